@@ -45,3 +45,23 @@ TEST(Cp437, TextFlavourKeepsLineControls) {
 
 }  // namespace
 }  // namespace kw
+
+#include "search/short_str.h"
+
+namespace kw {
+namespace {
+
+TEST(ShortStr, AssignmentAndAppendCutAtCapacity) {
+  ShortStr<5> s("Hamburg");
+  EXPECT_EQ(s.view(), "Hambu");
+  s = "Ulm";
+  EXPECT_TRUE(s.append("e"));
+  EXPECT_FALSE(s.append("rxx"));
+  EXPECT_EQ(s.view(), "Ulmer");
+  EXPECT_FALSE(s.push_back('!'));
+  s.resize(2);
+  EXPECT_EQ(s, std::string_view("Ul"));
+}
+
+}  // namespace
+}  // namespace kw
