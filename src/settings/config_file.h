@@ -1,0 +1,73 @@
+// The configuration file (".CNF"): one 1825-byte record holding the map name
+// and every setting the user can change. Only the first record is used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "search/short_str.h"
+#include "settings/settings.h"
+
+namespace kw {
+
+inline constexpr std::size_t kConfigRecordSize = 1825;
+inline constexpr std::string_view kConfigExtension = ".CNF";
+inline constexpr std::string_view kGlobalConfigFile = "KW.CNF";
+// Name proposed for saving the configuration after start-up.
+inline constexpr std::string_view kDefaultConfigFileName = "KW";
+
+// Messages the caller shows for a failed read (code page 437).
+inline constexpr std::string_view kMsgDataNotFound = "Fehler!  Daten nicht gefunden";
+inline constexpr std::string_view kMsgConfigDefective = "Konfigurationsdatei defekt";
+
+// Byte offsets of the fields of a record.
+inline constexpr std::size_t kConfigMapNameOffset = 0;
+inline constexpr std::size_t kConfigSpeedsOffset = 256;
+inline constexpr std::size_t kConfigPausesOffset = 285;
+inline constexpr std::size_t kConfigCostsOffset = 573;
+inline constexpr std::size_t kConfigDailyLimitOffset = 645;
+inline constexpr std::size_t kConfigOptionsOffset = 646;  // ten option bytes
+inline constexpr std::size_t kConfigPrinterOffset = 656;
+inline constexpr std::size_t kConfigScreenModeOffset = 676;
+inline constexpr std::size_t kConfigWindowsOffset = 677;
+inline constexpr std::size_t kConfigPlaceKeysOffset = 729;
+inline constexpr std::size_t kConfigColumnsOffset = 1795;
+
+// What a configuration record carries: the map's path and base name (without
+// ".MAP") and the settings.
+struct ConfigRecord {
+  ShortStr<255> mapBaseName;
+  Settings settings;
+};
+
+void EncodeConfigRecord(const ConfigRecord& record, std::span<std::uint8_t, kConfigRecordSize> out);
+void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, ConfigRecord& record);
+
+enum class ConfigReadStatus {
+  kRead,       // the record was taken over
+  kNotFound,   // missing or cannot be opened: nothing changed
+  kDefective,  // not exactly one whole record: nothing changed
+};
+
+struct ConfigReadResult {
+  ConfigReadStatus status = ConfigReadStatus::kNotFound;
+  // The record's screen mode differs from the one in force before the read;
+  // the caller rebuilds its screen in the new mode.
+  bool screenModeChanged = false;
+};
+
+// Reads the configuration file `name` (a path in code page 437). A file whose
+// size divided by the record size, rounded down, is not 1 is defective. On
+// success the map name and every setting are replaced; otherwise nothing is.
+// Showing a message is the caller's part: kMsgDataNotFound for kNotFound when
+// the user asked for the file, kMsgConfigDefective for kDefective always.
+ConfigReadResult ReadConfigFile(std::string_view name, ShortStr<255>& mapBaseName, Settings& settings);
+
+// Writes one record built from mapBaseName and settings as the only record of
+// the file `name`; an existing file is replaced once the new one is complete.
+// Returns false on an input/output error.
+bool WriteConfigFile(std::string_view name, std::string_view mapBaseName, const Settings& settings);
+
+}  // namespace kw

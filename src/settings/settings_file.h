@@ -1,0 +1,44 @@
+// The small settings files: one fixed-size record, no header, of which only
+// the first record is ever read (".SPD" speeds, ".KOS" cost factors, ".PAU"
+// pause table).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace kw {
+
+// Names of the global and reset files in the configuration directory.
+inline constexpr std::string_view kGlobalSpeedFile = "KW.SPD";
+inline constexpr std::string_view kGlobalPauseFile = "KW.PAU";
+inline constexpr std::string_view kGlobalCostFile = "KW.KOS";
+inline constexpr std::string_view kResetSpeedFile = "KWRESET.SPD";
+inline constexpr std::string_view kResetPauseFile = "KWRESET.PAU";
+inline constexpr std::string_view kResetCostFile = "KWRESET.KOS";
+inline constexpr std::string_view kSpeedExtension = ".SPD";
+inline constexpr std::string_view kPauseExtension = ".PAU";
+inline constexpr std::string_view kCostExtension = ".KOS";
+
+// Reads the first record.size() bytes of the file `name` (a path in code
+// page 437) into record. Returns true when a whole record was read; a file
+// that is missing, cannot be opened or is shorter than one record leaves
+// record unchanged and gives false. Bytes after the first record are ignored.
+bool ReadSettingsFile(std::string_view name, std::span<std::uint8_t> record);
+
+// Writes record as the only record of the file `name`, replacing an existing
+// file only once the new one is complete. Returns false on any input/output
+// error; the previous file is then left as it was.
+bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record);
+
+// Typed forms: the record is changed only when the whole record was read.
+bool ReadSettingsFile(std::string_view name, SpeedTable& table);
+bool ReadSettingsFile(std::string_view name, PauseTable& table);
+bool ReadSettingsFile(std::string_view name, CostFactors& factors);
+bool WriteSettingsFile(std::string_view name, const SpeedTable& table);
+bool WriteSettingsFile(std::string_view name, const PauseTable& table);
+bool WriteSettingsFile(std::string_view name, const CostFactors& factors);
+
+}  // namespace kw
