@@ -8,7 +8,7 @@ namespace {
 
 // Built-in speeds: five road classes of five kinds each (fast, normal, slow,
 // in a village, in a town centre), then ferry, cycle path, footpath, closed.
-constexpr std::array<std::uint8_t, kRoadTypeCount> kDefaultSpeeds = {
+constexpr std::array<std::uint8_t, SpeedTable::kFileSize> kDefaultSpeeds = {
     130, 110, 90, 70, 50,  // motorway
     110, 100, 80, 60, 40,  // expressway
     90,  70,  55, 40, 30,  // federal road

@@ -19,12 +19,11 @@
 
 namespace kw {
 
-inline constexpr std::size_t kRoadTypeCount = 29;  // road types 0..28
-
-// Speed in km/h per road type; 0 means the road type is not used.
+// Speed in km/h per road type (index = road type 0..28); 0 means the road
+// type is not used.
 struct SpeedTable {
   static constexpr std::size_t kFileSize = 29;
-  std::array<std::uint8_t, kRoadTypeCount> kmh{};
+  std::array<std::uint8_t, kFileSize> kmh{};
   friend bool operator==(const SpeedTable&, const SpeedTable&) = default;
 };
 

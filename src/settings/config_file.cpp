@@ -1,0 +1,111 @@
+#include "settings/config_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/file.h"
+
+namespace kw {
+
+namespace {
+
+template <std::size_t N>
+std::span<std::uint8_t, N> At(std::span<std::uint8_t, kConfigRecordSize> record, std::size_t offset) {
+  return record.subspan(offset).template first<N>();
+}
+
+template <std::size_t N>
+std::span<const std::uint8_t, N> At(std::span<const std::uint8_t, kConfigRecordSize> record, std::size_t offset) {
+  return record.subspan(offset).template first<N>();
+}
+
+// The ten option bytes, in their stored order.
+constexpr std::size_t kOptionCount = 10;
+
+std::array<bool*, kOptionCount> OptionFields(Settings& s) {
+  return {&s.output.showPauses,          &s.output.compressPlaces,   &s.output.precision100m,
+          &s.search.useSubstitutionFile, &s.search.partialWords,     &s.search.errorCorrection,
+          &s.search.wildcards,           &s.search.streetNames,      &s.search.caseSensitive,
+          &s.formFeedAfterPrint};
+}
+
+}  // namespace
+
+void EncodeConfigRecord(const ConfigRecord& record, std::span<std::uint8_t, kConfigRecordSize> out) {
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  const std::string_view name = record.mapBaseName;
+  out[kConfigMapNameOffset] = static_cast<std::uint8_t>(name.size());
+  std::copy(name.begin(), name.end(), out.begin() + kConfigMapNameOffset + 1);
+  const Settings& s = record.settings;
+  EncodeSpeedTable(s.speeds, At<SpeedTable::kFileSize>(out, kConfigSpeedsOffset));
+  EncodePauseTable(s.pauses, At<PauseTable::kFileSize>(out, kConfigPausesOffset));
+  EncodeCostFactors(s.costs, At<CostFactors::kFileSize>(out, kConfigCostsOffset));
+  out[kConfigDailyLimitOffset] = s.dailyDrivingLimit;
+  Settings copy = s;
+  const auto options = OptionFields(copy);
+  for (std::size_t i = 0; i < kOptionCount; ++i) out[kConfigOptionsOffset + i] = *options[i] ? 1 : 0;
+  EncodePrinterCodes(s.printer, At<PrinterCodes::kFileSize>(out, kConfigPrinterOffset));
+  out[kConfigScreenModeOffset] = s.screenMode;
+  std::copy(s.windows.bytes.begin(), s.windows.bytes.end(), out.begin() + kConfigWindowsOffset);
+  EncodePlaceKeys(s.placeKeys, At<PlaceKeys::kFileSize>(out, kConfigPlaceKeysOffset));
+  EncodeColumnTable(s.columns, At<ColumnTable::kFileSize>(out, kConfigColumnsOffset));
+}
+
+void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, ConfigRecord& record) {
+  record.mapBaseName.assign(
+      std::string_view(reinterpret_cast<const char*>(in.data() + kConfigMapNameOffset + 1), in[kConfigMapNameOffset]));
+  Settings& s = record.settings;
+  DecodeSpeedTable(At<SpeedTable::kFileSize>(in, kConfigSpeedsOffset), s.speeds);
+  DecodePauseTable(At<PauseTable::kFileSize>(in, kConfigPausesOffset), s.pauses);
+  DecodeCostFactors(At<CostFactors::kFileSize>(in, kConfigCostsOffset), s.costs);
+  s.dailyDrivingLimit = in[kConfigDailyLimitOffset];
+  const auto options = OptionFields(s);
+  for (std::size_t i = 0; i < kOptionCount; ++i) *options[i] = in[kConfigOptionsOffset + i] != 0;
+  s.screenMode = in[kConfigScreenModeOffset];
+  std::copy_n(in.begin() + kConfigWindowsOffset, WindowLayout::kFileSize, s.windows.bytes.begin());
+  DecodePrinterCodes(At<PrinterCodes::kFileSize>(in, kConfigPrinterOffset), s.printer);
+  DecodePlaceKeys(At<PlaceKeys::kFileSize>(in, kConfigPlaceKeysOffset), s.placeKeys);
+  DecodeColumnTable(At<ColumnTable::kFileSize>(in, kConfigColumnsOffset), s.columns);
+}
+
+ConfigReadResult ReadConfigFile(std::string_view name, ShortStr<255>& mapBaseName, Settings& settings) {
+  ConfigReadResult result;
+  File file;
+  if (file.Open(name, FileShare::kReadOnlyDenyWrite) != FileStatus::kOk) {
+    result.status = ConfigReadStatus::kNotFound;
+    return result;
+  }
+  const auto size = file.Size();
+  if (!size || *size / kConfigRecordSize != 1) {
+    result.status = ConfigReadStatus::kDefective;
+    return result;
+  }
+  std::array<std::byte, kConfigRecordSize> raw{};
+  if (!file.ReadExact(raw)) {
+    // The size said one whole record; a file that then cannot be read is
+    // no better than one of the wrong size.
+    result.status = ConfigReadStatus::kDefective;
+    return result;
+  }
+  std::array<std::uint8_t, kConfigRecordSize> bytes{};
+  std::transform(raw.begin(), raw.end(), bytes.begin(), [](std::byte b) { return static_cast<std::uint8_t>(b); });
+  ConfigRecord record;
+  record.settings = settings;
+  DecodeConfigRecord(bytes, record);
+  result.status = ConfigReadStatus::kRead;
+  result.screenModeChanged = record.settings.screenMode != settings.screenMode;
+  mapBaseName = record.mapBaseName;
+  settings = record.settings;
+  return result;
+}
+
+bool WriteConfigFile(std::string_view name, std::string_view mapBaseName, const Settings& settings) {
+  ConfigRecord record;
+  record.mapBaseName = mapBaseName;
+  record.settings = settings;
+  std::array<std::uint8_t, kConfigRecordSize> bytes{};
+  EncodeConfigRecord(record, bytes);
+  return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace kw

@@ -1,0 +1,65 @@
+#include "settings/settings_file.h"
+
+#include <array>
+#include <cstddef>
+
+#include "platform/file.h"
+
+namespace kw {
+
+bool ReadSettingsFile(std::string_view name, std::span<std::uint8_t> record) {
+  File file;
+  if (file.Open(name, FileShare::kReadOnlyDenyWrite) != FileStatus::kOk) return false;
+  // Read into a buffer first, so that a short file leaves the record as it was.
+  std::array<std::byte, 4096> small{};
+  if (record.size() > small.size()) return false;
+  const auto buffer = std::span<std::byte>(small).first(record.size());
+  if (!file.ReadExact(buffer)) return false;
+  for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>(buffer[i]);
+  return true;
+}
+
+bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record) {
+  return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+}
+
+bool ReadSettingsFile(std::string_view name, SpeedTable& table) {
+  std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
+  if (!ReadSettingsFile(name, std::span<std::uint8_t>(bytes))) return false;
+  DecodeSpeedTable(bytes, table);
+  return true;
+}
+
+bool ReadSettingsFile(std::string_view name, PauseTable& table) {
+  std::array<std::uint8_t, PauseTable::kFileSize> bytes{};
+  if (!ReadSettingsFile(name, std::span<std::uint8_t>(bytes))) return false;
+  DecodePauseTable(bytes, table);
+  return true;
+}
+
+bool ReadSettingsFile(std::string_view name, CostFactors& factors) {
+  std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
+  if (!ReadSettingsFile(name, std::span<std::uint8_t>(bytes))) return false;
+  DecodeCostFactors(bytes, factors);
+  return true;
+}
+
+bool WriteSettingsFile(std::string_view name, const SpeedTable& table) {
+  std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
+  EncodeSpeedTable(table, bytes);
+  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes));
+}
+
+bool WriteSettingsFile(std::string_view name, const PauseTable& table) {
+  std::array<std::uint8_t, PauseTable::kFileSize> bytes{};
+  EncodePauseTable(table, bytes);
+  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes));
+}
+
+bool WriteSettingsFile(std::string_view name, const CostFactors& factors) {
+  std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
+  EncodeCostFactors(factors, bytes);
+  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes));
+}
+
+}  // namespace kw
