@@ -1,0 +1,135 @@
+// Toolkit events: the event record and its kinds, and the keyboard and mouse
+// operations that produce and route them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kw {
+
+struct Toolkit;
+struct Window;
+struct Control;
+
+enum EventKind : std::uint8_t {
+  evNone = 0,
+  evKey = 1,
+  evMouse = 2,
+  evSwitchWindow = 3,
+  evCloseBox = 4,
+  evScrollArrow = 6,
+  evDragWindow = 7,
+  evMenu = 9,
+  evListScroll = 10,
+  evListChosen = 11,
+  evListSelect = 12,
+  evFocusNext = 13,
+  evInputClick = 14,
+  evInputDone = 15,
+  evCheckDone = 16,
+  evCheckToggle = 17,
+  evButton = 18,
+  evFileScroll = 19,
+  evFileSelect = 20,
+  evFileChosen = 21,
+  evFileDir = 22,
+  evSliderClick = 23,
+  evSliderKey = 24,
+};
+
+// One event. The fields a kind uses:
+//   evKey, evListScroll, evFileScroll, evSliderKey: code, ch
+//   evMouse: buttons, x, y
+//   evSwitchWindow: window; evFocusNext, evButton: control
+//   evListChosen, evListSelect, evFileSelect, evFileChosen, evFileDir: index, flag
+//   evScrollArrow, evInputDone, evCheckDone: flag
+//   evMenu: menu, item
+//   evInputClick: position, control
+//   evSliderClick: row, sliderPosition
+// Every field keeps its value type apart, so reading a field of another kind
+// gives its default, never a reinterpretation of other bytes.
+struct Event {
+  EventKind kind = evNone;
+  std::uint16_t code = 0;
+  std::uint8_t ch = 0;
+  std::uint8_t buttons = 0;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  Window* window = nullptr;
+  Control* control = nullptr;
+  std::uint16_t index = 0;
+  std::uint8_t flag = 0;
+  std::uint8_t menu = 0;
+  std::uint8_t item = 0;
+  std::uint8_t position = 0;
+  std::uint16_t row = 0;
+  std::uint16_t sliderPosition = 0;
+
+  // A key event with the char byte derived from the code: the low byte,
+  // or 0 when the low byte is the 0xE0 prefix of a cursor-block key.
+  static Event Key(std::uint16_t code);
+};
+
+// Key codes the toolkit itself interprets.
+namespace keys {
+inline constexpr std::uint16_t kBackspace = 8;
+inline constexpr std::uint16_t kTab = 9;
+inline constexpr std::uint16_t kReturn = 13;
+inline constexpr std::uint16_t kEsc = 27;
+inline constexpr std::uint16_t kShiftTab = 0x0F00;
+inline constexpr std::uint16_t kCtrlTab = 0x9400;
+inline constexpr std::uint16_t kF1 = 0x3B00;
+inline constexpr std::uint16_t kShiftF1 = 0x5400;
+inline constexpr std::uint16_t kAltF1 = 0x6800;
+inline constexpr std::uint16_t kHome = 0x4700;
+inline constexpr std::uint16_t kUp = 0x4800;
+inline constexpr std::uint16_t kPgUp = 0x4900;
+inline constexpr std::uint16_t kLeft = 0x4B00;
+inline constexpr std::uint16_t kRight = 0x4D00;
+inline constexpr std::uint16_t kEnd = 0x4F00;
+inline constexpr std::uint16_t kDown = 0x5000;
+inline constexpr std::uint16_t kPgDn = 0x5100;
+inline constexpr std::uint16_t kIns = 0x5200;
+inline constexpr std::uint16_t kDel = 0x5300;
+inline constexpr std::uint16_t kAltX = 0x2D00;
+// The cursor-block form of a numeric-pad key.
+constexpr std::uint16_t CursorBlock(std::uint16_t code) { return static_cast<std::uint16_t>(code | 0xE0); }
+// The numeric-pad form of a key (drops the 0xE0 prefix of cursor-block keys).
+constexpr std::uint16_t PadForm(std::uint16_t code) {
+  return (code & 0xFF) == 0xE0 ? static_cast<std::uint16_t>(code & 0xFF00) : code;
+}
+}  // namespace keys
+
+// The program's wait for an event: WaitEvent.
+void GetEvent(Toolkit& tk, Event& ev);
+// Places the cursor for the focused control, polls until an event arrives
+// (sleeping between polls), then restores the cursor visibility.
+void WaitEvent(Toolkit& tk, Event& ev);
+// One poll; ev.kind is evNone when nothing happened.
+void PollEvent(Toolkit& tk, Event& ev);
+// The toolkit's default reaction; consumed events come back as evNone.
+void DispatchEvent(Toolkit& tk, Event& ev);
+// Event loop of a read-only window: ends on a key, the close box or a click
+// on the window, then CloseWindow.
+void WaitCloseWindow(Toolkit& tk);
+
+// The event the next PollEvent returns first (kind evNone = empty).
+Event& PendingEvent(Toolkit& tk);
+// The last event PollEvent returned or DispatchEvent passed on.
+Event& LastEvent(Toolkit& tk);
+
+// Calls the help hook for F1, Alt+F1 and Shift+F1 with the window's topic and
+// consumes the key; returns whether it did.
+bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic);
+
+bool KeyPressed(Toolkit& tk);
+// Reads one key (waiting for it) and gives its key code.
+std::uint16_t ReadKey(Toolkit& tk);
+// Pointer cell (relative to the active window's inner origin while
+// mouseRelative is set) and button bits (1 left, 2 right, 4 middle).
+void GetMouse(Toolkit& tk, int& x, int& y, int& buttons);
+void ShowMouse(Toolkit& tk);
+void HideMouse(Toolkit& tk);
+bool MouseShown(const Toolkit& tk);
+
+}  // namespace kw
