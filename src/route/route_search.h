@@ -1,0 +1,86 @@
+// The cheapest route from a start place to a destination: Dijkstra's search
+// with a binary heap and lazy deletion, run directly on the map file (each
+// settled place is read once). It stops as soon as the destination is settled
+// and keeps its work between calls: a later search from the same start with
+// the same route weights continues where the last one stopped, or answers at
+// once when the new destination is already settled.
+//
+// What it leaves behind in the map's tables is the input of the itinerary:
+// BestCost[p] is the cost of every settled place p, and Predecessor links each
+// settled place to the one it was reached from (0 for the start).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "map/map_file.h"
+#include "route/cost_model.h"
+#include "route/route_heap.h"
+#include "settings/settings.h"
+
+namespace kw {
+
+// Start, destination and route weights of the last search. Start 0 means
+// there is nothing to reuse.
+struct LastSearch {
+  PlaceId start = 0;
+  PlaceId destination = 0;
+  RouteWeights weights{100, 0, 0};
+};
+
+// What the search keeps between calls besides the map's BestCost and
+// Predecessor tables: the last search, the edge weights and the heap.
+struct RouteState {
+  LastSearch lastSearch;
+  EdgeWeights edgeWeights;
+  SearchHeap heap;
+};
+
+// Drops the remembered search, so that the next one starts afresh. Every
+// change of the map, the speeds, the cost factors or the configuration calls
+// this (and so does a route walked by hand, which overwrites Predecessor).
+void ResetLastSearch(RouteState& state);
+
+// The search's progress as the user sees it. The default does nothing and
+// never cancels, which is what a search without a screen needs.
+class RouteSearchObserver {
+ public:
+  virtual ~RouteSearchObserver() = default;
+  // The search begins (the progress window opens and names both places).
+  virtual void SearchStarted(PlaceId start, PlaceId destination);
+  // Places are about to be settled (the cancel hint is shown). Not called
+  // when an earlier search already settled the destination.
+  virtual void SettlingStarted();
+  // Asked once per step, before the step; true cancels the search after the
+  // step has been done.
+  virtual bool CancelRequested();
+  // A place was settled at its final cost.
+  virtual void PlaceSettled(PlaceId place, std::int32_t cost);
+  // Every place reachable from the start is settled and the destination is
+  // not among them (the message "Ort ist nicht erreichbar").
+  virtual void DestinationUnreachable(PlaceId destination);
+  // The search ends (the progress window closes); `found` as returned.
+  virtual void SearchFinished(bool found);
+};
+
+// Finds the cheapest route from `start` to `destination` with the speeds and
+// cost factors of `settings` and the given route weights. Returns true when
+// the destination is settled: BestCost[destination] is the route's cost and
+// following Predecessor from it reaches the start, whose predecessor is 0.
+// Returns false when the observer cancelled (the tables stay consistent and a
+// repeated call continues) or the destination cannot be reached; also,
+// without any work, for a place number outside 1..N.
+bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
+                 PlaceId start, PlaceId destination, RouteSearchObserver& observer);
+
+// The same without progress display or cancelling.
+bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
+                 PlaceId start, PlaceId destination);
+
+// Cost of a connection whose road type is usable.
+inline std::int32_t ConnectionCost(const EdgeWeights& weights, const Connection& connection) {
+  return ConnectionCost(weights, connection.length, connection.roadType);
+}
+
+}  // namespace kw
