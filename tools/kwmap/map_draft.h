@@ -1,0 +1,55 @@
+// A map under construction: places with their names and connections, held in
+// memory before it becomes a .MAP file. The tools build drafts (from text,
+// from the place list, from a seed), put them into index order and write them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+inline constexpr std::size_t kDraftMaxPlaces = 16383;     // 4 x N must fit in 16 bits
+inline constexpr std::size_t kDraftMaxNameLength = 40;
+inline constexpr std::size_t kDraftMaxRoadNameLength = 16;
+inline constexpr std::size_t kDraftMaxConnections = 4;
+inline constexpr std::uint8_t kDraftMaxRoadType = 28;
+
+struct DraftConnection {
+  std::uint16_t neighbour = 0;  // PlaceId, 1-based
+  std::uint16_t length = 0;     // 1/100 km
+  std::uint8_t roadType = 0;
+  std::string road;             // CP437, at most 16 characters
+};
+
+struct DraftPlace {
+  std::string name;             // CP437 stored name, with '$' suffix or trailing '+'
+  std::vector<DraftConnection> connections;
+};
+
+// Place k of the map is element k - 1.
+using DraftMap = std::vector<DraftPlace>;
+
+// Checks a draft against the limits of the file format. Returns an empty text
+// when it can be written, else what is wrong (the first fault found).
+std::string DraftFault(const DraftMap& map);
+
+// The exact bytes of the .MAP file for `map`: the place count, the offset
+// table and the records in the order given. Returns false (and says why in
+// `error`) for a draft outside the format.
+bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::string& error);
+
+// Writes the file atomically (temporary file, then rename). False on a draft
+// outside the format or an input/output error, with the reason in `error`.
+bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error);
+
+// Reorders the places into the order of the location index (ascending by the
+// index comparison of their stored names) and renumbers every connection.
+void SortIntoIndexOrder(DraftMap& map);
+
+// The index comparison the map's place table is stored in.
+int CompareIndexOrder(std::string_view a, std::string_view b);
+
+}  // namespace kw

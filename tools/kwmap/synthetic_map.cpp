@@ -1,0 +1,297 @@
+#include "kwmap/synthetic_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string_view>
+#include <unordered_set>
+
+#include "search/cp437.h"
+
+namespace kw {
+namespace {
+
+// splitmix64: small, fast and the same on every platform, unlike the
+// standard distributions.
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  // Uniform in [0, n).
+  std::size_t Below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(Next() % n); }
+  // Uniform in [0, 1).
+  double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+  bool Chance(double p) { return Unit() < p; }
+
+ private:
+  std::uint64_t state_;
+};
+
+constexpr std::array<std::string_view, 24> kPrefixes = {
+    "Alt", "Bad", "Berg", "Bir", "Dorn", "Eich", "Fal", "Gar", "Hain", "Hoh", "Kirch", "Lin",
+    "Mar", "Neu", "Ober", "Ros", "Sand", "Stein", "Tann", "Unter", "Wald", "Wei", "Wolf", "Zell"};
+constexpr std::array<std::string_view, 7> kMiddles = {"", "en", "er", "ing", "ten", "lin", "ers"};
+constexpr std::array<std::string_view, 16> kSuffixes = {
+    "au", "bach", "berg", "burg", "dorf", "feld", "hausen", "heim",
+    "hof", "ingen", "kirchen", "rode", "stadt", "tal", "weiler", "wil"};
+constexpr std::size_t kBaseNames = kPrefixes.size() * kMiddles.size() * kSuffixes.size();
+
+std::string Qualifier(std::size_t q) {
+  switch (q) {
+    case 0: return "";
+    case 1: return " am See";
+    case 2: return " im Tal";
+    case 3: return " an der Au";
+    case 4: return " bei Berg";
+    case 5: return "-Nord";
+    case 6: return std::string(u8"-Süd"_cp);
+    default: return "-Ost";
+  }
+}
+
+std::string InventedName(std::size_t code) {
+  std::size_t base = code % kBaseNames;
+  const std::size_t q = code / kBaseNames;
+  std::string s(kPrefixes[base % kPrefixes.size()]);
+  base /= kPrefixes.size();
+  s += kMiddles[base % kMiddles.size()];
+  base /= kMiddles.size();
+  std::string suffix(kSuffixes[base % kSuffixes.size()]);
+  if (s.back() == suffix.front()) s.pop_back();
+  return s + suffix + Qualifier(q);
+}
+
+struct Point {
+  double x = 0, y = 0;   // km
+  double importance = 0; // 0 .. 1, larger is a bigger town
+  std::size_t twinOf = SIZE_MAX;
+};
+
+struct Edge {
+  std::size_t a, b;
+};
+
+class Grid {
+ public:
+  Grid(double side, std::size_t n) {
+    cells_ = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(n) / 2.0)));
+    cell_ = side / static_cast<double>(cells_) + 1e-9;
+    buckets_.resize(cells_ * cells_);
+  }
+  std::size_t Cell(double v) const {
+    const auto c = static_cast<std::size_t>(std::max(0.0, v / cell_));
+    return std::min(c, cells_ - 1);
+  }
+  void Add(std::size_t id, const Point& p) { buckets_[Cell(p.y) * cells_ + Cell(p.x)].push_back(id); }
+  // Ids in the rings of cells around p, up to `rings` away.
+  template <typename F>
+  void Visit(const Point& p, std::size_t rings, F&& f) const {
+    const auto cx = static_cast<long>(Cell(p.x));
+    const auto cy = static_cast<long>(Cell(p.y));
+    const auto r = static_cast<long>(rings);
+    const auto n = static_cast<long>(cells_);
+    for (long y = std::max(0L, cy - r); y <= std::min(n - 1, cy + r); ++y)
+      for (long x = std::max(0L, cx - r); x <= std::min(n - 1, cx + r); ++x)
+        for (std::size_t id : buckets_[static_cast<std::size_t>(y * n + x)]) f(id);
+  }
+  std::size_t Cells() const { return cells_; }
+
+ private:
+  std::size_t cells_;
+  double cell_;
+  std::vector<std::vector<std::size_t>> buckets_;
+};
+
+double Dist(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+std::uint16_t LengthUnits(double km) {
+  const double units = std::round(km * 100.0);
+  return static_cast<std::uint16_t>(std::clamp(units, 10.0, 65535.0));
+}
+
+std::uint8_t RoadTypeFor(double importance, double km, Rng& rng) {
+  const double u = rng.Unit();
+  if (u < 0.010) return 25;  // ferry
+  if (u < 0.016) return 26;  // cycle path
+  if (u < 0.022) return 27;  // footpath
+  if (u < 0.025) return 28;  // closed
+  int road_class;
+  if (importance > 0.93 && km > 8) road_class = 0;
+  else if (importance > 0.85) road_class = 1;
+  else if (importance > 0.6) road_class = 2;
+  else if (importance > 0.3) road_class = 3;
+  else road_class = 4;
+  int grade;
+  if (km < 2.5) grade = rng.Chance(0.5) ? 3 : 4;
+  else grade = static_cast<int>(rng.Below(3));
+  return static_cast<std::uint8_t>(road_class * 5 + grade);
+}
+
+std::string RoadNameFor(std::uint8_t type, Rng& rng) {
+  if (type >= 25) return type == 25 ? std::string(u8"Fähre"_cp) : std::string();
+  const int road_class = type / 5;
+  static constexpr std::array<std::string_view, 5> kLetter = {"A", "S", "B", "L", "K"};
+  if (road_class == 4 && rng.Chance(0.5)) return {};
+  const std::size_t number = 1 + rng.Below(road_class == 0 ? 99 : 2999);
+  std::string name = std::string(kLetter[static_cast<std::size_t>(road_class)]) + std::to_string(number);
+  if (road_class == 0 && rng.Chance(0.3)) name += "/E" + std::to_string(30 + rng.Below(40));
+  return name;
+}
+
+}  // namespace
+
+DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
+  const std::size_t n = options.placeCount;
+  if (n == 0 || n > kDraftMaxPlaces) return {};
+  Rng rng(options.seed ^ 0x4B57'4D41'5047'454EULL);
+  const double side = std::sqrt(static_cast<double>(n) * 20.0) + 1.0;
+
+  std::vector<Point> points(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Point& p = points[i];
+    // A few places are a second part of the place before them: same town.
+    if (i > 0 && points[i - 1].twinOf == SIZE_MAX && rng.Chance(0.02)) {
+      p.twinOf = i - 1;
+      p.x = std::clamp(points[i - 1].x + 0.8, 0.0, side);
+      p.y = points[i - 1].y;
+      p.importance = points[i - 1].importance;
+      continue;
+    }
+    p.x = rng.Unit() * side;
+    p.y = rng.Unit() * side;
+    p.importance = std::pow(rng.Unit(), 0.5);
+  }
+
+  // Names: distinct codes drawn from the invented name space.
+  std::vector<std::string> names(n);
+  std::unordered_set<std::size_t> used;
+  const std::size_t name_space = kBaseNames * 8;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (points[i].twinOf != SIZE_MAX) continue;
+    std::size_t code = rng.Below(name_space);
+    while (!used.insert(code).second) code = (code + 1) % name_space;
+    std::string name = InventedName(code);
+    const double u = rng.Unit();
+    if (u < 0.03) {
+      std::string junction = "A" + std::to_string(1 + rng.Below(99)) +
+                             (rng.Chance(0.5) ? " Dreieck " : " Kreuz ") + name;
+      if (junction.size() <= kDraftMaxNameLength) name = junction;
+    } else if (u < 0.04) {
+      std::string border = std::string(u8"Grenzübergang "_cp) + name;
+      if (border.size() <= kDraftMaxNameLength) name = border;
+    } else if (points[i].importance > 0.9 && name.size() < kDraftMaxNameLength) {
+      name += '+';
+    }
+    names[i] = std::move(name);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (points[i].twinOf == SIZE_MAX) continue;
+    std::string& leader = names[points[i].twinOf];
+    if (!leader.empty() && leader.back() == '+') leader.pop_back();
+    if (leader.size() > kDraftMaxNameLength - 2) leader.resize(kDraftMaxNameLength - 2);
+    names[i] = leader + "$2";
+  }
+
+  Grid grid(side, n);
+  std::vector<int> degree(n, 0);
+  std::vector<Edge> edges;
+  std::set<std::pair<std::size_t, std::size_t>> joined;
+  auto join = [&](std::size_t a, std::size_t b) {
+    edges.push_back({a, b});
+    joined.insert({std::min(a, b), std::max(a, b)});
+    ++degree[a];
+    ++degree[b];
+  };
+
+  // A spanning tree: each place joins the nearest earlier place that still
+  // has room, so the network is connected.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) {
+      std::size_t best = SIZE_MAX;
+      if (points[i].twinOf != SIZE_MAX) best = points[i].twinOf;
+      for (std::size_t rings = 1; best == SIZE_MAX && rings <= grid.Cells(); rings *= 2) {
+        double best_d = 1e300;
+        grid.Visit(points[i], rings, [&](std::size_t id) {
+          const double d = Dist(points[i], points[id]);
+          if (degree[id] < 3 && d < best_d) {
+            best_d = d;
+            best = id;
+          }
+        });
+      }
+      if (best == SIZE_MAX) {
+        for (std::size_t id = 0; id < i; ++id)
+          if (degree[id] < 4) { best = id; break; }
+      }
+      if (best != SIZE_MAX) join(i, best);
+    }
+    grid.Add(i, points[i]);
+  }
+
+  // Extra roads to near neighbours, up to four connections a place.
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::pair<double, std::size_t>> near;
+    grid.Visit(points[i], 1, [&](std::size_t id) {
+      if (id != i) near.push_back({Dist(points[i], points[id]), id});
+    });
+    std::sort(near.begin(), near.end());
+    if (near.size() > 6) near.resize(6);
+    for (const auto& [d, id] : near) {
+      if (degree[i] >= 4) break;
+      if (degree[id] >= 4 || joined.count({std::min(i, id), std::max(i, id)})) continue;
+      if (degree[i] >= 2 && !rng.Chance(0.35)) continue;
+      join(i, id);
+    }
+  }
+
+  DraftMap map(n);
+  for (std::size_t i = 0; i < n; ++i) map[i].name = names[i];
+  for (const Edge& e : edges) {
+    const double km = Dist(points[e.a], points[e.b]) * 1.25;
+    const bool twin = points[e.a].twinOf == e.b || points[e.b].twinOf == e.a;
+    DraftConnection c;
+    c.length = LengthUnits(km);
+    if (twin) {
+      c.roadType = 24;  // town roads between the parts of one town
+    } else {
+      c.roadType = RoadTypeFor(std::min(points[e.a].importance, points[e.b].importance), km, rng);
+    }
+    c.road = twin ? std::string() : RoadNameFor(c.roadType, rng);
+    const bool one_way = !twin && rng.Chance(options.oneWayShare);
+    c.neighbour = static_cast<std::uint16_t>(e.b + 1);
+    map[e.a].connections.push_back(c);
+    if (!one_way) {
+      c.neighbour = static_cast<std::uint16_t>(e.a + 1);
+      map[e.b].connections.push_back(c);
+    }
+  }
+  for (DraftPlace& p : map)
+    std::sort(p.connections.begin(), p.connections.end(),
+              [](const DraftConnection& a, const DraftConnection& b) { return a.length < b.length; });
+  SortIntoIndexOrder(map);
+  return map;
+}
+
+bool GenerateSyntheticMap(const SyntheticMapOptions& options, std::vector<std::uint8_t>& out) {
+  const DraftMap map = GenerateSyntheticDraft(options);
+  std::string error;
+  return EncodeDraft(map, out, error);
+}
+
+bool WriteSyntheticMap(const SyntheticMapOptions& options, const std::string& path,
+                       std::string& error) {
+  const DraftMap map = GenerateSyntheticDraft(options);
+  if (map.empty()) {
+    error = "place count outside 1..16383";
+    return false;
+  }
+  return WriteDraftFile(map, path, error);
+}
+
+}  // namespace kw
