@@ -33,7 +33,7 @@ std::array<bool*, kOptionCount> OptionFields(Settings& s) {
 
 void EncodeConfigRecord(const ConfigRecord& record, std::span<std::uint8_t, kConfigRecordSize> out) {
   std::fill(out.begin(), out.end(), std::uint8_t{0});
-  const std::string_view name = record.mapBaseName;
+  const std::string_view name = std::string_view(record.mapBaseName).substr(0, 255);
   out[kConfigMapNameOffset] = static_cast<std::uint8_t>(name.size());
   std::copy(name.begin(), name.end(), out.begin() + kConfigMapNameOffset + 1);
   const Settings& s = record.settings;
@@ -52,7 +52,7 @@ void EncodeConfigRecord(const ConfigRecord& record, std::span<std::uint8_t, kCon
 }
 
 void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, ConfigRecord& record) {
-  record.mapBaseName.assign(
+  record.mapBaseName = std::string(
       std::string_view(reinterpret_cast<const char*>(in.data() + kConfigMapNameOffset + 1), in[kConfigMapNameOffset]));
   Settings& s = record.settings;
   DecodeSpeedTable(At<SpeedTable::kFileSize>(in, kConfigSpeedsOffset), s.speeds);
@@ -68,7 +68,7 @@ void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, Con
   DecodeColumnTable(At<ColumnTable::kFileSize>(in, kConfigColumnsOffset), s.columns);
 }
 
-ConfigReadResult ReadConfigFile(std::string_view name, ShortStr<255>& mapBaseName, Settings& settings) {
+ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings) {
   ConfigReadResult result;
   File file;
   if (file.Open(name, FileShare::kReadOnlyDenyWrite) != FileStatus::kOk) {

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "search/short_str.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -36,9 +36,9 @@ inline constexpr std::size_t kConfigPlaceKeysOffset = 729;
 inline constexpr std::size_t kConfigColumnsOffset = 1795;
 
 // What a configuration record carries: the map's path and base name (without
-// ".MAP") and the settings.
+// ".MAP"; the record holds at most 255 characters of it) and the settings.
 struct ConfigRecord {
-  ShortStr<255> mapBaseName;
+  std::string mapBaseName;
   Settings settings;
 };
 
@@ -63,7 +63,7 @@ struct ConfigReadResult {
 // success the map name and every setting are replaced; otherwise nothing is.
 // Showing a message is the caller's part: kMsgDataNotFound for kNotFound when
 // the user asked for the file, kMsgConfigDefective for kDefective always.
-ConfigReadResult ReadConfigFile(std::string_view name, ShortStr<255>& mapBaseName, Settings& settings);
+ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings);
 
 // Writes one record built from mapBaseName and settings as the only record of
 // the file `name`; an existing file is replaced once the new one is complete.
