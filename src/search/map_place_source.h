@@ -1,0 +1,25 @@
+// The open map as the source of places for the search.
+#pragma once
+
+#include "map/map_file.h"
+#include "search/place_search.h"
+
+namespace kw {
+
+class MapPlaceSource final : public PlaceNameSource {
+ public:
+  explicit MapPlaceSource(const MapFile& map) : map_(map) {}
+
+  std::uint16_t PlaceCount() const override { return map_.placeCount; }
+  ShortStr<kMaxPlaceName> DisplayNameOf(PlaceId k) const override;
+  void NamesOf(PlaceId k, PlaceNames& out) const override;
+
+ private:
+  const MapFile& map_;
+};
+
+// The search's view of a place record: its name and the road names of the
+// connection slots that lead somewhere.
+void PlaceNamesFromPlace(const Place& place, PlaceNames& out);
+
+}  // namespace kw

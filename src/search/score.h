@@ -1,0 +1,50 @@
+// How well one place answers a typed query under the search switches.
+//
+// Lower scores are better; 0 means no match. The ranges tell the kind of
+// match: partial words 1..40, wildcards 51..90, street names 101..116,
+// error correction 1000..1400.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "search/short_str.h"
+#include "search/text.h"
+
+namespace kw {
+
+// The six search switches (settings/settings.h).
+struct SearchOptions;
+
+// Marks an empty or removed slot of the candidate table; no real score comes
+// near it.
+inline constexpr std::uint16_t NoMatchScore = 20000;
+
+inline constexpr std::uint16_t kStreetNameScoreBase = 100;
+inline constexpr std::uint16_t kWildcardScoreBase = 50;
+inline constexpr std::uint16_t kErrorCorrectionScoreBase = 1000;
+
+// The texts of one place that a search looks at: the name as stored (with a
+// '$' suffix or trailing '+') and the road names of its used connection slots.
+struct PlaceNames {
+  static constexpr std::size_t kMaxRoads = 4;
+  ShortStr<kMaxPlaceName> name;
+  std::array<ShortStr<kMaxRoadName>, kMaxRoads> roads;
+  std::uint8_t roadCount = 0;
+};
+
+// Score of `place` for `query` (cut to 40). The caller has lower-cased the
+// query unless caseSensitive is on. Allocates nothing.
+std::uint16_t ScorePlace(std::string_view query, const PlaceNames& place, const SearchOptions& options);
+
+// The wildcard walk on its own: the name position of the last matched
+// character (the first unmatched one for a final '*'), 0 when the pattern
+// does not match. Exposed for tests.
+std::uint8_t WildcardMatchPosition(std::string_view pattern, std::string_view name, bool partialWords);
+
+// The similarity score of error correction for one name form (no brackets
+// handled here): 0 or 1000 + 2 x E% + A% + B%.
+std::uint16_t SimilarityScore(std::string_view query, std::string_view name);
+
+}  // namespace kw
