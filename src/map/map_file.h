@@ -1,0 +1,197 @@
+// The road map file: a place count, a table of record offsets and one record
+// per place (its name and up to four one-way road connections). Only the
+// offset table and the search's per-place tables are held in memory; the file
+// is mapped read-only and shared, so a place is read without a system call and
+// a road type written back into the file is seen by the next read at once.
+//
+// File layout (little-endian): N (16 bits, 1..16383), N record offsets
+// (32 bits each), then the records. A record is the name (at most 40
+// characters and a 0 byte) followed by 0..4 connections, each neighbour
+// (16 bits), length in 1/100 km (16 bits), road type (8 bits), road name (at
+// most 16 characters and a 0 byte); a record is at most 129 bytes. The last
+// record runs to the end of the file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+#include "search/cp437.h"
+#include "search/short_str.h"
+
+namespace kw {
+
+// Number of a place of the loaded map, 1..N; 0 means no place.
+using PlaceId = std::uint16_t;
+
+// Codes 0..24 are class x 5 + grade (classes Autobahn, Schnellstraße,
+// Bundesstraße, Landstraße, Nebenstraße; grades schnell, normal, langsam,
+// Ortschaft, Innenstadt), then ferry, cycle path, footpath and closed.
+using RoadType = std::uint8_t;
+
+inline constexpr RoadType kRoadTypeFerry = 25;
+inline constexpr RoadType kRoadTypeCyclePath = 26;
+inline constexpr RoadType kRoadTypeFootpath = 27;
+inline constexpr RoadType kRoadTypeClosed = 28;
+inline constexpr RoadType kMaxRoadType = 28;
+inline constexpr std::size_t kRoadTypeCount = 29;
+
+inline constexpr std::size_t kMaxPlaceNameLength = 40;
+inline constexpr std::size_t kMaxRoadNameLength = 16;
+inline constexpr std::size_t kMaxConnections = 4;
+inline constexpr std::size_t kMaxRecordSize = 129;
+// Each 4-byte-per-place table must stay below 64 KiB: 4 x N fits in 16 bits.
+inline constexpr std::size_t kMaxPlaces = 16383;
+// Bytes of memory per place for the five tables together.
+inline constexpr std::size_t kTableBytesPerPlace = 18;
+
+using PlaceName = ShortStr<kMaxPlaceNameLength>;
+using RoadName = ShortStr<kMaxRoadNameLength>;
+
+struct Connection {
+  PlaceId neighbour = 0;     // 0: empty slot
+  std::uint16_t length = 0;  // 1/100 km
+  RoadType roadType = 0;
+  RoadName roadName;
+};
+
+// A place as stored: its name (with a '$' suffix or trailing '+') and its
+// connection slots 1..4 as connections[0..3], in file order; the slots after
+// the last stored connection have neighbour 0.
+struct Place {
+  PlaceName name;
+  std::array<Connection, kMaxConnections> connections{};
+};
+
+// The names of the road types as the user sees them.
+inline constexpr std::array<std::string_view, kRoadTypeCount> RoadTypeNames = {
+    u8"Autobahn schnell"_cp,        u8"Autobahn normal"_cp,          u8"Autobahn langsam"_cp,
+    u8"Autobahn Ortschaft"_cp,      u8"Autobahn Innenstadt"_cp,      u8"Schnellstraße schnell"_cp,
+    u8"Schnellstraße normal"_cp,    u8"Schnellstraße langsam"_cp,    u8"Schnellstraße Ortschaft"_cp,
+    u8"Schnellstraße Innenstadt"_cp, u8"Bundesstraße schnell"_cp,    u8"Bundesstraße normal"_cp,
+    u8"Bundesstraße langsam"_cp,    u8"Bundesstraße Ortschaft"_cp,   u8"Bundesstraße Innenstadt"_cp,
+    u8"Landstraße schnell"_cp,      u8"Landstraße normal"_cp,        u8"Landstraße langsam"_cp,
+    u8"Landstraße Ortschaft"_cp,    u8"Landstraße Innenstadt"_cp,    u8"Nebenstraße schnell"_cp,
+    u8"Nebenstraße normal"_cp,      u8"Nebenstraße langsam"_cp,      u8"Nebenstraße Ortschaft"_cp,
+    u8"Nebenstraße Innenstadt"_cp,  u8"Fährverbindung"_cp,           u8"Radweg"_cp,
+    u8"Fußweg"_cp,                  u8"gesperrt"_cp,
+};
+
+// The name as shown and searched: cut to 40 characters; everything from the
+// first '$' on is hidden; without a '$', a trailing '+' (direction place) is
+// dropped.
+PlaceName DisplayName(std::string_view name);
+
+// What is wrong with a map file or one of its records.
+enum class MapDamage : std::uint8_t {
+  kNone,
+  kTruncated,             // shorter than the count and offset table, or a record cut short
+  kNoPlaces,              // N = 0
+  kTooManyPlaces,         // N > 16383
+  kOffsetOutOfRange,      // a record offset inside the header or past the end of the file
+  kOffsetsOutOfOrder,     // offsets not strictly ascending
+  kRecordTooLong,         // more than 129 bytes
+  kNameTooLong,           // more than 40 characters, or no 0 byte in the record
+  kTooManyConnections,    // more than 4
+  kNeighbourOutOfRange,   // a neighbour number above N
+  kRoadTypeOutOfRange,    // a road type above 28
+  kRoadNameTooLong,       // more than 16 characters, or no 0 byte in the record
+};
+
+// German text for a damage kind, for the second line of the fatal message.
+std::string_view MapDamageText(MapDamage damage);
+
+// The open map and the five per-place tables, each indexed by PlaceId 1..N
+// (so of size N + 1; entry 0 is unused). The route search owns the contents
+// of BestCost, Predecessor, HeapEntry and HeapKey.
+struct MapFile {
+  MapFile() = default;
+  ~MapFile();
+  MapFile(const MapFile&) = delete;
+  MapFile& operator=(const MapFile&) = delete;
+
+  std::string baseName;  // CP437 path and base name without ".MAP"
+  File file;             // read/write, others may not write
+  const std::uint8_t* data = nullptr;  // the whole file, mapped shared and read-only
+  std::size_t size = 0;
+
+  std::uint16_t placeCount = 0;  // N; 0 while no index is loaded
+  std::vector<std::uint32_t> OffsetTable;
+  std::vector<std::int32_t> BestCost;
+  std::vector<PlaceId> Predecessor;
+  std::vector<std::uint32_t> HeapEntry;  // PlaceId (low 16 bits), predecessor (high 16 bits)
+  std::vector<std::int32_t> HeapKey;
+};
+
+enum class MapOpenStatus : std::uint8_t { kOk, kNotFound, kLocked, kFailed };
+
+// Opens baseName + ".MAP" for reading and writing with the deny-write lock and
+// maps it. Closes whatever `map` had open first. A failure leaves the map
+// closed; the caller shows its retry window.
+MapOpenStatus OpenMapFile(MapFile& map, std::string_view mapBaseName);
+// Unmaps and closes the file (the tables stay until FreeMapTables).
+void CloseMapFile(MapFile& map);
+
+// Reads N and the offset table and allocates the five tables. Checks the whole
+// offset table once, so that reading a place needs no more than its own
+// record checked. A faulty map ends the program with
+// "Datei <baseName>.MAP fehlerhaft!" (exit code 1), too little memory with the
+// memory report.
+void LoadMapIndex(MapFile& map);
+// Frees the five tables (when N is not 0) and sets N to 0.
+void FreeMapTables(MapFile& map);
+
+// The place record of k; a damaged record ends the program with the faulty-map
+// message naming the place. k must be 1..N.
+Place ReadPlace(const MapFile& map, PlaceId k);
+void ReadPlace(const MapFile& map, PlaceId k, Place& out);
+// The name of place k as stored, and its display name.
+PlaceName ReadRawName(const MapFile& map, PlaceId k);
+PlaceName ReadDisplayName(const MapFile& map, PlaceId k);
+
+// Writes road type `type` into connection slot `slot` (1..4) of place k, one
+// byte in place in the file; the next ReadPlace sees it. Returns false without
+// writing when the slot holds no connection or the type is above 28; a write
+// error ends the program.
+bool WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type);
+
+// What other modules do while a map is switched: each hook may be empty.
+struct MapReloadHooks {
+  // Closes the text-substitution file and assigns it to the new base name + ".CHG".
+  std::function<void(std::string_view mapBaseName)> reassignSubstitutionFile;
+  // LastSearch start := 0, so the next route is computed afresh.
+  std::function<void()> resetLastSearch;
+  // Opens the map (with the retry window); empty means OpenMapFile once.
+  // Returns false when the map could not be opened.
+  std::function<bool(MapFile& map, std::string_view mapBaseName)> openMap;
+  // Reads mapBaseName + ".CNF" without a message when it is missing, keeping MapBaseName.
+  std::function<void(std::string_view mapBaseName)> readMapConfiguration;
+};
+
+// Switches to the map mapBaseName: frees the tables, closes the file, lets the
+// hooks reassign the substitution file and reset the last search, opens the
+// new file, loads its index and reads its configuration. Returns false (with
+// no map open) when the file could not be opened.
+bool ReloadMap(MapFile& map, std::string_view mapBaseName, const MapReloadHooks& hooks);
+
+// The checking core behind LoadMapIndex and ReadPlace, over the bytes of a
+// whole map file; nothing here stops the program.
+//
+// Checks N and the offset table; fills `offsets` (size N + 1, entry 0 unused).
+MapDamage CheckMapIndex(std::span<const std::uint8_t> file, std::vector<std::uint32_t>& offsets);
+// Decodes one record (bytes from its offset to the next one, or to the end of
+// the file) for a map of `placeCount` places.
+MapDamage DecodePlaceRecord(std::span<const std::uint8_t> record, std::uint16_t placeCount, Place& out);
+// Offset of connection `slot`'s (1..4) road type byte within a record, or -1
+// when the record has no such connection or is damaged.
+std::ptrdiff_t RoadTypeByteOffset(std::span<const std::uint8_t> record, int slot);
+// The bytes of place k's record in a map whose index is loaded.
+std::span<const std::uint8_t> PlaceRecord(const MapFile& map, PlaceId k);
+
+}  // namespace kw

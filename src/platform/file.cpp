@@ -1,0 +1,365 @@
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "platform/path.h"
+#include "search/cp437.h"
+
+namespace kw {
+
+namespace {
+
+FileStatus StatusFromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileStatus::kNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileStatus::kNoAccess;
+    case EISDIR:
+      return FileStatus::kIsDirectory;
+    case EWOULDBLOCK:
+      return FileStatus::kLocked;
+    default:
+      return FileStatus::kIoError;
+  }
+}
+
+bool NativeExists(const std::string& native) {
+  struct stat st {};
+  return ::lstat(native.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string PathToNative(std::string_view path_cp437) {
+  // Paths keep their control characters as such; only the printable upper
+  // half differs between CP437 and UTF-8.
+  return Cp437TextToUtf8Bytes(path_cp437);
+}
+
+std::optional<std::string> NativeToPath(std::string_view native) {
+  bool complete = true;
+  std::string out = Utf8ToCp437(native, &complete);
+  if (!complete) return std::nullopt;
+  return out;
+}
+
+std::optional<std::string> ResolveExistingPath(std::string_view path_cp437) {
+  if (path_cp437.empty()) return std::nullopt;
+  const std::string native = PathToNative(path_cp437);
+  if (NativeExists(native)) return std::string(path_cp437);
+  const std::size_t name_at = LastComponentStart(path_cp437);
+  const std::string_view name = path_cp437.substr(name_at);
+  if (name.empty()) return std::nullopt;
+  const std::string dir(path_cp437.substr(0, name_at));
+  const std::string native_dir = dir.empty() ? std::string(".") : PathToNative(dir);
+  DIR* d = ::opendir(native_dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* e = ::readdir(d)) {
+    const auto entry = NativeToPath(e->d_name);
+    if (!entry || !NamesEqualFolded(*entry, name)) continue;
+    // Several names differing only in case: take the first in byte order, so
+    // the choice does not depend on the directory's order.
+    if (!found || *entry < found->substr(dir.size())) found = dir + *entry;
+  }
+  ::closedir(d);
+  return found;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), errno_(other.errno_), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    errno_ = other.errno_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+FileStatus File::Fail() {
+  errno_ = errno;
+  return StatusFromErrno(errno_);
+}
+
+FileStatus File::Open(std::string_view path_cp437, FileShare share) {
+  Close();
+  errno_ = 0;
+  const auto resolved = ResolveExistingPath(path_cp437);
+  if (!resolved) {
+    errno_ = ENOENT;
+    return FileStatus::kNotFound;
+  }
+  const std::string native = PathToNative(*resolved);
+  const int flags = (share == FileShare::kReadOnlyDenyWrite ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  const int fd = ::open(native.c_str(), flags);
+  if (fd < 0) return Fail();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno_ = EISDIR;
+    return FileStatus::kIsDirectory;
+  }
+  if (share == FileShare::kReadWriteDenyWrite && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const FileStatus status = errno == EWOULDBLOCK ? FileStatus::kLocked : StatusFromErrno(errno);
+    errno_ = errno;
+    ::close(fd);
+    return status;
+  }
+  fd_ = fd;
+  path_ = *resolved;
+  return FileStatus::kOk;
+}
+
+FileStatus File::Create(std::string_view path_cp437) {
+  Close();
+  errno_ = 0;
+  const std::string native = PathToNative(path_cp437);
+  const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail();
+  fd_ = fd;
+  path_ = std::string(path_cp437);
+  return FileStatus::kOk;
+}
+
+void File::Close() {
+  if (fd_ >= 0) {
+    ::close(fd_);  // also releases the lock
+    fd_ = -1;
+  }
+}
+
+std::ptrdiff_t File::Read(std::span<std::byte> buffer) {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return -1;
+  }
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errno_ = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+bool File::ReadExact(std::span<std::byte> buffer) {
+  const std::ptrdiff_t n = Read(buffer);
+  return n >= 0 && static_cast<std::size_t>(n) == buffer.size();
+}
+
+bool File::Write(std::span<const std::byte> bytes) {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errno_ = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool File::Write(std::string_view bytes) { return Write(std::as_bytes(std::span(bytes.data(), bytes.size()))); }
+
+std::ptrdiff_t File::ReadAt(std::uint64_t offset, std::span<std::byte> buffer) {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return -1;
+  }
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errno_ = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+bool File::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errno_ = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool File::Seek(std::uint64_t offset) {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return false;
+  }
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    errno_ = errno;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> File::Size() {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    errno_ = fd_ < 0 ? EBADF : errno;
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::time_t> File::ModificationTime() {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    errno_ = fd_ < 0 ? EBADF : errno;
+    return std::nullopt;
+  }
+  return st.st_mtime;
+}
+
+bool File::Sync() {
+  if (fd_ < 0 || ::fsync(fd_) != 0) {
+    errno_ = fd_ < 0 ? EBADF : errno;
+    return false;
+  }
+  return true;
+}
+
+FileStatus ReadWholeFile(std::string_view path_cp437, FileShare share, std::string& out,
+                         std::size_t max_bytes) {
+  out.clear();
+  File f;
+  const FileStatus status = f.Open(path_cp437, share);
+  if (status != FileStatus::kOk) return status;
+  char buffer[8192];
+  for (;;) {
+    const std::size_t want = std::min(sizeof buffer, max_bytes - out.size());
+    if (want == 0) break;
+    const std::ptrdiff_t n = f.Read(std::as_writable_bytes(std::span(buffer, want)));
+    if (n < 0) return FileStatus::kIoError;
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return FileStatus::kOk;
+}
+
+ReplacingWriter::~ReplacingWriter() { Abort(); }
+
+FileStatus ReplacingWriter::Begin(std::string_view path_cp437) {
+  Abort();
+  errno_ = 0;
+  target_native_ = PathToNative(path_cp437);
+  const std::size_t slash = target_native_.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target_native_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target_native_ : target_native_.substr(slash + 1);
+  if (name.empty()) {
+    errno_ = EISDIR;
+    return FileStatus::kIsDirectory;
+  }
+  // A hidden name beside the target, unique per attempt; O_EXCL never
+  // overwrites somebody else's file.
+  std::random_device rd;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
+    std::string temp = dir + "." + name + suffix;
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      errno_ = errno;
+      return StatusFromErrno(errno_);
+    }
+    ::close(fd);
+    const auto temp_cp437 = NativeToPath(temp);
+    const FileStatus status = temp_cp437 ? file_.Open(*temp_cp437, FileShare::kReadWrite) : FileStatus::kIoError;
+    if (status != FileStatus::kOk) {
+      ::unlink(temp.c_str());
+      return status;
+    }
+    temp_native_ = std::move(temp);
+    ok_ = true;
+    return FileStatus::kOk;
+  }
+  errno_ = EEXIST;
+  return FileStatus::kIoError;
+}
+
+bool ReplacingWriter::Commit() {
+  if (temp_native_.empty()) return false;
+  bool ok = ok_ && file_.Sync();
+  // The new file keeps the old one's permissions where there is one.
+  struct stat st {};
+  if (ok && ::stat(target_native_.c_str(), &st) == 0) ::fchmod(file_.fd(), st.st_mode & 07777);
+  file_.Close();
+  if (ok && ::rename(temp_native_.c_str(), target_native_.c_str()) != 0) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (!ok) ::unlink(temp_native_.c_str());
+  temp_native_.clear();
+  ok_ = false;
+  return ok;
+}
+
+void ReplacingWriter::Abort() {
+  file_.Close();
+  if (!temp_native_.empty()) {
+    ::unlink(temp_native_.c_str());
+    temp_native_.clear();
+  }
+  ok_ = false;
+}
+
+bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number) {
+  ReplacingWriter writer;
+  bool ok = writer.Begin(path_cp437) == FileStatus::kOk;
+  ok = ok && writer.Write(bytes);
+  ok = ok && writer.Commit();
+  if (!ok && error_number != nullptr) *error_number = writer.error_number();
+  return ok;
+}
+
+}  // namespace kw

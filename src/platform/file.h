@@ -1,0 +1,131 @@
+// Files as the program uses them: opened with a sharing mode, read and written
+// at a position, closed automatically. Paths are code page 437 text like every
+// other text in the program; they are converted to the file system's UTF-8 at
+// this edge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+// The sharing modes the program opens files with. Others may always read; a
+// "deny write" file that is opened for writing holds an advisory exclusive
+// lock (flock) so that a second writer - another instance with the same map -
+// is refused while this one has it open.
+enum class FileShare : std::uint8_t {
+  kReadWrite = 0x02,           // default: read and write, no lock
+  kReadOnlyDenyWrite = 0x20,   // settings, help and text files
+  kReadWriteDenyWrite = 0x22,  // the map file
+};
+
+// Why an operation failed; `error_number` of the file keeps the errno.
+enum class FileStatus : std::uint8_t {
+  kOk,
+  kNotFound,   // no such file (also after the case-insensitive fallback)
+  kLocked,     // another writer holds the file
+  kNoAccess,   // permission denied
+  kIsDirectory,
+  kIoError,    // any other failure of the operating system
+  kNotOpen,    // the operation needs an open file
+};
+
+// Native (UTF-8) form of a CP437 path, and back. A name on disk that has no
+// CP437 form yields nullopt from NativeToPath.
+std::string PathToNative(std::string_view path_cp437);
+std::optional<std::string> NativeToPath(std::string_view native);
+
+// The path under which `path_cp437` exists: the path itself when it exists,
+// else the directory's entry whose last component matches case-insensitively
+// (the way DOS treats names), else nullopt.
+std::optional<std::string> ResolveExistingPath(std::string_view path_cp437);
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file; a missing exact name falls back to the
+  // case-insensitive match of the last component. kReadOnlyDenyWrite opens
+  // for reading only, the others for reading and writing.
+  FileStatus Open(std::string_view path_cp437, FileShare share);
+  // Creates (or truncates) the file under the name as given, for writing and reading.
+  FileStatus Create(std::string_view path_cp437);
+  void Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // The CP437 path the file was opened under (after the case fallback).
+  const std::string& path() const { return path_; }
+  int error_number() const { return errno_; }
+
+  // Reads up to buffer.size() bytes at the current position; returns the
+  // number read (0 at the end of the file) or -1 on an error.
+  std::ptrdiff_t Read(std::span<std::byte> buffer);
+  // Reads exactly buffer.size() bytes; false on an error or a short file.
+  bool ReadExact(std::span<std::byte> buffer);
+  // Writes all bytes at the current position.
+  bool Write(std::span<const std::byte> bytes);
+  bool Write(std::string_view bytes);
+  // Positional reads and writes leave the current position alone.
+  std::ptrdiff_t ReadAt(std::uint64_t offset, std::span<std::byte> buffer);
+  bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes);
+  bool Seek(std::uint64_t offset);
+  std::optional<std::uint64_t> Size();
+  std::optional<std::time_t> ModificationTime();
+  // Flushes written data to the disk.
+  bool Sync();
+
+ private:
+  FileStatus Fail();
+  int fd_ = -1;
+  int errno_ = 0;
+  std::string path_;
+};
+
+// Reads a whole file (up to `max_bytes`) into `out`; used for small files.
+FileStatus ReadWholeFile(std::string_view path_cp437, FileShare share, std::string& out,
+                         std::size_t max_bytes = std::size_t{64} << 20);
+
+// A save that replaces an existing file: everything is written to a temporary
+// file in the same directory, and only Commit renames it over the target, so a
+// failed save never destroys the previous file. Without Commit the temporary
+// file is removed.
+class ReplacingWriter {
+ public:
+  ReplacingWriter() = default;
+  ~ReplacingWriter();
+  ReplacingWriter(const ReplacingWriter&) = delete;
+  ReplacingWriter& operator=(const ReplacingWriter&) = delete;
+
+  FileStatus Begin(std::string_view path_cp437);
+  File& file() { return file_; }
+  bool Write(std::string_view bytes) { return ok_ && (ok_ = file_.Write(bytes)); }
+  bool Write(std::span<const std::byte> bytes) { return ok_ && (ok_ = file_.Write(bytes)); }
+  // Syncs, closes and renames. False (and the old file untouched) when any
+  // write failed or the rename did.
+  bool Commit();
+  void Abort();
+  int error_number() const { return file_.error_number() != 0 ? file_.error_number() : errno_; }
+
+ private:
+  File file_;
+  std::string temp_native_;
+  std::string target_native_;
+  bool ok_ = false;
+  int errno_ = 0;
+};
+
+// Writes `bytes` as the whole new content of the file through a ReplacingWriter.
+bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number = nullptr);
+
+}  // namespace kw
