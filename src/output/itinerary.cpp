@@ -1,0 +1,416 @@
+#include "output/itinerary.h"
+
+#include <cmath>
+#include <vector>
+
+#include "output/pauses.h"
+#include "route/cost_model.h"
+#include "search/cp437.h"
+#include "search/text.h"
+
+namespace kw {
+
+namespace {
+
+void FreeChain(ItineraryEntry*& head, ItineraryEntry*& tail) {
+  ItineraryEntry* e = head;
+  while (e != nullptr) {
+    ItineraryEntry* next = e->next;
+    delete e;
+    e = next;
+  }
+  head = nullptr;
+  tail = nullptr;
+}
+
+// Unlinks x from the display list and frees it.
+void RemoveDisplayEntry(Itinerary& it, ItineraryEntry* x) {
+  if (x->prev != nullptr) x->prev->next = x->next;
+  else it.displayHead = x->next;
+  if (x->next != nullptr) x->next->prev = x->prev;
+  else it.displayTail = x->prev;
+  delete x;
+}
+
+std::int32_t RoundHalfAway(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+
+// Kilometres of the legs from `from` up to the route tail, added to the bands.
+void AddLegs(Itinerary& it, ItineraryEntry* from, const PlaceReader& places, const SpeedTable& speeds) {
+  for (ItineraryEntry* x = from; x != nullptr && x != it.routeTail; x = x->next) {
+    ItineraryEntry* n = x->next;
+    if (x->IsMarker() || n == nullptr) continue;
+    places.ReadPlace(x->place, it.placeBuffer);
+    for (const Connection& c : it.placeBuffer.connections) {
+      if (c.neighbour == 0 || c.neighbour != n->place) continue;
+      n->distance = x->distance + c.length;
+      n->time = x->time + LegTime(c.length, c.roadType, speeds);
+      x->road = c.roadName;
+      const int speed = c.roadType < kRoadTypeCount ? speeds.kmh[c.roadType] : 0;
+      it.SpeedBandKm[static_cast<std::size_t>(SpeedBand(speed))] += c.length / 100.0;
+    }
+  }
+  it.routeTail->road.clear();
+}
+
+}  // namespace
+
+Itinerary::~Itinerary() {
+  FreeDisplayList(*this);
+  FreeRouteList(*this);
+}
+
+void FreeRouteList(Itinerary& it) {
+  FreeChain(it.routeHead, it.routeTail);
+  it.previousTail = nullptr;
+  it.JunctionEntry = nullptr;
+  it.partialRoutes = 0;
+}
+
+void FreeDisplayList(Itinerary& it) { FreeChain(it.displayHead, it.displayTail); }
+
+std::int32_t LegTime(std::uint16_t length, RoadType roadType, const SpeedTable& speeds) {
+  const int speed = roadType < kRoadTypeCount ? speeds.kmh[roadType] : 0;
+  std::int32_t t = 0;
+  if (speed > 0) t = RoundHalfAway(static_cast<double>(length) / speed * 60.0);
+  if (roadType == kFerryRoadType) t += kFerryOverheadMinutes * 100;
+  return t;
+}
+
+bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const PlaceReader& places,
+                    const SpeedTable& speeds) {
+  // The chain runs from the destination back to the start; a chain that
+  // leaves the table, reaches 0 early or runs longer than there are places
+  // is not a route.
+  std::vector<PlaceId> chain;
+  PlaceId p = it.destination;
+  chain.push_back(p);
+  while (p != it.start) {
+    if (p == 0 || p >= predecessor.size() || chain.size() > predecessor.size()) return false;
+    p = predecessor[p];
+    chain.push_back(p);
+  }
+  if (p == 0) return false;
+
+  it.previousTail = it.routeTail;
+  auto* destEntry = new ItineraryEntry{};
+  destEntry->place = it.destination;
+  ItineraryEntry* current = destEntry;
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    auto* e = new ItineraryEntry{};
+    e->place = chain[i];
+    e->next = current;
+    e->routeNext = current;
+    current->prev = e;
+    current = e;
+  }
+  ItineraryEntry* newStart = current;
+  it.routeTail = destEntry;
+
+  ItineraryEntry* t = it.previousTail;
+  if (t == nullptr) {
+    newStart->time = 0;
+    newStart->distance = 0;
+    it.routeHead = newStart;
+    it.partialRoutes = 1;
+  } else {
+    ++it.partialRoutes;
+    if (t->IsPause() || t->IsOvernight()) {
+      const ItineraryEntry* before = t->prev;
+      newStart->time = t->IsPause() ? (before != nullptr ? before->time : 0) + t->time : 0;
+      newStart->distance = before != nullptr ? before->distance : 0;
+      t->next = newStart;
+      t->routeNext = newStart;
+      newStart->prev = t;
+    } else {
+      // The old destination is the new start: its entry gives way to the new one.
+      newStart->time = t->time;
+      newStart->distance = t->distance;
+      newStart->prev = t->prev;
+      if (t->prev != nullptr) {
+        t->prev->next = newStart;
+        t->prev->routeNext = newStart;
+      } else {
+        it.routeHead = newStart;
+      }
+      if (it.JunctionEntry == t) it.JunctionEntry = nullptr;
+      delete t;
+      it.previousTail = nullptr;
+      it.JunctionEntry = newStart;
+    }
+  }
+  AddLegs(it, newStart, places, speeds);
+  return true;
+}
+
+bool StartItinerary(Itinerary& it, PlaceId start, PlaceId destination, std::span<const PlaceId> predecessor,
+                    const PlaceReader& places, const SpeedTable& speeds) {
+  FreeDisplayList(it);
+  FreeRouteList(it);
+  it.SpeedBandKm = {};
+  it.tripStart = start;
+  it.start = start;
+  it.destination = destination;
+  return BuildRouteList(it, predecessor, places, speeds);
+}
+
+bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMinutes,
+                       std::span<const PlaceId> predecessor, const PlaceReader& places,
+                       const SpeedTable& speeds) {
+  if (it.routeTail == nullptr || it.routeTail->IsMarker()) return false;
+  const PlaceId oldStart = it.start;
+  const PlaceId oldDestination = it.destination;
+  const auto oldBands = it.SpeedBandKm;
+  ItineraryEntry* const oldTail = it.routeTail;
+  ItineraryEntry* const oldJunction = it.JunctionEntry;
+
+  it.start = oldTail->place;
+  it.destination = destination;
+  it.JunctionEntry = oldTail;
+  ItineraryEntry* stop = nullptr;
+  if (pauseMinutes > 0) {
+    stop = new ItineraryEntry{};
+    if (pauseMinutes <= kLongestPauseMinutes) {
+      stop->place = PauseMarker;
+      stop->time = pauseMinutes * 100;
+    } else {
+      stop->place = OvernightMarker;
+    }
+    stop->prev = oldTail;
+    oldTail->next = stop;
+    it.routeTail = stop;
+  }
+  if (!BuildRouteList(it, predecessor, places, speeds)) {
+    if (stop != nullptr) {
+      oldTail->next = nullptr;
+      delete stop;
+    }
+    it.routeTail = oldTail;
+    it.start = oldStart;
+    it.destination = oldDestination;
+    it.JunctionEntry = oldJunction;
+    return false;
+  }
+  it.speedBandKmBeforeJunction = oldBands;
+  it.startBeforeJunction = oldStart;
+  return true;
+}
+
+void DropLastPartialRoute(Itinerary& it) {
+  ItineraryEntry* j = it.JunctionEntry;
+  if (j == nullptr) return;
+  ItineraryEntry* e = j->next;
+  while (e != nullptr) {
+    ItineraryEntry* next = e->next;
+    delete e;
+    e = next;
+  }
+  j->next = nullptr;
+  // The junction is the destination again: no leg leaves it.
+  j->routeNext = nullptr;
+  j->road.clear();
+  it.routeTail = j;
+  it.previousTail = nullptr;
+  it.JunctionEntry = nullptr;
+  it.destination = j->place;
+  it.start = it.startBeforeJunction;
+  if (it.partialRoutes > 1) --it.partialRoutes;
+  it.SpeedBandKm = it.speedBandKmBeforeJunction;
+}
+
+namespace {
+
+bool IsJunctionName(std::string_view name, bool caseSensitive) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string_view::npos || slash + 1 > 5) return false;
+  static constexpr std::array<std::string_view, 4> kWords = {"kreuz", "dreieck", "knoten", "verzweigung"};
+  for (std::string_view w : kWords)
+    if (PosFolded(w, name, caseSensitive) > 0) return true;
+  return false;
+}
+
+bool TurnsBackAt(const ItineraryEntry& x) {
+  if (x.prev == nullptr || x.next == nullptr || x.routeNext == nullptr) return false;
+  const ItineraryEntry* original = x.routeNext->prev;
+  if (original == nullptr || original->prev == nullptr) return false;
+  return original->prev->place == x.next->place;
+}
+
+void CompressPlaces(Itinerary& it, const PlaceReader& places, bool caseSensitive) {
+  if (it.displayHead == nullptr) return;
+  RoadName remembered = it.displayHead->road;
+  ItineraryEntry* x = it.displayHead->next;
+  while (x != nullptr && x != it.displayTail) {
+    ItineraryEntry* next = x->next;
+    if (x->IsMarker()) {
+      x = next;
+      continue;
+    }
+    if (!(x->road == remembered) || remembered.empty()) {
+      remembered = x->road;
+      x = next;
+      continue;
+    }
+    const PlaceName raw = places.ReadRawName(x->place);
+    const std::string_view n = raw.view();
+    const bool keep = IsJunctionName(n, caseSensitive) || LastChar(n) == '+' ||
+                      n.substr(0, 13) == u8"Grenzübergang"_cp || TurnsBackAt(*x);
+    if (!keep) RemoveDisplayEntry(it, x);
+    x = next;
+  }
+}
+
+void MergeDollarPlaces(Itinerary& it, const PlaceReader& places) {
+  if (it.displayHead == nullptr) return;
+  PlaceName remembered;
+  ItineraryEntry* x = it.displayHead->next;
+  while (x != nullptr && x != it.displayTail) {
+    ItineraryEntry* next = x->next;
+    if (x->IsMarker()) {
+      x = next;
+      continue;
+    }
+    const PlaceName raw = places.ReadRawName(x->place);
+    const std::string_view n = raw.view();
+    const std::size_t dollar = n.find('$');
+    if (dollar != std::string_view::npos && remembered.size() >= dollar &&
+        n.substr(0, dollar) == remembered.view().substr(0, dollar)) {
+      x->prev->road = x->road;
+      RemoveDisplayEntry(it, x);
+    } else {
+      remembered = raw;
+    }
+    x = next;
+  }
+}
+
+}  // namespace
+
+void BuildDisplayList(Itinerary& it, const PlaceReader& places, const Settings& settings) {
+  FreeDisplayList(it);
+  for (const ItineraryEntry* r = it.routeHead; r != nullptr; r = r->next) {
+    auto* copy = new ItineraryEntry{*r};
+    copy->next = nullptr;
+    copy->prev = it.displayTail;
+    if (it.displayTail != nullptr) it.displayTail->next = copy;
+    else it.displayHead = copy;
+    it.displayTail = copy;
+  }
+  if (it.displayHead == nullptr) return;
+
+  if (settings.output.showPauses) {
+    // Day segments between the overnight stays entered on continuing.
+    std::vector<std::pair<ItineraryEntry*, ItineraryEntry*>> segments;
+    ItineraryEntry* segStart = it.displayHead;
+    for (ItineraryEntry* e = it.displayHead; e != nullptr; e = e->next) {
+      if (e->IsOvernight()) {
+        if (segStart != nullptr && segStart != e) segments.emplace_back(segStart, e->prev);
+        segStart = e->next;
+      }
+    }
+    if (segStart != nullptr) segments.emplace_back(segStart, it.displayTail);
+    for (auto& [from, to] : segments)
+      if (from->IsPlace() && to->IsPlace())
+        InsertOvernightStays(it, from, to, settings.pauses, settings.dailyDrivingLimit);
+  }
+  if (settings.output.compressPlaces) CompressPlaces(it, places, settings.search.caseSensitive);
+  MergeDollarPlaces(it, places);
+}
+
+namespace {
+
+constexpr std::array<int, 14> kRoadNamePositions = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+bool PositionCounts(std::size_t pos0) {
+  if (pos0 == std::string_view::npos) return false;
+  const int pos = static_cast<int>(pos0) + 1;
+  for (int p : kRoadNamePositions)
+    if (p == pos) return true;
+  return false;
+}
+
+bool RoadNamesMatchOnce(std::string_view c, std::string_view r) {
+  if (c == r) return true;
+  const std::string cs = std::string(c) + "/";
+  const std::string sc = "/" + std::string(c);
+  const std::string rs = std::string(r) + "/";
+  const std::string sr = "/" + std::string(r);
+  return PositionCounts(r.find(cs)) || PositionCounts(r.find(sc)) || PositionCounts(c.find(rs)) ||
+         PositionCounts(c.find(sr));
+}
+
+std::string_view CutBeforeEuropeanNumber(std::string_view s) {
+  const std::size_t p = s.find("/E");
+  return p == std::string_view::npos ? s : s.substr(0, p);
+}
+
+}  // namespace
+
+bool RoadNamesMatch(std::string_view candidate, std::string_view reference) {
+  candidate = candidate.substr(0, 40);
+  reference = reference.substr(0, 40);
+  if (candidate.empty() || reference.empty()) return false;
+  if (RoadNamesMatchOnce(candidate, reference)) return true;
+  return RoadNamesMatchOnce(CutBeforeEuropeanNumber(candidate), CutBeforeEuropeanNumber(reference));
+}
+
+namespace {
+
+struct DirectionSearch {
+  const PlaceReader& places;
+  std::string_view road;
+  std::array<PlaceId, kDirectionSearchDepth + 2> path{};
+  PlaceId result = 0;
+  int best = 0;
+  bool done = false;
+
+  void Visit(PlaceId a, int d) {
+    if (d > kDirectionSearchDepth) {
+      done = true;
+      return;
+    }
+    path[static_cast<std::size_t>(d)] = a;
+    Place place;
+    places.ReadPlace(a, place);
+    if (LastChar(place.name.view()) == '+') {
+      result = a;
+      done = true;
+    }
+    bool anyBranch = false;
+    for (const Connection& c : place.connections) {
+      if (done) break;
+      if (c.neighbour == 0 || !RoadNamesMatch(c.roadName.view(), road)) continue;
+      bool isNew = true;
+      for (int k = d - 1; k >= 1; --k) {
+        if (c.neighbour != path[static_cast<std::size_t>(k)]) continue;
+        isNew = false;
+        if (k == d - 1 && d - 1 > best) {
+          result = a;
+          best = d - 1;
+        }
+        break;
+      }
+      if (isNew) {
+        anyBranch = true;
+        Visit(c.neighbour, d + 1);
+      }
+    }
+    if (!done && !anyBranch && result == 0) result = a;
+  }
+};
+
+}  // namespace
+
+PlaceName FindDirection(const ItineraryEntry& entry, const PlaceReader& places) {
+  const ItineraryEntry* r = entry.routeNext;
+  while (r != nullptr && r->IsMarker()) r = r->routeNext;
+  if (r == nullptr) return {};
+  if (entry.road.empty() || entry.road == u8"Fähre"_cp) return places.ReadDisplayName(r->place);
+  DirectionSearch search{places, entry.road.view()};
+  search.path[1] = entry.prev != nullptr ? entry.prev->place : 0;
+  search.path[2] = entry.place;
+  search.Visit(r->place, 3);
+  if (search.result == 0) return {};
+  return places.ReadDisplayName(search.result);
+}
+
+}  // namespace kw

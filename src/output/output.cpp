@@ -1,0 +1,36 @@
+#include "output/output.h"
+
+#include "search/text.h"
+
+namespace kw {
+
+void OutText(Output& out, std::string_view text) {
+  if (out.mode == OutputMode::kScreen) {
+    if (out.screen != nullptr) out.screen->WriteText(text);
+    return;
+  }
+  if (out.failed || out.device == nullptr) return;
+  if (!out.device->Write(text)) out.failed = true;
+}
+
+void OutLine(Output& out, std::string_view text) {
+  if (out.mode == OutputMode::kScreen) {
+    if (out.screen != nullptr) out.screen->WriteLine(text);
+    return;
+  }
+  OutText(out, text);
+  OutText(out, kLineEnd);
+}
+
+std::string WeightsText(const RouteWeights& weights, int partialRoutes) {
+  std::string s = LongToStr(weights.timePercent) + "% Zeit, " + LongToStr(weights.distancePercent) +
+                  "% Strecke, " + LongToStr(weights.costPercent) + "% Kosten";
+  if (s.size() > 54) s.resize(54);
+  if (partialRoutes > 1) {
+    s += " mit Zwischenziel";
+    if (s.size() > 54) s.resize(54);
+  }
+  return s;
+}
+
+}  // namespace kw

@@ -1,0 +1,121 @@
+#include "output/pauses.h"
+
+#include "search/cp437.h"
+#include "search/text.h"
+
+namespace kw {
+
+namespace {
+
+bool IsFerryLeg(const ItineraryEntry& e) {
+  return e.road == u8"Fähre"_cp && e.next != nullptr && e.next->IsPlace();
+}
+
+// Inserts a new entry directly before `before` in the display list.
+ItineraryEntry* InsertBefore(Itinerary& it, ItineraryEntry* before, std::uint16_t marker) {
+  auto* e = new ItineraryEntry{};
+  e->place = marker;
+  e->next = before;
+  e->prev = before->prev;
+  if (before->prev != nullptr) before->prev->next = e;
+  else it.displayHead = e;
+  before->prev = e;
+  return e;
+}
+
+// Driving half hours of first..last: the last entry's time less the pauses
+// before it.
+std::int32_t DrivingHalfHours(const ItineraryEntry* first, const ItineraryEntry* last) {
+  std::int32_t h = HalfHours(last->Minutes());
+  for (const ItineraryEntry* p = first; p != nullptr && p != last; p = p->next)
+    if (p->IsPause()) h -= HalfHours(p->Minutes());
+  return h;
+}
+
+}  // namespace
+
+void InsertOvernightStays(Itinerary& it, ItineraryEntry* segStart, ItineraryEntry* segEnd,
+                          const PauseTable& pauses, std::uint8_t dailyLimit) {
+  const std::int32_t limit = dailyLimit;
+  std::int32_t h = DrivingHalfHours(segStart, segEnd);
+  ItineraryEntry* dayStart = segStart;
+  ItineraryEntry* cut = segStart;
+  // Every round ends a day further along the segment; the count of entries
+  // bounds the rounds even for a list that does not behave.
+  std::size_t rounds = 0;
+  for (const ItineraryEntry* e = segStart; e != nullptr; e = e->next) ++rounds;
+  while (h > limit && rounds-- > 0) {
+    cut = dayStart;
+    while (cut->next != nullptr && limit > cut->Minutes() / 30) cut = cut->next;
+    if (cut->prev != nullptr && cut->prev->IsOvernight()) cut = cut->next;
+    if (cut == nullptr || cut == segStart) {
+      cut = segEnd->prev != nullptr ? segEnd->prev : segEnd;
+      break;
+    }
+    ItineraryEntry* o = InsertBefore(it, cut, OvernightMarker);
+    std::int32_t acc = 0;
+    const ItineraryEntry* q = o->prev;
+    while (q != nullptr && q->IsPause()) {
+      acc += q->time;
+      q = q->prev;
+    }
+    if (q != nullptr) acc += q->time;
+    for (ItineraryEntry* e = cut; e != nullptr; e = e->next) {
+      if (e->IsPlace()) e->time -= acc;
+      if (e == segEnd) break;
+    }
+    InsertPauses(it, dayStart, o->prev, pauses);
+    dayStart = cut;
+    h = DrivingHalfHours(cut, segEnd);
+  }
+  InsertPauses(it, cut, segEnd, pauses);
+}
+
+void InsertPauses(Itinerary& it, ItineraryEntry* dayStart, ItineraryEntry* dayEnd, const PauseTable& pauses) {
+  if (dayStart == nullptr || dayEnd == nullptr) return;
+  std::int32_t d = HalfHours(dayEnd->Minutes());
+  for (const ItineraryEntry* p = dayStart; p != nullptr; p = p->next) {
+    if (p->IsPause()) d -= HalfHours(p->Minutes());
+    if (IsFerryLeg(*p)) d -= HalfHours((p->next->time - p->time) / 100);
+    if (p == dayEnd) break;
+  }
+  if (d > static_cast<std::int32_t>(PauseTable::kRows)) d = PauseTable::kRows;
+  if (d <= 0) return;
+
+  for (const PauseSlot& slot : pauses.rows[static_cast<std::size_t>(d - 1)]) {
+    if (slot.minutes == 0) continue;
+    const std::int32_t dur = slot.minutes * 100;
+    std::int32_t due = slot.dueHalfHours * 30;
+    ItineraryEntry* q = dayStart;
+    while (true) {
+      if (!q->IsOvernight() && q->Minutes() >= due) break;
+      if (q->next == nullptr) break;
+      if (IsFerryLeg(*q)) due += (q->next->time - q->time) / 100;
+      q = q->next;
+    }
+    std::int32_t acc = 0;
+    if (q->IsPause() && q->next != nullptr) {
+      q = q->next;
+      acc = q->time;
+    }
+    while (q->next != nullptr && q->next->IsPause()) {
+      q = q->next;
+      acc += q->time;
+    }
+    if (dur > acc) {
+      InsertBefore(it, q, PauseMarker)->time = dur;
+      for (ItineraryEntry* e = q; e != nullptr; e = e->next) {
+        if (e->IsPlace()) e->time += dur;
+        if (e == dayEnd) break;
+      }
+    }
+  }
+}
+
+std::string PauseLineText(const ItineraryEntry& pause) {
+  return Spaces(23) + "-- " + LongToStr(pause.Minutes()) + " min Pause --";
+}
+
+std::string OvernightLineText() { return Spaces(21) + std::string(u8"---- Übernachtung ----"_cp); }
+
+}  // namespace kw
