@@ -13,6 +13,10 @@
 
 namespace kw {
 
+// Road types 0..28, one speed each.
+inline constexpr std::size_t kRouteRoadTypes = 29;
+static_assert(SpeedTable::kFileSize == kRouteRoadTypes);
+
 inline constexpr std::uint8_t kFerryRoadType = 25;
 inline constexpr std::uint8_t kClosedRoadType = 28;
 // Road types 0..27 may carry a weight; the closed road type never does.
@@ -52,7 +56,7 @@ struct EdgeWeights {
   double minuteWeight = 0.0;
   // Road types the search may use: speed not 0 and not the closed road type.
   // Entry 28 is always false.
-  std::array<bool, kRoadTypeCount> usable{};
+  std::array<bool, kRouteRoadTypes> usable{};
 };
 
 // Fills `out` from the speeds, the cost factors and the route weights. Road
@@ -63,7 +67,7 @@ void BuildEdgeWeights(const SpeedTable& speeds, const CostFactors& factors, cons
 // Whether the search may travel a connection of this road type (any byte
 // value; road types above 28 are not usable).
 inline bool RoadTypeUsable(const EdgeWeights& weights, std::uint8_t roadType) {
-  return roadType < kRoadTypeCount && weights.usable[roadType];
+  return roadType < kRouteRoadTypes && weights.usable[roadType];
 }
 
 // Cost of a connection of `length` (1/100 km) on a usable road type.

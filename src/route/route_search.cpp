@@ -1,0 +1,106 @@
+#include "route/route_search.h"
+
+#include <algorithm>
+
+namespace kw {
+
+void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount) {
+  const std::size_t capacity = 4 * placeCount + kMaxConnections;
+  if (heap.HeapKey.size() != capacity) {
+    heap.HeapEntry.assign(capacity, 0);
+    heap.HeapKey.assign(capacity, 0);
+  }
+  heap.size = 0;
+}
+
+void ResetLastSearch(RouteState& state) { state.lastSearch.start = 0; }
+
+void RouteSearchObserver::SearchStarted(PlaceId, PlaceId) {}
+void RouteSearchObserver::SettlingStarted() {}
+bool RouteSearchObserver::CancelRequested() { return false; }
+void RouteSearchObserver::PlaceSettled(PlaceId, std::int32_t) {}
+void RouteSearchObserver::DestinationUnreachable(PlaceId) {}
+void RouteSearchObserver::SearchFinished(bool) {}
+
+namespace {
+
+// Queues every neighbour of `from` (just settled at bestCost[from]) that is
+// not settled yet and lies on a road the search may use.
+inline void QueueNeighbours(const Place& place, PlaceId from, const EdgeWeights& weights, SearchHeap& heap,
+                            std::span<std::int32_t> bestCost) {
+  const std::int32_t base = bestCost[from];
+  for (const Connection& c : place.connections) {
+    const PlaceId n = c.neighbour;
+    if (n == 0 || bestCost[n] < kCostQueued || !RoadTypeUsable(weights, c.roadType)) continue;
+    HeapInsert(heap, bestCost, n, from, AddCosts(base, ConnectionCost(weights, c)));
+  }
+}
+
+}  // namespace
+
+bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
+                 PlaceId start, PlaceId destination, RouteSearchObserver& observer) {
+  const std::size_t placeCount = map.placeCount;
+  if (start == 0 || start > placeCount || destination == 0 || destination > placeCount ||
+      map.BestCost.size() <= placeCount || map.Predecessor.size() <= placeCount) {
+    return false;
+  }
+  const std::span<std::int32_t> bestCost(map.BestCost);
+  const std::span<PlaceId> predecessor(map.Predecessor);
+  SearchHeap& heap = state.heap;
+
+  observer.SearchStarted(start, destination);
+
+  // A heap not made for this map's size cannot belong to the remembered
+  // search either, so it is dropped with it.
+  const bool reusable = start == state.lastSearch.start && weights == state.lastSearch.weights &&
+                        heap.capacity() == 4 * placeCount + kMaxConnections;
+  if (!reusable) {
+    std::fill(bestCost.begin(), bestCost.end(), kCostUnreached);
+    std::fill(predecessor.begin(), predecessor.end(), PlaceId{0});
+  }
+
+  bool cancelled = false;
+  if (bestCost[destination] >= kCostQueued) {
+    BuildEdgeWeights(settings.speeds, settings.costs, weights, state.edgeWeights);
+    const EdgeWeights& edgeWeights = state.edgeWeights;
+    Place place;
+
+    if (bestCost[start] == kCostUnreached) {
+      bestCost[start] = 0;
+      predecessor[start] = 0;
+      PrepareSearchHeap(heap, placeCount);
+      ReadPlace(map, start, place);
+      QueueNeighbours(place, start, edgeWeights, heap, bestCost);
+    }
+
+    observer.SettlingStarted();
+    do {
+      if (observer.CancelRequested()) cancelled = true;
+      const PlaceId settled = heap.empty() ? PlaceId{0} : HeapExtract(heap, bestCost, predecessor);
+      if (settled != 0) {
+        observer.PlaceSettled(settled, bestCost[settled]);
+        ReadPlace(map, settled, place);
+        QueueNeighbours(place, settled, edgeWeights, heap, bestCost);
+      }
+      if (bestCost[destination] >= kCostQueued && heap.empty()) {
+        observer.DestinationUnreachable(destination);
+        cancelled = true;
+      }
+    } while (bestCost[destination] >= kCostQueued && !cancelled);
+  }
+
+  // Also remembered after a cancel, so that the next search from this start
+  // goes on with what was settled so far.
+  state.lastSearch = LastSearch{start, destination, weights};
+  observer.SearchFinished(!cancelled);
+  return !cancelled;
+}
+
+bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
+                 PlaceId start, PlaceId destination) {
+  RouteSearchObserver quiet;
+  return RouteSearch(map, settings, weights, state, start, destination, quiet);
+}
+
+}  // namespace kw
