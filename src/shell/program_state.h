@@ -1,0 +1,49 @@
+// The program-wide state that start-up builds and every later step reads:
+// directories, the map, the settings, the last route search and the small
+// bits the dialogs remember. One instance lives in main and is passed by
+// reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "map/map_file.h"
+#include "platform/file.h"
+#include "route/route_search.h"
+#include "settings/settings.h"
+#include "shell/directories.h"
+
+namespace kw {
+
+// The map used when neither a configuration nor the command line names one.
+inline constexpr std::string_view kDefaultMapBaseName = "kwdata";
+
+struct ProgramState {
+  Directories dirs;
+  // Path and base name of the map without ".MAP"; its settings files and its
+  // text-substitution file share it.
+  std::string mapBaseName{kDefaultMapBaseName};
+  // Name proposed when the configuration is saved.
+  std::string configFileName;
+  Settings settings;
+  // Screen mode code in use when the program started; restored at the end.
+  std::uint8_t savedMode = kScreenMode80x25;
+
+  MapFile map;
+  // The map's text-substitution file, opened at start when it exists.
+  File substitutionFile;
+  RouteState route;
+
+  // Names last used by the speed, pause and cost dialogs.
+  std::string lastSpeedFile;
+  std::string lastPauseFile;
+  std::string lastCostFile;
+
+  // Results of the route input screen: PlaceIds, or -1 quit, -2 rebuild
+  // after a change of screen mode, -3 back from the command shell.
+  int start = 0;
+  int destination = 0;
+  bool quitRequested = false;
+};
+
+}  // namespace kw

@@ -1,0 +1,137 @@
+#include "shell/startup.h"
+
+#include "platform/fatal.h"
+#include "platform/path.h"
+#include "settings/config_file.h"
+#include "settings/settings_file.h"
+
+namespace kw {
+
+namespace {
+
+void ReadConfiguration(const std::string& name, ProgramState& state, const StartupHooks& hooks) {
+  const ConfigReadResult r = ReadConfigFile(name, state.mapBaseName, state.settings);
+  if (r.status == ConfigReadStatus::kDefective && hooks.showMessage) hooks.showMessage(kMsgConfigDefective);
+}
+
+void ReadSettingsTriple(const std::string& base, Settings& settings) {
+  ReadSettingsFile(base + std::string(kSpeedExtension), settings.speeds);
+  ReadSettingsFile(base + std::string(kPauseExtension), settings.pauses);
+  ReadSettingsFile(base + std::string(kCostExtension), settings.costs);
+}
+
+}  // namespace
+
+std::string MapNotFoundText(std::string_view mapBaseName) {
+  std::string text = "Datei " + std::string(mapBaseName) + ".MAP nicht gefunden!\n";
+  text += "Bitte die Environment-Variable KWMAP setzen,\n";
+  text += "die Datei in Unterverzeichnis MAP schreiben\n";
+  text += "oder KURSWERK map=<anderer Dateiname> aufrufen.\n";
+  return text;
+}
+
+std::uint8_t InitialScreenMode(const DisplayInfo& display) {
+  std::uint8_t mode = display.currentMode;
+  if (display.columns != 80) mode = kScreenMode80x25;
+  if (mode == kScreenMode80x25 && display.vga) mode = kScreenMode80x28;
+  return mode;
+}
+
+void InitializeProgram(ProgramState& state, const DisplayInfo& display, const EnvironmentLookup& environment,
+                       std::string_view programDataDir) {
+  FindDirectories(state.dirs, environment, programDataDir);
+  DefaultSettings(state.settings);
+  if (!display.egaOrVga) FatalStop("Laufzeitfehler: keine EGA/VGA-Grafikkarte vorhanden\nProgramm wird beendet.", 1);
+  state.savedMode = display.currentMode;
+}
+
+void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks) {
+  ReadSettingsFile(state.dirs.configDir + std::string(kGlobalSpeedFile), state.settings.speeds);
+  ReadSettingsFile(state.dirs.configDir + std::string(kGlobalPauseFile), state.settings.pauses);
+  ReadSettingsFile(state.dirs.configDir + std::string(kGlobalCostFile), state.settings.costs);
+  // The map's configuration may not switch to another map.
+  const std::string mapBaseName = state.mapBaseName;
+  ReadConfiguration(mapBaseName + std::string(kConfigExtension), state, hooks);
+  state.mapBaseName = mapBaseName;
+  ReadSettingsTriple(state.mapBaseName, state.settings);
+}
+
+StartupResult RunStartup(ProgramState& state, std::span<const std::string> params, const DisplayInfo& display,
+                         const StartupHooks& hooks) {
+  StartupResult result;
+  Settings& settings = state.settings;
+  settings.screenMode = InitialScreenMode(display);
+  DefaultWindowLayout(settings.windows, display.rows);
+
+  ReadConfiguration(state.dirs.configDir + std::string(kGlobalConfigFile), state, hooks);
+  state.configFileName = std::string(kDefaultConfigFileName);
+
+  if (!params.empty()) {
+    const CommandLineResult cl =
+        ParseCommandLine(params, CommandLineTarget{settings, state.mapBaseName, state.dirs}, display.modes);
+    if (cl.action == CommandLineAction::kShowUsage) {
+      result.outcome = StartupOutcome::kShowUsage;
+      result.exitCode = cl.exitCode;
+      result.message = cl.message;
+      return result;
+    }
+    if (cl.action == CommandLineAction::kModeUnsupported) {
+      result.outcome = StartupOutcome::kEndWithOutput;
+      result.exitCode = cl.exitCode;
+      result.output = std::string(kMsgModeUnsupported) + "\n";
+      return result;
+    }
+  }
+
+  const auto found = SearchFile(state.mapBaseName + ".MAP", state.dirs.mapDir);
+  if (!found) {
+    result.outcome = StartupOutcome::kEndWithOutput;
+    result.exitCode = kExitMapNotFound;
+    result.output = MapNotFoundText(state.mapBaseName);
+    return result;
+  }
+  const std::string fullPath = FullPath(*found);
+  state.mapBaseName = fullPath.substr(0, fullPath.size() >= 4 ? fullPath.size() - 4 : 0);
+  for (;;) {
+    const MapOpenStatus status = OpenMapFile(state.map, state.mapBaseName);
+    if (status == MapOpenStatus::kOk) break;
+    if (!hooks.retryMapOpen) {
+      result.outcome = StartupOutcome::kEndWithOutput;
+      result.exitCode = 1;
+      result.output = std::string(kMsgMapOpenFailed) + "\n";
+      return result;
+    }
+    if (!hooks.retryMapOpen(status)) {
+      ShutdownProgram(state);
+      result.outcome = StartupOutcome::kEndWithOutput;
+      result.exitCode = 1;
+      return result;
+    }
+  }
+
+  state.route.lastSearch.start = 0;
+  state.route.lastSearch.destination = 0;
+  // The search opens the substitution file again whenever it uses it; a
+  // missing one changes nothing here.
+  state.substitutionFile.Open(state.mapBaseName + ".CHG", FileShare::kReadOnlyDenyWrite);
+
+  ReadStartupSettingsFiles(state, hooks);
+
+  state.lastSpeedFile.clear();
+  state.lastPauseFile.clear();
+  state.lastCostFile.clear();
+  state.route.lastSearch.weights = RouteWeights{100, 0, 0};
+
+  if (hooks.setScreenMode) hooks.setScreenMode(settings.screenMode, display.currentMode == settings.screenMode);
+  LoadMapIndex(state.map);
+  if (hooks.openHelp) hooks.openHelp(state.dirs.systemDir + std::string(kHelpBaseName));
+  return result;
+}
+
+void ShutdownProgram(ProgramState& state) {
+  FreeMapTables(state.map);
+  CloseMapFile(state.map);
+  state.substitutionFile.Close();
+}
+
+}  // namespace kw
