@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "itinerary_fixture.h"
+#include "output/itinerary.h"
+#include "search/cp437.h"
+
+namespace kw {
+namespace {
+
+using test::Chain;
+using test::ChainMap;
+using test::DisplaySequence;
+using test::Leg;
+using test::PredecessorsAlong;
+using test::Range;
+
+Settings NoPauses() {
+  Settings s = test::DefaultTestSettings();
+  s.output.showPauses = false;
+  return s;
+}
+
+std::string DisplayAlong(const ChainMap& map, const Settings& s) {
+  auto reader = map.Reader();
+  Itinerary it;
+  const PlaceId n = static_cast<PlaceId>(map.places.size());
+  EXPECT_TRUE(StartItinerary(it, 1, n, PredecessorsAlong(map, Range(1, n)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  return DisplaySequence(it);
+}
+
+TEST(CompressPlaces, KeepsJunctionsSignpostsBordersAndRoadChanges) {
+  const ChainMap map = Chain({"Start", "Ort2", "A7/A1 Dreieck Nord", "Ort4+", u8"Grenzübergang Ost"_cp.data(),
+                              "Ort6", "Ort7", "A7 Kreuz West", "Ziel"},
+                             {{"A7", 1000}, {"A7", 1000}, {"A7", 1000}, {"A7", 1000}, {"A7", 1000},
+                              {"B3", 1000}, {"B3", 1000}, {"B3", 1000}});
+  // Ort2 and Ort7 run on on the same road; "A7 Kreuz West" has no '/' and is
+  // no junction to keep.
+  EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 3 4 5 6 9");
+  Settings all = NoPauses();
+  all.output.compressPlaces = false;
+  EXPECT_EQ(DisplayAlong(map, all), "1 2 3 4 5 6 7 8 9");
+}
+
+TEST(CompressPlaces, JunctionWordsFollowTheCaseSwitch) {
+  const ChainMap map = Chain({"Start", "A7/A1 DREIECK", "Ziel"}, {{"A7", 1000}, {"A7", 1000}});
+  EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 2 3");
+  Settings cs = NoPauses();
+  cs.search.caseSensitive = true;
+  EXPECT_EQ(DisplayAlong(map, cs), "1 3");
+}
+
+TEST(CompressPlaces, SlashTooFarInIsNoJunction) {
+  const ChainMap map = Chain({"Start", "Abcdef/Kreuz", "Abcd/Kreuz", "Ziel"}, {{"A7", 1000}, {"A7", 1000}, {"A7", 1000}});
+  EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 3 4");
+}
+
+TEST(CompressPlaces, TwoPlaceRouteIsLeftAlone) {
+  const ChainMap map = Chain({"Stadt$Nord", "Stadt$Süd"}, {{"A7", 1000}});
+  EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 2");
+}
+
+TEST(CompressPlaces, KeepsThePlaceWhereTheRouteTurnsBack) {
+  const ChainMap map = Chain({"Start", "Mitte", "Wende", "Ende"}, {{"B1", 1000}, {"B1", 1000}, {"B1", 1000}});
+  auto reader = map.Reader();
+  const Settings s = NoPauses();
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 3, PredecessorsAlong(map, Range(1, 3)), reader, s.speeds));
+  ASSERT_TRUE(ContinueItinerary(it, 2, 0, PredecessorsAlong(map, Range(3, 2)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 3 2");
+}
+
+TEST(MergeDollarPlaces, PlacesOfOneTownShowOnceWithTheLastRoad) {
+  const ChainMap map = Chain({"Start", "Stadt$Nord", u8"Stadt$Süd"_cp.data(), "Stadt$West", "Stadtbahn$1", "Ziel"},
+                             {{"L1", 1000}, {"B1", 1000}, {"B2", 1000}, {"B3", 1000}, {"B4", 1000}});
+  auto reader = map.Reader();
+  const Settings s = NoPauses();
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 6, PredecessorsAlong(map, Range(1, 6)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 2 5 6");
+  const ItineraryEntry* stadt = it.displayHead->next;
+  EXPECT_EQ(reader.ReadDisplayName(stadt->place).str(), "Stadt");
+  EXPECT_EQ(stadt->road.str(), "B3");
+  // The merged entry keeps its own arrival values.
+  EXPECT_EQ(stadt->distance, 1000);
+}
+
+TEST(MergeDollarPlaces, FirstAndLastPlacesAreNotMerged) {
+  const ChainMap map = Chain({"Stadt$Nord", u8"Stadt$Süd"_cp.data(), "Stadt$Ost"}, {{"L1", 1000}, {"B1", 1000}});
+  EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 2 3");
+}
+
+TEST(BuildDisplayList, RebuildingReplacesTheOldCopy) {
+  const ChainMap map = Chain({"A", "B", "C"}, {{"B1", 1000}, {"B2", 1000}});
+  auto reader = map.Reader();
+  const Settings s = NoPauses();
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 3, PredecessorsAlong(map, Range(1, 3)), reader, s.speeds));
+  for (int i = 0; i < 3; ++i) BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 2 3");
+  // Copies are separate entries pointing into the route list.
+  EXPECT_NE(it.displayHead, it.routeHead);
+  EXPECT_EQ(it.displayHead->routeNext, it.routeHead->next);
+}
+
+}  // namespace
+}  // namespace kw
