@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,9 +11,9 @@ namespace kw::test {
 DraftMap DraftFromRoads(std::size_t placeCount, const std::vector<Road>& roads) {
   DraftMap draft(placeCount);
   for (std::size_t i = 0; i < placeCount; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Ort %05zu", i + 1);
-    draft[i].name = name;
+    // Zero-padded numbers keep the names in index order.
+    std::string number = std::to_string(i + 1);
+    draft[i].name = "Ort " + std::string(5 - std::min<std::size_t>(5, number.size()), '0') + number;
   }
   for (const Road& r : roads) {
     draft[r.from - 1u].connections.push_back(DraftConnection{r.to, r.length, r.roadType, "B" + std::to_string(r.roadType)});
