@@ -50,7 +50,7 @@ std::string FaultyMapLine(const MapFile& map) {
 // The memory guard for the tables: the same report the program gives for any
 // allocation it cannot make.
 void RequireTableMemory(std::uint64_t needed) {
-  const std::uint64_t available = LargestFreeBlock();
+  const std::uint64_t available = AvailableMemory();
   if (available >= needed) return;
   std::string message = "Vorhandener Platz: " + std::to_string(available) + "\n";
   message += u8"Benötigter Platz: "_cp;

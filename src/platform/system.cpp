@@ -51,7 +51,7 @@ std::optional<std::uint64_t> ParseMemAvailable(std::string_view meminfo) {
   return std::nullopt;
 }
 
-std::uint64_t LargestFreeBlockFrom(std::optional<std::uint64_t> address_space_limit,
+std::uint64_t AvailableMemoryFrom(std::optional<std::uint64_t> address_space_limit,
                                    std::uint64_t address_space_used,
                                    std::optional<std::uint64_t> memory_available) {
   std::uint64_t free = UINT64_MAX;
@@ -61,7 +61,7 @@ std::uint64_t LargestFreeBlockFrom(std::optional<std::uint64_t> address_space_li
   return free;
 }
 
-std::uint64_t LargestFreeBlock() {
+std::uint64_t AvailableMemory() {
   std::optional<std::uint64_t> limit;
   struct rlimit rl {};
   if (::getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) limit = rl.rlim_cur;
@@ -80,7 +80,7 @@ std::uint64_t LargestFreeBlock() {
     text << meminfo.rdbuf();
     available = ParseMemAvailable(text.str());
   }
-  return LargestFreeBlockFrom(limit, used, available);
+  return AvailableMemoryFrom(limit, used, available);
 }
 
 }  // namespace kw

@@ -17,10 +17,10 @@ std::optional<std::uint64_t> DiskSize(std::string_view path);
 
 // The memory the process may still allocate: the smaller of the headroom under
 // its address-space limit and the memory the system has available.
-std::uint64_t LargestFreeBlock();
-// The rule behind LargestFreeBlock over given figures (nullopt: no limit or
+std::uint64_t AvailableMemory();
+// The rule behind AvailableMemory over given figures (nullopt: no limit or
 // unknown).
-std::uint64_t LargestFreeBlockFrom(std::optional<std::uint64_t> address_space_limit,
+std::uint64_t AvailableMemoryFrom(std::optional<std::uint64_t> address_space_limit,
                                    std::uint64_t address_space_used,
                                    std::optional<std::uint64_t> memory_available);
 // MemAvailable of a /proc/meminfo text, in bytes.

@@ -37,14 +37,14 @@ TEST(ParseMemAvailable, Table) {
   for (const auto& [text, want] : cases) EXPECT_EQ(ParseMemAvailable(text), want) << text;
 }
 
-TEST(LargestFreeBlockFrom, TakesTheSmallerLimit) {
-  EXPECT_EQ(LargestFreeBlockFrom(std::nullopt, 500, 1000), 1000u);
-  EXPECT_EQ(LargestFreeBlockFrom(800, 500, 1000), 300u);
-  EXPECT_EQ(LargestFreeBlockFrom(2000, 500, 1000), 1000u);
-  EXPECT_EQ(LargestFreeBlockFrom(400, 500, 1000), 0u);
-  EXPECT_EQ(LargestFreeBlockFrom(800, 500, std::nullopt), 300u);
-  EXPECT_EQ(LargestFreeBlockFrom(std::nullopt, 0, std::nullopt), UINT64_MAX);
-  EXPECT_GT(LargestFreeBlock(), 0u);
+TEST(AvailableMemoryFrom, TakesTheSmallerLimit) {
+  EXPECT_EQ(AvailableMemoryFrom(std::nullopt, 500, 1000), 1000u);
+  EXPECT_EQ(AvailableMemoryFrom(800, 500, 1000), 300u);
+  EXPECT_EQ(AvailableMemoryFrom(2000, 500, 1000), 1000u);
+  EXPECT_EQ(AvailableMemoryFrom(400, 500, 1000), 0u);
+  EXPECT_EQ(AvailableMemoryFrom(800, 500, std::nullopt), 300u);
+  EXPECT_EQ(AvailableMemoryFrom(std::nullopt, 0, std::nullopt), UINT64_MAX);
+  EXPECT_GT(AvailableMemory(), 0u);
 }
 
 }  // namespace
