@@ -1,0 +1,78 @@
+#include "shell/directories.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace kw {
+namespace {
+
+EnvironmentLookup Env(std::map<std::string, std::string> vars) {
+  return [vars](std::string_view name) -> std::optional<std::string> {
+    const auto it = vars.find(std::string(name));
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string> subdirectories;  // created in the program's directory
+  std::vector<std::string> files;
+  std::map<std::string, std::string> env;  // "$P" in a value stands for the program's directory
+  std::string systemDir, mapDir, configDir;  // expected, "$P" likewise
+};
+
+std::string Expand(std::string s, const std::string& p) {
+  for (std::size_t at; (at = s.find("$P")) != std::string::npos;) s.replace(at, 2, p);
+  return s;
+}
+
+TEST(FindDirectories, FromTheEnvironmentAndTheProgramsLocation) {
+  const Case cases[] = {
+      {"nothing set, both subdirectories", {"MAP", "CONFIG"}, {}, {}, "$P", "$P" "MAP/", "$P" "CONFIG/"},
+      {"nothing set, no subdirectories", {}, {}, {}, "$P", "$P", "$P"},
+      {"subdirectories in another case", {"map", "Config"}, {}, {}, "$P", "$P" "map/", "$P" "Config/"},
+      {"plain files named MAP and CONFIG", {}, {"MAP", "CONFIG"}, {}, "$P", "$P", "$P"},
+      {"only a map directory", {"MAP"}, {}, {}, "$P", "$P" "MAP/", "$P"},
+      {"all three set", {"MAP"}, {}, {{"KWDIR", "/opt/kw"}, {"KWMAP", "/data/maps/"}, {"KWCONFIG", "/etc/kw"}},
+       "/opt/kw/", "/data/maps/", "/etc/kw/"},
+      {"map list from the environment", {"CONFIG"}, {}, {{"KWMAP", "/a;/b"}}, "$P", "/a;/b/", "$P" "CONFIG/"},
+      {"KWDIR set: the subdirectories are looked for there", {}, {}, {{"KWDIR", "$P" "sub"}},
+       "$P" "sub/", "$P" "sub/MAP/", "$P" "sub/"},
+      {"empty values count as not set", {"CONFIG"}, {}, {{"KWDIR", ""}, {"KWMAP", ""}}, "$P", "$P", "$P" "CONFIG/"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const std::string& p = dir.path();
+    for (const auto& d : c.subdirectories) ASSERT_TRUE(dir.MakeDirectory(d));
+    for (const auto& f : c.files) ASSERT_TRUE(dir.WriteFile(f, "x"));
+    ASSERT_TRUE(dir.MakeDirectory("sub"));
+    ASSERT_TRUE(dir.MakeDirectory("sub/MAP"));
+    std::map<std::string, std::string> env;
+    for (const auto& [k, v] : c.env) env[k] = Expand(v, p);
+    Directories dirs;
+    FindDirectories(dirs, Env(env), p);
+    EXPECT_EQ(dirs.systemDir, Expand(c.systemDir, p)) << c.what;
+    EXPECT_EQ(dirs.mapDir, Expand(c.mapDir, p)) << c.what;
+    EXPECT_EQ(dirs.configDir, Expand(c.configDir, p)) << c.what;
+  }
+}
+
+TEST(FindDirectories, AProgramDirectoryWithoutSlashGetsOne) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.MakeDirectory("MAP"));
+  std::string p = dir.path();
+  p.pop_back();
+  Directories dirs;
+  FindDirectories(dirs, Env({}), p);
+  EXPECT_EQ(dirs.systemDir, dir.path());
+  EXPECT_EQ(dirs.mapDir, dir.path() + "MAP/");
+}
+
+}  // namespace
+}  // namespace kw

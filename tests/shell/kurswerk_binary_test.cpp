@@ -1,0 +1,134 @@
+// Runs the real kurswerk executable and checks what it writes and how it ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/test_map.h"
+
+namespace kw {
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+};
+
+std::string ProgramPath() {
+  if (const char* build = std::getenv("KW_BUILD_DIR")) return std::string(build) + "/src/shell/kurswerk";
+  return KW_KURSWERK_PATH;
+}
+
+// Runs the program in `cwd` with only the environment given, standard output
+// into a pipe (so it is not a terminal).
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& cwd) {
+  RunResult r;
+  int fds[2];
+  if (pipe(fds) != 0) return r;
+  const std::string program = ProgramPath();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    execve(program.c_str(), argv.data(), envp.data());
+    std::perror(program.c_str());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string kUsageBody =
+    "KURSWERK [Option] [n\u00e4chste Option]\n"
+    " Option:  H        Anzeigen aller Optionen\n"
+    "          Suchoptionen:\n"
+    "          E[+|-]   Textersetzungsdatei bei Suche benutzen\n"
+    "          T[+|-]   Teilw\u00f6rter bei Suche ber\u00fccksichtigen\n"
+    "          K[+|-]   Fehlerkorrekturen bei Suche versuchen\n"
+    "          S[+|-]   Stra\u00dfennamen suchen\n"
+    "          J[+|-]   Jokerzeichen benutzen\n"
+    "          G[+|-]   Gro\u00df-/Klein-Schreibung beachten\n"
+    "          Anzeigeoptionen:\n"
+    "          A[+|-]   Ausgabegenauigkeit\n"
+    "          P[+|-]   Pausenzeiten ber\u00fccksichtigen\n"
+    "          Z[+|-]   alle Zwischenpunkte anzeigen\n"
+    "          B[n]     Bildschirmzeilen festlegen ([n]= 25, 28, 30, 34, 43, 50, 60)\n"
+    "          Dateipfade:\n"
+    "          MAP=Datei     Name der Karte festlegen\n"
+    "          KWDIR=Pfad    Systemverzeichnis festlegen\n"
+    "          KWMAP=Pfad    Datenverzeichnis festlegen\n"
+    "          KWCONFIG=Pfad Konfigurationsverzeichnis festlegen\n";
+
+const std::string kHeader = " --- KURSWERK 3.0 ---\n\n";
+
+struct Case {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string out;
+};
+
+TEST(KurswerkBinary, UsageFailureTextsAndExitCodes) {
+  test::TempDir dir;
+  // KWDIR points at an empty directory, so no configuration is read and no
+  // map is found.
+  const std::vector<std::string> env = {"KWDIR=" + dir.path(), "PATH=/usr/bin:/bin"};
+  const Case cases[] = {
+      {{"h"}, 0, kHeader + kUsageBody},
+      {{"-?"}, 0, kHeader + kUsageBody},
+      {{"b99"}, 1, kHeader + "FEHLER: Option B mit falscher Zeilenzahl\n\n" + kUsageBody},
+      {{"x", "y"}, 1, kHeader + "FEHLER: Falscher Parameter y\n\n" + kUsageBody},
+      {{"\u00fc"}, 1, kHeader + "FEHLER: Falscher Parameter \u00fc\n\n" + kUsageBody},
+      {{"map=nowhere"}, 1,
+       "Datei NOWHERE.MAP nicht gefunden!\n"
+       "Bitte die Environment-Variable KWMAP setzen,\n"
+       "die Datei in Unterverzeichnis MAP schreiben\n"
+       "oder KURSWERK map=<anderer Dateiname> aufrufen.\n"},
+      {{}, 1,
+       "Datei kwdata.MAP nicht gefunden!\n"
+       "Bitte die Environment-Variable KWMAP setzen,\n"
+       "die Datei in Unterverzeichnis MAP schreiben\n"
+       "oder KURSWERK map=<anderer Dateiname> aufrufen.\n"},
+      // Standard output is no terminal here: the screen counts as 80 x 25.
+      {{"B60"}, 1, "Ihre Grafikkarte unterst\u00fctzt diesen Modus nicht\n"},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const auto& a : c.args) name += "[" + a + "]";
+    const RunResult r = RunProgram(c.args, env, dir.path());
+    EXPECT_EQ(r.exitCode, c.exitCode) << name;
+    EXPECT_EQ(r.out, c.out) << name;
+  }
+}
+
+TEST(KurswerkBinary, StartsWithAMapFromKwmapAndEndsInOrder) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.MakeDirectory("maps"));
+  test::WriteTestMap(dir, "maps/kwdata", {{"Aachen", {{2, 100, 0, ""}}}, {"Bonn", {}}});
+  const std::vector<std::string> env = {"KWDIR=" + dir.path(), "KWMAP=" + dir.Path("maps")};
+  const RunResult r = RunProgram({"p-", "B25"}, env, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace kw

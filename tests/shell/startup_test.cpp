@@ -1,0 +1,281 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "settings/config_file.h"
+#include "settings/settings_file.h"
+#include "support/temp_dir.h"
+#include "support/test_map.h"
+
+namespace kw {
+namespace {
+
+std::vector<MapWriterPlace> TwoPlaces() {
+  return {{"Aachen", {{2, 7000, 0, "A4"}}}, {"Bonn", {{1, 7000, 0, "A4"}}}};
+}
+
+// A program directory P with CONFIG/ and MAP/ (holding kwdata.MAP); the
+// current directory of the test holds no map of that name.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.MakeDirectory("CONFIG"));
+    ASSERT_TRUE(dir.MakeDirectory("MAP"));
+    ASSERT_TRUE(dir.MakeDirectory("ALT"));
+    mapBase = dir.Path("MAP/kwdata");
+    ASSERT_TRUE(WriteMapFile(mapBase + ".MAP", TwoPlaces()).ok());
+    display.columns = 80;
+    display.rows = 25;
+    display.currentMode = 10;
+    display.modes.findMode = [](int, int rows) -> std::uint8_t { return rows == 50 ? 15 : 10; };
+    display.modes.supported = [](std::uint8_t) { return true; };
+    hooks.showMessage = [this](std::string_view m) { messages.emplace_back(m); };
+    hooks.setScreenMode = [this](std::uint8_t mode, bool active) {
+      modeSet = mode;
+      modeWasActive = active;
+    };
+    hooks.openHelp = [this](std::string_view base) { helpBase = base; };
+  }
+
+  StartupResult Start(std::vector<std::string> params = {}) {
+    state = std::make_unique<ProgramState>();
+    InitializeProgram(*state, display, [](std::string_view) { return std::nullopt; }, dir.path());
+    return RunStartup(*state, params, display, hooks);
+  }
+
+  // A configuration record with the given speed for road type 0, pauses
+  // switch and map name.
+  void WriteConfig(const std::string& path, std::uint8_t speed0, bool pauses, const std::string& map,
+                   std::uint8_t limit = 20) {
+    Settings s;
+    DefaultSettings(s);
+    s.speeds.kmh[0] = speed0;
+    s.output.showPauses = pauses;
+    s.dailyDrivingLimit = limit;
+    s.screenMode = 11;
+    ASSERT_TRUE(WriteConfigFile(path, map, s));
+  }
+
+  void WriteSpeeds(const std::string& path, std::uint8_t speed0) {
+    SpeedTable t;
+    DefaultSpeedTable(t);
+    t.kmh[0] = speed0;
+    ASSERT_TRUE(WriteSettingsFile(path, t));
+  }
+
+  test::TempDir dir;
+  std::string mapBase;
+  DisplayInfo display;
+  StartupHooks hooks;
+  std::vector<std::string> messages;
+  int modeSet = -1;
+  bool modeWasActive = false;
+  std::string helpBase;
+  std::unique_ptr<ProgramState> state;
+};
+
+TEST_F(StartupTest, WithNothingConfiguredStartsOnTheDefaultsAndTheMapDirectory) {
+  const StartupResult r = Start();
+  ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+  EXPECT_EQ(state->mapBaseName, mapBase);
+  EXPECT_EQ(state->map.placeCount, 2);
+  EXPECT_EQ(state->configFileName, "KW");
+  Settings defaults;
+  DefaultSettings(defaults);
+  EXPECT_EQ(state->settings.speeds, defaults.speeds);
+  EXPECT_EQ(state->settings.pauses, defaults.pauses);
+  EXPECT_EQ(state->settings.costs, defaults.costs);
+  EXPECT_EQ(state->settings.screenMode, 11) << "80 x 28 on a VGA";
+  EXPECT_EQ(modeSet, 11);
+  EXPECT_FALSE(modeWasActive);
+  EXPECT_EQ(state->savedMode, 10);
+  EXPECT_EQ(state->settings.windows.Row(0), 24 / 2 - 6);
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+  EXPECT_EQ(state->route.lastSearch.weights, (RouteWeights{100, 0, 0}));
+  EXPECT_EQ(helpBase, dir.path() + "KURSWERK");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(state->substitutionFile.IsOpen());
+  ShutdownProgram(*state);
+  EXPECT_EQ(state->map.placeCount, 0);
+  EXPECT_FALSE(state->map.file.IsOpen());
+}
+
+struct PrecedenceCase {
+  const char* what;
+  bool globalCnf, globalSpd, mapCnf, mapSpd;
+  std::vector<std::string> params;
+  int speed0;
+  bool showPauses;
+};
+
+TEST_F(StartupTest, LaterSourcesOverrideEarlierOnes) {
+  // Markers: KW.CNF 101 and pauses off, KW.SPD 102, map .CNF 103 and pauses
+  // off, map .SPD 104; the command line can switch pauses on.
+  const PrecedenceCase cases[] = {
+      {"defaults", false, false, false, false, {}, 130, true},
+      {"KW.CNF over defaults", true, false, false, false, {}, 101, false},
+      {"command line over KW.CNF", true, false, false, false, {"p+"}, 101, true},
+      {"KW.SPD over KW.CNF", true, true, false, false, {"p+"}, 102, true},
+      {"map .CNF over KW.SPD and the command line", true, true, true, false, {"p+"}, 103, false},
+      {"map .SPD over the map .CNF", true, true, true, true, {"p+"}, 104, false},
+      {"map .SPD over KW.SPD", false, true, false, true, {}, 104, true},
+  };
+  for (const auto& c : cases) {
+    std::remove((dir.Path("CONFIG/KW.CNF")).c_str());
+    std::remove((dir.Path("CONFIG/KW.SPD")).c_str());
+    std::remove((mapBase + ".CNF").c_str());
+    std::remove((mapBase + ".SPD").c_str());
+    if (c.globalCnf) WriteConfig(dir.Path("CONFIG/KW.CNF"), 101, false, "kwdata");
+    if (c.globalSpd) WriteSpeeds(dir.Path("CONFIG/KW.SPD"), 102);
+    if (c.mapCnf) WriteConfig(mapBase + ".CNF", 103, false, "ELSEWHERE");
+    if (c.mapSpd) WriteSpeeds(mapBase + ".SPD", 104);
+    const StartupResult r = Start(c.params);
+    ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << c.what << ": " << r.output;
+    EXPECT_EQ(state->settings.speeds.kmh[0], c.speed0) << c.what;
+    EXPECT_EQ(state->settings.output.showPauses, c.showPauses) << c.what;
+    EXPECT_EQ(state->mapBaseName, mapBase) << c.what << ": the map's configuration cannot switch the map";
+    ShutdownProgram(*state);
+  }
+}
+
+TEST_F(StartupTest, AConfigurationNamingAnotherMapOpensItUnlessTheCommandLineNamesOne) {
+  ASSERT_TRUE(WriteMapFile(dir.Path("MAP/OTHER.MAP"),
+                           {{"Xanten", {{2, 100, 5, ""}}}, {"Ypsilon", {}}, {"Zwickau", {{1, 10, 3, "B1"}}}})
+                  .ok());
+  WriteConfig(dir.Path("CONFIG/KW.CNF"), 101, true, "OTHER");
+  StartupResult r = Start();
+  ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+  EXPECT_EQ(state->mapBaseName, dir.Path("MAP/OTHER"));
+  EXPECT_EQ(state->map.placeCount, 3);
+  ShutdownProgram(*state);
+
+  r = Start({"map=kwdata"});
+  ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+  // The name is upper-cased; the file is found as it is spelt on disk.
+  EXPECT_EQ(state->mapBaseName, mapBase);
+  EXPECT_EQ(state->map.placeCount, 2);
+  ShutdownProgram(*state);
+}
+
+TEST_F(StartupTest, AConfigurationDirectoryFromTheCommandLineServesTheSettingsFilesButNotKwCnf) {
+  WriteConfig(dir.Path("CONFIG/KW.CNF"), 101, true, "kwdata", 9);
+  WriteConfig(dir.Path("ALT/KW.CNF"), 111, true, "kwdata", 11);
+  WriteSpeeds(dir.Path("CONFIG/KW.SPD"), 102);
+  WriteSpeeds(dir.Path("ALT/KW.SPD"), 112);
+  const StartupResult r = Start({"KWCONFIG=" + dir.Path("ALT")});
+  ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+  EXPECT_EQ(state->dirs.configDir, dir.Path("ALT/"));
+  EXPECT_EQ(state->settings.dailyDrivingLimit, 9);
+  EXPECT_EQ(state->settings.speeds.kmh[0], 112);
+  ShutdownProgram(*state);
+}
+
+TEST_F(StartupTest, ADefectiveConfigurationIsReportedAndStartUpGoesOn) {
+  ASSERT_TRUE(dir.WriteFile("CONFIG/KW.CNF", std::string(100, 'x')));
+  ASSERT_TRUE(dir.WriteFile("MAP/kwdata.CNF", std::string(3650, 'x')));
+  WriteSpeeds(dir.Path("CONFIG/KW.SPD"), 102);
+  const StartupResult r = Start();
+  ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+  EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt", "Konfigurationsdatei defekt"}));
+  EXPECT_EQ(state->settings.speeds.kmh[0], 102);
+  ShutdownProgram(*state);
+}
+
+TEST_F(StartupTest, TheSubstitutionFileIsOpenedWhenItExists) {
+  ASSERT_TRUE(dir.WriteFile("MAP/kwdata.CHG", "a=b\r\n"));
+  ASSERT_EQ(Start().outcome, StartupOutcome::kStarted);
+  EXPECT_TRUE(state->substitutionFile.IsOpen());
+  ShutdownProgram(*state);
+  EXPECT_FALSE(state->substitutionFile.IsOpen());
+}
+
+TEST_F(StartupTest, AMissingMapEndsWithTheFourLines) {
+  const StartupResult r = Start({"map=nowhere"});
+  EXPECT_EQ(r.outcome, StartupOutcome::kEndWithOutput);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output,
+            "Datei NOWHERE.MAP nicht gefunden!\n"
+            "Bitte die Environment-Variable KWMAP setzen,\n"
+            "die Datei in Unterverzeichnis MAP schreiben\n"
+            "oder KURSWERK map=<anderer Dateiname> aufrufen.\n");
+  EXPECT_EQ(modeSet, -1);
+}
+
+TEST_F(StartupTest, UsageAndUnsupportedModeComeBeforeTheMapSearch) {
+  StartupResult r = Start({"x", "y"});
+  EXPECT_EQ(r.outcome, StartupOutcome::kShowUsage);
+  EXPECT_EQ(r.message, "Falscher Parameter y");
+  EXPECT_EQ(r.exitCode, 1);
+  display.modes.supported = [](std::uint8_t mode) { return mode != 15; };
+  r = Start({"B50"});
+  EXPECT_EQ(r.outcome, StartupOutcome::kEndWithOutput);
+  EXPECT_EQ(r.output, u8"Ihre Grafikkarte unterstützt diesen Modus nicht\n"_cp);
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(StartupTest, ALockedMapIsTriedAgainUntilTheHookGivesUp) {
+  MapFile holder;
+  ASSERT_EQ(OpenMapFile(holder, mapBase), MapOpenStatus::kOk);
+  int asked = 0;
+  hooks.retryMapOpen = [&](MapOpenStatus status) {
+    EXPECT_EQ(status, MapOpenStatus::kLocked);
+    return ++asked < 3;
+  };
+  StartupResult r = Start();
+  EXPECT_EQ(r.outcome, StartupOutcome::kEndWithOutput);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(asked, 3);
+
+  asked = 0;
+  hooks.retryMapOpen = [&](MapOpenStatus) {
+    CloseMapFile(holder);
+    ++asked;
+    return true;
+  };
+  r = Start();
+  EXPECT_EQ(r.outcome, StartupOutcome::kStarted);
+  EXPECT_EQ(asked, 1);
+  ShutdownProgram(*state);
+}
+
+struct ModeCase {
+  int columns;
+  std::uint8_t current;
+  bool vga;
+  std::uint8_t expected;
+};
+
+TEST(InitialScreenMode, FollowsTheScreenAndTheAdapter) {
+  const ModeCase cases[] = {
+      {80, 10, true, 11}, {80, 10, false, 10}, {80, 15, true, 15},
+      {132, 23, true, 11}, {100, 18, false, 10}, {80, 11, false, 11},
+  };
+  for (const auto& c : cases) {
+    DisplayInfo d;
+    d.columns = c.columns;
+    d.currentMode = c.current;
+    d.vga = c.vga;
+    EXPECT_EQ(InitialScreenMode(d), c.expected) << c.columns << " " << int{c.current};
+  }
+}
+
+TEST(InitializeProgram, RefusesADisplayWithoutEgaOrVga) {
+  DisplayInfo d;
+  d.egaOrVga = false;
+  EXPECT_EXIT(
+      {
+        test::InstallStderrFatalHandler();
+        ProgramState s;
+        InitializeProgram(s, d, [](std::string_view) { return std::nullopt; }, "/");
+      },
+      ::testing::ExitedWithCode(1), "Laufzeitfehler: keine EGA/VGA-Grafikkarte vorhanden\nProgramm wird beendet.");
+}
+
+}  // namespace
+}  // namespace kw
