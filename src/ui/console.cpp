@@ -112,7 +112,9 @@ std::uint16_t Console::NextKey() {
       queue_.erase(it);
       return key;
     }
-    Wait(-1);
+    // Waiting mouse reports do not end this wait; only the device does.
+    Flush();
+    WaitDevice(-1);
   }
 }
 

@@ -131,6 +131,8 @@ class Console {
   // messages) and takes it over again.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // While suspended: waits for one key press on the user's terminal.
+  virtual void WaitAnyKey() = 0;
 
   // ---- input ----
   // True when a key is waiting (reads what the device has, never blocks).
@@ -144,8 +146,8 @@ class Console {
   const MouseState& Mouse() const { return mouse_; }
   // True when a mouse report is waiting.
   bool MouseWaiting();
-  // Sleeps until input may have arrived or `timeout_ms` passed (negative:
-  // no limit). Flushes the screen first.
+  // Flushes the screen, then, unless input is already waiting, sleeps until
+  // input may have arrived or `timeout_ms` passed (negative: no limit).
   void Wait(int timeout_ms);
   // Whether the device has a mouse.
   virtual bool HasMouse() const = 0;

@@ -133,6 +133,8 @@ struct Toolkit {
   FatalOutput fatal;
   // Largest allocatable block in bytes (LargestFreeBlock unless replaced).
   std::function<std::int64_t()> freeMemory;
+  // When KeyPressed last flushed the screen (console clock).
+  std::int64_t lastPollFlush = -1000;
 
   PageState& WritePageState() { return pages[static_cast<std::size_t>(writePage)]; }
   PageState& ActivePageState() { return pages[static_cast<std::size_t>(activePage)]; }

@@ -32,7 +32,9 @@ struct Window {
   std::uint8_t frameAttr = 7;
   // Window-relative cursor, saved while another window is the output window.
   std::int16_t cursorX = 0, cursorY = 0;
-  ShortStr<kMaxTitle> title;
+  // The title as shown: at most 40 characters, padded with one blank on each
+  // side when it is shorter than the frame.
+  ShortStr<kMaxTitle + 2> title;
   bool closeBox = true;
   bool scrollArrows = false;
   bool dragByFrame = true;

@@ -1,0 +1,139 @@
+#include "ui/errors.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "platform/fatal.h"
+#include "search/cp437.h"
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::uint8_t kErrorAttr = 0x4E;  // yellow on red
+
+[[noreturn]] void EndProgram(Toolkit& tk, int code) {
+  if (tk.fatal.exit) tk.fatal.exit(code);
+  std::_Exit(code);
+}
+
+void Line(Toolkit& tk, std::string_view text, std::uint8_t attr = 0) {
+  if (tk.fatal.line) tk.fatal.line(text, attr);
+}
+
+// Shuts the toolkit's screen down and hands the terminal back, with every
+// further check made harmless so the shutdown cannot report twice.
+void ShutdownForMessages(Toolkit& tk) {
+  tk.errorThreshold = 0;
+  ShutdownScreen(tk);
+  tk.console.Flush();
+  tk.console.Suspend();
+}
+
+std::string Number(std::int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+void SetToolkitError(Toolkit& tk, std::int8_t code) { tk.toolkitError = code; }
+
+void CheckToolkitError(Toolkit& tk, std::int8_t level) {
+  if (tk.toolkitError < 0 && tk.errorThreshold <= level) ToolkitFail(tk);
+}
+
+void ToolkitFail(Toolkit& tk) {
+  tk.errorThreshold = 0;
+  const std::int8_t code = tk.toolkitError;
+  ShutdownForMessages(tk);
+  Line(tk, "Laufzeit-Fehler Nr. " + Number(code) + ":", kErrorAttr);
+  std::string_view second;
+  if (code == tkerr::kAdapter) second = u8"Grafikkarte unterstützt diese Funktion nicht"_cp;
+  if (code == tkerr::kNoMemory) second = u8"Speicherplatz reicht nicht aus"_cp;
+  Line(tk, second, kErrorAttr);
+  EndProgram(tk, 1);
+}
+
+void RequireMemory(Toolkit& tk, std::int64_t needed) {
+  const std::int64_t available = tk.freeMemory ? tk.freeMemory() : LargestFreeBlock();
+  if (available >= needed) return;
+  ShutdownForMessages(tk);
+  Line(tk, "Vorhandener Platz: " + Number(available));
+  Line(tk, std::string(u8"Benötigter Platz: "_cp) + Number(needed));
+  Line(tk, u8"Taste drücken, um Programm zu beenden"_cp);
+  if (tk.fatal.waitKey) tk.fatal.waitKey();
+  SetToolkitError(tk, tkerr::kNoMemory);
+  ToolkitFail(tk);
+}
+
+void CheckMemory(Toolkit& tk, std::int64_t needed) {
+  const std::int64_t available = tk.freeMemory ? tk.freeMemory() : LargestFreeBlock();
+  if (available >= needed) return;
+  ShutdownForMessages(tk);
+  Line(tk, "Vorhandener Platz: " + Number(available));
+  Line(tk, std::string(u8"Benötigter Platz: "_cp) + Number(needed));
+  FatalError(tk, "Zu wenig Speicherplatz vorhanden");
+}
+
+void FatalError(Toolkit& tk, std::string_view msg_cp437) {
+  tk.errorThreshold = 0;
+  tk.console.Flush();
+  tk.console.Suspend();
+  Line(tk, "Laufzeitfehler: " + std::string(msg_cp437.substr(0, 80)));
+  Line(tk, "Programm wird beendet.");
+  EndProgram(tk, 1);
+}
+
+std::int64_t LargestFreeBlock() {
+  std::int64_t best = std::numeric_limits<std::int64_t>::max();
+  {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::int64_t kb = 0;
+    std::string unit;
+    while (meminfo >> key >> kb) {
+      std::getline(meminfo, unit);
+      if (key == "MemAvailable:") {
+        best = std::min(best, kb * 1024);
+        break;
+      }
+    }
+  }
+  rlimit lim{};
+  if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t pages = 0;
+    if (statm >> pages) {
+      const std::int64_t used = pages * static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
+      best = std::min(best, std::max<std::int64_t>(0, static_cast<std::int64_t>(lim.rlim_cur) - used));
+    }
+  }
+  return best;
+}
+
+namespace {
+
+Toolkit* g_fatalToolkit = nullptr;
+
+void ToolkitFatalHandler(std::string_view message, int exit_code) {
+  Toolkit* tk = g_fatalToolkit;
+  g_fatalToolkit = nullptr;
+  if (tk) ShutdownForMessages(*tk);
+  DefaultFatalHandler(message, exit_code);
+}
+
+}  // namespace
+
+void InstallFatalHandler(Toolkit* tk) {
+  g_fatalToolkit = tk;
+  SetFatalHandler(tk ? ToolkitFatalHandler : nullptr);
+}
+
+}  // namespace kw

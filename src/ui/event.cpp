@@ -1,0 +1,236 @@
+#include "ui/event.h"
+
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+namespace {
+
+// Flushes from KeyPressed are spaced this far apart, so a long computation
+// that polls the keyboard often still shows its progress without spending
+// its time comparing screens.
+constexpr int kPollFlushIntervalMs = 20;
+
+void WaitForRelease(Toolkit& tk) {
+  for (;;) {
+    const MouseState m = tk.console.ReadMouse();
+    if (m.buttons == 0) return;
+    // A key while a button seems held means the release was lost (outside
+    // the terminal, for example); the key must not wait behind it.
+    if (tk.console.KeyWaiting()) return;
+    tk.console.Wait(-1);
+  }
+}
+
+void RouteMouseToWindows(Toolkit& tk, Event& ev) {
+  PageState& ps = tk.ActivePageState();
+  Window* active = tk.activeWindow;
+  for (auto it = ps.windows.rbegin(); it != ps.windows.rend(); ++it) {
+    Window* w = it->get();
+    if (!w->Covers(ev.x, ev.y)) continue;
+    if (w == active) {
+      if (ev.buttons != kMouseLeft) return;
+      if (ev.y == w->y1 - 1) {
+        if (w->closeBox && ev.x >= w->x1 && ev.x <= w->x1 + 2) {
+          ev = Event{};
+          ev.kind = evCloseBox;
+        } else if (w->dragByFrame) {
+          ev = Event{};
+          ev.kind = evDragWindow;
+        }
+      } else if (w->scrollArrows && ev.x == w->x2 + 1 && ev.y >= w->y1 && ev.y <= w->y2) {
+        const bool up = ev.y == w->y1;
+        const bool down = ev.y == w->y2;
+        ev = Event{};
+        if (up || down) {
+          ev.kind = evScrollArrow;
+          ev.flag = up ? 0 : 1;
+        }
+      }
+      return;
+    }
+    if (active && active->switchable) {
+      ev = Event{};
+      ev.kind = evSwitchWindow;
+      ev.window = w;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+Event Event::Key(std::uint16_t code) {
+  Event ev;
+  ev.kind = evKey;
+  ev.code = code;
+  const auto low = static_cast<std::uint8_t>(code & 0xFF);
+  ev.ch = low == 0xE0 ? 0 : low;
+  return ev;
+}
+
+Event& PendingEvent(Toolkit& tk) { return tk.events.pendingEvent; }
+Event& LastEvent(Toolkit& tk) { return tk.events.lastEvent; }
+
+bool KeyPressed(Toolkit& tk) {
+  const std::int64_t now = tk.console.NowMs();
+  if (now - tk.lastPollFlush >= kPollFlushIntervalMs) {
+    tk.console.Flush();
+    tk.lastPollFlush = now;
+  }
+  return tk.console.KeyWaiting();
+}
+
+std::uint16_t ReadKey(Toolkit& tk) { return tk.console.NextKey(); }
+
+void GetMouse(Toolkit& tk, int& x, int& y, int& buttons) {
+  const MouseState m = tk.console.ReadMouse();
+  x = m.x;
+  y = m.y;
+  buttons = m.buttons;
+  if (tk.mouse.relative && tk.activeWindow) {
+    x -= tk.activeWindow->x1;
+    y -= tk.activeWindow->y1;
+  }
+}
+
+void HideMouse(Toolkit& tk) {
+  // The terminal draws its own pointer; the counters keep the nesting that
+  // callers and MouseShown rely on.
+  if (tk.mouse.hideCounter == 0) ++tk.mouse.driverHideCounter;
+  ++tk.mouse.hideCounter;
+}
+
+void ShowMouse(Toolkit& tk) {
+  if (tk.mouse.hideCounter > 0) --tk.mouse.hideCounter;
+  if (tk.mouse.hideCounter == 0 && tk.mouse.driverHideCounter > 0) --tk.mouse.driverHideCounter;
+}
+
+bool MouseShown(const Toolkit& tk) { return tk.mouse.driverHideCounter == 0; }
+
+void PollEvent(Toolkit& tk, Event& ev) {
+  tk.console.Flush();
+  Event& pending = tk.events.pendingEvent;
+  if (pending.kind != evNone) {
+    ev = pending;
+    pending = Event{};
+    tk.events.lastEvent = ev;
+    return;
+  }
+  ev = Event{};
+  if (tk.console.KeyWaiting()) {
+    ev = Event::Key(tk.console.NextKey());
+    if (tk.menuBar && tk.hooks.menuKey) tk.hooks.menuKey(tk, *tk.menuBar, ev);
+    if (ev.kind == evKey) {
+      Control* head = ControlListHead(tk);
+      if (head && tk.hooks.controlKey) tk.hooks.controlKey(tk, *head, ev);
+    }
+    if (ev.kind == evKey && ev.code == keys::kCtrlTab && tk.activeWindow &&
+        tk.ActivePageState().windows.size() >= 2 && tk.activeWindow->switchable) {
+      Window* bottom = tk.ActivePageState().windows.front().get();
+      ev = Event{};
+      ev.kind = evSwitchWindow;
+      ev.window = bottom;
+    }
+    tk.events.lastEvent = ev;
+    return;
+  }
+  const MouseState m = tk.console.ReadMouse();
+  if (m.buttons != 0) {
+    if (tk.menuBar && tk.hooks.menuMouse) tk.hooks.menuMouse(tk, *tk.menuBar, ev);
+    if (ev.kind == evNone) {
+      ev.kind = evMouse;
+      ev.buttons = m.buttons;
+      ev.x = static_cast<std::int16_t>(m.x);
+      ev.y = static_cast<std::int16_t>(m.y);
+    }
+    if (ev.kind == evMouse && ev.y == MaxRow(tk)) {
+      KeyHint* hints = KeyHintListHead(tk);
+      if (hints && tk.hooks.keyHintCode) ev = Event::Key(tk.hooks.keyHintCode(tk, *hints, ev.x));
+    }
+    if (ev.kind == evMouse) RouteMouseToWindows(tk, ev);
+    if (ev.kind == evMouse) {
+      if (tk.activeWindow) {
+        ev.x = static_cast<std::int16_t>(ev.x - tk.activeWindow->x1);
+        ev.y = static_cast<std::int16_t>(ev.y - tk.activeWindow->y1);
+      }
+      Control* head = ControlListHead(tk);
+      if (head && tk.hooks.controlMouse) tk.hooks.controlMouse(tk, *head, ev);
+    }
+    if (ev.kind != evDragWindow && ev.kind != evSliderClick) WaitForRelease(tk);
+  }
+  tk.events.lastEvent = ev;
+}
+
+void WaitEvent(Toolkit& tk, Event& ev) {
+  const bool wasVisible = tk.cursorVisible;
+  Control* head = ControlListHead(tk);
+  if (head && tk.hooks.placeCursor) tk.hooks.placeCursor(tk, *head);
+  for (;;) {
+    PollEvent(tk, ev);
+    if (ev.kind != evNone) break;
+    tk.console.Wait(-1);
+  }
+  if (!wasVisible) HideCursor(tk);
+}
+
+void GetEvent(Toolkit& tk, Event& ev) { WaitEvent(tk, ev); }
+
+void DispatchEvent(Toolkit& tk, Event& ev) {
+  const std::uint8_t saved = tk.attr;
+  switch (ev.kind) {
+    case evSwitchWindow:
+      ActivateWindow(tk, ev.window);
+      break;
+    case evCloseBox: {
+      Window* w = tk.activeWindow;
+      if (w) DisposeWindow(tk, w);
+      break;
+    }
+    case evDragWindow:
+      DragWindow(tk);
+      break;
+    default:
+      if (ev.kind == evKey || (ev.kind >= evListScroll && ev.kind <= evSliderKey)) {
+        Control* head = ControlListHead(tk);
+        if (head && tk.hooks.controlDispatch) tk.hooks.controlDispatch(tk, *head, ev);
+      }
+      break;
+  }
+  tk.attr = saved;
+  switch (ev.kind) {
+    case evSwitchWindow: case evCloseBox: case evListScroll: case evListSelect:
+    case evInputClick: case evCheckToggle: case evButton: case evFileScroll:
+    case evFileSelect: case evFileDir:
+      ev.kind = evNone;
+      break;
+    default:
+      break;
+  }
+  tk.events.lastEvent = ev;
+}
+
+void WaitCloseWindow(Toolkit& tk) {
+  const Window* w = tk.activeWindow;
+  const int width = w ? w->Width() : 0;
+  const int height = w ? w->Height() : 0;
+  Event ev;
+  for (;;) {
+    WaitEvent(tk, ev);
+    if (ev.kind != evCloseBox) DispatchEvent(tk, ev);
+    if (ev.kind == evKey || ev.kind == evCloseBox) break;
+    if (ev.kind == evMouse && w && ev.x >= -1 && ev.x < width + 1 && ev.y >= -1 && ev.y < height + 1) break;
+  }
+  CloseWindow(tk);
+}
+
+bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic) {
+  if (ev.kind != evKey) return false;
+  if (ev.code != keys::kF1 && ev.code != keys::kAltF1 && ev.code != keys::kShiftF1) return false;
+  if (tk.help) tk.help(tk, ev.code, topic);
+  ev.kind = evNone;
+  return true;
+}
+
+}  // namespace kw

@@ -1,0 +1,824 @@
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/errors.h"
+
+namespace kw {
+
+namespace {
+
+constexpr unsigned char kBlankChar = ' ';
+// Attribute of a blanked key-hint row: blue background, black foreground.
+constexpr std::uint8_t kHintRowAttr = 0x10;
+
+struct FrameGlyphs {
+  unsigned char horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
+};
+constexpr FrameGlyphs kSingle{0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9};
+constexpr FrameGlyphs kDouble{0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC};
+constexpr unsigned char kArrowUp = 0x18;
+constexpr unsigned char kArrowDown = 0x19;
+constexpr unsigned char kCloseBoxMark = 0xFE;
+
+// Hides the mouse pointer for the duration of a screen update.
+class MouseHidden {
+ public:
+  explicit MouseHidden(Toolkit& tk) : tk_(tk) { HideMouse(tk_); }
+  ~MouseHidden() { ShowMouse(tk_); }
+  MouseHidden(const MouseHidden&) = delete;
+  MouseHidden& operator=(const MouseHidden&) = delete;
+
+ private:
+  Toolkit& tk_;
+};
+
+struct Rect {
+  int x1, y1, x2, y2;
+};
+
+Rect RectOf(const Window& w) { return Rect{w.x1, w.y1, w.x2, w.y2}; }
+
+PageState& PageAt(Toolkit& tk, int p) { return tk.pages[static_cast<std::size_t>(p)]; }
+
+// The window drawn with double lines on a page: on the displayed page the
+// window that has the input, elsewhere the page's remembered active window.
+const Window* FrameActive(const Toolkit& tk, int page) {
+  return page == tk.activePage ? tk.activeWindow : tk.pages[static_cast<std::size_t>(page)].activeWindow;
+}
+
+int TitleStart(const Window& w) {
+  const int len = static_cast<int>(w.title.size());
+  return w.x1 - 1 + (w.x2 - w.x1 - len + 3) / 2;
+}
+
+void DrawFrameOn(Toolkit& tk, int page, const Window& w) {
+  Console& con = tk.console;
+  const bool active = FrameActive(tk, page) == &w;
+  const FrameGlyphs& g = active ? kDouble : kSingle;
+  const std::uint8_t a = w.frameAttr;
+  const int top = w.y1 - 1;
+  const int bottom = w.y2 + 1;
+  const int left = w.x1 - 1;
+  const int right = w.x2 + 1;
+  con.PutCell(page, left, top, MakeCell(g.topLeft, a));
+  for (int x = w.x1; x <= w.x2; ++x) con.PutCell(page, x, top, MakeCell(g.horizontal, a));
+  con.PutCell(page, right, top, MakeCell(g.topRight, a));
+  for (int y = w.y1; y <= w.y2; ++y) {
+    con.PutCell(page, left, y, MakeCell(g.vertical, a));
+    con.PutCell(page, right, y, MakeCell(g.vertical, a));
+  }
+  con.PutCell(page, left, bottom, MakeCell(g.bottomLeft, a));
+  for (int x = w.x1; x <= w.x2; ++x) con.PutCell(page, x, bottom, MakeCell(g.horizontal, a));
+  // Cells are stored one by one, so a frame ending in the bottom-right
+  // screen corner never scrolls the screen.
+  con.PutCell(page, right, bottom, MakeCell(g.bottomRight, a));
+  const int start = TitleStart(w);
+  for (std::size_t i = 0; i < w.title.size(); ++i)
+    con.PutCell(page, start + static_cast<int>(i), top,
+                MakeCell(static_cast<unsigned char>(w.title[i]), a));
+  if (active) {
+    if (w.closeBox) {
+      con.PutCell(page, w.x1, top, MakeCell('[', a));
+      con.PutCell(page, w.x1 + 1, top, MakeCell(kCloseBoxMark, a));
+      con.PutCell(page, w.x1 + 2, top, MakeCell(']', a));
+    }
+    if (w.scrollArrows) {
+      con.PutCell(page, right, w.y1, MakeCell(kArrowUp, a));
+      con.PutCell(page, right, w.y2, MakeCell(kArrowDown, a));
+    }
+  }
+}
+
+void DrawContentsOn(Toolkit& tk, int page, const Window& w) {
+  Console& con = tk.console;
+  const int width = w.Width();
+  for (int row = 0; row < w.Height(); ++row) {
+    const int y = w.y1 + row;
+    if (y >= con.Rows()) break;
+    const int visible = std::min(width, con.Columns() - w.x1);
+    if (visible <= 0) break;
+    con.CopyCells(page, y * con.Columns() + w.x1,
+                  w.contents.data() + static_cast<std::size_t>(row * width), visible);
+  }
+}
+
+Cell ComposedCell(const Toolkit& tk, int page, int x, int y, bool& covered) {
+  const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
+  const Window* active = FrameActive(tk, page);
+  covered = false;
+  for (auto it = ps.windows.rbegin(); it != ps.windows.rend(); ++it) {
+    const Window& w = **it;
+    if (!w.Covers(x, y)) continue;
+    covered = true;
+    const FrameGlyphs& g = (&w == active) ? kDouble : kSingle;
+    const std::uint8_t a = w.frameAttr;
+    if (x >= w.x1 && x <= w.x2 && y >= w.y1 && y <= w.y2)
+      return w.contents[static_cast<std::size_t>((y - w.y1) * w.Width() + (x - w.x1))];
+    if (y >= w.y1 && y <= w.y2) return MakeCell(g.vertical, a);
+    if (y == w.y1 - 1) {
+      if (x == w.x1 - 1) return MakeCell(g.topLeft, a);
+      if (x == w.x2 + 1) return MakeCell(g.topRight, a);
+      const int len = static_cast<int>(w.title.size());
+      const int t = x - w.x1 - ((w.x2 - w.x1 - len + 3) / 2) + 2;
+      if (t >= 1 && t <= len)
+        return MakeCell(static_cast<unsigned char>(w.title[static_cast<std::size_t>(t - 1)]), a);
+      return MakeCell(g.horizontal, a);
+    }
+    if (x == w.x1 - 1) return MakeCell(g.bottomLeft, a);
+    if (x == w.x2 + 1) return MakeCell(g.bottomRight, a);
+    return MakeCell(g.horizontal, a);
+  }
+  const int cols = tk.console.Columns();
+  const std::size_t idx = static_cast<std::size_t>(y * cols + x);
+  return idx < ps.background.size() ? ps.background[idx] : MakeCell(kBlankChar, 7);
+}
+
+void ComposeCellOn(Toolkit& tk, int page, int x, int y) {
+  const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
+  if (!ps.HasBackground()) return;
+  if (x < 0 || y < 0 || x >= tk.console.Columns() || y >= tk.console.Rows()) return;
+  bool covered = false;
+  tk.console.PutCell(page, x, y, ComposedCell(tk, page, x, y, covered));
+}
+
+void CopyBackgroundToScreen(Toolkit& tk, int page) {
+  const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
+  const int n = std::min(static_cast<int>(ps.background.size()), tk.console.PageCells());
+  tk.console.CopyCells(page, 0, ps.background.data(), n);
+}
+
+void DrawKeyHintLine(Toolkit& tk) {
+  if (tk.hooks.drawKeyHints) tk.hooks.drawKeyHints(tk);
+}
+
+void RefreshPageOn(Toolkit& tk, int page) {
+  PageState& ps = PageAt(tk, page);
+  if (ps.dirty && ps.HasBackground()) {
+    MouseHidden hidden(tk);
+    CopyBackgroundToScreen(tk, page);
+    for (const auto& w : ps.windows) {
+      DrawContentsOn(tk, page, *w);
+      DrawFrameOn(tk, page, *w);
+    }
+    if (page == tk.activePage) DrawKeyHintLine(tk);
+  }
+  ps.dirty = false;
+}
+
+// Stores the current attribute into the output window or the bare page.
+void SaveCurrentAttr(Toolkit& tk) {
+  if (tk.outputWindow)
+    tk.outputWindow->textAttr = tk.attr;
+  else
+    tk.WritePageState().screenAttr = tk.attr;
+}
+
+bool HasKeyHintsNow(Toolkit& tk) {
+  if (tk.activeWindow) return tk.activeWindow->keyHints != nullptr;
+  return tk.ActivePageState().desktopKeyHints != nullptr;
+}
+
+// The shared text output: x, y relative to the output window (or screen).
+void Output(Toolkit& tk, int x, int y, std::string_view text, bool moveCursor) {
+  if (text.empty()) return;
+  MouseHidden hidden(tk);
+  Console& con = tk.console;
+  PageState& ps = tk.WritePageState();
+  const int page = tk.writePage;
+  const std::uint8_t a = tk.attr;
+  if (!ps.windows.empty()) {
+    Window* out = tk.outputWindow;
+    const int rowWidth = out ? out->Width() : con.Columns();
+    const int rows = out ? out->Height() : con.Rows();
+    const int room = rowWidth - x;
+    if (room <= 0 || x < 0) {
+      if (moveCursor && room <= 0) GotoXY(tk, x, y);
+      return;
+    }
+    const std::string_view cut = text.substr(0, static_cast<std::size_t>(room));
+    const int len = static_cast<int>(cut.size());
+    if (y >= 0 && y < rows) {
+      Cell* dest = out ? out->contents.data() + static_cast<std::size_t>(y * rowWidth)
+                       : (ps.HasBackground() ? ps.background.data() + static_cast<std::size_t>(y * rowWidth)
+                                             : nullptr);
+      if (dest)
+        for (int i = 0; i < len; ++i)
+          dest[x + i] = MakeCell(static_cast<unsigned char>(cut[static_cast<std::size_t>(i)]), a);
+      const int ox = out ? out->x1 : 0;
+      const int oy = out ? out->y1 : 0;
+      if (out && out == tk.activeWindow) {
+        con.WriteString(page, ox + x, oy + y, cut, a);
+      } else {
+        ps.dirty = true;
+        if (page == tk.activePage) {
+          for (int i = 0; i < len; ++i) {
+            const int sx = ox + x + i;
+            const int sy = oy + y;
+            bool coveredByOther = false;
+            for (const auto& w : ps.windows)
+              if (w.get() != out && w->Covers(sx, sy)) coveredByOther = true;
+            if (coveredByOther)
+              ComposeCellOn(tk, page, sx, sy);
+            else
+              con.PutCell(page, sx, sy, MakeCell(static_cast<unsigned char>(cut[static_cast<std::size_t>(i)]), a));
+          }
+        }
+      }
+    }
+    if (moveCursor) GotoXY(tk, x + len, y);
+    return;
+  }
+  // Bare screen without windows.
+  const int room = con.Columns() - x;
+  if (room <= 0 || x < 0 || y < 0 || y >= con.Rows()) return;
+  std::string_view cut = text.substr(0, static_cast<std::size_t>(room));
+  const int savedX = con.CursorX(page);
+  const int savedY = con.CursorY(page);
+  if (x + static_cast<int>(cut.size()) == con.Columns() && y == con.Rows() - 1) {
+    // The bottom-right cell is stored directly so the screen never scrolls.
+    con.PutCell(page, con.Columns() - 1, y, MakeCell(static_cast<unsigned char>(cut.back()), a));
+    cut.remove_suffix(1);
+    if (cut.empty()) con.SetCursor(page, con.Columns() - 1, y);
+  }
+  if (!cut.empty()) con.WriteString(page, x, y, cut, a);
+  if (!moveCursor) con.SetCursor(page, savedX, savedY);
+}
+
+}  // namespace
+
+// ---- low level ----
+
+void PutCell(Toolkit& tk, int x, int y, unsigned char ch) {
+  tk.console.PutCell(tk.writePage, x, y, MakeCell(ch, tk.attr));
+}
+
+void PutString(Toolkit& tk, int x, int y, std::string_view text) {
+  tk.console.WriteString(tk.writePage, x, y, text, tk.attr);
+}
+
+int ScreenBytes(const Toolkit& tk) { return tk.console.PageCells() * 2; }
+
+void BlankBottomRow(Toolkit& tk, std::uint8_t attr) {
+  Console& con = tk.console;
+  const int row = con.Rows() - 1;
+  con.FillCells(tk.writePage, row * con.Columns(), con.Columns(), MakeCell(kBlankChar, attr));
+}
+
+// ---- sizes ----
+
+int MaxColumn(const Toolkit& tk) { return tk.console.Columns() - 1; }
+int MaxRow(const Toolkit& tk) { return tk.console.Rows() - 1; }
+int WindowWidth(const Toolkit& tk) { return tk.outputWindow ? tk.outputWindow->Width() : MaxColumn(tk) + 1; }
+int WindowHeight(const Toolkit& tk) { return tk.outputWindow ? tk.outputWindow->Height() : MaxRow(tk) + 1; }
+
+void GetWindowRect(const Toolkit& tk, int& x1, int& y1, int& x2, int& y2) {
+  if (tk.outputWindow) {
+    x1 = tk.outputWindow->x1;
+    y1 = tk.outputWindow->y1;
+    x2 = tk.outputWindow->x2;
+    y2 = tk.outputWindow->y2;
+  } else {
+    x1 = 0;
+    y1 = 0;
+    x2 = MaxColumn(tk);
+    y2 = MaxRow(tk);
+  }
+}
+
+// ---- colours ----
+
+void SetTextColor(Toolkit& tk, int fg) { tk.attr = static_cast<std::uint8_t>((tk.attr & 0xF0) | (fg & 0x0F)); }
+void SetBackColor(Toolkit& tk, int bg) { tk.attr = static_cast<std::uint8_t>((bg << 4) | (tk.attr & 0x0F)); }
+void SetColors(Toolkit& tk, int fg, int bg) { tk.attr = static_cast<std::uint8_t>((bg << 4) | (fg & 0x0F)); }
+void InvertColors(Toolkit& tk) { tk.attr = static_cast<std::uint8_t>((tk.attr << 4) | (tk.attr >> 4)); }
+std::uint8_t TextAttr(const Toolkit& tk) { return tk.attr; }
+void SetTextAttr(Toolkit& tk, std::uint8_t attr) { tk.attr = attr; }
+
+// ---- options ----
+
+void EnableCloseBox(Toolkit& tk) { tk.options.closeBox = true; }
+void DisableCloseBox(Toolkit& tk) { tk.options.closeBox = false; }
+void EnableScrollArrows(Toolkit& tk) { tk.options.scrollArrows = true; }
+void DisableScrollArrows(Toolkit& tk) { tk.options.scrollArrows = false; }
+
+// ---- cursor ----
+
+void GotoXY(Toolkit& tk, int x, int y) {
+  if (tk.outputWindow) {
+    x += tk.outputWindow->x1;
+    y += tk.outputWindow->y1;
+  }
+  if (x < 0 || y < 0) return;
+  tk.console.SetCursor(tk.writePage, x, y);
+}
+
+void GetXY(Toolkit& tk, int& x, int& y) {
+  x = tk.console.CursorX(tk.writePage);
+  y = tk.console.CursorY(tk.writePage);
+  if (tk.outputWindow) {
+    x -= tk.outputWindow->x1;
+    y -= tk.outputWindow->y1;
+  }
+}
+
+int WhereX(Toolkit& tk) {
+  int x = 0, y = 0;
+  GetXY(tk, x, y);
+  return x;
+}
+
+int WhereY(Toolkit& tk) {
+  int x = 0, y = 0;
+  GetXY(tk, x, y);
+  return y;
+}
+
+void HideCursor(Toolkit& tk) {
+  // Only a visible cursor's shape is remembered, so hiding twice and then
+  // showing once brings the cursor back.
+  if (tk.cursorVisible) {
+    tk.cursorTop = tk.console.CursorTop();
+    tk.cursorBottom = tk.console.CursorBottom();
+  }
+  tk.console.SetCursorShape(static_cast<std::uint8_t>(0x20), tk.cursorBottom);
+  tk.cursorVisible = false;
+}
+
+void ShowCursor(Toolkit& tk) {
+  tk.console.SetCursorShape(tk.cursorTop, tk.cursorBottom);
+  tk.cursorVisible = true;
+}
+
+bool CursorShown(const Toolkit& tk) { return tk.cursorVisible; }
+
+void SetCursorShape(Toolkit& tk, int top, int bottom) {
+  // A terminal is a VGA: the scan lines are used as they are.
+  tk.cursorTop = static_cast<std::uint8_t>(top & 0x1F);
+  tk.cursorBottom = static_cast<std::uint8_t>(bottom & 0x1F);
+  if (tk.cursorVisible) tk.console.SetCursorShape(tk.cursorTop, tk.cursorBottom);
+}
+
+// ---- text ----
+
+void WriteAt(Toolkit& tk, int x, int y, std::string_view text) { Output(tk, x, y, text, false); }
+
+void WriteText(Toolkit& tk, std::string_view text) {
+  int x = 0, y = 0;
+  GetXY(tk, x, y);
+  Output(tk, x, y, text, true);
+}
+
+void WriteLine(Toolkit& tk, std::string_view text) {
+  WriteText(tk, text);
+  int x = 0, y = 0;
+  GetXY(tk, x, y);
+  if (y < WindowHeight(tk) - 1) ++y;
+  GotoXY(tk, 0, y);
+}
+
+void WriteCentred(Toolkit& tk, std::string_view text) {
+  const int width = WindowWidth(tk);
+  const int front = std::max(0, (width - static_cast<int>(text.size())) / 2);
+  std::string line(static_cast<std::size_t>(front), ' ');
+  line.append(text);
+  if (static_cast<int>(line.size()) < width) line.resize(static_cast<std::size_t>(width), ' ');
+  int x = 0, y = 0;
+  GetXY(tk, x, y);
+  Output(tk, 0, y, line, false);
+}
+
+// ---- drawing ----
+
+void DrawFrame(Toolkit& tk, const Window& win) {
+  MouseHidden hidden(tk);
+  DrawFrameOn(tk, tk.writePage, win);
+}
+
+void DrawContents(Toolkit& tk, const Window* win) {
+  if (!win) return;
+  MouseHidden hidden(tk);
+  DrawContentsOn(tk, tk.writePage, *win);
+}
+
+void ComposeCell(Toolkit& tk, int x, int y) { ComposeCellOn(tk, tk.activePage, x, y); }
+
+void RefreshPage(Toolkit& tk) { RefreshPageOn(tk, tk.activePage); }
+
+// ---- windows ----
+
+Window* CreateWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, std::string_view title) {
+  MouseHidden hidden(tk);
+  title = title.substr(0, std::min(title.size(), kMaxTitle));
+  if (tk.keyHintLineEnabled && HasKeyHintsNow(tk)) BlankBottomRow(tk, kHintRowAttr);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  auto cellPos = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+  SaveCurrentAttr(tk);
+  SetColors(tk, fg, bg);
+
+  RequireMemory(tk, static_cast<std::int64_t>(sizeof(Window)));
+  auto win = std::make_unique<Window>();
+  win->x1 = cellPos(x1);
+  win->y1 = cellPos(y1);
+  win->x2 = cellPos(x2);
+  win->y2 = cellPos(y2);
+  win->frameAttr = win->textAttr = tk.attr;
+  win->switchable = tk.options.switchable;
+  win->closeBox = tk.options.closeBox;
+  win->dragByFrame = tk.options.dragByFrame;
+  win->scrollArrows = tk.options.scrollArrows;
+  const std::size_t frameWidth = static_cast<std::size_t>(win->x2 - win->x1 + 3);
+  std::string t(title.substr(0, std::min(title.size(), frameWidth)));
+  if (!t.empty() && t.size() < frameWidth - 1) t = " " + t + " ";
+  win->title = t;
+
+  PageState& ps = tk.WritePageState();
+  if (static_cast<int>(ps.windows.size()) >= kWindowsPerPage) {
+    SetToolkitError(tk, tkerr::kNoWindowSlot);
+    CheckToolkitError(tk, kLevelFatal);
+    return nullptr;
+  }
+  if (!ps.HasBackground()) {
+    RequireMemory(tk, ScreenBytes(tk));
+    const Cell* page = tk.console.PageData(tk.writePage);
+    ps.background.assign(page, page + tk.console.PageCells());
+  }
+  const std::size_t cells = static_cast<std::size_t>(win->Width() * win->Height());
+  RequireMemory(tk, static_cast<std::int64_t>(cells * sizeof(Cell)));
+  win->contents.assign(cells, MakeCell(kBlankChar, tk.attr));
+  Window* w = win.get();
+  ps.windows.push_back(std::move(win));
+  tk.outputWindow = w;
+  ps.outputWindow = w;
+  GotoXY(tk, 0, 0);
+  if (tk.writePage == tk.activePage) ActivateWindow(tk, w);
+  CheckToolkitError(tk, kLevelFatal);
+  return w;
+}
+
+void ActivateWindow(Toolkit& tk, Window* win) {
+  MouseHidden hidden(tk);
+  PageState& ps = tk.ActivePageState();
+  const int slot = ps.SlotOf(win);
+  if (slot < 0) {
+    SetToolkitError(tk, tkerr::kWindowNotInList);
+  } else {
+    auto owned = std::move(ps.windows[static_cast<std::size_t>(slot)]);
+    ps.windows.erase(ps.windows.begin() + slot);
+    ps.windows.push_back(std::move(owned));
+    tk.activeWindow = win;
+    if (tk.redrawEnabled && ps.activeWindow && ps.activeWindow != win && ps.SlotOf(ps.activeWindow) >= 0)
+      DrawFrameOn(tk, tk.activePage, *ps.activeWindow);
+    ps.activeWindow = win;
+    if (tk.writePage == tk.activePage) SelectWindow(tk, win);
+    if (tk.redrawEnabled) {
+      DrawContentsOn(tk, tk.activePage, *win);
+      DrawFrameOn(tk, tk.activePage, *win);
+    }
+  }
+  if (tk.activeWindow && tk.activeWindow->keyHints) DrawKeyHintLine(tk);
+  CheckToolkitError(tk, kLevelFatal);
+}
+
+void SelectWindow(Toolkit& tk, Window* win) {
+  PageState& ps = tk.WritePageState();
+  if (tk.outputWindow) {
+    tk.outputWindow->textAttr = tk.attr;
+    int x = 0, y = 0;
+    GetXY(tk, x, y);
+    tk.outputWindow->cursorX = static_cast<std::int16_t>(x);
+    tk.outputWindow->cursorY = static_cast<std::int16_t>(y);
+  } else {
+    ps.screenAttr = tk.attr;
+  }
+  if (!win) {
+    tk.outputWindow = nullptr;
+    tk.attr = ps.screenAttr;
+  } else if (ps.SlotOf(win) < 0) {
+    SetToolkitError(tk, tkerr::kWindowNotInList);
+  } else {
+    tk.outputWindow = win;
+    tk.attr = win->textAttr;
+  }
+  ps.outputWindow = tk.outputWindow;
+  if (tk.outputWindow) GotoXY(tk, tk.outputWindow->cursorX, tk.outputWindow->cursorY);
+  CheckToolkitError(tk, kLevelFatal);
+}
+
+Window* ActiveWindow(const Toolkit& tk) { return tk.activeWindow; }
+
+void DisposeWindow(Toolkit& tk, Window*& win) {
+  MouseHidden hidden(tk);
+  PageState& ps = tk.WritePageState();
+  const int page = tk.writePage;
+  if (win && win->keyHints) {
+    if (tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, win->keyHints);
+    if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
+  }
+  const int slot = ps.SlotOf(win);
+  if (slot < 0) {
+    SetToolkitError(tk, tkerr::kWindowNotInList);
+    CheckToolkitError(tk, kLevelMinor);
+    return;
+  }
+  std::unique_ptr<Window> owned = std::move(ps.windows[static_cast<std::size_t>(slot)]);
+  ps.windows.erase(ps.windows.begin() + slot);
+  Window* newTop = ps.Top();
+  if (owned->controls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, owned->controls);
+  owned->contents.clear();
+  owned->contents.shrink_to_fit();
+  if (tk.outputWindow == owned.get()) SelectWindow(tk, newTop);
+  if (ps.activeWindow == owned.get()) ps.activeWindow = ps.outputWindow;
+  bool newTopDrawn = false;
+  if (tk.activeWindow == owned.get()) {
+    if (newTop) {
+      ActivateWindow(tk, newTop);
+      newTopDrawn = tk.redrawEnabled;
+    } else {
+      tk.activeWindow = nullptr;
+      ps.activeWindow = nullptr;
+    }
+  }
+  const Rect old = RectOf(*owned);
+  owned.reset();
+  win = nullptr;
+  ps.dirty = true;
+  if (tk.redrawEnabled) {
+    for (int y = old.y1 - 1; y <= old.y2 + 1; ++y)
+      for (int x = old.x1 - 1; x <= old.x2 + 1; ++x) {
+        if (newTopDrawn && newTop->Covers(x, y)) continue;
+        ComposeCellOn(tk, page, x, y);
+      }
+  }
+  if (page == tk.activePage) DrawKeyHintLine(tk);
+  if (tk.redrawEnabled && !ps.outputWindow) ps.background.clear();
+  CheckToolkitError(tk, kLevelMinor);
+}
+
+void CloseAllWindows(Toolkit& tk) {
+  MouseHidden hidden(tk);
+  PageState& ps = tk.WritePageState();
+  tk.redrawEnabled = false;
+  tk.keyHintLineEnabled = false;
+  while (!ps.windows.empty()) {
+    if (ps.windows.size() == 1) tk.keyHintLineEnabled = true;
+    Window* w = ps.windows.back().get();
+    DisposeWindow(tk, w);
+  }
+  tk.redrawEnabled = true;
+  tk.keyHintLineEnabled = true;
+  // The write page is put back from its background, and a page left without
+  // windows drops the background, so a later first window saves the screen
+  // as it is then.
+  RefreshPageOn(tk, tk.writePage);
+  if (ps.windows.empty()) ps.background.clear();
+}
+
+void ClearWindow(Toolkit& tk) {
+  Window* out = tk.outputWindow;
+  if (!out) {
+    ClearScreen(tk, ' ');
+    return;
+  }
+  MouseHidden hidden(tk);
+  std::fill(out->contents.begin(), out->contents.end(), MakeCell(kBlankChar, tk.attr));
+  tk.WritePageState().dirty = true;
+  if (out == tk.activeWindow)
+    DrawContentsOn(tk, tk.writePage, *out);
+  else if (tk.writePage == tk.activePage)
+    RefreshPage(tk);
+  GotoXY(tk, 0, 0);
+}
+
+void ClearScreen(Toolkit& tk, unsigned char ch) {
+  MouseHidden hidden(tk);
+  CloseAllWindows(tk);
+  tk.WritePageState().background.clear();
+  GotoXY(tk, 0, 0);
+  tk.console.FillCells(tk.writePage, 0, tk.console.PageCells(), MakeCell(ch, tk.attr));
+}
+
+void Clear(Toolkit& tk) {
+  if (tk.activeWindow)
+    ClearWindow(tk);
+  else
+    ClearScreen(tk, ' ');
+}
+
+Window* OpenWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, std::string_view title) {
+  WindowContext ctx;
+  ctx.switchable = tk.options.switchable;
+  tk.options.switchable = false;
+  ctx.menuBar = tk.menuBar;
+  if (tk.menuBar) {
+    if (tk.hooks.removeMenuBar)
+      tk.hooks.removeMenuBar(tk);
+    else
+      tk.menuBar = nullptr;
+  }
+  ctx.cursorVisible = tk.cursorVisible;
+  if (tk.cursorVisible) HideCursor(tk);
+  GetXY(tk, ctx.cursorX, ctx.cursorY);
+  tk.contexts.push_back(ctx);
+  return CreateWindow(tk, x1, y1, x2, y2, fg, bg, title);
+}
+
+void CloseWindow(Toolkit& tk) {
+  Window* win = tk.activeWindow;
+  DisposeWindow(tk, win);
+  LastEvent(tk).kind = evNone;
+  if (tk.contexts.empty()) return;
+  const WindowContext ctx = tk.contexts.back();
+  tk.contexts.pop_back();
+  tk.options.switchable = ctx.switchable;
+  GotoXY(tk, ctx.cursorX, ctx.cursorY);
+  if (ctx.menuBar) {
+    if (tk.hooks.setMenuBar)
+      tk.hooks.setMenuBar(tk, ctx.menuBar);
+    else
+      tk.menuBar = ctx.menuBar;
+  }
+  if (ctx.cursorVisible) ShowCursor(tk);
+}
+
+void DragWindow(Toolkit& tk) {
+  Window* w = tk.activeWindow;
+  if (!w) return;
+  const bool wasVisible = tk.cursorVisible;
+  if (wasVisible) HideCursor(tk);
+  int cx = 0, cy = 0;
+  GetXY(tk, cx, cy);
+  const int maxCol = MaxColumn(tk);
+  const int lower = w->keyHints ? MaxRow(tk) - 1 : MaxRow(tk);
+  const int upper = tk.menuBarShown ? 1 : 0;
+  const bool relative = tk.mouse.relative;
+  tk.mouse.relative = false;
+  int x0 = 0, y0 = 0, buttons = 0;
+  GetMouse(tk, x0, y0, buttons);
+  const int page = tk.activePage;
+  while (buttons != 0) {
+    int x = x0, y = y0;
+    for (;;) {
+      GetMouse(tk, x, y, buttons);
+      if (buttons == 0 || x != x0 || y != y0) break;
+      // A key while the button seems held means its release was lost; the
+      // drag ends rather than wait behind the key.
+      if (tk.console.KeyWaiting()) {
+        buttons = 0;
+        break;
+      }
+      tk.console.Wait(-1);
+    }
+    if (buttons == 0) break;
+    MouseHidden hidden(tk);
+    bool moved = false;
+    auto recompose = [&](const Rect& before) {
+      for (int yy = before.y1 - 1; yy <= before.y2 + 1; ++yy)
+        for (int xx = before.x1 - 1; xx <= before.x2 + 1; ++xx)
+          if (!w->Covers(xx, yy)) ComposeCellOn(tk, page, xx, yy);
+    };
+    int dx = x - x0;
+    if (w->x1 + dx > 0 && w->x2 + dx >= maxCol) dx = maxCol - 1 - w->x2;
+    if (w->x1 + dx <= 0) dx = 1 - w->x1;
+    if (dx != 0) {
+      const Rect before = RectOf(*w);
+      w->x1 = static_cast<std::uint8_t>(w->x1 + dx);
+      w->x2 = static_cast<std::uint8_t>(w->x2 + dx);
+      recompose(before);
+      moved = true;
+    }
+    int dy = y - y0;
+    if (w->y1 + dy > upper && w->y2 + dy >= lower) dy = lower - 1 - w->y2;
+    if (w->y1 + dy <= upper) dy = upper + 1 - w->y1;
+    if (dy != 0) {
+      const Rect before = RectOf(*w);
+      w->y1 = static_cast<std::uint8_t>(w->y1 + dy);
+      w->y2 = static_cast<std::uint8_t>(w->y2 + dy);
+      recompose(before);
+      moved = true;
+    }
+    if (moved) {
+      DrawFrameOn(tk, page, *w);
+      DrawContentsOn(tk, page, *w);
+      tk.ActivePageState().dirty = true;
+    }
+    x0 = x;
+    y0 = y;
+  }
+  tk.mouse.relative = relative;
+  GotoXY(tk, cx, cy);
+  if (wasVisible) ShowCursor(tk);
+}
+
+// ---- pages ----
+
+int ActivePage(const Toolkit& tk) { return tk.activePage; }
+int WritePage(const Toolkit& tk) { return tk.writePage; }
+int MaxPage(const Toolkit& tk) { return MaxPageForMode(tk, tk.screenMode); }
+
+void SetWritePage(Toolkit& tk, int p) {
+  SaveCurrentAttr(tk);
+  if (p < 0 || p > MaxPage(tk)) {
+    SetToolkitError(tk, tkerr::kBadPage);
+  } else {
+    tk.writePage = p;
+  }
+  PageState& ps = tk.WritePageState();
+  tk.outputWindow = ps.outputWindow;
+  tk.attr = tk.outputWindow ? tk.outputWindow->textAttr : ps.screenAttr;
+  CheckToolkitError(tk, kLevelFatal);
+}
+
+void SetActivePage(Toolkit& tk, int p) {
+  if (p < 0 || p > MaxPage(tk)) {
+    SetToolkitError(tk, tkerr::kBadPage);
+    CheckToolkitError(tk, kLevelFatal);
+    return;
+  }
+  tk.console.SetDisplayPage(p);
+  tk.activePage = p;
+  SetWritePage(tk, p);
+  PageState& ps = tk.ActivePageState();
+  if (ps.activeWindow && ps.SlotOf(ps.activeWindow) >= 0) {
+    const bool redraw = tk.redrawEnabled;
+    tk.redrawEnabled = false;
+    ActivateWindow(tk, ps.activeWindow);
+    tk.redrawEnabled = redraw;
+  } else {
+    tk.activeWindow = nullptr;
+  }
+  SetBlinking(tk, ps.blink);
+  SetBorderColor(tk, ps.border);
+  RefreshPage(tk);
+  CheckToolkitError(tk, kLevelFatal);
+}
+
+void SetBorderColor(Toolkit& tk, int c) {
+  // A terminal has no border; the colour is remembered per page.
+  tk.ActivePageState().border = static_cast<std::uint8_t>(c & 0x0F);
+  if (!tk.adapter.egaOrVga) SetToolkitError(tk, tkerr::kAdapter);
+  CheckToolkitError(tk, kLevelMinor);
+}
+
+void DisableBlinking(Toolkit& tk) {
+  tk.ActivePageState().blink = false;
+  SetBlinking(tk, false);
+}
+
+// ---- start and end ----
+
+void InitToolkit(Toolkit& tk) {
+  for (auto& ps : tk.pages) {
+    for (auto& w : ps.windows) {
+      if (w->controls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, w->controls);
+      if (w->keyHints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, w->keyHints);
+    }
+    if (ps.desktopControls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, ps.desktopControls);
+    if (ps.desktopKeyHints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, ps.desktopKeyHints);
+    ps = PageState{};
+  }
+  tk.activePage = 0;
+  tk.writePage = 0;
+  tk.activeWindow = nullptr;
+  tk.outputWindow = nullptr;
+  tk.attr = 7;
+  tk.contexts.clear();
+  tk.maxColumn = MaxColumn(tk);
+  tk.maxRow = MaxRow(tk);
+  tk.screenMode = CurrentScreenMode(tk);
+  DetectAdapter(tk);
+  tk.mouse.present = tk.console.HasMouse();
+  tk.mouse.driverHideCounter = 1;
+  tk.console.SetDisplayPage(0);
+}
+
+void ShutdownScreen(Toolkit& tk) {
+  if (tk.mouse.hideCounter == 0) HideMouse(tk);
+  for (int p = 0; p <= MaxPage(tk); ++p) {
+    SetWritePage(tk, p);
+    CloseAllWindows(tk);
+    SetActivePage(tk, p);
+    KeyHint*& hints = KeyHintListHead(tk);
+    if (hints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, hints);
+    if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
+  }
+  SetColors(tk, 7, 0);
+  SetWritePage(tk, 0);
+  // Going back to 80 x 25 gives the screen back; it must not fail on a
+  // terminal smaller than that.
+  const std::int8_t threshold = tk.errorThreshold;
+  const std::int8_t error = tk.toolkitError;
+  if (ScreenModeSupported(tk, kDefaultScreenMode)) {
+    SetScreenMode(tk, kDefaultScreenMode);
+  } else {
+    tk.errorThreshold = 0;
+    SetScreenMode(tk, kDefaultScreenMode);
+    tk.errorThreshold = threshold;
+    tk.toolkitError = error;
+  }
+  SetBlinking(tk, true);
+}
+
+}  // namespace kw

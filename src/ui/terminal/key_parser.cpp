@@ -1,0 +1,411 @@
+#include "ui/terminal/key_parser.h"
+
+#include <array>
+#include <optional>
+
+#include "search/cp437.h"
+#include "ui/event.h"
+
+namespace kw {
+
+namespace pckeys {
+
+namespace {
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+
+// PC scan codes of the letter keys A..Z.
+constexpr std::array<std::uint8_t, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+struct CursorCodes {
+  std::uint8_t scan;
+  std::uint16_t ctrl;
+  std::uint16_t alt;
+};
+constexpr std::array<CursorCodes, 10> kCursor = {{
+    {0x47, 0x77E0, 0x9700},  // Home
+    {0x48, 0x8DE0, 0x9800},  // Up
+    {0x49, 0x84E0, 0x9900},  // PgUp
+    {0x4B, 0x73E0, 0x9B00},  // Left
+    {0x4D, 0x74E0, 0x9D00},  // Right
+    {0x4F, 0x75E0, 0x9F00},  // End
+    {0x50, 0x91E0, 0xA000},  // Down
+    {0x51, 0x76E0, 0xA100},  // PgDn
+    {0x52, 0x92E0, 0xA200},  // Ins
+    {0x53, 0x93E0, 0xA300},  // Del
+}};
+}  // namespace
+
+std::uint16_t AltKey(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint16_t>(kLetterScan[c - 'a'] << 8);
+  if (c >= 'A' && c <= 'Z') return static_cast<std::uint16_t>(kLetterScan[c - 'A'] << 8);
+  if (c >= '1' && c <= '9') return static_cast<std::uint16_t>((0x78 + (c - '1')) << 8);
+  switch (c) {
+    case '0': return 0x8100;
+    case 0x84: case 0x8E: return 0x2800;  // ä Ä
+    case 0x94: case 0x99: return 0x2700;  // ö Ö
+    case 0x81: case 0x9A: return 0x1A00;  // ü Ü
+    case '#': return 0x2B00;
+    case 13: return 0x1C00;
+    case 27: return 0x0100;
+    case 9: return 0xA500;
+    case 8: case 127: return 0x0E00;
+    default: return 0;
+  }
+}
+
+std::uint16_t FunctionKey(int n, int mods) {
+  if (n < 1 || n > 12) return 0;
+  int scan = 0;
+  if (n <= 10) {
+    if (mods & kAlt) scan = 0x68 + n - 1;
+    else if (mods & kCtrl) scan = 0x5E + n - 1;
+    else if (mods & kShift) scan = 0x54 + n - 1;
+    else scan = 0x3B + n - 1;
+  } else {
+    const int k = n - 11;
+    if (mods & kAlt) scan = 0x8B + k;
+    else if (mods & kCtrl) scan = 0x89 + k;
+    else if (mods & kShift) scan = 0x87 + k;
+    else scan = 0x85 + k;
+  }
+  return static_cast<std::uint16_t>(scan << 8);
+}
+
+std::uint16_t CursorKey(int scan, int mods) {
+  for (const auto& k : kCursor) {
+    if (k.scan != scan) continue;
+    if (mods & kAlt) return k.alt;
+    if (mods & kCtrl) return k.ctrl;
+    return static_cast<std::uint16_t>((scan << 8) | 0xE0);
+  }
+  return 0;
+}
+
+}  // namespace pckeys
+
+namespace {
+
+using pckeys::CursorKey;
+using pckeys::FunctionKey;
+
+constexpr int kModShift = 1;
+constexpr int kModAlt = 2;
+constexpr int kModCtrl = 4;
+
+void Key(std::vector<ConsoleInput>& out, std::uint16_t code) {
+  if (code != 0) out.push_back(ConsoleInput::Key(code));
+}
+
+// Length of the UTF-8 sequence a lead byte starts (0: not a lead byte).
+std::size_t Utf8Length(unsigned char b) {
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// Decodes one typed character at the front of s into its CP437 code.
+// Returns the bytes used, 0 when more bytes are needed; `code` stays empty
+// for a character that CP437 cannot show (or that would read as a control
+// key).
+std::size_t TypedChar(std::string_view s, bool flush, std::optional<unsigned char>& code) {
+  code.reset();
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) {
+    code = b0;
+    return 1;
+  }
+  const std::size_t n = Utf8Length(b0);
+  if (n == 0) return 1;
+  if (s.size() < n) {
+    for (std::size_t k = 1; k < s.size(); ++k)
+      if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 1;
+    return flush ? 1 : 0;
+  }
+  std::u8string u(n, u8'\0');
+  for (std::size_t k = 0; k < n; ++k) u[k] = static_cast<char8_t>(s[k]);
+  std::size_t i = 0;
+  const char32_t cp = DecodeUtf8(u, i);
+  if (cp == 0xFFFD || cp < 0x80) return i == 0 ? 1 : i;
+  const auto c = UnicodeToCp437(cp);
+  if (c && *c >= 0x20 && *c != 0x7F) code = *c;
+  return i;
+}
+
+// A plain key as the PC reports a byte from the terminal.
+void PlainByte(std::vector<ConsoleInput>& out, unsigned char b) {
+  switch (b) {
+    case 0x7F: Key(out, 8); return;     // the terminal's Backspace
+    case 0x08: Key(out, 127); return;   // Ctrl+Backspace (also Ctrl+H)
+    case 0x00: return;                  // Ctrl+Space has no PC code
+    default: Key(out, b); return;
+  }
+}
+
+// A character key with modifiers, as modifyOtherKeys and the CSI u form
+// report it (c is a Unicode code point).
+void ModifiedChar(std::vector<ConsoleInput>& out, long c, int mods) {
+  const bool ctrl = (mods & kModCtrl) != 0;
+  const bool alt = (mods & kModAlt) != 0;
+  const bool shift = (mods & kModShift) != 0;
+  switch (c) {
+    case 9:
+      Key(out, ctrl ? keys::kCtrlTab : alt ? 0xA500 : shift ? keys::kShiftTab : 9);
+      return;
+    case 13:
+      Key(out, alt ? 0x1C00 : ctrl ? 10 : 13);
+      return;
+    case 27:
+      Key(out, alt ? 0x0100 : 27);
+      return;
+    case 8: case 127:
+      Key(out, alt ? 0x0E00 : ctrl ? 127 : 8);
+      return;
+    default:
+      break;
+  }
+  if (c <= 0 || c > 0x10FFFF) return;
+  const auto cp = UnicodeToCp437(static_cast<char32_t>(c));
+  if (!cp || *cp < 0x20 || *cp == 0x7F) return;
+  if (alt) {
+    Key(out, pckeys::AltKey(*cp));
+    return;
+  }
+  if (ctrl) {
+    if ((*cp >= 'a' && *cp <= 'z') || (*cp >= 'A' && *cp <= 'Z')) Key(out, static_cast<std::uint16_t>(*cp & 0x1F));
+    return;
+  }
+  Key(out, *cp);
+}
+
+// The key of "CSI n ~" with modifiers.
+void TildeKey(std::vector<ConsoleInput>& out, long n, int mods, bool hasMods) {
+  switch (n) {
+    case 1: case 7: Key(out, CursorKey(0x47, mods)); return;
+    case 2: Key(out, CursorKey(0x52, mods)); return;
+    case 3: Key(out, CursorKey(0x53, mods)); return;
+    case 4: case 8: Key(out, CursorKey(0x4F, mods)); return;
+    case 5: Key(out, CursorKey(0x49, mods)); return;
+    case 6: Key(out, CursorKey(0x51, mods)); return;
+    case 11: case 12: case 13: case 14: case 15:
+      Key(out, FunctionKey(static_cast<int>(n - 10), mods));
+      return;
+    case 17: case 18: case 19: case 20: case 21:
+      Key(out, FunctionKey(static_cast<int>(n - 11), mods));
+      return;
+    // Unmodified 23~ and 24~ are the Linux console's Shift+F1 and Shift+F2
+    // (elsewhere F11 and F12, which the program does not use).
+    case 23: Key(out, hasMods ? FunctionKey(11, mods) : FunctionKey(1, kModShift)); return;
+    case 24: Key(out, hasMods ? FunctionKey(12, mods) : FunctionKey(2, kModShift)); return;
+    case 25: case 26: Key(out, FunctionKey(static_cast<int>(n - 22), kModShift)); return;
+    case 28: case 29: Key(out, FunctionKey(static_cast<int>(n - 23), kModShift)); return;
+    case 31: case 32: case 33: case 34: Key(out, FunctionKey(static_cast<int>(n - 24), kModShift)); return;
+    default: return;
+  }
+}
+
+// The key of a letter final byte (CSI or SS3) with modifiers.
+void LetterKey(std::vector<ConsoleInput>& out, char final, int mods) {
+  switch (final) {
+    case 'A': Key(out, CursorKey(0x48, mods)); return;
+    case 'B': Key(out, CursorKey(0x50, mods)); return;
+    case 'C': Key(out, CursorKey(0x4D, mods)); return;
+    case 'D': Key(out, CursorKey(0x4B, mods)); return;
+    case 'H': Key(out, CursorKey(0x47, mods)); return;
+    case 'F': Key(out, CursorKey(0x4F, mods)); return;
+    case 'P': case 'Q': case 'R': case 'S': Key(out, FunctionKey(final - 'P' + 1, mods)); return;
+    case 'Z': Key(out, keys::kShiftTab); return;
+    default: return;
+  }
+}
+
+// Modifier bits from the xterm parameter (2 Shift, 3 Alt, 5 Ctrl ...).
+int Mods(long m) { return m >= 2 && m <= 16 ? static_cast<int>((m - 1) & 7) : 0; }
+
+}  // namespace
+
+void KeyParser::Feed(std::string_view bytes, std::int64_t now_ms) {
+  if (bytes.empty()) return;
+  buf_.append(bytes);
+  lastFeed_ = now_ms;
+}
+
+int KeyParser::TimeoutMs(std::int64_t now_ms) const {
+  if (buf_.empty()) return -1;
+  const std::int64_t left = lastFeed_ + kEscDelayMs - now_ms;
+  return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+void KeyParser::Decode(std::int64_t now_ms, std::vector<ConsoleInput>& out) {
+  const bool flush = now_ms - lastFeed_ >= kEscDelayMs;
+  std::size_t pos = 0;
+  while (pos < buf_.size()) {
+    const std::size_t used = DecodeOne(std::string_view(buf_).substr(pos), flush, out);
+    if (used == 0) break;
+    pos += used;
+  }
+  buf_.erase(0, pos);
+}
+
+std::size_t KeyParser::DecodeOne(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 == 0x1B) return DecodeEscape(s, flush, out);
+  if (b0 < 0x80) {
+    PlainByte(out, b0);
+    return 1;
+  }
+  std::optional<unsigned char> c;
+  const std::size_t used = TypedChar(s, flush, c);
+  if (used > 0 && c) Key(out, *c);
+  return used;
+}
+
+std::size_t KeyParser::DecodeEscape(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
+  if (s.size() == 1) {
+    if (!flush) return 0;
+    Key(out, 27);
+    return 1;
+  }
+  const auto b1 = static_cast<unsigned char>(s[1]);
+  if (b1 == '[') return DecodeCsi(s, flush, out);
+  if (b1 == 'O') return DecodeSs3(s, flush, out);
+  if (b1 == 0x1B) {
+    // Esc Esc is Alt+Esc, unless the second Esc starts a sequence.
+    if (s.size() == 2 && !flush) return 0;
+    if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
+      Key(out, 27);
+      return 1;
+    }
+    Key(out, 0x0100);
+    return 2;
+  }
+  if (b1 < 0x20 || b1 == 0x7F) {
+    const std::uint16_t alt = pckeys::AltKey(b1 == 0x7F ? 8 : b1);
+    if (alt != 0) {
+      Key(out, alt);
+      return 2;
+    }
+    Key(out, 27);
+    return 1;
+  }
+  std::optional<unsigned char> c;
+  const std::size_t used = TypedChar(s.substr(1), flush, c);
+  if (used == 0) return 0;
+  if (c) {
+    const std::uint16_t alt = pckeys::AltKey(*c);
+    Key(out, alt != 0 ? alt : *c);
+  }
+  return 1 + used;
+}
+
+std::size_t KeyParser::DecodeSs3(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
+  // ESC O final, or konsole's ESC O m final.
+  std::size_t i = 2;
+  long mod = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6) {
+    mod = mod * 10 + (s[i] - '0');
+    ++i;
+  }
+  if (i >= s.size()) {
+    if (!flush) return 0;
+    // Nothing followed: it was Alt+O.
+    if (s.size() == 2) Key(out, pckeys::AltKey('O'));
+    return s.size();
+  }
+  const char final = s[i];
+  if (final < 0x40 || final > 0x7E) return i;
+  LetterKey(out, final, Mods(mod));
+  return i + 1;
+}
+
+std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
+  // The Linux console's F1..F5: ESC [ [ A..E.
+  if (s.size() >= 3 && s[2] == '[') {
+    if (s.size() < 4) return flush ? 3 : 0;
+    const char f = s[3];
+    if (f >= 'A' && f <= 'E') Key(out, FunctionKey(f - 'A' + 1, 0));
+    return 4;
+  }
+  std::size_t i = 2;
+  char prefix = 0;
+  if (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '?' || s[i] == '=')) prefix = s[i++];
+  std::array<long, 4> p{};
+  std::size_t count = 0;
+  bool digits = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (count < p.size() && p[count] < 100000) p[count] = p[count] * 10 + (c - '0');
+      digits = true;
+      continue;
+    }
+    if (c == ';' || c == ':') {
+      ++count;
+      digits = false;
+      continue;
+    }
+    break;
+  }
+  if (i >= s.size()) {
+    if (!flush && s.size() < kMaxSequence) return 0;
+    return s.size();
+  }
+  const char final = s[i];
+  const std::size_t used = i + 1;
+  if (final < 0x40 || final > 0x7E) return i;  // malformed: drop up to the stray byte
+  const std::size_t params = count + (digits || count > 0 ? 1 : 0);
+
+  if (prefix == '<') {
+    if ((final != 'M' && final != 'm') || params < 3) return used;
+    const long b = p[0];
+    if (b & 64) return used;  // wheel
+    const int x = static_cast<int>(p[1]) - 1;
+    const int y = static_cast<int>(p[2]) - 1;
+    if (x < 0 || y < 0) return used;
+    std::uint8_t bit = 0;
+    switch (b & 3) {
+      case 0: bit = kMouseLeft; break;
+      case 1: bit = kMouseMiddle; break;
+      case 2: bit = kMouseRight; break;
+      default: break;
+    }
+    if (final == 'm') {
+      held_ = static_cast<std::uint8_t>(held_ & ~bit);
+      if (bit == 0) held_ = 0;
+    } else if ((b & 32) == 0) {
+      held_ = static_cast<std::uint8_t>(held_ | bit);
+    } else if (bit == 0) {
+      held_ = 0;  // motion with no button held
+    }
+    out.push_back(ConsoleInput::Mouse(x, y, held_));
+    return used;
+  }
+  if (prefix != 0) return used;
+
+  const bool hasMods = params >= 2;
+  const int mods = hasMods ? Mods(p[1]) : 0;
+  switch (final) {
+    case '~':
+      if (p[0] == 27 && params >= 3) {
+        ModifiedChar(out, p[2], Mods(p[1]));
+      } else {
+        TildeKey(out, p[0], mods, hasMods);
+      }
+      break;
+    case 'u':
+      ModifiedChar(out, p[0], mods);
+      break;
+    default:
+      LetterKey(out, final, mods);
+      break;
+  }
+  return used;
+}
+
+}  // namespace kw

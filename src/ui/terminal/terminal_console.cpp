@@ -1,0 +1,103 @@
+#include "ui/terminal/terminal_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+
+#include "ui/terminal/terminfo.h"
+#include "ui/terminal/tty.h"
+
+namespace kw {
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open() {
+  const int fd = tty::Open();
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(fd, TerminfoColors(fd)));
+}
+
+TerminalConsole::TerminalConsole(int fd, int colors) : fd_(fd), colors_(colors) {
+  int c = 0, r = 0;
+  if (tty::Size(c, r)) size_ = {c, r};
+}
+
+TerminalConsole::~TerminalConsole() { tty::Close(); }
+
+std::int64_t TerminalConsole::NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TerminalConsole::CheckResize() {
+  if (!tty::TakeResized()) return;
+  int c = 0, r = 0;
+  if (tty::Size(c, r)) size_ = {c, r};
+  // A terminal that shrank keeps what fits; when it grows back the whole
+  // screen is sent again.
+  writer_.Invalidate();
+  Touch();
+}
+
+void TerminalConsole::Flush() {
+  if (!tty::Entered()) return;
+  CheckResize();
+  if (Generation() == flushedGeneration_) return;
+  FrameInput f;
+  const int page = DisplayPage();
+  f.cells = PageData(page);
+  f.columns = Columns();
+  f.rows = Rows();
+  f.visibleColumns = size_.columns;
+  f.visibleRows = size_.rows;
+  f.cursorX = CursorX(page);
+  f.cursorY = CursorY(page);
+  f.cursorHidden = CursorHidden();
+  f.cursorTop = CursorTop();
+  f.colors = colors_;
+  f.blinking = Blinking();
+  out_.clear();
+  writer_.Render(f, out_);
+  if (!out_.empty()) {
+    tty::WriteAll(out_);
+    bytesWritten_ += out_.size();
+  }
+  flushedGeneration_ = Generation();
+}
+
+void TerminalConsole::Pump() {
+  CheckResize();
+  std::array<char, 4096> buf{};
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) break;
+    const ssize_t n = ::read(fd_, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    parser_.Feed(std::string_view(buf.data(), static_cast<std::size_t>(n)), NowMs());
+  }
+  decoded_.clear();
+  parser_.Decode(NowMs(), decoded_);
+  for (const auto& in : decoded_) Push(in);
+}
+
+void TerminalConsole::WaitDevice(int timeout_ms) {
+  const int escWait = parser_.TimeoutMs(NowMs());
+  if (escWait >= 0 && (timeout_ms < 0 || escWait < timeout_ms)) timeout_ms = escWait;
+  std::array<pollfd, 2> p{{{fd_, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}}};
+  const nfds_t n = tty::WakeFd() >= 0 ? 2 : 1;
+  ::poll(p.data(), n, timeout_ms);
+}
+
+void TerminalConsole::Suspend() { tty::Leave(); }
+
+void TerminalConsole::Resume() {
+  tty::Enter();
+  writer_.Invalidate();
+  Touch();
+}
+
+void TerminalConsole::WaitAnyKey() { tty::WaitAnyKeyCooked(); }
+
+}  // namespace kw

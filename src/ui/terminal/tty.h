@@ -1,0 +1,36 @@
+// The controlling terminal: raw mode, the program's terminal modes (alternate
+// screen, mouse reporting, key reporting), and their restoration on every way
+// out of the program: normal exit, fatal stop, SIGINT/SIGTERM/SIGHUP and
+// crash signals. SIGWINCH is noted and wakes the input wait.
+#pragma once
+
+#include <string_view>
+
+namespace kw::tty {
+
+// Opens /dev/tty, switches it to raw mode and the program's modes, and
+// installs the signal handlers and the exit hook. Returns the descriptor or
+// -1 when there is no terminal.
+int Open();
+// Restores the terminal and closes it (idempotent).
+void Close();
+// Gives the terminal back (cooked mode, main screen) or takes it again.
+void Leave();
+void Enter();
+bool Entered();
+// Reads one key press while the terminal is given back.
+void WaitAnyKeyCooked();
+// True once after each SIGWINCH.
+bool TakeResized();
+// The read end of the wake-up pipe that SIGWINCH writes to (-1 if none).
+int WakeFd();
+// Terminal size; false when unknown.
+bool Size(int& columns, int& rows);
+// Writes all bytes, retrying on interruption.
+void WriteAll(std::string_view bytes);
+
+// The sequences sent when taking the terminal and when giving it back.
+std::string_view EnterSequence();
+std::string_view LeaveSequence();
+
+}  // namespace kw::tty

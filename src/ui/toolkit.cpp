@@ -1,0 +1,67 @@
+#include "ui/toolkit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <string>
+
+#include "search/cp437.h"
+#include "ui/errors.h"
+#include "ui/terminal/colors.h"
+
+namespace kw {
+
+int PageState::SlotOf(const Window* win) const {
+  if (!win) return -1;
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    if (windows[i].get() == win) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+
+void PrintFatalLine(std::string_view cp437, std::uint8_t attr) {
+  std::string out;
+  // The first line of a toolkit error keeps its colours where standard
+  // output is a terminal.
+  const bool colour = attr != 0 && isatty(fileno(stdout));
+  if (colour) out += SgrForAttr(attr, 16, false);
+  out += Cp437ToUtf8Bytes(cp437);
+  if (colour) out += "\x1b[0m";
+  out += '\n';
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+Toolkit::Toolkit(Console& c) : console(c) {
+  fatal.line = PrintFatalLine;
+  fatal.waitKey = [this] { console.WaitAnyKey(); };
+  fatal.exit = [](int code) { std::exit(code); };
+  freeMemory = LargestFreeBlock;
+  DetectAdapter(*this);
+}
+
+Toolkit::~Toolkit() {
+  for (auto& ps : pages) {
+    for (auto& w : ps.windows) {
+      if (w->controls && hooks.releaseControls) hooks.releaseControls(*this, w->controls);
+      if (w->keyHints && hooks.releaseKeyHints) hooks.releaseKeyHints(*this, w->keyHints);
+    }
+    if (ps.desktopControls && hooks.releaseControls) hooks.releaseControls(*this, ps.desktopControls);
+    if (ps.desktopKeyHints && hooks.releaseKeyHints) hooks.releaseKeyHints(*this, ps.desktopKeyHints);
+  }
+}
+
+Control*& ControlListHead(Toolkit& tk) {
+  if (tk.activeWindow) return tk.activeWindow->controls;
+  return tk.ActivePageState().desktopControls;
+}
+
+KeyHint*& KeyHintListHead(Toolkit& tk) {
+  if (tk.activeWindow) return tk.activeWindow->keyHints;
+  return tk.ActivePageState().desktopKeyHints;
+}
+
+}  // namespace kw
