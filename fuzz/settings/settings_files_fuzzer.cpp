@@ -1,0 +1,49 @@
+// Arbitrary bytes as the content of a configuration file and of the three
+// settings files: the readers answer with a status, never a crash, and take a
+// file over only when it holds a whole record.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "settings/config_file.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+std::string ScratchPath() {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/kw_settings_fuzz_" + std::to_string(getpid());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = ScratchPath();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  kw::Settings s;
+  kw::DefaultSettings(s);
+  const kw::Settings before = s;
+  std::string mapName = "kwdata";
+  const kw::ConfigReadResult r = kw::ReadConfigFile(path, mapName, s);
+  const bool whole = size / kw::kConfigRecordSize == 1;
+  if ((r.status == kw::ConfigReadStatus::kRead) != whole) std::abort();
+  if (!whole && (mapName != "kwdata" || !(s.speeds == before.speeds))) std::abort();
+
+  kw::SpeedTable speeds = before.speeds;
+  if (kw::ReadSettingsFile(path, speeds) != (size >= kw::SpeedTable::kFileSize)) std::abort();
+  kw::PauseTable pauses = before.pauses;
+  if (kw::ReadSettingsFile(path, pauses) != (size >= kw::PauseTable::kFileSize)) std::abort();
+  if (size < kw::PauseTable::kFileSize && !(pauses == before.pauses)) std::abort();
+  kw::CostFactors costs = before.costs;
+  if (kw::ReadSettingsFile(path, costs) != (size >= kw::CostFactors::kFileSize)) std::abort();
+  std::remove(path.c_str());
+  return 0;
+}
