@@ -1,0 +1,556 @@
+#include "ui/controls.h"
+
+#include <algorithm>
+
+#include "search/text.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+using namespace control_detail;
+
+namespace {
+
+std::uint16_t ScrollCode(std::uint16_t code) { return static_cast<std::uint16_t>(code | 0xE0); }
+
+bool IsOneOf(std::uint16_t pad, std::initializer_list<std::uint16_t> codes) {
+  return std::find(codes.begin(), codes.end(), pad) != codes.end();
+}
+
+bool IsListScrollKey(std::uint16_t pad) {
+  return IsOneOf(pad, {keys::kUp, keys::kDown, keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn,
+                       0x8400, 0x7600});
+}
+
+bool IsFileScrollKey(std::uint16_t pad) {
+  return IsOneOf(pad, {keys::kUp, keys::kDown, keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn});
+}
+
+bool IsSliderKey(std::uint16_t pad) {
+  return IsOneOf(pad, {keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd,
+                       keys::kPgUp, keys::kPgDn});
+}
+
+Event ControlEvent(EventKind kind) {
+  Event ev;
+  ev.kind = kind;
+  return ev;
+}
+
+int HighestTabNumber(const Control* head) {
+  int n = 0;
+  for (const Control* c = head; c; c = c->next) n = std::max(n, static_cast<int>(c->tabNumber));
+  return n;
+}
+
+bool InList(const Control* head, const Control* ctl) {
+  for (const Control* c = head; c; c = c->next)
+    if (c == ctl) return true;
+  return false;
+}
+
+// A file list row showing an entry, relative to the control.
+bool FileRowHasEntry(const Control& c, int row) { return row >= 1 && row <= c.shown; }
+
+// The focused control's own answer to a click; false when the click is not
+// in its area (then the other controls are tried).
+bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
+  const int x = ev.x;
+  const int y = ev.y;
+  switch (c.kind) {
+    case kInputLineControl:
+      if (y == c.y && x >= c.x && x <= c.x + c.width) {
+        const int pos = std::min(static_cast<int>(c.text.size()), x - c.x + c.firstVisible);
+        ev = ControlEvent(evInputClick);
+        ev.position = static_cast<std::uint8_t>(std::clamp(pos, 0, 255));
+        ev.control = &c;
+        return true;
+      }
+      return false;
+    case kListControl:
+      if (c.rowStep == 0) {
+        if (y != c.y) return false;
+        if (x == c.x) {
+          ev = Event::Key(0x48E0);
+          ev.kind = evListScroll;
+          ev.ch = 0;
+        } else if (x == c.x + c.width + 3) {
+          ev = Event::Key(0x50E0);
+          ev.kind = evListScroll;
+          ev.ch = 0;
+        } else if (x > c.x && x < c.x + c.width + 3) {
+          ev = Event{};
+        } else {
+          return false;
+        }
+        return true;
+      }
+      if (x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= c.lastRow &&
+          (y - c.y) % c.rowStep == 0) {
+        const int entry = c.top + (y - c.y) / c.rowStep;
+        if (!ListEntryPresent(c, entry)) {
+          ev = Event{};
+          return true;
+        }
+        const bool chosen = entry == c.selected;
+        ev = ControlEvent(chosen ? evListChosen : evListSelect);
+        ev.index = static_cast<std::uint16_t>(entry);
+        ev.flag = 0;
+        return true;
+      }
+      return false;
+    case kCheckBoxControl:
+      if (y == c.y && x >= c.x && x <= c.x + 2) {
+        ev = ControlEvent(evCheckToggle);
+        ev.control = &c;
+        return true;
+      }
+      return false;
+    case kFileListControl: {
+      if (x < c.x || x > c.x + c.rowWidth - 1) return false;
+      const int row = y - c.y;
+      if (FileRowHasEntry(c, row)) {
+        const int entry = c.top + row - 1;
+        if (entry == c.selected) {
+          const bool dir = c.entries[static_cast<std::size_t>(entry - 1)].isDirectory;
+          ev = ControlEvent(dir ? evFileDir : evFileChosen);
+        } else {
+          ev = ControlEvent(evFileSelect);
+        }
+        ev.index = static_cast<std::uint16_t>(entry);
+        ev.flag = 0;
+        return true;
+      }
+      if (row == 0 || row == c.width + 1) {
+        ev = Event::Key(row == 0 ? 0x48E0 : 0x50E0);
+        ev.kind = evFileScroll;
+        ev.ch = 0;
+        return true;
+      }
+      if (row > 0 && row <= c.width) {
+        ev = Event{};
+        return true;
+      }
+      return false;
+    }
+    case kSliderGroupControl: {
+      if (!(x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + c.rows - 1)) return false;
+      int px = x;
+      // The knob goes where the button is released, if that is still on the
+      // same row of the slider.
+      for (;;) {
+        int mx = 0;
+        int my = 0;
+        int buttons = 0;
+        GetMouse(tk, mx, my, buttons);
+        if (buttons == 0) {
+          if (my == y && mx > c.x && mx < c.x + c.width + 2) px = mx;
+          break;
+        }
+        if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
+      }
+      ev = ControlEvent(evSliderClick);
+      ev.row = static_cast<std::uint16_t>(y - c.y);
+      ev.sliderPosition = static_cast<std::uint16_t>(px - c.x - 1);
+      return true;
+    }
+    case kButtonControl:
+      return false;
+  }
+  return false;
+}
+
+bool InArea(const Control& c, int x, int y) {
+  switch (c.kind) {
+    case kInputLineControl:
+      return y == c.y && x >= c.x && x <= c.x + c.width;
+    case kListControl:
+      if (c.rowStep == 0) return y == c.y && x >= c.x && x <= c.x + c.width + 4;
+      return x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= c.lastRow &&
+             (y - c.y) % c.rowStep == 0;
+    case kCheckBoxControl:
+      return y == c.y && x >= c.x && x <= c.x + 2;
+    case kButtonControl:
+      return y == c.y && x >= c.x && x <= c.x + c.width - 1;
+    case kFileListControl:
+      return x >= c.x && x <= c.x + c.rowWidth - 1 && y >= c.y && y <= c.y + c.width + 1;
+    case kSliderGroupControl:
+      return x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + c.rows - 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace control_detail {
+
+void UseColors(Toolkit& tk, const Control& c) { SetColors(tk, c.fg, c.bg); }
+
+void LoseHighlight(Toolkit& tk, Control& c) {
+  if (c.kind == kListControl && c.rowStep != 0) DrawListEntry(tk, c, c.selected, false);
+  if (c.kind == kFileListControl) DrawFileRow(tk, c, c.selected, false);
+}
+
+void GainHighlight(Toolkit& tk, Control& c) {
+  if (c.kind == kListControl && c.rowStep != 0) DrawListEntry(tk, c, c.selected, true);
+  if (c.kind == kFileListControl) DrawFileRow(tk, c, c.selected, true);
+}
+
+}  // namespace control_detail
+
+Control CheckBoxTemplate() {
+  Control c;
+  c.kind = kCheckBoxControl;
+  c.x = 1;
+  c.y = 1;
+  c.width = 1;
+  c.stateChars = {'N', 'J'};
+  c.state = 1;
+  c.fg = 14;
+  c.bg = 1;
+  return c;
+}
+
+Charset DefaultCharset() {
+  Charset set;
+  for (int i = 32; i <= 254; ++i) set.set(static_cast<std::size_t>(i));
+  return set;
+}
+
+Control* FocusedControl(Toolkit& tk) { return ControlListHead(tk); }
+
+void LinkControl(Toolkit& tk, Control* ctl) {
+  Control*& head = ControlListHead(tk);
+  if (head) {
+    const std::uint8_t saved = TextAttr(tk);
+    LoseHighlight(tk, *head);
+    SetTextAttr(tk, saved);
+  }
+  // The next number after the highest one, so that a control created after a
+  // SetFocus never shares its tab number with another.
+  ctl->tabNumber = static_cast<std::uint8_t>(HighestTabNumber(head) + 1);
+  ctl->next = head;
+  head = ctl;
+}
+
+void SetFocus(Toolkit& tk, Control* ctl) {
+  Control*& head = ControlListHead(tk);
+  if (!head) {
+    SetToolkitError(tk, tkerr::kEmptyControlList);
+  } else if (!ctl || !InList(head, ctl)) {
+    SetToolkitError(tk, tkerr::kControlNotInList);
+  } else if (ctl != head) {
+    const std::uint8_t saved = TextAttr(tk);
+    LoseHighlight(tk, *head);
+    Control** link = &head;
+    while (*link != ctl) link = &(*link)->next;
+    *link = ctl->next;
+    ctl->next = head;
+    head = ctl;
+    GainHighlight(tk, *ctl);
+    if (ctl->kind == kInputLineControl)
+      GotoXY(tk, ctl->x + ctl->cursor - ctl->firstVisible, ctl->y);
+    else if (!(ctl->kind == kListControl && ctl->rowStep != 0) && ctl->kind != kFileListControl)
+      GotoXY(tk, ctl->x, ctl->y);
+    SetTextAttr(tk, saved);
+  }
+  CheckToolkitError(tk, kLevelFatal);
+}
+
+void RemoveControl(Toolkit& tk, std::string& text) {
+  const std::uint8_t saved = TextAttr(tk);
+  Control*& head = ControlListHead(tk);
+  if (!head) {
+    SetToolkitError(tk, tkerr::kEmptyControlList);
+  } else {
+    Control* c = head;
+    head = c->next;
+    c->next = nullptr;
+    const Window* owner = ActiveWindow(tk);
+    SetTextAttr(tk, owner ? owner->textAttr : tk.ActivePageState().screenAttr);
+    switch (c->kind) {
+      case kInputLineControl:
+        text = c->text.substr(0, 140);
+        SetCursorShape(tk, 16, 17);
+        break;
+      case kListControl:
+        BlankList(tk, *c);
+        break;
+      case kCheckBoxControl:
+        WriteAt(tk, c->x, c->y, "   ");
+        break;
+      case kButtonControl:
+        BlankButton(tk, *c);
+        break;
+      case kFileListControl:
+        BlankFileList(tk, *c);
+        text = (c->shown > 0 && c->selected >= 1 && c->selected <= c->count)
+                   ? c->path + c->entries[static_cast<std::size_t>(c->selected - 1)].name
+                   : std::string();
+        break;
+      case kSliderGroupControl:
+        break;
+    }
+    const int removed = c->tabNumber;
+    delete c;
+    for (Control* k = head; k; k = k->next)
+      if (k->tabNumber > removed) --k->tabNumber;
+  }
+  SetTextAttr(tk, saved);
+  CheckToolkitError(tk, kLevelMinor);
+}
+
+void DropControl(Toolkit& tk) {
+  std::string ignored;
+  RemoveControl(tk, ignored);
+}
+
+void ReleaseControls(Control*& head) {
+  while (head) {
+    Control* next = head->next;
+    delete head;
+    head = next;
+  }
+}
+
+unsigned char SpecialCharFor(unsigned char ch) {
+  switch (ch) {
+    case 'a': return 134;
+    case 'A': return 143;
+    case 0x84: return 145;  // ä
+    case 0x8E: return 146;  // Ä
+    case 'c': return 135;
+    case 'C': return 128;
+    case 'e': return 137;
+    case 'i': return 139;
+    case 'n': return 164;
+    case 'N': return 165;
+    case 'y': return 152;
+    case 0x94: return 237;  // ö
+    default: return ch;
+  }
+}
+
+void SpecialChar(Event& ev) {
+  const unsigned char mapped = SpecialCharFor(ev.ch);
+  if (mapped == ev.ch) return;
+  ev.ch = mapped;
+  // A character key carries its character as its code.
+  if (ev.code < 256) ev.code = mapped;
+}
+
+void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
+  if (ev.kind != evKey) return;
+  const std::uint16_t code = ev.code;
+  const std::uint16_t pad = keys::PadForm(code);
+  switch (c.kind) {
+    case kInputLineControl:
+      if (tk.events.inputMode != 1 && (code == keys::kEsc || code == keys::kReturn)) {
+        const std::uint8_t flag = code == keys::kEsc ? 1 : 0;
+        ev = ControlEvent(evInputDone);
+        ev.flag = flag;
+        ev.control = &c;
+      }
+      break;
+    case kListControl:
+      if (IsListScrollKey(pad)) {
+        ev.kind = evListScroll;
+        ev.code = ScrollCode(code);
+        ev.ch = 0;
+      } else if (code == keys::kReturn || code == keys::kEsc) {
+        const std::uint8_t flag = code == keys::kEsc ? 1 : 0;
+        ev = ControlEvent(evListChosen);
+        ev.index = c.selected;
+        ev.flag = flag;
+      }
+      break;
+    case kFileListControl:
+      if (IsFileScrollKey(pad)) {
+        ev.kind = evFileScroll;
+        ev.code = ScrollCode(code);
+        ev.ch = 0;
+      } else if (code == keys::kEsc) {
+        ev = ControlEvent(evFileChosen);
+        ev.index = c.selected;
+        ev.flag = 1;
+      } else if (code == keys::kReturn && c.shown > 0 && c.selected >= 1 && c.selected <= c.count) {
+        const bool dir = c.entries[static_cast<std::size_t>(c.selected - 1)].isDirectory;
+        ev = ControlEvent(dir ? evFileDir : evFileChosen);
+        ev.index = c.selected;
+        ev.flag = 0;
+      }
+      break;
+    case kCheckBoxControl: {
+      const unsigned char other = static_cast<unsigned char>(c.stateChars[c.state ? 0 : 1]);
+      if (code == keys::kReturn || code == keys::kEsc) {
+        const std::uint8_t flag = code == keys::kEsc ? 1 : 0;
+        ev = ControlEvent(evCheckDone);
+        ev.flag = flag;
+        ev.control = &c;
+      } else if (code == ' ' ||
+                 (code < 256 && ev.ch != 0 &&
+                  static_cast<unsigned char>(UpperCaseChar(static_cast<char>(ev.ch))) ==
+                      static_cast<unsigned char>(UpperCaseChar(static_cast<char>(other))))) {
+        ev = ControlEvent(evCheckToggle);
+        ev.control = &c;
+      }
+      break;
+    }
+    case kButtonControl:
+      if (code == keys::kReturn) {
+        ev = ControlEvent(evButton);
+        ev.control = &c;
+      }
+      break;
+    case kSliderGroupControl:
+      if (IsSliderKey(pad)) {
+        ev.kind = evSliderKey;
+        ev.code = ScrollCode(code);
+        ev.ch = 0;
+      }
+      break;
+  }
+  if (ev.kind == evKey && (ev.code == keys::kTab || ev.code == keys::kShiftTab) && c.next) {
+    Control* target = nullptr;
+    const int want = ev.code == keys::kTab ? c.tabNumber + 1 : c.tabNumber - 1;
+    for (Control* k = &c; k; k = k->next)
+      if (k->tabNumber == want) target = k;
+    if (!target) {
+      const int wrap = ev.code == keys::kTab ? 1 : HighestTabNumber(&c);
+      for (Control* k = &c; k; k = k->next)
+        if (k->tabNumber == wrap) target = k;
+    }
+    if (target) {
+      ev = ControlEvent(evFocusNext);
+      ev.control = target;
+    }
+  }
+}
+
+void TranslateControlMouse(Toolkit& tk, Control& focused, Event& ev) {
+  if (ev.kind != evMouse) return;
+  if (FocusedMouse(tk, focused, ev)) return;
+  for (Control* c = &focused; c; c = c->next) {
+    if (!InArea(*c, ev.x, ev.y)) continue;
+    if (c->kind == kButtonControl) {
+      ev = ControlEvent(evButton);
+    } else {
+      ev = ControlEvent(evFocusNext);
+    }
+    ev.control = c;
+    return;
+  }
+}
+
+void DispatchControlEvent(Toolkit& tk, Control& c, Event& ev) {
+  switch (ev.kind) {
+    case evKey:
+      if (c.kind == kInputLineControl) InputLineKey(tk, c, ev);
+      break;
+    case evFocusNext:
+      if (ev.control) SetFocus(tk, ev.control);
+      ev = Event{};
+      break;
+    case evListScroll:
+      if (c.kind == kListControl) ListScroll(tk, c, ev.code);
+      break;
+    case evListSelect:
+      if (c.kind == kListControl) ListSelect(tk, c, ev.index);
+      break;
+    case evInputClick:
+      if (c.kind == kInputLineControl) InputLineClick(tk, c, ev.position);
+      break;
+    case evInputDone:
+      if (c.kind == kInputLineControl && ev.flag == 1) InputLineCancel(tk, c);
+      break;
+    case evCheckToggle:
+      if (c.kind == kCheckBoxControl) CheckBoxToggle(tk, c);
+      break;
+    case evFileScroll:
+      if (c.kind == kFileListControl) FileListScroll(tk, c, ev.code);
+      break;
+    case evFileSelect:
+      if (c.kind == kFileListControl) FileListSelect(tk, c, ev.index);
+      break;
+    case evFileDir:
+      if (c.kind == kFileListControl) FileListEnter(tk, c, ev.index);
+      break;
+    case evSliderKey:
+      if (c.kind == kSliderGroupControl) SliderKey(tk, c, ev.code);
+      break;
+    case evSliderClick:
+      if (c.kind == kSliderGroupControl) SliderClick(tk, c, ev.row, ev.sliderPosition);
+      break;
+    default:
+      break;
+  }
+}
+
+void PlaceControlCursor(Toolkit& tk, Control& c) {
+  switch (c.kind) {
+    case kInputLineControl:
+      ShowCursor(tk);
+      if (tk.events.insertMode)
+        SetCursorShape(tk, 17, 17);
+      else
+        SetCursorShape(tk, 15, 17);
+      GotoXY(tk, c.x + c.cursor - c.firstVisible, c.y);
+      break;
+    case kListControl:
+      if (c.rowStep != 0) {
+        HideCursor(tk);
+      } else {
+        ShowCursor(tk);
+        SetCursorShape(tk, 16, 17);
+        GotoXY(tk, c.x + 2, c.y);
+      }
+      break;
+    case kFileListControl:
+      HideCursor(tk);
+      break;
+    case kCheckBoxControl:
+    case kButtonControl:
+      ShowCursor(tk);
+      SetCursorShape(tk, 16, 17);
+      GotoXY(tk, c.x + 1, c.y);
+      break;
+    case kSliderGroupControl: {
+      ShowCursor(tk);
+      SetCursorShape(tk, 16, 17);
+      const int pos = c.currentRow < c.positions.size() ? c.positions[c.currentRow] : 0;
+      GotoXY(tk, c.x + pos + 1, c.y + c.currentRow);
+      break;
+    }
+  }
+}
+
+void InstallToolkitParts(Toolkit& tk) {
+  ToolkitHooks& h = tk.hooks;
+  h.releaseControls = [](Toolkit&, Control*& head) { ReleaseControls(head); };
+  h.controlKey = [](Toolkit& t, Control& c, Event& ev) { TranslateControlKey(t, c, ev); };
+  h.controlMouse = [](Toolkit& t, Control& c, Event& ev) { TranslateControlMouse(t, c, ev); };
+  h.controlDispatch = [](Toolkit& t, Control& c, Event& ev) { DispatchControlEvent(t, c, ev); };
+  h.placeCursor = [](Toolkit& t, Control& c) { PlaceControlCursor(t, c); };
+  h.menuKey = [](Toolkit& t, MenuBar& bar, Event& ev) {
+    if (ev.kind != evKey) return;
+    const int m = MenuForHotkey(bar, ev.code);
+    if (m > 0) MenuLoop(t, bar, m, ev, 0);
+  };
+  h.menuMouse = [](Toolkit& t, MenuBar& bar, Event& ev) { MenuMouse(t, bar, ev); };
+  h.removeMenuBar = [](Toolkit& t) { RemoveMenuBar(t); };
+  h.setMenuBar = [](Toolkit& t, MenuBar* bar) {
+    if (bar)
+      SetMenuBar(t, *bar);
+    else
+      RemoveMenuBar(t);
+  };
+  h.releaseKeyHints = [](Toolkit&, KeyHint*& head) { ReleaseKeyHints(head); };
+  h.drawKeyHints = [](Toolkit& t) { DrawKeyHints(t); };
+  h.keyHintCode = [](Toolkit&, const KeyHint& head, int x) { return KeyHintCodeAt(head, x); };
+}
+
+}  // namespace kw

@@ -1,0 +1,62 @@
+// The standard dialogs every window may use: a message box, the wait for an
+// acknowledgement, a yes/no question, the save-as file name prompt, the
+// overwrite question and the message for a failed save. Each dialog except
+// ShowMessage opens at its remembered position in the WindowLayout and stores
+// the position back when it closes, so a dragged dialog reopens where it was
+// left. F1 opens the dialog's help topic, Alt+F1 the last help page (through
+// the toolkit's help hook).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// Offsets of the dialogs' positions in the WindowLayout.
+inline constexpr std::size_t kAskYesNoPosition = 2;          // default (19, 3R/4 - 2)
+inline constexpr std::size_t kFileDialogPosition = 22;       // default (10, 4)
+inline constexpr std::size_t kAskFileNamePosition = 24;      // default (10, 8)
+inline constexpr std::size_t kConfirmOverwritePosition = 26;  // default (4, 14)
+
+inline constexpr int kMessageError = 4;  // white on red
+inline constexpr int kMessageInfo = 7;   // white on light grey
+
+// Opens a message box with text (cut to 40 characters) centred in it; the box
+// stays open and the caller closes it with CloseWindow.
+void ShowMessage(Toolkit& tk, int style, std::string_view text);
+
+// Waits for a key or a click on the active window (or its frame), then stores
+// the window's position into (column, row) and closes it.
+void WaitAcknowledge(Toolkit& tk, std::uint8_t& column, std::uint8_t& row,
+                     std::string_view helpTopic);
+void WaitAcknowledge(Toolkit& tk, WindowLayout& layout, std::size_t offset,
+                     std::string_view helpTopic);
+
+// A question (cut to 36) with the buttons "Ja" and "Nein" and the key hints
+// J yesHint, N noHint (cut to 20). True for yes.
+bool AskYesNo(Toolkit& tk, WindowLayout& layout, std::string_view question,
+              std::string_view yesHint, std::string_view noHint);
+
+// Asks for a file name under title (cut to 40) with the proposal. Returns the
+// name with its last path component upper-cased, or empty when cancelled.
+std::string AskFileName(Toolkit& tk, WindowLayout& layout, std::string_view title,
+                        std::string_view proposal, std::string_view helpTopic);
+
+// Asks whether the existing file name may be overwritten. True for overwrite.
+bool ConfirmOverwrite(Toolkit& tk, WindowLayout& layout, std::string_view name,
+                      std::string_view helpTopic);
+
+// "Fehler!  Daten nicht abgespeichert!" until one event, then closed.
+void ShowSaveError(Toolkit& tk);
+
+// The upper-casing AskFileName applies: the last path component only, since
+// directories keep their case on this system.
+std::string UpperCaseFileName(std::string_view name);
+
+}  // namespace kw

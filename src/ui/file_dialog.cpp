@@ -1,0 +1,150 @@
+#include "ui/file_dialog.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "search/cp437.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kCyan = 3;
+constexpr int kYellow = 14;
+constexpr int kBlue = 1;
+// Date, time, files, directories, sorted, files first.
+constexpr std::uint8_t kDialogFlags = 123;
+
+std::string WithSeparator(std::string path) {
+  if (path.empty() || path.back() != kDirSeparator) path.push_back(kDirSeparator);
+  return path;
+}
+
+// startDir made absolute and normalised, in CP437, ending in the separator.
+std::string AbsoluteDirectory(std::string_view startDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(Cp437ToUtf8Bytes(startDir)), ec);
+  if (ec) p = fs::path("/");
+  p = p.lexically_normal();
+  return WithSeparator(Utf8ToCp437(std::string_view(p.native())));
+}
+
+bool Under(const std::string& dir, const std::string& base) {
+  return dir.size() >= base.size() && dir.compare(0, base.size(), base) == 0;
+}
+
+Control FileListRecord(const std::string& path, std::string_view pattern) {
+  Control c;
+  c.kind = kFileListControl;
+  c.x = 2;
+  c.y = 1;
+  c.width = 10;
+  c.fg = kYellow;
+  c.bg = kBlue;
+  c.flags = kDialogFlags;
+  c.path = path;
+  c.pattern = std::string(pattern.substr(0, 10));
+  return c;
+}
+
+}  // namespace
+
+std::vector<FileDialogPlace> FileDialogPlaces() {
+  std::vector<FileDialogPlace> places;
+  places.push_back({"Laufwerk /", "/"});
+  const char* home = std::getenv("HOME");
+  std::error_code ec;
+  if (home && *home && std::filesystem::is_directory(home, ec)) {
+    const std::string dir = AbsoluteDirectory(Utf8ToCp437(std::string_view(home)));
+    if (dir != "/") places.push_back({"Laufwerk ~", dir});
+  }
+  return places;
+}
+
+void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::string_view title,
+                std::string_view pattern, std::string_view startDir) {
+  result.clear();
+  const int x = layout.Column(kFileDialogPosition);
+  const int y = layout.Row(kFileDialogPosition);
+  // Modal: a click on another window must not take the input away while the
+  // dialog works on its own controls.
+  OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
+  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
+  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+
+  const std::vector<FileDialogPlace> places = FileDialogPlaces();
+  SetColors(tk, kYellow, kBlue);
+  Control* drives = NewList(tk, static_cast<int>(places.size()));
+  drives->x = 2;
+  drives->y = 14;
+  drives->rowStep = 0;
+  drives->selected = 1;
+  std::error_code ec;
+  const std::string current =
+      WithSeparator(Utf8ToCp437(std::string_view(std::filesystem::current_path(ec).native())));
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    drives->items[i] = places[i].label;
+    if (!ec && i > 0 && Under(current, places[i].directory))
+      drives->selected = static_cast<std::uint16_t>(i + 1);
+  }
+  ShowList(tk, drives);
+
+  Control* files = AddFileList(tk, FileListRecord(AbsoluteDirectory(startDir), pattern));
+  bool chosen = false;
+  for (;;) {
+    Event ev;
+    GetEvent(tk, ev);
+    if (ev.kind == evKey && (ev.code == keys::kF1 || ev.code == keys::kAltF1)) {
+      HelpKey(tk, ev, "Dateisuche");
+      continue;
+    }
+    if (ev.kind == evCloseBox) break;
+    if (ev.kind == evKey && ev.code == keys::kEsc) break;
+    if (ev.kind == evFileChosen) {
+      chosen = ev.flag == 0;
+      break;
+    }
+    if (ev.kind == evListChosen) {
+      if (ev.flag == 1) break;
+      continue;
+    }
+    if (ev.kind == evListScroll) {
+      DispatchEvent(tk, ev);
+      SetFocus(tk, files);
+      std::string ignored;
+      RemoveFileList(tk, ignored);
+      const std::size_t k = std::min<std::size_t>(drives->selected, places.size());
+      files = AddFileList(tk, FileListRecord(places[k - 1].directory, pattern));
+      SetFocus(tk, drives);
+      continue;
+    }
+    if (ev.kind == evDragWindow || ev.kind == evFocusNext || ev.kind == evFileScroll ||
+        ev.kind == evFileSelect || ev.kind == evFileDir)
+      DispatchEvent(tk, ev);
+  }
+  if (chosen) {
+    SetFocus(tk, files);
+    RemoveFileList(tk, result);
+    DropControl(tk);
+  } else {
+    DropControl(tk);
+    DropControl(tk);
+  }
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(kFileDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk);
+}
+
+}  // namespace kw

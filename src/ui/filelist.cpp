@@ -1,0 +1,367 @@
+#include "ui/filelist.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "search/cp437.h"
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool MatchFrom(std::string_view name, std::size_t n, std::string_view mask, std::size_t m) {
+  // Iterative glob with one backtrack point for the last '*'.
+  std::size_t star = std::string_view::npos;
+  std::size_t starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || AsciiUpper(mask[m]) == AsciiUpper(name[n]))) {
+      ++n;
+      ++m;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      starName = n;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+std::string RightAligned(std::string_view digits, std::size_t width) {
+  if (digits.size() >= width) return std::string(digits);
+  return std::string(width - digits.size(), ' ') + std::string(digits);
+}
+
+std::string TwoDigits(int v) { return RightAligned(std::to_string(v), 2); }
+
+std::string SizeText(std::uint64_t size) {
+  std::string text = std::to_string(size);
+  // The column holds nine digits; bigger files are shown in kilobytes.
+  if (text.size() > 9) text = std::to_string(size / 1024) + "K";
+  if (text.size() > 9) text = std::to_string(size / (1024 * 1024)) + "M";
+  return RightAligned(text, 9);
+}
+
+FileStamp StampOf(const std::filesystem::file_time_type& t) {
+  FileStamp stamp;
+  const auto sys = std::chrono::file_clock::to_sys(t);
+  const std::time_t tt = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+  std::tm local{};
+  if (localtime_r(&tt, &local) == nullptr) return stamp;
+  stamp.year = local.tm_year + 1900;
+  stamp.month = local.tm_mon + 1;
+  stamp.day = local.tm_mday;
+  stamp.hour = local.tm_hour;
+  stamp.minute = local.tm_min;
+  return stamp;
+}
+
+void SortByName(std::vector<FileEntry>& group) {
+  std::sort(group.begin(), group.end(), [](const FileEntry& a, const FileEntry& b) {
+    return std::lexicographical_compare(
+        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  });
+}
+
+std::uint16_t ScrollForm(std::uint16_t key) {
+  const unsigned low = key & 0xFFu;
+  if (low != 0 && low != 0xE0) return 0;
+  return static_cast<std::uint16_t>((key & 0xFF00u) | 0xE0u);
+}
+
+}  // namespace
+
+bool MatchesFileMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  return MatchFrom(name, 0, mask, 0);
+}
+
+std::vector<FileEntry> ReadFileEntries(std::string_view path, std::string_view pattern,
+                                       std::uint8_t flags) {
+  namespace fs = std::filesystem;
+  std::vector<FileEntry> dirs;
+  std::vector<FileEntry> files;
+  const fs::path dir(Cp437ToUtf8Bytes(path));
+  std::error_code ec;
+  const bool isRoot = fs::equivalent(dir, dir.root_path(), ec) && !ec;
+
+  if ((flags & kFileListDirs) && !isRoot && fs::is_directory(dir, ec)) {
+    FileEntry parent;
+    parent.name = std::string(kParentEntry);
+    parent.isDirectory = true;
+    fs::path up = dir / "..";
+    const auto t = fs::last_write_time(up, ec);
+    if (!ec) parent.stamp = StampOf(t);
+    dirs.push_back(std::move(parent));
+  }
+
+  fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  if (ec) it = fs::directory_iterator();
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::directory_entry& e = *it;
+    bool complete = true;
+    std::string name = Utf8ToCp437(std::string_view(e.path().filename().native()), &complete);
+    if (!complete || name.empty()) continue;
+    std::error_code entryEc;
+    const bool isDir = e.is_directory(entryEc);
+    if (entryEc) continue;
+    FileEntry entry;
+    entry.isDirectory = isDir;
+    const auto t = e.last_write_time(entryEc);
+    if (!entryEc) entry.stamp = StampOf(t);
+    if (isDir) {
+      if (!(flags & kFileListDirs)) continue;
+      entry.name = name + kDirSeparator;
+      dirs.push_back(std::move(entry));
+    } else {
+      if (!(flags & kFileListFiles) || !MatchesFileMask(name, pattern)) continue;
+      const auto size = e.file_size(entryEc);
+      entry.size = entryEc ? 0 : size;
+      entry.name = std::move(name);
+      files.push_back(std::move(entry));
+    }
+  }
+
+  if (flags & kFileSort) {
+    SortByName(dirs);
+    SortByName(files);
+  }
+  std::vector<FileEntry> out;
+  out.reserve(dirs.size() + files.size());
+  auto& first = (flags & kFileFilesFirst) ? files : dirs;
+  auto& second = (flags & kFileFilesFirst) ? dirs : files;
+  for (auto& e : first) out.push_back(std::move(e));
+  for (auto& e : second) out.push_back(std::move(e));
+  return out;
+}
+
+int FileRowWidth(std::uint8_t flags) {
+  int w = (flags & kFileShowSize) ? 23 : 13;
+  if (flags & kFileShowDate) w += 9;
+  if (flags & kFileShowTime) w += 6;
+  return w;
+}
+
+std::string FormatFileEntry(const FileEntry& entry, std::uint8_t flags) {
+  std::string name = entry.name;
+  // Long names of this system are cut to the column; a directory keeps its
+  // separator so that it still reads as one.
+  if (name.size() > 13) {
+    name.resize(13);
+    if (entry.isDirectory) name[12] = kDirSeparator;
+  }
+  std::string row = name + std::string(13 - name.size(), ' ');
+  if (flags & kFileShowSize) {
+    row += entry.isDirectory ? std::string("\xB3   <DIR> ") : "\xB3" + SizeText(entry.size);
+  }
+  if (flags & kFileShowDate) {
+    row += "\xB3" + TwoDigits(entry.stamp.day) + "." + TwoDigits(entry.stamp.month) + "." +
+           TwoDigits(((entry.stamp.year % 100) + 100) % 100);
+  }
+  if (flags & kFileShowTime) {
+    row += "\xB3" + TwoDigits(entry.stamp.hour) + (entry.stamp.minute < 10 ? ":0" : ":") +
+           std::to_string(entry.stamp.minute);
+  }
+  return row;
+}
+
+bool ScrollFileList(FileListView& v, std::uint16_t key) {
+  const std::uint16_t k = ScrollForm(key);
+  if (k != 0x47E0 && k != 0x48E0 && k != 0x49E0 && k != 0x4FE0 && k != 0x50E0 && k != 0x51E0)
+    return false;
+  if (v.count <= 0) return true;
+  const int shown = v.shown();
+  auto toEnd = [&] {
+    v.top = v.count - shown + 1;
+    v.selected = v.count;
+  };
+  switch (k) {
+    case 0x47E0:  // Home
+      v.top = 1;
+      v.selected = 1;
+      break;
+    case 0x48E0:  // Up
+      if (v.selected == v.top) {
+        if (v.top < 2) break;
+        --v.top;
+      }
+      --v.selected;
+      break;
+    case 0x49E0:  // PgUp
+      if (v.top < v.fileRows) {
+        v.top = 1;
+        v.selected = 1;
+      } else {
+        v.top -= v.fileRows - 1;
+        v.selected -= v.fileRows - 1;
+      }
+      break;
+    case 0x50E0:  // Down
+      if (v.selected == v.top + shown - 1) {
+        if (v.top >= v.count - shown + 1) break;
+        ++v.top;
+      }
+      ++v.selected;
+      break;
+    case 0x51E0:  // PgDn
+      if (v.top < v.count - shown - v.fileRows + 1) {
+        v.top += v.fileRows - 1;
+        v.selected += v.fileRows - 1;
+      } else {
+        toEnd();
+      }
+      break;
+    case 0x4FE0:  // End
+      toEnd();
+      break;
+    default:
+      break;
+  }
+  v.selected = std::clamp(v.selected, 1, v.count);
+  v.top = std::clamp(v.top, 1, v.count);
+  return true;
+}
+
+std::string ParentDirectory(std::string_view path) {
+  std::string p(path);
+  if (p.size() < 2) return p;
+  const std::size_t end = p.size() - 1;  // the trailing separator
+  const std::size_t prev = p.rfind(kDirSeparator, end - 1);
+  if (prev == std::string::npos) return p;
+  p.resize(prev + 1);
+  return p;
+}
+
+namespace {
+
+FileListView ViewOf(const Control& c) {
+  FileListView v;
+  v.top = c.top;
+  v.selected = c.selected;
+  v.count = c.count;
+  v.fileRows = std::max(1, static_cast<int>(c.width));
+  return v;
+}
+
+void DrawAllRows(Toolkit& tk, Control& c, bool focused) {
+  const std::string blanks(c.rowWidth, ' ');
+  for (int row = 1; row <= c.width; ++row) {
+    if (row <= c.shown) {
+      const int entry = c.top + row - 1;
+      control_detail::DrawFileRow(tk, c, entry, focused && entry == c.selected);
+    } else {
+      control_detail::UseColors(tk, c);
+      WriteAt(tk, c.x, c.y + row, blanks);
+    }
+  }
+}
+
+// Reads the control's directory and draws the whole control.
+void FillFileList(Toolkit& tk, Control& c) {
+  c.entries = ReadFileEntries(c.path, c.pattern, c.flags);
+  if (c.entries.size() > 65535) c.entries.resize(65535);
+  RequireMemory(tk, static_cast<std::int64_t>(c.entries.size() * sizeof(FileEntry)));
+  c.count = static_cast<std::uint16_t>(c.entries.size());
+  c.top = 1;
+  c.selected = 1;
+  c.shown = static_cast<std::uint8_t>(std::min<int>(c.count, c.width));
+  const std::uint8_t saved = TextAttr(tk);
+  DrawAllRows(tk, c, true);
+  control_detail::UseColors(tk, c);
+  const std::string inner(static_cast<std::size_t>(std::max(0, c.rowWidth - 2)), ' ');
+  WriteAt(tk, c.x, c.y, "\x18" + inner + "\x18");
+  WriteAt(tk, c.x, c.y + c.width + 1, "\x19" + inner + "\x19");
+  SetTextAttr(tk, saved);
+}
+
+}  // namespace
+
+namespace control_detail {
+
+void DrawFileRow(Toolkit& tk, Control& c, int entry, bool inverted) {
+  if (entry < 1 || entry > c.count) return;
+  const int row = entry - c.top + 1;
+  if (row < 1 || row > c.shown) return;
+  UseColors(tk, c);
+  if (inverted) InvertColors(tk);
+  WriteAt(tk, c.x, c.y + row, FormatFileEntry(c.entries[static_cast<std::size_t>(entry - 1)], c.flags));
+}
+
+void FileListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
+  FileListView v = ViewOf(c);
+  const int oldTop = c.top;
+  const int oldSelected = c.selected;
+  if (!ScrollFileList(v, code) || c.count == 0) return;
+  c.top = static_cast<std::uint16_t>(v.top);
+  c.selected = static_cast<std::uint16_t>(v.selected);
+  if (c.top != oldTop) {
+    DrawAllRows(tk, c, true);
+  } else if (c.selected != oldSelected) {
+    DrawFileRow(tk, c, oldSelected, false);
+    DrawFileRow(tk, c, c.selected, true);
+  }
+}
+
+void FileListSelect(Toolkit& tk, Control& c, int entry) {
+  if (entry < 1 || entry > c.count) return;
+  DrawFileRow(tk, c, c.selected, false);
+  c.selected = static_cast<std::uint16_t>(entry);
+  DrawFileRow(tk, c, entry, true);
+}
+
+void FileListEnter(Toolkit& tk, Control& c, int entry) {
+  if (entry < 1 || entry > c.count) return;
+  const FileEntry& e = c.entries[static_cast<std::size_t>(entry - 1)];
+  if (!e.isDirectory) return;
+  if (e.name == kParentEntry)
+    c.path = ParentDirectory(c.path);
+  else
+    c.path += e.name;
+  FillFileList(tk, c);
+}
+
+void BlankFileList(Toolkit& tk, Control& c) {
+  const std::string blanks(c.rowWidth, ' ');
+  for (int row = 0; row <= c.width + 1; ++row) WriteAt(tk, c.x, c.y + row, blanks);
+}
+
+}  // namespace control_detail
+
+Control* AddFileList(Toolkit& tk, const Control& ctl) {
+  if (ctl.kind != kFileListControl) {
+    SetToolkitError(tk, tkerr::kNotAFileList);
+    CheckToolkitError(tk, kLevelFatal);
+    return nullptr;
+  }
+  RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
+  auto* c = new Control(ctl);
+  c->next = nullptr;
+  c->width = static_cast<std::uint8_t>(std::max(1, static_cast<int>(c->width)));
+  c->pattern = c->pattern.substr(0, 10);
+  if (c->path.empty() || c->path.back() != kDirSeparator) c->path.push_back(kDirSeparator);
+  c->rowWidth = static_cast<std::uint8_t>(FileRowWidth(c->flags));
+  FillFileList(tk, *c);
+  LinkControl(tk, c);
+  CheckToolkitError(tk, kLevelFatal);
+  return c;
+}
+
+void RemoveFileList(Toolkit& tk, std::string& path) {
+  path.clear();
+  RemoveControl(tk, path);
+}
+
+}  // namespace kw

@@ -1,0 +1,215 @@
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+using namespace control_detail;
+
+namespace {
+
+constexpr char kEscMark = 27;
+
+int FieldWidth(const Control& c) { return std::max(1, static_cast<int>(c.width)); }
+
+void ShowInsertShape(Toolkit& tk) {
+  if (tk.events.insertMode)
+    SetCursorShape(tk, 17, 17);
+  else
+    SetCursorShape(tk, 15, 17);
+}
+
+void BlankField(Toolkit& tk, const Control& c) {
+  WriteAt(tk, c.x, c.y, std::string(static_cast<std::size_t>(FieldWidth(c)), ' '));
+}
+
+// Keeps the cursor inside the field: the shown part starts at firstVisible.
+void ScrollToCursor(Control& c) {
+  const int w = FieldWidth(c);
+  if (c.cursor < c.firstVisible) c.firstVisible = c.cursor;
+  if (c.cursor >= c.firstVisible + w) c.firstVisible = static_cast<std::uint8_t>(c.cursor - w + 1);
+}
+
+// The width - 1 characters from firstVisible and one blank, cursor behind.
+void ShowField(Toolkit& tk, const Control& c) {
+  if (!(c.text.size() == 1 && c.text[0] == kEscMark)) {
+    const std::size_t from = std::min(c.text.size(), static_cast<std::size_t>(c.firstVisible));
+    std::string shown = c.text.substr(from, static_cast<std::size_t>(FieldWidth(c) - 1));
+    shown.push_back(' ');
+    WriteAt(tk, c.x, c.y, shown);
+  }
+  GotoXY(tk, c.x + c.cursor - c.firstVisible, c.y);
+}
+
+// Inserts ch at the cursor if the line takes it; returns whether the key is
+// consumed (a character of the charset that does not fit is consumed too).
+bool InsertChar(Toolkit& tk, Control& c, unsigned char ch) {
+  if (ch == 0 || !c.charset.test(ch)) return false;
+  const bool insert = tk.events.insertMode;
+  if (c.cursor < c.maxLen && (!insert || c.text.size() < c.maxLen)) {
+    if (!insert && c.cursor < c.text.size()) c.text.erase(c.cursor, 1);
+    c.text.insert(c.text.begin() + c.cursor, static_cast<char>(ch));
+    ++c.cursor;
+  }
+  return true;
+}
+
+}  // namespace
+
+Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset,
+                      std::string_view text) {
+  RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
+  auto* c = new Control;
+  c->kind = kInputLineControl;
+  int x = 0;
+  int y = 0;
+  GetXY(tk, x, y);
+  c->x = static_cast<std::int16_t>(x);
+  c->y = static_cast<std::int16_t>(y);
+  c->width = static_cast<std::uint8_t>(std::clamp(width, 1, 255));
+  c->maxLen = static_cast<std::uint8_t>(std::clamp(maxLen, 0, 255));
+  c->charset = charset;
+  WriteAt(tk, x, y, std::string(c->width, ' '));
+  // A text longer than the field keeps what the line may hold, and the shown
+  // part is scrolled so that the cursor at its end stays inside the field.
+  const std::size_t keep =
+      text.size() < c->width ? text.size() : std::max<std::size_t>(c->width, c->maxLen);
+  c->text = std::string(text.substr(0, std::min<std::size_t>(keep, 255)));
+  c->cursor = static_cast<std::uint8_t>(c->text.size());
+  c->firstVisible = 0;
+  c->defaultText = c->text;
+  c->fg = static_cast<std::uint8_t>(TextAttr(tk) & 0x0F);
+  c->bg = static_cast<std::uint8_t>(TextAttr(tk) >> 4);
+  LinkControl(tk, c);
+  if (c->text.size() < c->width) {
+    WriteAt(tk, x, y, c->text);
+    GotoXY(tk, x + c->cursor, y);
+  } else {
+    ScrollToCursor(*c);
+    ShowField(tk, *c);
+  }
+  ShowInsertShape(tk);
+  ShowCursor(tk);
+  return c;
+}
+
+void SetInputText(Toolkit& tk, Control* ctl, std::string_view text) {
+  if (!ctl || ctl->kind != kInputLineControl) return;
+  ctl->text = std::string(text.substr(0, 255));
+  ctl->cursor = static_cast<std::uint8_t>(ctl->text.size());
+  ctl->firstVisible = 0;
+  ScrollToCursor(*ctl);
+
+  for (int p = 0; p < kVideoPages; ++p) {
+    PageState& ps = tk.pages[static_cast<std::size_t>(p)];
+    Window* owner = nullptr;
+    bool found = false;
+    for (Control* k = ps.desktopControls; k && !found; k = k->next) found = k == ctl;
+    for (auto& w : ps.windows) {
+      if (found) break;
+      for (Control* k = w->controls; k && !found; k = k->next) {
+        if (k == ctl) {
+          found = true;
+          owner = w.get();
+        }
+      }
+    }
+    if (!found) continue;
+
+    const int oldPage = tk.writePage;
+    const std::uint8_t oldAttr = TextAttr(tk);
+    SetWritePage(tk, p);
+    Window* pageOutput = tk.outputWindow;
+    int cx = 0;
+    int cy = 0;
+    GetXY(tk, cx, cy);
+    SelectWindow(tk, owner);
+    const std::uint8_t ownerAttr = TextAttr(tk);
+    UseColors(tk, *ctl);
+    const std::size_t w = std::max<std::size_t>(1, ctl->width);
+    std::string shown = ctl->text.substr(ctl->firstVisible, w);
+    shown.resize(w, ' ');
+    WriteAt(tk, ctl->x, ctl->y, shown);
+    SetTextAttr(tk, ownerAttr);
+    SelectWindow(tk, pageOutput);
+    GotoXY(tk, cx, cy);
+    SetWritePage(tk, oldPage);
+    SetTextAttr(tk, oldAttr);
+    return;
+  }
+}
+
+namespace control_detail {
+
+void InputLineKey(Toolkit& tk, Control& c, Event& ev) {
+  UseColors(tk, c);
+  const std::uint16_t code = ev.code;
+  const std::uint16_t pad = keys::PadForm(code);
+  const std::size_t len = c.text.size();
+  bool consumed = true;
+
+  if (tk.events.inputMode == 1) {
+    tk.events.inputMode = 0;
+    consumed = InsertChar(tk, c, ev.ch);
+  } else if (code == keys::kBackspace) {
+    if (c.cursor > 0) {
+      c.text.erase(c.cursor - 1u, 1);
+      --c.cursor;
+    }
+  } else if (pad == keys::kRight || code == 4) {
+    if (c.cursor < len) ++c.cursor;
+  } else if (pad == keys::kLeft || code == 19) {
+    if (c.cursor > 0) --c.cursor;
+  } else if (pad == keys::kIns || code == 22) {
+    tk.events.insertMode = !tk.events.insertMode;
+    ShowInsertShape(tk);
+  } else if (pad == keys::kHome || code == 1) {
+    c.cursor = 0;
+  } else if (pad == keys::kEnd || code == 6) {
+    c.cursor = static_cast<std::uint8_t>(len);
+  } else if (pad == keys::kDel || code == 7) {
+    if (c.cursor < len) c.text.erase(c.cursor, 1);
+  } else if (pad == 0x7300 || code == 127 || code == 25) {
+    BlankField(tk, c);
+    c.text.clear();
+    c.cursor = 0;
+  } else if (pad == 0x7400 || pad == 0x7500) {
+    BlankField(tk, c);
+    c.text = c.defaultText;
+    c.cursor = static_cast<std::uint8_t>(c.text.size());
+  } else if (pad == 0x9300 || code == 17) {
+    BlankField(tk, c);
+    c.text.erase(std::min<std::size_t>(c.cursor, len));
+  } else if (code == 16) {
+    tk.events.inputMode = 1;
+  } else {
+    consumed = code < 256 && InsertChar(tk, c, ev.ch);
+  }
+
+  c.cursor = static_cast<std::uint8_t>(std::min<std::size_t>(c.cursor, c.text.size()));
+  ScrollToCursor(c);
+  ShowField(tk, c);
+  if (consumed) ev = Event{};
+}
+
+void InputLineClick(Toolkit& tk, Control& c, int position) {
+  c.cursor = static_cast<std::uint8_t>(std::clamp(position, 0, static_cast<int>(c.text.size())));
+  ScrollToCursor(c);
+  GotoXY(tk, c.x + c.cursor - c.firstVisible, c.y);
+}
+
+void InputLineCancel(Toolkit& tk, Control& c) {
+  UseColors(tk, c);
+  const std::size_t n = std::min(c.text.size(), static_cast<std::size_t>(FieldWidth(c)));
+  if (n > 0) WriteAt(tk, c.x, c.y, std::string(n, ' '));
+  c.text = std::string(1, kEscMark);
+  c.cursor = 0;
+  c.firstVisible = 0;
+}
+
+}  // namespace control_detail
+
+}  // namespace kw

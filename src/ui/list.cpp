@@ -1,0 +1,246 @@
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+using namespace control_detail;
+
+namespace {
+
+constexpr std::size_t kMaxEntry = 40;
+
+int RowOf(const Control& c, int k) { return c.y + c.rowStep * (k - c.top); }
+
+bool Visible(const Control& c, int k) { return k >= c.top && k < c.top + c.visibleRows; }
+
+void ShowOneRow(Toolkit& tk, Control& c) {
+  UseColors(tk, c);
+  std::string text = "\x18";
+  text += ListEntryPresent(c, c.selected) ? ListEntryText(c, c.selected)
+                                          : std::string(static_cast<std::size_t>(c.width) + 2, ' ');
+  text += "\x19";
+  WriteAt(tk, c.x, c.y, text);
+  GotoXY(tk, c.x + 2, c.y);
+}
+
+void RedrawRows(Toolkit& tk, Control& c) {
+  for (int k = c.top; k < c.top + c.visibleRows; ++k)
+    if (ListEntryPresent(c, k)) DrawListEntry(tk, c, k, k == c.selected);
+}
+
+}  // namespace
+
+namespace control_detail {
+
+bool ListEntryPresent(const Control& c, int k) {
+  return k >= 1 && k <= static_cast<int>(c.items.size()) && k <= c.count &&
+         !c.items[static_cast<std::size_t>(k - 1)].empty();
+}
+
+std::string ListEntryText(const Control& c, int k) {
+  const std::size_t cell = static_cast<std::size_t>(c.width) + 2;
+  std::string entry =
+      ListEntryPresent(c, k) ? c.items[static_cast<std::size_t>(k - 1)].substr(0, kMaxEntry) : "";
+  const int front = std::max(0, (static_cast<int>(cell) - static_cast<int>(entry.size()) - 1) / 2);
+  std::string text(static_cast<std::size_t>(front), ' ');
+  text += ' ';
+  text += entry;
+  text.resize(cell, ' ');
+  return text;
+}
+
+void DrawListEntry(Toolkit& tk, Control& c, int k, bool inverted) {
+  if (!ListEntryPresent(c, k)) return;
+  if (c.rowStep == 0) {
+    ShowOneRow(tk, c);
+    return;
+  }
+  if (!Visible(c, k)) return;
+  UseColors(tk, c);
+  if (inverted) InvertColors(tk);
+  WriteAt(tk, c.x, RowOf(c, k), ListEntryText(c, k));
+}
+
+void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
+  if (!ListEntryPresent(c, 1)) return;
+  const bool rows = c.rowStep != 0;
+  if (rows) DrawListEntry(tk, c, c.selected, false);
+  const int vr = std::max(1, static_cast<int>(c.visibleRows));
+  const int count = c.count;
+  int top = c.top;
+  int sel = c.selected;
+  bool full = false;
+  auto present = [&](int k) { return ListEntryPresent(c, k); };
+  switch (static_cast<std::uint16_t>(code | 0xE0)) {
+    case 0x47E0:  // Home
+    case 0x84E0:  // Ctrl+PgUp
+      sel = 1;
+      top = 1;
+      full = true;
+      break;
+    case 0x48E0:  // Up
+      if (sel > 1) {
+        --sel;
+        if (sel < top) {
+          --top;
+          full = true;
+        }
+      }
+      break;
+    case 0x49E0:  // PgUp
+      if (top < vr) {
+        top = 1;
+        sel = 1;
+      } else {
+        top -= vr - 1;
+        sel -= vr - 1;
+      }
+      full = true;
+      break;
+    case 0x50E0:  // Down
+      if (sel < count && present(sel + 1)) {
+        ++sel;
+        if (sel > top + vr - 1) {
+          ++top;
+          full = true;
+        }
+      }
+      break;
+    case 0x4FE0:  // End
+    case 0x76E0:  // Ctrl+PgDn
+      while (sel < count && present(sel + 1)) ++sel;
+      while (sel > top + vr - 1) {
+        ++top;
+        full = true;
+      }
+      break;
+    case 0x51E0:  // PgDn
+      if (top + 2 * vr - 2 < count) {
+        top += vr - 1;
+        sel += vr - 1;
+        while (!present(top + vr - 1) && top >= 2) {
+          --top;
+          --sel;
+        }
+        full = true;
+      } else if (count - vr + 1 > 1) {
+        top = count - vr + 1;
+        sel = count;
+        while (!present(sel) && top >= 2) {
+          --top;
+          --sel;
+        }
+        full = true;
+      } else {
+        sel = count;
+        while (!present(sel) && sel > 1) --sel;
+      }
+      break;
+    default:
+      break;
+  }
+  // Never an empty entry, and the selected one always on a shown row.
+  sel = std::clamp(sel, 1, std::max(1, count));
+  while (sel > 1 && !present(sel)) --sel;
+  top = std::clamp(top, 1, sel);
+  if (sel > top + vr - 1) {
+    top = sel - vr + 1;
+    full = true;
+  }
+  c.top = static_cast<std::uint16_t>(top);
+  c.selected = static_cast<std::uint16_t>(sel);
+  if (!rows) {
+    ShowOneRow(tk, c);
+  } else if (full) {
+    RedrawRows(tk, c);
+  } else {
+    DrawListEntry(tk, c, c.selected, true);
+  }
+}
+
+void ListSelect(Toolkit& tk, Control& c, int k) {
+  if (!ListEntryPresent(c, k)) return;
+  if (c.rowStep != 0) DrawListEntry(tk, c, c.selected, false);
+  c.selected = static_cast<std::uint16_t>(k);
+  if (c.rowStep == 0)
+    ShowOneRow(tk, c);
+  else
+    DrawListEntry(tk, c, k, true);
+}
+
+void BlankList(Toolkit& tk, Control& c) {
+  SetBackColor(tk, c.bg);
+  if (c.rowStep == 0) {
+    WriteAt(tk, c.x, c.y, std::string(static_cast<std::size_t>(c.width) + 4, ' '));
+    return;
+  }
+  const std::string blanks(static_cast<std::size_t>(c.width) + 2, ' ');
+  for (int k = c.top; k < c.top + c.visibleRows; ++k)
+    if (ListEntryPresent(c, k)) WriteAt(tk, c.x, RowOf(c, k), blanks);
+}
+
+}  // namespace control_detail
+
+Control* NewList(Toolkit& tk, int count) {
+  count = std::clamp(count, 0, 65535);
+  RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)) +
+                        static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(std::string)));
+  auto* c = new Control;
+  c->kind = kListControl;
+  c->x = 1;
+  c->y = 1;
+  c->width = 0;
+  c->rowStep = 1;
+  c->lastRow = 0;
+  c->selected = 1;
+  c->count = static_cast<std::uint16_t>(count);
+  c->items.assign(static_cast<std::size_t>(count), std::string());
+  const int maxRow = MaxRow(tk);
+  c->visibleRows = static_cast<std::uint8_t>(std::clamp(count < maxRow ? count : maxRow, 0, 255));
+  return c;
+}
+
+void ShowList(Toolkit& tk, Control* list) {
+  if (!list || list->kind != kListControl) {
+    SetToolkitError(tk, tkerr::kNotAList);
+    CheckToolkitError(tk, kLevelFatal);
+    return;
+  }
+  Control& c = *list;
+  c.items.resize(c.count);
+  c.fg = static_cast<std::uint8_t>(TextAttr(tk) & 0x0F);
+  c.bg = static_cast<std::uint8_t>(TextAttr(tk) >> 4);
+  c.visibleRows = static_cast<std::uint8_t>(std::min<int>(c.visibleRows, c.count));
+  while (c.visibleRows > 1 && !ListEntryPresent(c, c.visibleRows)) --c.visibleRows;
+  std::size_t width = 0;
+  for (const std::string& item : c.items) width = std::max(width, std::min(item.size(), kMaxEntry));
+  c.width = static_cast<std::uint8_t>(width);
+  c.top = 1;
+  if (c.selected < 1 || !ListEntryPresent(c, c.selected)) c.selected = 1;
+  const std::uint8_t saved = TextAttr(tk);
+  if (c.rowStep == 0) {
+    ShowOneRow(tk, c);
+    c.lastRow = static_cast<std::uint8_t>(std::max<int>(0, c.y));
+  } else {
+    int row = c.y;
+    int last = c.y;
+    for (int k = 1; k <= c.visibleRows; ++k) {
+      if (!ListEntryPresent(c, k)) continue;
+      UseColors(tk, c);
+      if (k == c.selected) InvertColors(tk);
+      WriteAt(tk, c.x, row, ListEntryText(c, k));
+      last = row;
+      row += c.rowStep;
+    }
+    c.lastRow = static_cast<std::uint8_t>(std::clamp(last, 0, 255));
+  }
+  SetTextAttr(tk, saved);
+  LinkControl(tk, list);
+  CheckToolkitError(tk, kLevelFatal);
+}
+
+}  // namespace kw
