@@ -5,20 +5,9 @@
 #include <numeric>
 #include <unistd.h>
 
+#include "map/map_writer.h"
+
 namespace kw {
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void PutText(std::vector<std::uint8_t>& out, const std::string& s) {
-  out.insert(out.end(), s.begin(), s.end());
-  out.push_back(0);
-}
-
-}  // namespace
 
 std::string DraftFault(const DraftMap& map) {
   if (map.empty()) return "a map needs at least one place";
@@ -42,24 +31,22 @@ std::string DraftFault(const DraftMap& map) {
 }
 
 bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::string& error) {
+  out.clear();
   error = DraftFault(map);
   if (!error.empty()) return false;
-  out.clear();
-  Put16(out, static_cast<std::uint32_t>(map.size()));
-  const std::size_t table_at = out.size();
-  out.resize(table_at + 4 * map.size());
+  std::vector<MapWriterPlace> places(map.size());
   for (std::size_t k = 0; k < map.size(); ++k) {
-    const auto offset = static_cast<std::uint32_t>(out.size());
-    for (std::size_t b = 0; b < 4; ++b)
-      out[table_at + 4 * k + b] = static_cast<std::uint8_t>((offset >> (8 * b)) & 0xFF);
-    PutText(out, map[k].name);
-    for (const DraftConnection& c : map[k].connections) {
-      Put16(out, c.neighbour);
-      Put16(out, c.length);
-      out.push_back(c.roadType);
-      PutText(out, c.road);
-    }
+    places[k].name = map[k].name;
+    for (const DraftConnection& c : map[k].connections)
+      places[k].connections.push_back({c.neighbour, c.length, c.roadType, c.road});
   }
+  std::string bytes;
+  const MapWriteResult result = BuildMapBytes(places, bytes);
+  if (!result.ok()) {
+    error = DescribeMapWriteError(result);
+    return false;
+  }
+  out.assign(bytes.begin(), bytes.end());
   return true;
 }
 

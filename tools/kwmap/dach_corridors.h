@@ -1,0 +1,125 @@
+// The motorway corridors of the bundled map: each road with the towns it runs
+// past, in order. A town is written "Name" (the largest place of that name) or
+// "Name|CC" to pick the country. Consecutive towns are joined by a motorway
+// connection; a town on several corridors becomes a junction. The lists follow
+// the real motorway numbering; the connections between the towns are
+// generated from the towns' positions.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kw::dach {
+
+struct Corridor {
+  std::string_view road;   // road name as shown, e.g. "A7/E45"
+  bool expressway;         // Schnellstraße rather than Autobahn
+  std::string_view towns;  // UTF-8, separated by ';'
+};
+
+inline constexpr std::array kCorridors = {
+    // Germany
+    Corridor{"A1/E47", false, "Heiligenhafen;Oldenburg in Holstein;Lübeck"},
+    Corridor{"A1/E22", false, "Lübeck;Hamburg;Bremen;Osnabrück;Münster;Kamen;Hagen;Wuppertal;Leverkusen;Köln;Euskirchen"},
+    Corridor{"A2/E34", false, "Oberhausen;Recklinghausen;Kamen;Hamm;Gütersloh;Bielefeld;Bad Oeynhausen;Hannover"},
+    Corridor{"A2/E30", false, "Hannover;Peine;Braunschweig;Helmstedt;Magdeburg;Burg;Brandenburg an der Havel;Potsdam;Berlin"},
+    Corridor{"A3/E35", false, "Emmerich;Oberhausen;Duisburg;Düsseldorf;Leverkusen;Köln;Siegburg;Limburg an der Lahn;Frankfurt am Main"},
+    Corridor{"A3/E41", false, "Frankfurt am Main;Hanau am Main;Aschaffenburg;Würzburg"},
+    Corridor{"A3/E45", false, "Würzburg;Nürnberg"},
+    Corridor{"A3/E56", false, "Nürnberg;Regensburg;Deggendorf;Passau"},
+    Corridor{"A4/E40", false, "Aachen;Köln;Olpe;Bad Hersfeld;Eisenach;Gotha;Erfurt;Weimar;Jena;Gera;Chemnitz;Dresden;Bautzen;Görlitz"},
+    Corridor{"A5/E451", false, "Bad Hersfeld;Alsfeld;Gießen;Frankfurt am Main"},
+    Corridor{"A5/E35", false, "Frankfurt am Main;Darmstadt;Heidelberg;Karlsruhe;Baden-Baden;Offenburg;Freiburg;Weil am Rhein;Basel"},
+    Corridor{"A6/E50", false, "Saarbrücken;Kaiserslautern;Mannheim;Heilbronn;Crailsheim;Nürnberg;Amberg"},
+    Corridor{"A7/E45", false, "Flensburg;Rendsburg;Neumünster;Hamburg;Soltau;Hannover;Hildesheim;Göttingen;Kassel;Fulda;Würzburg"},
+    Corridor{"A7/E43", false, "Würzburg;Rothenburg ob der Tauber;Crailsheim;Ellwangen;Aalen;Heidenheim an der Brenz;Ulm"},
+    Corridor{"A7/E532", false, "Ulm;Memmingen;Kempten (Allgäu);Füssen"},
+    Corridor{"A8/E52", false, "Karlsruhe;Pforzheim;Stuttgart;Ulm;Augsburg;München;Rosenheim;Traunstein;Salzburg"},
+    Corridor{"A8/E29", false, "Saarbrücken;Neunkirchen;Zweibrücken"},
+    Corridor{"A9/E51", false, "Berlin;Dessau;Leipzig;Weißenfels;Hermsdorf;Schleiz;Hof;Bayreuth;Nürnberg;Ingolstadt;München"},
+    Corridor{"A10", false, "Potsdam;Oranienburg;Bernau bei Berlin;Berlin"},
+    Corridor{"A11/E28", false, "Bernau bei Berlin;Eberswalde;Prenzlau;Pasewalk"},
+    Corridor{"A13/E55", false, "Berlin;Lübbenau;Dresden"},
+    Corridor{"A15", false, "Lübbenau;Cottbus"},
+    Corridor{"A14", false, "Magdeburg;Halle (Saale);Leipzig;Grimma;Döbeln;Dresden"},
+    Corridor{"A14/E26", false, "Wismar;Schwerin;Ludwigslust;Wittenberge"},
+    Corridor{"A17/E55", false, "Dresden;Pirna"},
+    Corridor{"A19", false, "Rostock;Güstrow;Wittstock"},
+    Corridor{"A20", false, "Lübeck;Wismar;Rostock;Greifswald;Neubrandenburg;Prenzlau"},
+    Corridor{"A21", false, "Kiel;Bad Segeberg;Hamburg"},
+    Corridor{"A23", false, "Heide;Itzehoe;Elmshorn;Hamburg"},
+    Corridor{"A24/E26", false, "Hamburg;Hagenow;Wittstock;Neuruppin;Berlin"},
+    Corridor{"A27", false, "Cuxhaven;Bremerhaven;Bremen;Verden;Walsrode"},
+    Corridor{"A28/E22", false, "Leer;Oldenburg;Bremen"},
+    Corridor{"A29", false, "Wilhelmshaven;Oldenburg;Cloppenburg;Osnabrück"},
+    Corridor{"A30/E30", false, "Rheine;Osnabrück;Bad Oeynhausen"},
+    Corridor{"A31", false, "Emden;Leer;Meppen;Lingen;Bottrop;Oberhausen"},
+    Corridor{"A33", false, "Osnabrück;Bielefeld;Paderborn"},
+    Corridor{"A38", false, "Göttingen;Leinefelde-Worbis;Nordhausen;Sangerhausen;Halle (Saale)"},
+    Corridor{"A39", false, "Wolfsburg;Braunschweig;Salzgitter"},
+    Corridor{"A40", false, "Duisburg;Essen;Bochum;Dortmund"},
+    Corridor{"A43", false, "Münster;Recklinghausen;Bochum;Wuppertal"},
+    Corridor{"A44", false, "Aachen;Mönchengladbach;Düsseldorf;Dortmund;Unna;Soest;Paderborn;Kassel"},
+    Corridor{"A45/E41", false, "Dortmund;Hagen;Lüdenscheid;Olpe;Siegen;Wetzlar;Gießen;Hanau am Main"},
+    Corridor{"A61/E31", false, "Mönchengladbach;Bergheim;Meckenheim;Koblenz;Bingen am Rhein;Alzey;Worms;Ludwigshafen am Rhein;Speyer;Hockenheim"},
+    Corridor{"A60", false, "Bingen am Rhein;Mainz;Rüsselsheim;Darmstadt"},
+    Corridor{"A66", false, "Wiesbaden;Frankfurt am Main;Hanau am Main;Gelnhausen;Fulda"},
+    Corridor{"A63", false, "Mainz;Alzey;Kaiserslautern"},
+    Corridor{"A65", false, "Ludwigshafen am Rhein;Neustadt|DE;Landau in der Pfalz;Karlsruhe"},
+    Corridor{"A70", false, "Schweinfurt;Bamberg;Bayreuth"},
+    Corridor{"A71", false, "Schweinfurt;Meiningen;Suhl;Erfurt;Sömmerda;Sangerhausen"},
+    Corridor{"A72/E441", false, "Hof;Plauen;Zwickau;Chemnitz;Leipzig"},
+    Corridor{"A73", false, "Nürnberg;Erlangen;Bamberg;Coburg;Suhl"},
+    Corridor{"A81/E41", false, "Würzburg;Tauberbischofsheim;Heilbronn;Ludwigsburg;Stuttgart;Böblingen;Rottweil;Singen"},
+    Corridor{"A92", false, "München;Freising;Landshut;Deggendorf"},
+    Corridor{"A93", false, "Regensburg;Weiden|DE;Hof"},
+    Corridor{"A93/E45", false, "Rosenheim;Kiefersfelden;Kufstein"},
+    Corridor{"A94", false, "München;Mühldorf|DE;Passau"},
+    Corridor{"A95", false, "München;Starnberg;Garmisch-Partenkirchen"},
+    Corridor{"A96/E54", false, "Lindau;Memmingen;Landsberg am Lech;München"},
+    Corridor{"A98", false, "Weil am Rhein;Lörrach;Rheinfelden|DE"},
+    // Austria
+    Corridor{"A1/E60", false, "Wien;Sankt Pölten;Amstetten;Linz;Wels;Vöcklabruck;Salzburg"},
+    Corridor{"A2/E59", false, "Wien;Wiener Neustadt;Graz"},
+    Corridor{"A2/E66", false, "Graz;Wolfsberg;Klagenfurt am Wörthersee;Villach"},
+    Corridor{"A4/E60", false, "Wien;Schwechat;Bruck an der Leitha"},
+    Corridor{"A8/E56", false, "Wels;Ried im Innkreis;Schärding;Passau"},
+    Corridor{"A9/E57", false, "Wels;Kirchdorf an der Krems;Liezen;Leoben;Graz"},
+    Corridor{"A10/E55", false, "Salzburg;Hallein;Bischofshofen;Spittal an der Drau;Villach"},
+    Corridor{"A12/E45", false, "Kufstein;Wörgl;Schwaz;Innsbruck"},
+    Corridor{"A12/E60", false, "Innsbruck;Telfs;Imst;Landeck"},
+    Corridor{"S16", true, "Landeck;St Anton am Arlberg;Bludenz"},
+    Corridor{"A14/E60", false, "Bludenz;Feldkirch;Hohenems;Lustenau;Dornbirn;Bregenz;Lindau"},
+    Corridor{"S6/E7", true, "Wiener Neustadt;Mürzzuschlag;Bruck an der Mur;Leoben"},
+    // Switzerland
+    Corridor{"A1/E62", false, "Genf;Nyon;Lausanne"},
+    Corridor{"A1/E25", false, "Lausanne;Yverdon-les-Bains;Murten/Morat;Bern"},
+    Corridor{"A1/E25", false, "Bern;Solothurn;Olten;Aarau;Baden;Zürich"},
+    Corridor{"A1/E60", false, "Zürich;Winterthur;Wil;Sankt Gallen|CH;Sankt Margrethen;Lustenau"},
+    Corridor{"A2/E35", false, "Basel;Liestal;Olten;Luzern;Altdorf|CH;Bellinzona;Lugano;Chiasso"},
+    Corridor{"A3/E60", false, "Basel;Rheinfelden|CH;Brugg;Zürich"},
+    Corridor{"A3", false, "Zürich;Wädenswil;Pfäffikon|CH;Walenstadt;Sargans;Chur"},
+    Corridor{"A4", false, "Singen;Schaffhausen;Winterthur"},
+    Corridor{"A4/E41", false, "Zürich;Zug;Luzern"},
+    Corridor{"A5", false, "Yverdon-les-Bains;Neuchâtel;Biel/Bienne;Solothurn"},
+    Corridor{"A6", false, "Bern;Thun;Spiez"},
+    Corridor{"A9/E62", false, "Lausanne;Vevey;Montreux;Martigny-Ville;Sitten"},
+    Corridor{"A12/E27", false, "Bern;Fribourg;Bulle;Vevey"},
+    Corridor{"A13/E43", false, "Sankt Margrethen;Sargans;Chur"},
+    Corridor{"A13", false, "Chur;Thusis;Bellinzona"},
+};
+
+// Real ferry crossings: two towns on opposite shores.
+struct Ferry {
+  std::string_view from;
+  std::string_view to;
+};
+
+inline constexpr std::array kFerries = {
+    Ferry{"Friedrichshafen", "Romanshorn"},               // Lake Constance
+    Ferry{"Meersburg", "Konstanz"},                       // Lake Constance
+    Ferry{"Glückstadt", "Wischhafen"},                    // the Elbe
+    Ferry{"Bingen am Rhein", "Rüdesheim am Rhein"},       // the Rhine
+};
+
+}  // namespace kw::dach

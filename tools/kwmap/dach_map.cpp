@@ -1,0 +1,889 @@
+#include "kwmap/dach_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <queue>
+#include <set>
+#include <unordered_map>
+
+#include "kwmap/dach_corridors.h"
+#include "search/cp437.h"
+
+namespace kw {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEarthRadiusKm = 6371.0;
+
+// Detour factors: great-circle distance times this gives the road length.
+constexpr double kMotorwayDetour = 1.05;
+constexpr double kRoadDetour = 1.22;
+// A local road is added when the network's way between two neighbouring
+// towns is longer than this many times their road distance.
+constexpr double kSpannerStretch = 1.35;
+constexpr std::size_t kCandidateNeighbours = 8;
+constexpr int kSignpostedPopulation = 50000;
+
+struct Town {
+  std::string name;  // CP437 base name (before disambiguation)
+  std::string country;
+  std::string admin1;
+  std::string feature;
+  long population = 0;
+  double lat = 0, lon = 0;
+};
+
+enum class NodeKind : std::uint8_t { kTown, kJunction, kBorder };
+
+struct Node {
+  NodeKind kind = NodeKind::kTown;
+  std::string name;  // CP437 stored name without part suffix
+  double lat = 0, lon = 0;
+  std::string country;
+  long population = 0;
+  bool alpine = false;
+};
+
+enum class EdgeClass : std::uint8_t { kMotorway, kExpressway, kMajor, kCountry, kMinor, kFerry, kCycle, kFoot, kClosed, kTown };
+
+struct Edge {
+  std::size_t a = 0, b = 0;
+  EdgeClass cls = EdgeClass::kMinor;
+  double km = 0;
+  std::uint8_t type = 0;
+  std::string road;  // CP437
+};
+
+double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
+  const double p1 = lat1 * kPi / 180, p2 = lat2 * kPi / 180;
+  const double dp = p2 - p1, dl = (lon2 - lon1) * kPi / 180;
+  const double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+  return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+double Bearing(const Node& from, const Node& to) {
+  const double dx = (to.lon - from.lon) * std::cos(from.lat * kPi / 180);
+  const double dy = to.lat - from.lat;
+  return std::atan2(dy, dx);
+}
+
+// Characters that code page 437 lacks, written the way German spelling does.
+std::string Transliterate(std::string_view utf8) {
+  std::u8string_view s(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size());
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t cp = DecodeUtf8(s, i);
+    if (const auto c = UnicodeToCp437(cp); c && cp >= 0x20 && cp != 0x7F) {
+      out.push_back(static_cast<char>(*c));
+      continue;
+    }
+    switch (cp) {
+      case U'œ': out += "oe"; break;
+      case U'Œ': out += "Oe"; break;
+      case U'À': case U'Á': case U'Â': case U'Ã': out += 'A'; break;
+      case U'ã': out += 'a'; break;
+      case U'È': case U'Ê': case U'Ë': out += 'E'; break;
+      case U'Ì': case U'Í': case U'Î': case U'Ï': out += 'I'; break;
+      case U'Ò': case U'Ó': case U'Ô': case U'Õ': out += 'O'; break;
+      case U'õ': case U'ø': out += 'o'; break;
+      case U'Ø': out += 'O'; break;
+      case U'Ù': case U'Ú': case U'Û': out += 'U'; break;
+      case U'ý': out += 'y'; break;
+      case U'Ý': out += 'Y'; break;
+      case U'š': out += 's'; break;
+      case U'Š': out += 'S'; break;
+      case U'ž': out += 'z'; break;
+      case U'Ž': out += 'Z'; break;
+      case U'č': case U'ć': out += 'c'; break;
+      case U'Č': case U'Ć': out += 'C'; break;
+      case U'ř': out += 'r'; break;
+      case U'ł': out += 'l'; break;
+      case U'\u2019': case U'`': out += '\''; break;
+      default: break;  // nothing sensible to write
+    }
+  }
+  // '$' and '+' carry meaning in stored names.
+  std::erase_if(out, [](char c) { return c == '$' || c == '+'; });
+  return out;
+}
+
+// Cuts a name to at most `max` characters at a word boundary where there is
+// one in the second half, so that no word is left half.
+std::string CutName(std::string name, std::size_t max) {
+  if (name.size() <= max) return name;
+  std::size_t cut = max;
+  for (std::size_t i = max; i > max / 2; --i) {
+    if (name[i] == ' ' || name[i] == '-' || name[i] == '/') {
+      cut = i;
+      break;
+    }
+  }
+  name.resize(cut);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '-' || name.back() == '/' || name.back() == ','))
+    name.pop_back();
+  return name;
+}
+
+struct Region {
+  std::string_view country, code, name, abbreviation;
+};
+
+constexpr std::array kRegions = {
+    Region{"DE", "01", "Baden-Württemberg", "BW"}, Region{"DE", "02", "Bayern", "BY"},
+    Region{"DE", "03", "Bremen", "HB"}, Region{"DE", "04", "Hamburg", "HH"},
+    Region{"DE", "05", "Hessen", "HE"}, Region{"DE", "06", "Niedersachsen", "NI"},
+    Region{"DE", "07", "Nordrhein-Westfalen", "NRW"}, Region{"DE", "08", "Rheinland-Pfalz", "RP"},
+    Region{"DE", "09", "Saarland", "SL"}, Region{"DE", "10", "Schleswig-Holstein", "SH"},
+    Region{"DE", "11", "Brandenburg", "BB"}, Region{"DE", "12", "Mecklenburg-Vorpommern", "MV"},
+    Region{"DE", "13", "Sachsen", "SN"}, Region{"DE", "14", "Sachsen-Anhalt", "ST"},
+    Region{"DE", "15", "Thüringen", "TH"}, Region{"DE", "16", "Berlin", "BE"},
+    Region{"AT", "01", "Burgenland", "Bgld."}, Region{"AT", "02", "Kärnten", "Ktn."},
+    Region{"AT", "03", "Niederösterreich", "NÖ"}, Region{"AT", "04", "Oberösterreich", "OÖ"},
+    Region{"AT", "05", "Salzburg", "Sbg."}, Region{"AT", "06", "Steiermark", "Stmk."},
+    Region{"AT", "07", "Tirol", "T"}, Region{"AT", "08", "Vorarlberg", "Vbg."},
+    Region{"AT", "09", "Wien", "W"},
+};
+
+// The Land or canton: German Länder and Austrian Bundesländer by name, Swiss
+// cantons by their usual abbreviation ("Buchs SG").
+std::string RegionName(const Town& t, bool short_form) {
+  if (t.country == "CH") return "Kanton " + t.admin1;
+  for (const Region& r : kRegions)
+    if (r.country == t.country && r.code == t.admin1)
+      return Utf8ToCp437(short_form ? r.abbreviation : r.name);
+  return t.country;
+}
+
+std::string WithAddition(const std::string& base, const std::string& addition, std::size_t max) {
+  const std::string suffix = " (" + addition + ")";
+  if (suffix.size() >= max) return CutName(base, max);
+  return CutName(base, max - suffix.size()) + suffix;
+}
+
+// Spatial lookup of towns on a grid of about 10 km cells.
+class TownGrid {
+ public:
+  explicit TownGrid(const std::vector<Node>& nodes, std::size_t count) : nodes_(nodes) {
+    for (std::size_t i = 0; i < count; ++i) cells_[Key(nodes[i].lat, nodes[i].lon)].push_back(i);
+  }
+  // The k nearest towns to node i (excluding i).
+  std::vector<std::size_t> Nearest(double lat, double lon, std::size_t k, std::size_t except) const {
+    std::vector<std::pair<double, std::size_t>> found;
+    for (int ring = 1; ring <= 64; ring *= 2) {
+      found.clear();
+      const auto [cy, cx] = Cell(lat, lon);
+      for (long y = cy - ring; y <= cy + ring; ++y)
+        for (long x = cx - ring; x <= cx + ring; ++x) {
+          const auto it = cells_.find(y * 100000 + x);
+          if (it == cells_.end()) continue;
+          for (std::size_t id : it->second)
+            if (id != except) found.push_back({GreatCircleKm(lat, lon, nodes_[id].lat, nodes_[id].lon), id});
+        }
+      // Enough candidates inside the ring's sure radius.
+      const double sure = ring * kCellKm;
+      const auto within = std::count_if(found.begin(), found.end(), [&](const auto& f) { return f.first <= sure; });
+      if (static_cast<std::size_t>(within) >= k) break;
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::size_t> ids;
+    for (std::size_t i = 0; i < found.size() && ids.size() < k; ++i) ids.push_back(found[i].second);
+    return ids;
+  }
+
+ private:
+  static constexpr double kCellKm = 10.0;
+  static std::pair<long, long> Cell(double lat, double lon) {
+    return {static_cast<long>(std::floor(lat * 111.2 / kCellKm)), static_cast<long>(std::floor(lon * 111.2 * 0.66 / kCellKm))};
+  }
+  static long Key(double lat, double lon) {
+    const auto [y, x] = Cell(lat, lon);
+    return y * 100000 + x;
+  }
+  const std::vector<Node>& nodes_;
+  std::unordered_map<long, std::vector<std::size_t>> cells_;
+};
+
+class Builder {
+ public:
+  bool Run(std::string_view tsv, DraftMap& out, DachStats& stats, std::string& error);
+
+ private:
+  bool ReadTowns(std::string_view tsv, std::string& error);
+  void MergeDistricts();
+  void NameTowns();
+  bool AddMotorways(std::string& error);
+  void AddFerries();
+  void AddLocalRoads();
+  void ConnectComponents();
+  void AddPaths();
+  void InsertBorderCrossings();
+  void NameRoads();
+  void Assemble(DraftMap& out);
+
+  std::size_t FindTown(std::string_view spec) const;
+  std::size_t AddEdge(std::size_t a, std::size_t b, EdgeClass cls, double km, std::string road = {});
+  std::uint8_t LocalType(EdgeClass cls, double km, const Node& a, const Node& b) const;
+  double LocalNetworkDistance(std::size_t from, std::size_t to, double limit);
+  bool Joined(std::size_t a, std::size_t b) const { return joined_.count({std::min(a, b), std::max(a, b)}) > 0; }
+  bool Drivable(const Edge& e) const { return e.cls <= EdgeClass::kFerry || e.cls == EdgeClass::kTown; }
+
+  std::vector<Town> towns_;
+  std::vector<Node> nodes_;
+  std::size_t townCount_ = 0;
+  std::vector<Edge> edges_;
+  std::vector<std::vector<std::size_t>> incident_;
+  std::set<std::pair<std::size_t, std::size_t>> joined_;
+  std::set<std::string> usedNames_;
+  DachStats* stats_ = nullptr;
+};
+
+bool Builder::ReadTowns(std::string_view tsv, std::string& error) {
+  std::size_t pos = 0, line_no = 0;
+  while (pos < tsv.size()) {
+    std::size_t end = tsv.find('\n', pos);
+    if (end == std::string_view::npos) end = tsv.size();
+    std::string_view line = tsv.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line_no == 1 || line.empty()) continue;
+    std::vector<std::string_view> f;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+      f.push_back(line.substr(start, tab - start));
+    f.push_back(line.substr(start));
+    if (f.size() != 8) {
+      error = "line " + std::to_string(line_no) + ": 8 tab-separated fields expected";
+      return false;
+    }
+    Town t;
+    t.name = Transliterate(f[1]);
+    t.country = std::string(f[2]);
+    t.feature = std::string(f[3]);
+    t.admin1 = std::string(f[4]);
+    char* stop = nullptr;
+    const std::string pop(f[5]), lat(f[6]), lon(f[7]);
+    t.population = std::strtol(pop.c_str(), &stop, 10);
+    const bool pop_ok = !pop.empty() && *stop == '\0';
+    t.lat = std::strtod(lat.c_str(), &stop);
+    const bool lat_ok = !lat.empty() && *stop == '\0';
+    t.lon = std::strtod(lon.c_str(), &stop);
+    const bool lon_ok = !lon.empty() && *stop == '\0';
+    if (!pop_ok || !lat_ok || !lon_ok || t.name.empty() || t.lat < 40 || t.lat > 60 || t.lon < 0 || t.lon > 25) {
+      error = "line " + std::to_string(line_no) + ": name, population or position is not usable";
+      return false;
+    }
+    towns_.push_back(std::move(t));
+    ++stats_->rows;
+  }
+  if (towns_.empty()) {
+    error = "no places in the list";
+    return false;
+  }
+  return true;
+}
+
+// City districts become part of their city: they are not places of their own.
+void Builder::MergeDistricts() {
+  std::vector<Town> kept;
+  for (Town& t : towns_) {
+    if (t.feature == "PPLX") {
+      ++stats_->mergedDistricts;
+      continue;
+    }
+    kept.push_back(std::move(t));
+  }
+  towns_ = std::move(kept);
+}
+
+void Builder::NameTowns() {
+  // Larger places first, so the name space is handed out by importance and the
+  // order is the same on every run.
+  std::vector<std::size_t> order(towns_.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (towns_[a].population != towns_[b].population) return towns_[a].population > towns_[b].population;
+    return towns_[a].name < towns_[b].name;
+  });
+  std::vector<Town> sorted;
+  for (std::size_t i : order) sorted.push_back(towns_[i]);
+  towns_ = std::move(sorted);
+
+  std::map<std::string, std::vector<std::size_t>> by_name;
+  for (std::size_t i = 0; i < towns_.size(); ++i) by_name[towns_[i].name].push_back(i);
+
+  nodes_.resize(towns_.size());
+  townCount_ = towns_.size();
+  for (std::size_t i = 0; i < towns_.size(); ++i) {
+    const Town& t = towns_[i];
+    Node& n = nodes_[i];
+    n.kind = NodeKind::kTown;
+    n.lat = t.lat;
+    n.lon = t.lon;
+    n.country = t.country;
+    n.population = t.population;
+    n.alpine = (t.country != "DE" && t.lat < 47.45) || (t.country == "AT" && t.lon < 14.5 && t.lat < 47.6);
+  }
+  // A name shared by several places: the one place that is much larger keeps
+  // it bare, the others get their Land or canton, then the nearest larger town.
+  const std::size_t room = kDraftMaxNameLength - 1;  // keep room for '+'
+  for (auto& [name, ids] : by_name) {
+    if (ids.size() == 1) {
+      nodes_[ids[0]].name = CutName(name, room);
+      continue;
+    }
+    const bool first_dominates = towns_[ids[0]].population >= kSignpostedPopulation &&
+                                 towns_[ids[0]].population >= 10 * towns_[ids[1]].population;
+    std::map<std::string, std::size_t> per_region;
+    for (std::size_t id : ids) ++per_region[RegionName(towns_[id], false)];
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const std::size_t id = ids[k];
+      if (k == 0 && first_dominates) {
+        nodes_[id].name = CutName(name, room);
+        continue;
+      }
+      std::string candidate;
+      const std::string region = RegionName(towns_[id], false);
+      if (per_region[region] == 1) {
+        candidate = WithAddition(name, region, room);
+        if (candidate.size() > room || candidate.find('(') == std::string::npos)
+          candidate = WithAddition(name, RegionName(towns_[id], true), room);
+      } else {
+        // Same name twice in one Land: name the nearest place of 10,000 or more.
+        std::size_t best = SIZE_MAX;
+        double best_km = 1e9;
+        for (std::size_t j = 0; j < towns_.size() && towns_[j].population >= 10000; ++j) {
+          if (towns_[j].name == name) continue;
+          const double km = GreatCircleKm(towns_[id].lat, towns_[id].lon, towns_[j].lat, towns_[j].lon);
+          if (km < best_km) { best_km = km; best = j; }
+        }
+        const std::string near = best == SIZE_MAX ? RegionName(towns_[id], true) : "bei " + towns_[best].name;
+        candidate = WithAddition(name, near, room);
+      }
+      nodes_[id].name = candidate;
+    }
+  }
+  // Whatever still collides is numbered in order of size.
+  std::map<std::string, int> seen;
+  for (std::size_t i = 0; i < townCount_; ++i) {
+    std::string& n = nodes_[i].name;
+    if (usedNames_.insert(n).second) continue;
+    for (int k = 2;; ++k) {
+      const std::string numbered = CutName(n, room - 1 - std::to_string(k).size()) + " " + std::to_string(k);
+      if (usedNames_.insert(numbered).second) {
+        n = numbered;
+        break;
+      }
+    }
+  }
+  stats_->towns = townCount_;
+}
+
+std::size_t Builder::FindTown(std::string_view spec) const {
+  std::string_view name = spec, country;
+  if (const auto bar = spec.find('|'); bar != std::string_view::npos) {
+    name = spec.substr(0, bar);
+    country = spec.substr(bar + 1);
+  }
+  const std::string cp = Transliterate(name);
+  // Towns are sorted by population, so the first match is the largest.
+  for (std::size_t i = 0; i < townCount_; ++i)
+    if (towns_[i].name == cp && (country.empty() || towns_[i].country == country)) return i;
+  return SIZE_MAX;
+}
+
+std::size_t Builder::AddEdge(std::size_t a, std::size_t b, EdgeClass cls, double km, std::string road) {
+  Edge e;
+  e.a = a;
+  e.b = b;
+  e.cls = cls;
+  e.km = km;
+  e.road = std::move(road);
+  edges_.push_back(std::move(e));
+  if (incident_.size() < nodes_.size()) incident_.resize(nodes_.size());
+  incident_[a].push_back(edges_.size() - 1);
+  incident_[b].push_back(edges_.size() - 1);
+  joined_.insert({std::min(a, b), std::max(a, b)});
+  return edges_.size() - 1;
+}
+
+bool Builder::AddMotorways(std::string& error) {
+  // One motorway node per town on a corridor, shared where corridors meet.
+  std::map<std::size_t, std::size_t> node_of_town;
+  std::map<std::size_t, std::vector<std::string>> roads_at;
+  std::map<std::size_t, int> ends_at;
+  struct Segment {
+    std::size_t from, to;
+    std::string road;
+    bool expressway;
+  };
+  std::vector<Segment> segments;
+  for (const dach::Corridor& c : dach::kCorridors) {
+    std::vector<std::size_t> ids;
+    std::string_view rest = c.towns;
+    while (!rest.empty()) {
+      const std::size_t semi = rest.find(';');
+      const std::string_view spec = rest.substr(0, semi);
+      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+      const std::size_t town = FindTown(spec);
+      if (town == SIZE_MAX) {
+        error = "motorway " + std::string(c.road) + ": no place " + std::string(spec) + " in the list";
+        return false;
+      }
+      ids.push_back(town);
+    }
+    const std::string road = Utf8ToCp437(c.road);
+    const std::string number = road.substr(0, road.find('/'));
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      auto& list = roads_at[ids[k]];
+      if (std::find(list.begin(), list.end(), number) == list.end()) list.push_back(number);
+      if (k == 0 || k + 1 == ids.size()) ++ends_at[ids[k]];
+      if (k > 0) segments.push_back({ids[k - 1], ids[k], road, c.expressway});
+    }
+  }
+  for (auto& [town, roads] : roads_at) {
+    Node n;
+    n.kind = NodeKind::kJunction;
+    n.lat = nodes_[town].lat;
+    n.lon = nodes_[town].lon;
+    n.country = nodes_[town].country;
+    n.alpine = nodes_[town].alpine;
+    std::string base = nodes_[town].name;
+    // The index sets a road number aside only when it is an A-road, so an
+    // expressway is named in the junction only where no motorway meets it.
+    std::vector<std::string> motorways;
+    for (const std::string& r : roads)
+      if (r[0] == 'A') motorways.push_back(r);
+    if (!motorways.empty()) roads = motorways;
+    std::string prefix;
+    if (roads.size() == 1) {
+      prefix = roads[0] + " ";
+    } else {
+      prefix = roads[0] + "/" + roads[1] + (ends_at[town] > 0 ? " Dreieck " : " Kreuz ");
+    }
+    n.name = prefix + CutName(base, kDraftMaxNameLength - 3 - prefix.size());
+    if (!usedNames_.insert(n.name).second) continue;
+    node_of_town[town] = nodes_.size();
+    nodes_.push_back(std::move(n));
+    ++stats_->junctions;
+  }
+  incident_.resize(nodes_.size());
+  for (auto& [town, node] : node_of_town) {
+    // The town's own road to its motorway: longer in large cities.
+    const double pop = static_cast<double>(std::max(10000L, nodes_[town].population));
+    const double km = std::clamp(2.0 + 4.0 * std::log10(pop / 10000.0), 2.0, 11.0);
+    AddEdge(town, node, EdgeClass::kMajor, km);
+  }
+  for (const Segment& s : segments) {
+    const std::size_t a = node_of_town.at(s.from), b = node_of_town.at(s.to);
+    if (Joined(a, b)) continue;
+    const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon) * kMotorwayDetour;
+    AddEdge(a, b, s.expressway ? EdgeClass::kExpressway : EdgeClass::kMotorway, km, s.road);
+  }
+  return true;
+}
+
+void Builder::AddFerries() {
+  for (const dach::Ferry& f : dach::kFerries) {
+    const std::size_t a = FindTown(f.from), b = FindTown(f.to);
+    if (a == SIZE_MAX || b == SIZE_MAX || Joined(a, b)) continue;
+    const double km = std::max(1.0, GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon));
+    AddEdge(a, b, EdgeClass::kFerry, km, std::string(u8"Fähre"_cp));
+  }
+}
+
+double Builder::LocalNetworkDistance(std::size_t from, std::size_t to, double limit) {
+  // Dijkstra over the roads so far, given up beyond `limit` km.
+  static thread_local std::vector<double> dist;
+  static thread_local std::vector<std::size_t> touched;
+  if (dist.size() < nodes_.size()) dist.assign(nodes_.size(), 1e300);
+  for (std::size_t t : touched) dist[t] = 1e300;
+  touched.clear();
+  using Item = std::pair<double, std::size_t>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+  dist[from] = 0;
+  touched.push_back(from);
+  queue.push({0, from});
+  while (!queue.empty()) {
+    const auto [d, u] = queue.top();
+    queue.pop();
+    if (d > dist[u]) continue;
+    if (u == to) return d;
+    if (d > limit) break;
+    for (std::size_t ei : incident_[u]) {
+      const Edge& e = edges_[ei];
+      if (!Drivable(e)) continue;
+      const std::size_t v = e.a == u ? e.b : e.a;
+      const double nd = d + e.km;
+      if (nd < dist[v] && nd <= limit) {
+        if (dist[v] == 1e300) touched.push_back(v);
+        dist[v] = nd;
+        queue.push({nd, v});
+      }
+    }
+  }
+  return 1e300;
+}
+
+void Builder::AddLocalRoads() {
+  TownGrid grid(nodes_, townCount_);
+  struct Candidate {
+    double km;
+    std::size_t a, b;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < townCount_; ++i) {
+    for (std::size_t j : grid.Nearest(nodes_[i].lat, nodes_[i].lon, kCandidateNeighbours, i)) {
+      const double km = GreatCircleKm(nodes_[i].lat, nodes_[i].lon, nodes_[j].lat, nodes_[j].lon) * kRoadDetour;
+      candidates.push_back({km, std::min(i, j), std::max(i, j)});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+    if (x.km != y.km) return x.km < y.km;
+    if (x.a != y.a) return x.a < y.a;
+    return x.b < y.b;
+  });
+  candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                               [](const Candidate& x, const Candidate& y) { return x.a == y.a && x.b == y.b; }),
+                   candidates.end());
+  auto cap = [&](std::size_t n) -> std::size_t {
+    return nodes_[n].population >= kSignpostedPopulation ? 6 : kDraftMaxConnections;
+  };
+  for (const Candidate& c : candidates) {
+    if (Joined(c.a, c.b)) continue;
+    if (incident_[c.a].size() >= cap(c.a) || incident_[c.b].size() >= cap(c.b)) continue;
+    if (LocalNetworkDistance(c.a, c.b, c.km * kSpannerStretch) <= c.km * kSpannerStretch) continue;
+    const long smaller = std::min(nodes_[c.a].population, nodes_[c.b].population);
+    const long larger = std::max(nodes_[c.a].population, nodes_[c.b].population);
+    EdgeClass cls = EdgeClass::kMinor;
+    if (smaller >= 8000 || (larger >= 30000 && smaller >= 3000)) cls = EdgeClass::kMajor;
+    else if (smaller >= 2000 || larger >= 10000) cls = EdgeClass::kCountry;
+    AddEdge(c.a, c.b, cls, c.km);
+  }
+}
+
+void Builder::ConnectComponents() {
+  // Join what the degree limits left apart: each smaller part to the nearest
+  // place outside it.
+  for (;;) {
+    std::vector<std::size_t> comp(nodes_.size(), SIZE_MAX);
+    std::vector<std::size_t> sizes;
+    for (std::size_t s = 0; s < nodes_.size(); ++s) {
+      if (comp[s] != SIZE_MAX) continue;
+      const std::size_t id = sizes.size();
+      sizes.push_back(0);
+      std::vector<std::size_t> stack{s};
+      comp[s] = id;
+      while (!stack.empty()) {
+        const std::size_t u = stack.back();
+        stack.pop_back();
+        ++sizes[id];
+        for (std::size_t ei : incident_[u]) {
+          const Edge& e = edges_[ei];
+          if (!Drivable(e)) continue;
+          const std::size_t v = e.a == u ? e.b : e.a;
+          if (comp[v] == SIZE_MAX) {
+            comp[v] = id;
+            stack.push_back(v);
+          }
+        }
+      }
+    }
+    if (sizes.size() <= 1) return;
+    const std::size_t main = static_cast<std::size_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+    TownGrid grid(nodes_, townCount_);
+    bool joined_any = false;
+    for (std::size_t u = 0; u < townCount_; ++u) {
+      if (comp[u] == main) continue;
+      // The first place of each stray part (in index order) finds its way out.
+      bool first = true;
+      for (std::size_t w = 0; w < u; ++w)
+        if (comp[w] == comp[u]) { first = false; break; }
+      if (!first) continue;
+      double best_km = 1e300;
+      std::size_t best_a = SIZE_MAX, best_b = SIZE_MAX;
+      for (std::size_t a = 0; a < townCount_; ++a) {
+        if (comp[a] != comp[u]) continue;
+        for (std::size_t b : grid.Nearest(nodes_[a].lat, nodes_[a].lon, 24, a)) {
+          if (comp[b] == comp[u]) continue;
+          const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon);
+          if (km < best_km) { best_km = km; best_a = a; best_b = b; }
+        }
+      }
+      if (best_a == SIZE_MAX) continue;
+      AddEdge(best_a, best_b, EdgeClass::kCountry, best_km * kRoadDetour);
+      joined_any = true;
+    }
+    if (!joined_any) return;
+  }
+}
+
+// A few cycle paths and footpaths between neighbouring villages, and one
+// closed road, so every kind of road is on the map.
+void Builder::AddPaths() {
+  TownGrid grid(nodes_, townCount_);
+  int cycle = 0, foot = 0, closed = 0;
+  for (std::size_t i = townCount_ / 3; i < townCount_ && (cycle < 12 || foot < 8 || closed < 1); i += 97) {
+    if (incident_[i].size() >= kDraftMaxConnections) continue;
+    for (std::size_t j : grid.Nearest(nodes_[i].lat, nodes_[i].lon, 3, i)) {
+      if (Joined(i, j) || incident_[j].size() >= kDraftMaxConnections) continue;
+      const double km = GreatCircleKm(nodes_[i].lat, nodes_[i].lon, nodes_[j].lat, nodes_[j].lon) * kRoadDetour;
+      EdgeClass cls;
+      if (closed < 1) { cls = EdgeClass::kClosed; ++closed; }
+      else if (cycle <= foot * 2) { cls = EdgeClass::kCycle; ++cycle; }
+      else { cls = EdgeClass::kFoot; ++foot; }
+      AddEdge(i, j, cls, km);
+      break;
+    }
+  }
+}
+
+// Motorways and major roads that leave the country pass a border crossing.
+void Builder::InsertBorderCrossings() {
+  TownGrid grid(nodes_, townCount_);
+  const std::size_t count = edges_.size();
+  for (std::size_t ei = 0; ei < count; ++ei) {
+    Edge e = edges_[ei];
+    if (e.cls != EdgeClass::kMotorway && e.cls != EdgeClass::kExpressway && e.cls != EdgeClass::kMajor) continue;
+    const Node& a = nodes_[e.a];
+    const Node& b = nodes_[e.b];
+    if (a.country == b.country) continue;
+    // Walk along the road until the nearest town lies in the other country.
+    double t_border = 0.5;
+    std::size_t last_home = e.a;
+    for (int step = 1; step < 20; ++step) {
+      const double t = step / 20.0;
+      const double lat = a.lat + (b.lat - a.lat) * t, lon = a.lon + (b.lon - a.lon) * t;
+      const auto near = grid.Nearest(lat, lon, 1, SIZE_MAX);
+      if (near.empty()) continue;
+      if (nodes_[near[0]].country == a.country) {
+        last_home = near[0];
+        continue;
+      }
+      t_border = t - 0.025;
+      break;
+    }
+    Node n;
+    n.kind = NodeKind::kBorder;
+    n.lat = a.lat + (b.lat - a.lat) * t_border;
+    n.lon = a.lon + (b.lon - a.lon) * t_border;
+    n.country = a.country;
+    const std::string prefix(u8"Grenzübergang "_cp);
+    n.name = prefix + CutName(nodes_[last_home].name, kDraftMaxNameLength - 3 - prefix.size());
+    for (int k = 2; usedNames_.count(n.name) > 0; ++k)
+      n.name = prefix + CutName(nodes_[last_home].name, kDraftMaxNameLength - 6 - prefix.size()) + " " + std::to_string(k);
+    usedNames_.insert(n.name);
+    const std::size_t id = nodes_.size();
+    nodes_.push_back(std::move(n));
+    incident_.resize(nodes_.size());
+    ++stats_->borderCrossings;
+    // The old edge now ends at the crossing; a new one continues beyond it.
+    Edge& old = edges_[ei];
+    const std::size_t far = old.b;
+    auto& far_list = incident_[far];
+    far_list.erase(std::find(far_list.begin(), far_list.end(), ei));
+    old.b = id;
+    incident_[id].push_back(ei);
+    const double total = old.km;
+    old.km = total * t_border;
+    AddEdge(id, far, old.cls, total * (1 - t_border), old.road);
+  }
+}
+
+std::uint8_t Builder::LocalType(EdgeClass cls, double km, const Node& a, const Node& b) const {
+  const bool alpine = a.alpine || b.alpine;
+  const int road_class = cls == EdgeClass::kMajor ? 2 : cls == EdgeClass::kCountry ? 3 : 4;
+  int grade = 1;
+  if (km < 3.0) grade = 3;  // through the built-up area
+  else if (alpine) grade = 2;
+  else if (km > 12.0 && road_class < 4) grade = 0;
+  return static_cast<std::uint8_t>(road_class * 5 + grade);
+}
+
+// Roads of one class that continue straight through a place keep their name,
+// so a Bundesstraße reads "B27" from town to town.
+void Builder::NameRoads() {
+  std::vector<std::size_t> parent(edges_.size());
+  std::iota(parent.begin(), parent.end(), std::size_t{0});
+  auto find = [&](std::size_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  };
+  for (std::size_t u = 0; u < nodes_.size(); ++u) {
+    const auto& list = incident_[u];
+    struct Pair { double straightness; std::size_t x, y; };
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      for (std::size_t j = i + 1; j < list.size(); ++j) {
+        const Edge& x = edges_[list[i]];
+        const Edge& y = edges_[list[j]];
+        if (x.cls != y.cls || x.cls < EdgeClass::kMajor || x.cls > EdgeClass::kMinor) continue;
+        const double bx = Bearing(nodes_[u], nodes_[x.a == u ? x.b : x.a]);
+        const double by = Bearing(nodes_[u], nodes_[y.a == u ? y.b : y.a]);
+        double turn = std::fabs(bx - by);
+        if (turn > kPi) turn = 2 * kPi - turn;
+        if (turn > kPi * 2 / 3) pairs.push_back({turn, list[i], list[j]});
+      }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& p, const Pair& q) {
+      if (p.straightness != q.straightness) return p.straightness > q.straightness;
+      return std::make_pair(p.x, p.y) < std::make_pair(q.x, q.y);
+    });
+    std::set<std::size_t> used;
+    for (const Pair& p : pairs) {
+      if (used.count(p.x) || used.count(p.y)) continue;
+      used.insert(p.x);
+      used.insert(p.y);
+      parent[find(p.x)] = find(p.y);
+    }
+  }
+  std::map<std::size_t, std::string> names;
+  std::map<std::string, int> counters;
+  for (std::size_t ei = 0; ei < edges_.size(); ++ei) {
+    Edge& e = edges_[ei];
+    const Node& a = nodes_[e.a];
+    const Node& b = nodes_[e.b];
+    switch (e.cls) {
+      case EdgeClass::kMotorway: e.type = a.alpine || b.alpine ? 1 : a.country == "DE" ? 0 : 1; continue;
+      case EdgeClass::kExpressway: e.type = a.alpine || b.alpine ? 7 : 6; continue;
+      case EdgeClass::kFerry: e.type = 25; continue;
+      case EdgeClass::kCycle: e.type = 26; continue;
+      case EdgeClass::kFoot: e.type = 27; continue;
+      case EdgeClass::kClosed: e.type = 28; e.road = "K" + std::to_string(1000 + ei % 9000); continue;
+      case EdgeClass::kTown: continue;
+      default: break;
+    }
+    e.type = LocalType(e.cls, e.km, a, b);
+    const std::size_t root = find(ei);
+    auto it = names.find(root);
+    if (it == names.end()) {
+      const std::string& country = edges_[root].a < nodes_.size() ? nodes_[edges_[root].a].country : a.country;
+      std::string prefix;
+      int start = 1;
+      if (e.cls == EdgeClass::kMajor) { prefix = country == "CH" ? "H" : "B"; start = country == "DE" ? 1 : 1; }
+      else if (e.cls == EdgeClass::kCountry) { prefix = country == "DE" ? "L" : country == "AT" ? "L" : "K"; start = 100; }
+      else { prefix = country == "DE" ? "K" : country == "AT" ? "L" : ""; start = 1000; }
+      std::string name;
+      if (!prefix.empty()) {
+        const int number = start + counters[country + prefix]++;
+        name = prefix + std::to_string(number);
+      }
+      it = names.emplace(root, name).first;
+    }
+    e.road = it->second;
+  }
+}
+
+void Builder::Assemble(DraftMap& out) {
+  // Every node becomes one place, or a chain of places when it has more than
+  // four roads: the parts keep the name with a '$' suffix and are joined by
+  // short town roads (or motorway links at a junction).
+  std::vector<std::vector<std::size_t>> part_ids(nodes_.size());
+  std::vector<std::size_t> place_of_end(edges_.size() * 2, SIZE_MAX);
+  out.clear();
+  for (std::size_t u = 0; u < nodes_.size(); ++u) {
+    const Node& n = nodes_[u];
+    std::vector<std::size_t> list = incident_[u];
+    std::sort(list.begin(), list.end(), [&](std::size_t x, std::size_t y) {
+      const double bx = Bearing(n, nodes_[edges_[x].a == u ? edges_[x].b : edges_[x].a]);
+      const double by = Bearing(n, nodes_[edges_[y].a == u ? edges_[y].b : edges_[y].a]);
+      if (bx != by) return bx < by;
+      return x < y;
+    });
+    const std::size_t m = list.size();
+    const std::size_t parts = m <= kDraftMaxConnections ? 1 : (m - 2 + 1) / 2;
+    std::string main_name = n.name;
+    if (n.kind == NodeKind::kTown && n.population >= kSignpostedPopulation) main_name += '+';
+    std::size_t next = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+      DraftPlace place;
+      if (p == 0) {
+        place.name = main_name;
+      } else {
+        const std::string suffix = "$" + std::to_string(p + 1);
+        place.name = CutName(n.name, kDraftMaxNameLength - suffix.size()) + suffix;
+        ++stats_->townParts;
+      }
+      const std::size_t id = out.size();
+      part_ids[u].push_back(id);
+      out.push_back(std::move(place));
+      const std::size_t take = parts == 1 ? m : (p == 0 || p + 1 == parts) ? 3 : 2;
+      for (std::size_t k = 0; k < take && next < m; ++k, ++next) {
+        const std::size_t ei = list[next];
+        place_of_end[ei * 2 + (edges_[ei].a == u ? 0 : 1)] = id;
+      }
+    }
+  }
+  auto connect = [&](std::size_t from, std::size_t to, double km, std::uint8_t type, const std::string& road) {
+    DraftConnection c;
+    c.neighbour = static_cast<std::uint16_t>(to + 1);
+    c.length = static_cast<std::uint16_t>(std::clamp(std::lround(km * 100.0), 1L, 65535L));
+    c.roadType = type;
+    c.road = road;
+    out[from].connections.push_back(std::move(c));
+    ++stats_->connections;
+  };
+  for (std::size_t u = 0; u < nodes_.size(); ++u) {
+    const auto& ids = part_ids[u];
+    for (std::size_t p = 0; p + 1 < ids.size(); ++p) {
+      const bool junction = nodes_[u].kind == NodeKind::kJunction;
+      const double km = junction ? 0.8 : 1.5;
+      const std::uint8_t type = junction ? 1 : nodes_[u].population >= 100000 ? 14 : 13;
+      const std::string road = junction ? nodes_[u].name.substr(0, nodes_[u].name.find(' ')) : std::string();
+      const std::string link = road.size() <= kDraftMaxRoadNameLength ? road : std::string();
+      connect(ids[p], ids[p + 1], km, type, link);
+      connect(ids[p + 1], ids[p], km, type, link);
+    }
+  }
+  // Roads in the order of their places' slots: a place lists its motorways
+  // and major roads in the order they were laid out.
+  for (std::size_t ei = 0; ei < edges_.size(); ++ei) {
+    const Edge& e = edges_[ei];
+    const std::size_t pa = place_of_end[ei * 2], pb = place_of_end[ei * 2 + 1];
+    connect(pa, pb, e.km, e.type, e.road);
+    connect(pb, pa, e.km, e.type, e.road);
+  }
+}
+
+bool Builder::Run(std::string_view tsv, DraftMap& out, DachStats& stats, std::string& error) {
+  stats = DachStats{};
+  stats_ = &stats;
+  if (!ReadTowns(tsv, error)) return false;
+  MergeDistricts();
+  NameTowns();
+  incident_.assign(nodes_.size(), {});
+  if (!AddMotorways(error)) return false;
+  AddFerries();
+  AddLocalRoads();
+  ConnectComponents();
+  AddPaths();
+  InsertBorderCrossings();
+  NameRoads();
+  Assemble(out);
+  if (out.size() > kDraftMaxPlaces) {
+    error = "the map would have " + std::to_string(out.size()) + " places, more than 16383";
+    return false;
+  }
+  for (const DraftPlace& p : out)
+    if (p.connections.size() > kDraftMaxConnections) {
+      error = "internal: " + Cp437ToUtf8Bytes(p.name) + " has more than 4 connections";
+      return false;
+    }
+  SortIntoIndexOrder(out);
+  error = DraftFault(out);
+  return error.empty();
+}
+
+}  // namespace
+
+bool GenerateDachDraft(std::string_view tsv, DraftMap& out, DachStats& stats, std::string& error) {
+  Builder builder;
+  out.clear();
+  return builder.Run(tsv, out, stats, error);
+}
+
+}  // namespace kw

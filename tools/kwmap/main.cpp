@@ -1,0 +1,223 @@
+// kwmap: look into, check and make KURSWERK map files.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kwmap/dach_map.h"
+#include "kwmap/map_check.h"
+#include "kwmap/map_text.h"
+#include "kwmap/substitution_source.h"
+#include "kwmap/synthetic_map.h"
+
+namespace {
+
+using kw::DraftMap;
+
+constexpr std::size_t kMaxMapFileBytes = 16u << 20;  // far above the largest map the format allows
+
+constexpr std::string_view kUsage =
+    "usage: kwmap dump MAP                 list every place and connection as text\n"
+    "       kwmap build TEXT -o MAP        make a map from the text format\n"
+    "       kwmap check MAP                check a map against the format and its rules\n"
+    "       kwmap generate-dach TSV -o MAP the bundled map from the town list\n"
+    "       kwmap chg SOURCE [-m MAP] -o CHG  the text substitution file from its source,\n"
+    "                                      every replacement a place of MAP\n"
+    "       kwmap synthetic -n PLACES [-s SEED] -o MAP\n"
+    "                                      a synthetic map for tests and benchmarks\n"
+    "Exit codes: 0 done, 1 failed or faults found, 2 bad usage.\n";
+
+int Usage() {
+  std::cerr << kUsage;
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "kwmap: " << message << "\n";
+  return 1;
+}
+
+// Splits "ARG -o OUT" in any order; false when the pattern does not fit.
+bool InputAndOutput(std::span<char*> args, std::string& input, std::string& output) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "-o") {
+      if (i + 1 >= args.size() || !output.empty()) return false;
+      output = args[++i];
+    } else if (input.empty() && !a.empty() && a[0] != '-') {
+      input = a;
+    } else {
+      return false;
+    }
+  }
+  return !input.empty() && !output.empty();
+}
+
+bool LoadText(const std::string& path, std::string& text, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!kw::ReadWholeFile(path, kw::kMaxMapTextBytes, bytes, error)) return false;
+  text.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+int Dump(std::span<char*> args) {
+  if (args.size() != 1) return Usage();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!kw::ReadWholeFile(args[0], kMaxMapFileBytes, bytes, error)) return Fail(error);
+  const kw::MapCheckReport report = kw::CheckMapBytes(bytes);
+  if (!report.decoded) {
+    for (const std::string& f : report.faults) std::cerr << "kwmap: " << args[0] << ": " << f << "\n";
+    return Fail(std::string(args[0]) + " cannot be read as a map");
+  }
+  std::cout << kw::DumpMapText(report.map);
+  std::cout.flush();
+  return std::cout ? 0 : Fail("cannot write the text");
+}
+
+int Build(std::span<char*> args) {
+  std::string input, output, text, error;
+  if (!InputAndOutput(args, input, output)) return Usage();
+  if (!LoadText(input, text, error)) return Fail(error);
+  DraftMap map;
+  if (!kw::ParseMapText(text, map, error)) return Fail(input + ": " + error + "; no map written");
+  if (!kw::WriteDraftFile(map, output, error)) return Fail(error);
+  return 0;
+}
+
+int Check(std::span<char*> args) {
+  if (args.size() != 1) return Usage();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!kw::ReadWholeFile(args[0], kMaxMapFileBytes, bytes, error)) return Fail(error);
+  const kw::MapCheckReport r = kw::CheckMapBytes(bytes);
+  for (const std::string& f : r.faults) std::cout << "fault: " << f << "\n";
+  for (const std::string& n : r.notices) std::cout << "note: " << n << "\n";
+  if (r.decoded) {
+    std::cout << r.map.size() << " places, " << r.connections << " connections, " << r.oneWay
+              << " one-way without a way back; " << r.reachableByCar << " of " << r.map.size()
+              << " places reachable by car from place 1\n";
+  }
+  std::cout << (r.faults.empty() ? "no faults\n" : std::to_string(r.faults.size()) + " faults\n");
+  return r.faults.empty() ? 0 : 1;
+}
+
+int GenerateDach(std::span<char*> args) {
+  std::string input, output, text, error;
+  if (!InputAndOutput(args, input, output)) return Usage();
+  if (!LoadText(input, text, error)) return Fail(error);
+  DraftMap map;
+  kw::DachStats stats;
+  if (!kw::GenerateDachDraft(text, map, stats, error)) return Fail(input + ": " + error);
+  if (!kw::WriteDraftFile(map, output, error)) return Fail(error);
+  std::cerr << "kwmap: " << output << ": " << map.size() << " places (" << stats.towns << " towns, "
+            << stats.mergedDistricts << " city districts merged, " << stats.junctions
+            << " motorway junctions, " << stats.borderCrossings << " border crossings, "
+            << stats.townParts << " town parts), " << stats.connections << " connections\n";
+  return 0;
+}
+
+bool ParseCount(std::string_view s, std::uint64_t limit, std::uint64_t& v) {
+  if (s.empty() || s.size() > 19) return false;
+  v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return v <= limit;
+}
+
+int Synthetic(std::span<char*> args) {
+  kw::SyntheticMapOptions options;
+  std::string output;
+  bool have_count = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (i + 1 >= args.size()) return Usage();
+    const std::string_view v = args[++i];
+    std::uint64_t number = 0;
+    if (a == "-o") {
+      output = v;
+    } else if (a == "-n" && ParseCount(v, kw::kDraftMaxPlaces, number) && number > 0) {
+      options.placeCount = number;
+      have_count = true;
+    } else if (a == "-s" && ParseCount(v, UINT64_MAX, number)) {
+      options.seed = number;
+    } else {
+      return Usage();
+    }
+  }
+  if (!have_count || output.empty()) return Usage();
+  std::string error;
+  if (!kw::WriteSyntheticMap(options, output, error)) return Fail(error);
+  return 0;
+}
+
+int Chg(std::span<char*> args) {
+  std::string source, output, map_path;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if ((a == "-o" || a == "-m") && i + 1 < args.size()) {
+      (a == "-o" ? output : map_path) = args[++i];
+    } else if (source.empty() && !a.empty() && a[0] != '-') {
+      source = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (source.empty() || output.empty()) return Usage();
+  std::string text, error;
+  if (!LoadText(source, text, error)) return Fail(error);
+  std::vector<kw::SubstitutionRule> rules;
+  if (!kw::ParseSubstitutionSource(text, rules, error)) return Fail(source + ": " + error + "; no file written");
+  if (!map_path.empty()) {
+    std::vector<std::uint8_t> bytes;
+    if (!kw::ReadWholeFile(map_path, kMaxMapFileBytes, bytes, error)) return Fail(error);
+    const kw::MapCheckReport report = kw::CheckMapBytes(bytes);
+    if (!report.decoded) return Fail(map_path + " cannot be read as a map");
+    error = kw::UnknownReplacement(rules, report.map);
+    if (!error.empty()) return Fail(source + ": " + error + "; no file written");
+  }
+  const std::string bytes = kw::EncodeSubstitutionFile(rules);
+  const std::string temp = output + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (f == nullptr) return Fail("cannot create " + temp);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), output.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return Fail("cannot write " + output);
+  }
+  return 0;
+}
+
+struct Command {
+  std::string_view name;
+  int (*run)(std::span<char*> args);
+};
+
+constexpr Command kCommands[] = {
+    {"dump", Dump},
+    {"build", Build},
+    {"check", Check},
+    {"generate-dach", GenerateDach},
+    {"chg", Chg},
+    {"synthetic", Synthetic},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string_view command = argv[1];
+  if (command == "-h" || command == "--help" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::span<char*> args(argv + 2, static_cast<std::size_t>(argc - 2));
+  for (const Command& c : kCommands)
+    if (c.name == command) return c.run(args);
+  return Usage();
+}

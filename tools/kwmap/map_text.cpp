@@ -1,0 +1,197 @@
+#include "kwmap/map_text.h"
+
+#include <algorithm>
+#include <map>
+
+#include "map/map_file.h"
+#include "search/cp437.h"
+
+namespace kw {
+namespace {
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Kilometres with at most two decimals ("12", "12.5", "12.50") in 1/100 km.
+bool ParseKm(std::string_view s, std::uint32_t& units) {
+  const std::size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view frac = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  if (!AllDigits(whole) || whole.size() > 6) return false;
+  if (dot != std::string_view::npos && (frac.empty() || frac.size() > 2 || !AllDigits(frac))) return false;
+  std::uint32_t v = 0;
+  for (char c : whole) v = v * 10 + static_cast<std::uint32_t>(c - '0');
+  v *= 100;
+  if (!frac.empty()) v += static_cast<std::uint32_t>(frac[0] - '0') * 10;
+  if (frac.size() == 2) v += static_cast<std::uint32_t>(frac[1] - '0');
+  units = v;
+  return true;
+}
+
+// UTF-8 field to CP437; false when a character has no CP437 code or is a
+// control character, which names never hold.
+bool ToCp437(std::string_view utf8, std::string& out, std::string& why) {
+  bool complete = true;
+  out = Utf8ToCp437(utf8, &complete);
+  if (!complete) {
+    why = "a character without a code page 437 code (or malformed UTF-8)";
+    return false;
+  }
+  for (char c : out) {
+    if (static_cast<unsigned char>(c) < 32 || c == '\x7F') {
+      why = "a control character";
+      return false;
+    }
+  }
+  return true;
+}
+
+struct PendingConnection {
+  std::size_t line;
+  std::size_t from;  // index into the draft
+  std::string neighbour;
+  DraftConnection connection;
+  bool both;
+};
+
+}  // namespace
+
+std::string KmText(std::uint16_t units) {
+  const std::string frac = std::to_string(units % 100);
+  return std::to_string(units / 100) + "." + (frac.size() == 1 ? "0" + frac : frac);
+}
+
+bool ParseMapText(std::string_view utf8, DraftMap& out, std::string& error) {
+  out.clear();
+  if (utf8.size() > kMaxMapTextBytes) {
+    error = "the text is larger than " + std::to_string(kMaxMapTextBytes >> 20) + " MiB";
+    return false;
+  }
+  DraftMap draft;
+  std::map<std::string, std::size_t> by_name;
+  std::vector<PendingConnection> pending;
+  std::size_t line_no = 0;
+  std::size_t pos = 0;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(line_no) + ": " + what;
+    return false;
+  };
+  while (pos < utf8.size()) {
+    std::size_t end = utf8.find('\n', pos);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxMapTextLine) return fail("line longer than " + std::to_string(kMaxMapTextLine) + " bytes");
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string_view> f = SplitTabs(line);
+    const std::string_view keyword = f[0];
+    std::string why;
+    if (keyword == "place") {
+      if (f.size() != 3) return fail("a place line is: place, number (or -), name");
+      if (f[1] != "-" && !AllDigits(f[1])) return fail("the place number must be digits or -");
+      std::string name;
+      if (!ToCp437(f[2], name, why)) return fail("place name holds " + why);
+      if (name.empty()) return fail("empty place name");
+      if (name.size() > kMaxPlaceNameLength)
+        return fail("place name longer than 40 characters (" + std::to_string(name.size()) + ")");
+      if (draft.size() == kMaxPlaces) return fail("more than 16383 places");
+      if (!by_name.emplace(name, draft.size()).second) return fail("a second place named " + std::string(f[2]));
+      draft.push_back({name, {}});
+      continue;
+    }
+    if (keyword != "to" && keyword != "both")
+      return fail("unknown line kind '" + std::string(keyword.substr(0, 20)) + "' (place, to or both)");
+    if (f.size() < 6 || f.size() > 7)
+      return fail("a connection line is: to or both, number (or -), neighbour, km, road type, type name (or -), road name");
+    if (draft.empty()) return fail("a connection before the first place");
+    if (f[1] != "-" && !AllDigits(f[1])) return fail("the neighbour number must be digits or -");
+    PendingConnection p;
+    p.line = line_no;
+    p.from = draft.size() - 1;
+    p.both = keyword == "both";
+    if (!ToCp437(f[2], p.neighbour, why)) return fail("neighbour name holds " + why);
+    std::uint32_t units = 0;
+    if (!ParseKm(f[3], units)) return fail("length '" + std::string(f[3].substr(0, 20)) + "' is not a number of km with at most two decimals");
+    if (units > 65535) return fail("length above 655.35 km");
+    p.connection.length = static_cast<std::uint16_t>(units);
+    if (!AllDigits(f[4]) || f[4].size() > 2 || std::stoi(std::string(f[4])) > kMaxRoadType)
+      return fail("road type must be a number from 0 to 28");
+    p.connection.roadType = static_cast<std::uint8_t>(std::stoi(std::string(f[4])));
+    if (f[5] != "-" && !f[5].empty()) {
+      std::string type_name;
+      if (!ToCp437(f[5], type_name, why) || type_name != RoadTypeNames[p.connection.roadType])
+        return fail("road type " + std::to_string(p.connection.roadType) + " is called '" +
+                    Cp437ToUtf8Bytes(RoadTypeNames[p.connection.roadType]) + "'");
+    }
+    if (f.size() == 7) {
+      if (!ToCp437(f[6], p.connection.road, why)) return fail("road name holds " + why);
+      if (p.connection.road.size() > kMaxRoadNameLength)
+        return fail("road name longer than 16 characters (" + std::to_string(p.connection.road.size()) + ")");
+    }
+    pending.push_back(std::move(p));
+  }
+  if (draft.empty()) {
+    error = "no places";
+    return false;
+  }
+  // Neighbours may be named before their own place line, so the connections
+  // are attached once every place is known, in the order they were written.
+  for (PendingConnection& p : pending) {
+    line_no = p.line;
+    const auto it = by_name.find(p.neighbour);
+    if (it == by_name.end()) return fail("unknown neighbour " + Cp437ToUtf8Bytes(p.neighbour));
+    DraftConnection c = p.connection;
+    c.neighbour = static_cast<std::uint16_t>(it->second + 1);
+    DraftPlace& from = draft[p.from];
+    if (from.connections.size() == kMaxConnections)
+      return fail(Cp437ToUtf8Bytes(from.name) + " would get more than 4 connections");
+    from.connections.push_back(c);
+    if (p.both) {
+      DraftPlace& to = draft[it->second];
+      if (to.connections.size() == kMaxConnections)
+        return fail("the way back would give " + Cp437ToUtf8Bytes(to.name) + " more than 4 connections");
+      c.neighbour = static_cast<std::uint16_t>(p.from + 1);
+      to.connections.push_back(c);
+    }
+  }
+  SortIntoIndexOrder(draft);
+  out = std::move(draft);
+  return true;
+}
+
+std::string DumpMapText(const DraftMap& map) {
+  std::string text;
+  text += "# KURSWERK map text: " + std::to_string(map.size()) + " places\n";
+  for (std::size_t k = 0; k < map.size(); ++k) {
+    const DraftPlace& p = map[k];
+    text += "place\t" + std::to_string(k + 1) + "\t" + Cp437ToUtf8Bytes(p.name) + "\n";
+    for (const DraftConnection& c : p.connections) {
+      const bool known = c.neighbour >= 1 && c.neighbour <= map.size();
+      text += "to\t" + std::to_string(c.neighbour) + "\t" +
+              (known ? Cp437ToUtf8Bytes(map[c.neighbour - 1].name) : std::string("?")) + "\t" +
+              KmText(c.length) + "\t" + std::to_string(c.roadType) + "\t" +
+              (c.roadType <= kMaxRoadType ? Cp437ToUtf8Bytes(RoadTypeNames[c.roadType]) : std::string("?")) +
+              "\t" + Cp437ToUtf8Bytes(c.road) + "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace kw
