@@ -228,11 +228,16 @@ bool IsJunctionName(std::string_view name, bool caseSensitive) {
   return false;
 }
 
+// Whether the route comes back the way it came at x (an intermediate
+// destination): the place before x on the route is the next place shown
+// after it. A pause or stay inserted after x does not hide the turn.
 bool TurnsBackAt(const ItineraryEntry& x) {
   if (x.prev == nullptr || x.next == nullptr || x.routeNext == nullptr) return false;
   const ItineraryEntry* original = x.routeNext->prev;
   if (original == nullptr || original->prev == nullptr) return false;
-  return original->prev->place == x.next->place;
+  const ItineraryEntry* following = x.next;
+  while (following != nullptr && following->IsMarker()) following = following->next;
+  return following != nullptr && original->prev->place == following->place;
 }
 
 void CompressPlaces(Itinerary& it, const PlaceReader& places, bool caseSensitive) {

@@ -71,6 +71,22 @@ TEST(CompressPlaces, KeepsThePlaceWhereTheRouteTurnsBack) {
   EXPECT_EQ(DisplaySequence(it), "1 3 2");
 }
 
+TEST(CompressPlaces, TurnStaysWhenAPauseFollowsIt) {
+  // Two hours out on one road and back: the day's pause, due at 2:30, falls
+  // right after the turning place, which must still be shown.
+  ChainMap map;
+  for (int k = 1; k <= 5; ++k) map.Add("Ort" + std::to_string(k));
+  for (PlaceId k = 1; k < 5; ++k) map.ConnectBoth(k, static_cast<PlaceId>(k + 1), {"B1", 4000});
+  auto reader = map.Reader();
+  Settings s = test::DefaultTestSettings();
+  s.pauses.rows[7][0] = {30, 5};  // 4:00 of driving: 30 minutes after 2:30
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 4, PredecessorsAlong(map, Range(1, 4)), reader, s.speeds));
+  ASSERT_TRUE(ContinueItinerary(it, 1, 0, PredecessorsAlong(map, Range(4, 1)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 4 P30 1");
+}
+
 TEST(MergeDollarPlaces, PlacesOfOneTownShowOnceWithTheLastRoad) {
   const ChainMap map = Chain({"Start", "Stadt$Nord", u8"Stadt$Süd"_cp.data(), "Stadt$West", "Stadtbahn$1", "Ziel"},
                              {{"L1", 1000}, {"B1", 1000}, {"B2", 1000}, {"B3", 1000}, {"B4", 1000}});
