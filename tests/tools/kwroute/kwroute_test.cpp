@@ -1,0 +1,259 @@
+#include "tools/kwroute/kwroute.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "map/map_writer.h"
+#include "search/cp437.h"
+#include "search/text.h"
+#include "support/temp_dir.h"
+#include "support/test_map.h"
+
+namespace kw {
+namespace {
+
+// The small fixed map of these tests: Hamburg north to Vejle over the A7 and
+// the border, Hamburg east over Lübeck and the ferry to Kopenhagen, an island
+// without roads and a hallig reached only on foot.
+struct Road {
+  const char* from;
+  const char* to;
+  std::uint16_t length;
+  RoadType type;
+  const char* name;
+};
+
+const std::vector<const char*> kPlaces = {
+    "Hamburg", "Quickborn", "A7/A23 Dreieck Holstein", "Neumünster+", "Rendsburg", "Grenzübergang Ellund",
+    "Kolding$Süd", "Kolding$Nord", "Vejle", "Lübeck", "Puttgarden+", "Rodby", "Kopenhagen", "Helgoland",
+    "Hallig", "Husum"};
+
+const std::vector<Road> kRoads = {
+    {"Hamburg", "Quickborn", 3000, 0, "A7"},
+    {"Quickborn", "A7/A23 Dreieck Holstein", 2000, 0, "A7"},
+    {"A7/A23 Dreieck Holstein", "Neumünster+", 4000, 0, "A7"},
+    {"Neumünster+", "Rendsburg", 3000, 0, "A7"},
+    {"Rendsburg", "Grenzübergang Ellund", 6000, 1, "A7"},
+    {"Grenzübergang Ellund", "Kolding$Süd", 7000, 5, "E45"},
+    {"Kolding$Süd", "Kolding$Nord", 500, 13, "E45/A7"},
+    {"Kolding$Nord", "Vejle", 2500, 15, "Vejlevej"},
+    {"Hamburg", "Lübeck", 6000, 1, "A1"},
+    {"Lübeck", "Puttgarden+", 7000, 10, "B207/E47"},
+    {"Puttgarden+", "Rodby", 1900, 25, "Fähre"},
+    {"Rodby", "Kopenhagen", 15000, 5, "E47"},
+    {"Husum", "Hallig", 800, 27, "Fußweg"},
+    {"Rendsburg", "Husum", 7500, 15, "B202"},
+};
+
+// The places in index order, with the roads in both directions.
+std::vector<MapWriterPlace> FixedMap() {
+  std::vector<std::string> names;
+  for (const char* n : kPlaces) names.push_back(Utf8ToCp437(std::string_view(n)));
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CompareIndexNames(a, b) < 0; });
+  std::map<std::string, PlaceId> id;
+  for (std::size_t i = 0; i < names.size(); ++i) id[names[i]] = static_cast<PlaceId>(i + 1);
+  std::vector<MapWriterPlace> places(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) places[i].name = names[i];
+  for (const Road& r : kRoads) {
+    const std::string a = Utf8ToCp437(std::string_view(r.from));
+    const std::string b = Utf8ToCp437(std::string_view(r.to));
+    const std::string road = Utf8ToCp437(std::string_view(r.name));
+    places[id.at(a) - 1].connections.push_back({id.at(b), r.length, r.type, road});
+    places[id.at(b) - 1].connections.push_back({id.at(a), r.length, r.type, road});
+  }
+  return places;
+}
+
+std::string GoldenDir() { return std::string(KW_SOURCE_DIR) + "/tests/tools/kwroute/golden/"; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class KwrouteTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+
+  void SetUp() override { test::WriteTestMap(dir, "kwdata", FixedMap()); }
+
+  EnvironmentLookup Environment() const {
+    const std::string d = dir.path();
+    return [d](std::string_view name) -> std::optional<std::string> {
+      if (name == "KWDIR" || name == "KWMAP" || name == "KWCONFIG") return d;
+      return std::nullopt;
+    };
+  }
+
+  int Run(const std::vector<std::string>& args, KwrouteOutput& out) const {
+    return RunKwroute(args, Environment(), dir.path(), out);
+  }
+
+  // Compares standard output with a golden file; KW_UPDATE_GOLDEN=1 writes it.
+  void ExpectGolden(const std::vector<std::string>& args, const std::string& golden) const {
+    KwrouteOutput out;
+    ASSERT_EQ(Run(args, out), 0) << out.err;
+    EXPECT_EQ(out.err, "");
+    const std::string path = GoldenDir() + golden;
+    if (const char* update = std::getenv("KW_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+      std::ofstream(path, std::ios::binary) << out.out;
+    }
+    EXPECT_EQ(out.out, ReadAll(path)) << golden;
+  }
+};
+
+TEST_F(KwrouteTest, GoldenItineraries) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* golden;
+  };
+  const std::vector<Case> cases = {
+      // Compressed: the junction, the signposted place, the border and the
+      // road changes stay; the two Kolding places are one.
+      {{"Hamburg", "Vejle"}, "hamburg_vejle.txt"},
+      {{"Z+", "A+", "Hamburg", "Vejle"}, "hamburg_vejle_all_precise.txt"},
+      {{"--utf8", "Hamburg", "Vejle"}, "hamburg_vejle_utf8.txt"},
+      // Ferry with its 20 minutes, pauses by the default table, the cost analysis.
+      {{"--cost", "Hamburg", "Kopenhagen"}, "hamburg_kopenhagen_cost.txt"},
+      {{"--weights=0,100,0", "p-", "Hamburg", "Kopenhagen"}, "hamburg_kopenhagen_distance.txt"},
+      // Continuations: a pause at Vejle and the way back, an overnight stay.
+      {{"Hamburg", "Vejle", "+30", "Rendsburg"}, "hamburg_vejle_pause_rendsburg.txt"},
+      {{"Hamburg", "Vejle", "+700", "Kopenhagen", "Husum"}, "hamburg_vejle_overnight_kopenhagen_husum.txt"},
+      {{"Hamburg", "Hamburg"}, "hamburg_hamburg.txt"},
+  };
+  for (const Case& c : cases) ExpectGolden(c.args, c.golden);
+}
+
+TEST_F(KwrouteTest, PlacesThatAreNotFoundOrNotUnique) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"Hamburg", "Qqqqqqqqqqqqqqqqq"}, 3, "Qqqqqqqqqqqqqqqqq nicht gefunden\n"},
+      {{"Ko", "Hamburg"}, 3, "Ko ist nicht eindeutig:\nKolding\nKolding\nKopenhagen\n"},
+      {{"Hamburg", "Helgoland"}, 4, "Ort ist nicht erreichbar\n"},
+      {{"Hamburg", "Hallig"}, 4, "Ort ist nicht erreichbar\n"},
+      {{"Hamburg", "Vejle", "Helgoland"}, 4, "Ort ist nicht erreichbar\n"},
+  };
+  for (const Case& c : cases) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run(c.args, out), c.code) << c.args[1];
+    EXPECT_EQ(out.err, c.err) << c.args[1];
+    EXPECT_EQ(out.out, "") << c.args[1];
+  }
+}
+
+TEST_F(KwrouteTest, ExactNamesAndCaseAreFound) {
+  KwrouteOutput a;
+  KwrouteOutput b;
+  ASSERT_EQ(Run({"hamburg", "NEUMÜNSTER"}, a), 0) << a.err;
+  ASSERT_EQ(Run({"Hamburg", "Neumünster"}, b), 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out.find(Utf8ToCp437(std::string_view("   nach Neumünster\r\n"))), std::string::npos) << a.out;
+}
+
+TEST_F(KwrouteTest, MissingMapIsFatal) {
+  KwrouteOutput out;
+  EXPECT_EQ(Run({"MAP=nirgends", "Hamburg", "Vejle"}, out), 1);
+  EXPECT_NE(out.err.find("nicht gefunden!"), std::string::npos) << out.err;
+  EXPECT_EQ(out.out, "");
+}
+
+TEST(KwrouteArgs, Table) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::size_t programOptions;
+    std::vector<std::string> stops;
+    std::vector<std::int32_t> pauses;
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B"}, true, 0, {"A", "B"}, {0, 0}},
+      {{"E+", "-p-", "/Z1", "MAP=x", "kwmap:y", "A", "B"}, true, 5, {"A", "B"}, {0, 0}},
+      {{"A", "B", "+30", "C", "D", "+601", "E"}, true, 0, {"A", "B", "C", "D", "E"}, {0, 0, 30, 0, 601}},
+      {{"--", "A1", "P+"}, true, 0, {"A1", "P+"}, {0, 0}},
+      {{"Essen", "Passau"}, true, 0, {"Essen", "Passau"}, {0, 0}},
+      {{"A"}, false, 0, {}, {}},
+      {{}, false, 0, {}, {}},
+      {{"+30", "A", "B"}, false, 0, {}, {}},
+      {{"A", "+30", "B"}, false, 0, {}, {}},
+      {{"A", "B", "+30"}, false, 0, {}, {}},
+      {{"A", "B", "+30", "+40", "C"}, false, 0, {}, {}},
+      {{"--weights=50,50", "A", "B"}, false, 0, {}, {}},
+      {{"--weights=101,0,0", "A", "B"}, false, 0, {}, {}},
+      {{"--weights=a,b,c", "A", "B"}, false, 0, {}, {}},
+      {{"--bogus", "A", "B"}, false, 0, {}, {}},
+      {{"A", "", "B"}, false, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const KwrouteArgs r = ParseKwrouteArgs(c.args);
+    std::string what;
+    for (const auto& a : c.args) what += "[" + a + "]";
+    EXPECT_EQ(r.error.empty(), c.ok) << what << " " << r.error;
+    if (!c.ok) continue;
+    EXPECT_EQ(r.programOptions.size(), c.programOptions) << what;
+    std::vector<std::string> stops;
+    std::vector<std::int32_t> pauses;
+    for (const KwrouteStop& s : r.stops) {
+      stops.push_back(s.name);
+      pauses.push_back(s.pauseMinutes);
+    }
+    EXPECT_EQ(stops, c.stops) << what;
+    EXPECT_EQ(pauses, c.pauses) << what;
+  }
+  const KwrouteArgs w = ParseKwrouteArgs({"--weights=20,30,50", "--utf8", "--cost", "A", "B"});
+  EXPECT_EQ(w.weights, (RouteWeights{20, 30, 50}));
+  EXPECT_TRUE(w.utf8);
+  EXPECT_TRUE(w.cost);
+}
+
+// The executable itself: exit codes, usage text, and that the itinerary
+// reaches standard output unchanged.
+class KwrouteBinaryTest : public KwrouteTest {
+ protected:
+  int RunBinary(const std::string& args, std::string& out) const {
+    const char* build = std::getenv("KW_BUILD_DIR");
+    const std::string cmd = "KWDIR='" + dir.path() + "' KWMAP='" + dir.path() + "' KWCONFIG='" + dir.path() +
+                            "' '" + std::string(build != nullptr ? build : ".") + "/tools/kwroute/kwroute' " + args +
+                            " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(KwrouteBinaryTest, ExitCodesAndOutput) {
+  std::string out;
+  EXPECT_EQ(RunBinary("Hamburg Vejle", out), 0);
+  EXPECT_EQ(out, ReadAll(GoldenDir() + "hamburg_vejle.txt"));
+  out.clear();
+  EXPECT_EQ(RunBinary("--frobnicate Hamburg Vejle", out), 2);
+  EXPECT_NE(out.find("FEHLER: Unbekannte Option: --frobnicate"), std::string::npos) << out;
+  EXPECT_NE(out.find("kwroute [Option...] START ZIEL"), std::string::npos) << out;
+  out.clear();
+  EXPECT_EQ(RunBinary("--help", out), 0);
+  EXPECT_EQ(out, KwrouteUsage());
+  out.clear();
+  EXPECT_EQ(RunBinary("Hamburg Helgoland", out), 4);
+  EXPECT_EQ(out, "Ort ist nicht erreichbar\n");
+}
+
+}  // namespace
+}  // namespace kw

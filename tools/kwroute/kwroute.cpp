@@ -1,0 +1,278 @@
+#include "tools/kwroute/kwroute.h"
+
+#include <cctype>
+#include <memory>
+
+#include "map/map_file.h"
+#include "output/itinerary.h"
+#include "output/output.h"
+#include "output/place_reader.h"
+#include "output/route_text.h"
+#include "route/route_search.h"
+#include "search/cp437.h"
+#include "search/map_place_source.h"
+#include "search/place_search.h"
+#include "search/text.h"
+#include "shell/startup.h"
+
+namespace kw {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+// Whether an argument is one of the program's own options: a switch letter
+// with its state (E+, -p-, /Z1) or a map or directory setting with '=' or ':'.
+bool IsProgramOption(std::string_view arg) {
+  std::size_t i = 0;
+  while (i < arg.size() && std::string_view("#$%+-/=_").find(arg[i]) != std::string_view::npos) ++i;
+  const std::string_view rest = arg.substr(i);
+  if (rest.size() == 2 && std::string_view("ETKSJGAPZetksjgapz").find(rest[0]) != std::string_view::npos &&
+      std::string_view("+-10JjNn").find(rest[1]) != std::string_view::npos)
+    return true;
+  const std::string up = Upper(rest);
+  for (std::string_view key : {"MAP", "KWDIR", "KWMAP", "KWCONFIG"}) {
+    if (up.size() > key.size() && up.compare(0, key.size(), key) == 0 &&
+        (up[key.size()] == '=' || up[key.size()] == ':'))
+      return true;
+  }
+  return false;
+}
+
+bool ParsePercent(std::string_view s, std::uint8_t& out) {
+  if (s.empty() || s.size() > 3) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > 100) return false;
+  out = static_cast<std::uint8_t>(v);
+  return true;
+}
+
+bool ParseWeights(std::string_view s, RouteWeights& w) {
+  const std::size_t a = s.find(',');
+  if (a == std::string_view::npos) return false;
+  const std::size_t b = s.find(',', a + 1);
+  if (b == std::string_view::npos) return false;
+  return ParsePercent(s.substr(0, a), w.timePercent) && ParsePercent(s.substr(a + 1, b - a - 1), w.distancePercent) &&
+         ParsePercent(s.substr(b + 1), w.costPercent);
+}
+
+// "+MIN": a pause of 0..9999 minutes, as the pause field takes four digits.
+bool ParsePause(std::string_view s, std::int32_t& minutes) {
+  if (s.size() < 2 || s.size() > 5 || s[0] != '+') return false;
+  minutes = 0;
+  for (char c : s.substr(1)) {
+    if (c < '0' || c > '9') return false;
+    minutes = minutes * 10 + (c - '0');
+  }
+  return true;
+}
+
+class StringOutput final : public ByteOutput {
+ public:
+  explicit StringOutput(std::string& bytes) : bytes_(bytes) {}
+  bool Write(std::string_view bytes) override {
+    bytes_ += bytes;
+    return true;
+  }
+
+ private:
+  std::string& bytes_;
+};
+
+std::string ToUtf8Lf(std::string_view cp437) {
+  std::string lf;
+  lf.reserve(cp437.size());
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n') continue;
+    lf += cp437[i];
+  }
+  return Cp437TextToUtf8Bytes(lf);
+}
+
+std::string Err(std::string_view cp437) { return Cp437TextToUtf8Bytes(cp437) + "\n"; }
+
+// A display without a screen: start-up only needs its size.
+DisplayInfo BatchDisplay() {
+  DisplayInfo d;
+  d.modes.findMode = [](int, int) { return kScreenMode80x25; };
+  d.modes.supported = [](std::uint8_t) { return false; };
+  return d;
+}
+
+}  // namespace
+
+KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
+  KwrouteArgs r;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "--") {
+      ++i;
+      break;
+    }
+    if (a.substr(0, 2) == "--") {
+      if (a == "--utf8") r.utf8 = true;
+      else if (a == "--cost") r.cost = true;
+      else if (a == "--help") r.help = true;
+      else if (a.substr(0, 10) == "--weights=") {
+        if (!ParseWeights(a.substr(10), r.weights)) {
+          r.error = "Falsche Gewichte: " + std::string(a);
+          return r;
+        }
+      } else {
+        r.error = "Unbekannte Option: " + std::string(a);
+        return r;
+      }
+      continue;
+    }
+    if (IsProgramOption(a)) {
+      r.programOptions.emplace_back(a);
+      continue;
+    }
+    break;
+  }
+  if (r.help) return r;
+  std::int32_t pendingPause = 0;
+  bool pauseGiven = false;
+  for (; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    std::int32_t minutes = 0;
+    if (!a.empty() && a[0] == '+' && ParsePause(a, minutes)) {
+      if (r.stops.size() < 2 || pauseGiven) {
+        r.error = "Pause an falscher Stelle: " + std::string(a);
+        return r;
+      }
+      pendingPause = minutes;
+      pauseGiven = true;
+      continue;
+    }
+    if (a.empty()) {
+      r.error = "Leerer Ortsname";
+      return r;
+    }
+    r.stops.push_back({std::string(a), pendingPause});
+    pendingPause = 0;
+    pauseGiven = false;
+  }
+  if (pauseGiven) {
+    r.error = "Pause ohne folgendes Ziel";
+    return r;
+  }
+  if (r.stops.size() < 2) r.error = "Start und Ziel fehlen";
+  return r;
+}
+
+std::string KwrouteUsage() {
+  return "kwroute [Option...] START ZIEL [+MIN] [ZIEL2 ...]\n"
+         " Druckt die Strecke von START nach ZIEL (und weiter zu ZIEL2 ...), wie sie\n"
+         " gespeichert wird. +MIN vor einem weiteren Ziel: Pause von MIN Minuten am\n"
+         " vorigen Ziel (mehr als 600: Übernachtung).\n"
+         " Optionen:\n"
+         "  --weights=T,D,C  Prozent Zeit, Strecke, Kosten (Vorgabe 100,0,0)\n"
+         "  --utf8           UTF-8 mit LF statt Codepage 437 mit CR LF\n"
+         "  --cost           Kostenanalyse anhängen\n"
+         "  --help           diese Hilfe\n"
+         "  --               Ende der Optionen\n"
+         "  E T K S J G A P Z mit + oder -, MAP=Datei, KWDIR=Pfad, KWMAP=Pfad,\n"
+         "  KWCONFIG=Pfad    wie beim Programm KURSWERK\n"
+         " Rückgabewerte: 0 gut, 1 Karte fehlt oder fehlerhaft, 2 falsche Optionen,\n"
+         " 3 Ort nicht gefunden oder nicht eindeutig, 4 Ort ist nicht erreichbar\n";
+}
+
+int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& environment,
+               std::string_view programDataDir, KwrouteOutput& output) {
+  std::vector<std::string> cp437Args;
+  cp437Args.reserve(args.size());
+  for (const std::string& a : args) cp437Args.push_back(Utf8ToCp437(std::string_view(a)));
+  const KwrouteArgs parsed = ParseKwrouteArgs(cp437Args);
+  if (parsed.help) {
+    output.out += KwrouteUsage();
+    return kKwrouteOk;
+  }
+  if (!parsed.error.empty()) {
+    output.err += "FEHLER: " + Cp437TextToUtf8Bytes(parsed.error) + "\n" + KwrouteUsage();
+    return kKwrouteBadOptions;
+  }
+
+  auto state = std::make_unique<ProgramState>();
+  const DisplayInfo display = BatchDisplay();
+  InitializeProgram(*state, display, environment, programDataDir);
+  StartupHooks hooks;
+  hooks.showMessage = [&output](std::string_view message) { output.err += Err(message); };
+  const StartupResult started = RunStartup(*state, parsed.programOptions, display, hooks);
+  switch (started.outcome) {
+    case StartupOutcome::kShowUsage:
+      output.err += "FEHLER: " + Cp437TextToUtf8Bytes(started.message) + "\n" + KwrouteUsage();
+      return kKwrouteBadOptions;
+    case StartupOutcome::kEndWithOutput:
+      output.err += Cp437TextToUtf8Bytes(started.output);
+      return started.exitCode != 0 ? started.exitCode : kKwrouteFatal;
+    case StartupOutcome::kStarted: break;
+  }
+
+  const Settings& settings = state->settings;
+  const MapPlaceSource names(state->map);
+  const std::string substitutionPath = state->substitutionFile.IsOpen() ? state->substitutionFile.path() : "";
+  std::vector<PlaceId> places;
+  auto table = std::make_unique<CandidateTable>();
+  for (const KwrouteStop& stop : parsed.stops) {
+    const PlaceQuery q =
+        ResolvePlaceQuery(stop.name, names, settings.search, substitutionPath, *table, ProgressDot{});
+    if (q.outcome == PlaceQueryOutcome::kFound) {
+      places.push_back(q.place);
+      continue;
+    }
+    if (q.outcome == PlaceQueryOutcome::kNotFound) {
+      output.err += Err(stop.name + " nicht gefunden");
+    } else {
+      output.err += Err(stop.name + " ist nicht eindeutig:");
+      for (std::size_t k = 0; k < table->count; ++k)
+        output.err += Err(names.DisplayNameOf(table->slots[k].place).view());
+    }
+    ShutdownProgram(*state);
+    return kKwroutePlaceUnresolved;
+  }
+
+  const MapPlaceReader reader(state->map);
+  Itinerary it;
+  const auto unreachable = [&] {
+    output.err += Err("Ort ist nicht erreichbar");
+    ShutdownProgram(*state);
+    return kKwrouteUnreachable;
+  };
+  if (!RouteSearch(state->map, settings, parsed.weights, state->route, places[0], places[1])) return unreachable();
+  if (!StartItinerary(it, places[0], places[1], state->map.Predecessor, reader, settings.speeds)) return unreachable();
+  for (std::size_t k = 2; k < places.size(); ++k) {
+    const PlaceId from = it.routeTail->place;
+    // A further destination equal to the current one changes nothing, as on
+    // the route screen.
+    if (places[k] == from) continue;
+    if (!RouteSearch(state->map, settings, parsed.weights, state->route, from, places[k])) return unreachable();
+    if (!ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state->map.Predecessor, reader,
+                           settings.speeds))
+      return unreachable();
+  }
+  BuildDisplayList(it, reader, settings);
+
+  std::string text;
+  StringOutput device(text);
+  Output out{OutputMode::kFile, nullptr, &device};
+  WriteRoute(out, it, reader, settings, parsed.weights);
+  if (parsed.cost) {
+    OutLine(out, "");
+    WriteCostAnalysis(out, it, settings.costs);
+  }
+  output.out += parsed.utf8 ? ToUtf8Lf(text) : text;
+  ShutdownProgram(*state);
+  return kKwrouteOk;
+}
+
+}  // namespace kw

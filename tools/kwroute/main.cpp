@@ -1,0 +1,34 @@
+// kwroute: prints the itinerary of a route without the screen.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/fatal.h"
+#include "platform/path.h"
+#include "search/cp437.h"
+#include "tools/kwroute/kwroute.h"
+
+namespace {
+
+// Standard output carries the itinerary, so fatal messages go to standard error.
+[[noreturn]] void StderrFatal(std::string_view message, int exitCode) {
+  const std::string text = kw::Cp437TextToUtf8Bytes(message) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  std::_Exit(exitCode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kw::SetFatalHandler(StderrFatal);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  kw::KwrouteOutput output;
+  int code = kw::RunKwroute(args, kw::ProcessEnvironment(), kw::ProgramDataDirectory(), output);
+  std::fwrite(output.err.data(), 1, output.err.size(), stderr);
+  if (std::fwrite(output.out.data(), 1, output.out.size(), stdout) != output.out.size() || std::fflush(stdout) != 0) {
+    std::fputs("kwroute: Ausgabe fehlgeschlagen\n", stderr);
+    if (code == 0) code = kw::kKwrouteFatal;
+  }
+  return code;
+}
