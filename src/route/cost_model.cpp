@@ -8,20 +8,6 @@ int SpeedBand(int kmh) {
   return (kmh + 10) / 20;
 }
 
-std::int32_t RoundCost(double value) {
-  // The comparisons are written so that a NaN falls into the first branch.
-  if (!(value < static_cast<double>(kMaxCost) + 0.5)) return kMaxCost;
-  if (value <= static_cast<double>(kMinCost) - 0.5) return kMinCost;
-  auto whole = static_cast<std::int64_t>(value);  // towards zero
-  const double fraction = value - static_cast<double>(whole);
-  if (fraction >= 0.5) {
-    ++whole;
-  } else if (fraction <= -0.5) {
-    --whole;
-  }
-  return static_cast<std::int32_t>(whole);
-}
-
 void BuildEdgeWeights(const SpeedTable& speeds, const CostFactors& factors, const RouteWeights& weights,
                       EdgeWeights& out) {
   const double wt = weights.timePercent;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,7 +37,17 @@ inline constexpr std::int32_t kMinCost = INT32_MIN;
 int SpeedBand(int kmh);
 
 // Nearest whole number, halves away from zero, held within kMinCost..kMaxCost.
-std::int32_t RoundCost(double value);
+inline std::int32_t RoundCost(double value) {
+  // The comparisons are written so that a NaN falls into the first branch.
+  if (!(value < static_cast<double>(kMaxCost) + 0.5)) return kMaxCost;
+  if (value <= static_cast<double>(kMinCost) - 0.5) return kMinCost;
+  const auto whole = static_cast<std::int64_t>(value);  // towards zero
+  const double fraction = value - static_cast<double>(whole);
+  // Written without branches: whether a fraction reaches one half is as good
+  // as random, and the search rounds for every connection it looks at.
+  return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(fraction >= 0.5) -
+                                   static_cast<std::int64_t>(fraction <= -0.5));
+}
 
 // kMinCost..kMaxCost sum of two costs.
 constexpr std::int32_t AddCosts(std::int32_t a, std::int32_t b) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,8 +29,14 @@ struct SearchHeap {
   std::size_t size = 0;
 
   bool empty() const { return size == 0; }
-  std::size_t capacity() const { return HeapKey.size(); }
+  // One slot more than entries, for the end mark behind the last entry.
+  std::size_t capacity() const { return HeapKey.empty() ? 0 : HeapKey.size() - 1; }
 };
+
+// The most entries one search can ever hold on a map of `placeCount` places.
+inline constexpr std::size_t SearchHeapCapacity(std::size_t placeCount) {
+  return 4 * placeCount + kMaxConnections;
+}
 
 // Room for the most entries one search can ever hold on a map of `placeCount`
 // places. Every settled place queues at most four entries and a place is
@@ -75,16 +82,19 @@ inline PlaceId HeapExtract(SearchHeap& heap, std::span<std::int32_t> bestCost, s
 
     // The last entry goes to the root and sinks: at each step it changes
     // places with the cheaper child (the left one on equal keys) as long as
-    // that child is strictly cheaper than it.
+    // that child is strictly cheaper than it. The slot it leaves gets the
+    // highest key, so a left child without a right sibling needs no test of
+    // its own.
     const std::size_t size = --heap.size;
     if (size > 0) {
       const std::uint32_t moving = entry[size];
       const std::int32_t movingKey = key[size];
+      key[size] = INT32_MAX;
       std::size_t p = 0;
       for (;;) {
         std::size_t child = 2 * p + 1;
         if (child >= size) break;
-        if (child + 1 < size && key[child + 1] < key[child]) ++child;
+        child += static_cast<std::size_t>(key[child + 1] < key[child]);
         if (key[child] >= movingKey) break;
         entry[p] = entry[child];
         key[p] = key[child];

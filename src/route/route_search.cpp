@@ -5,10 +5,10 @@
 namespace kw {
 
 void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount) {
-  const std::size_t capacity = 4 * placeCount + kMaxConnections;
-  if (heap.HeapKey.size() != capacity) {
-    heap.HeapEntry.assign(capacity, 0);
-    heap.HeapKey.assign(capacity, 0);
+  const std::size_t capacity = SearchHeapCapacity(placeCount);
+  if (heap.capacity() != capacity) {
+    heap.HeapEntry.assign(capacity + 1, 0);
+    heap.HeapKey.assign(capacity + 1, 0);
   }
   heap.size = 0;
 }
@@ -36,6 +36,10 @@ inline void QueueNeighbours(const Place& place, PlaceId from, const EdgeWeights&
   }
 }
 
+inline void PrefetchPlace(const MapFile& map, PlaceId place) {
+  __builtin_prefetch(map.data + map.OffsetTable[place]);
+}
+
 }  // namespace
 
 bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
@@ -54,7 +58,7 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
   // A heap not made for this map's size cannot belong to the remembered
   // search either, so it is dropped with it.
   const bool reusable = start == state.lastSearch.start && weights == state.lastSearch.weights &&
-                        heap.capacity() == 4 * placeCount + kMaxConnections;
+                        heap.capacity() == SearchHeapCapacity(placeCount);
   if (!reusable) {
     std::fill(bestCost.begin(), bestCost.end(), kCostUnreached);
     std::fill(predecessor.begin(), predecessor.end(), PlaceId{0});
@@ -79,6 +83,9 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
       if (observer.CancelRequested()) cancelled = true;
       const PlaceId settled = heap.empty() ? PlaceId{0} : HeapExtract(heap, bestCost, predecessor);
       if (settled != 0) {
+        // The root is most likely the place settled next: start loading its
+        // record while this one is read and its neighbours are queued.
+        if (!heap.empty()) PrefetchPlace(map, static_cast<PlaceId>(heap.HeapEntry[0] & 0xFFFFu));
         observer.PlaceSettled(settled, bestCost[settled]);
         ReadPlace(map, settled, place);
         QueueNeighbours(place, settled, edgeWeights, heap, bestCost);

@@ -1,0 +1,165 @@
+// The route search from one place to the place farthest from it (so that it
+// settles the whole network) on generated maps of 1,000, 4,000 and 16,383
+// places, and beside it, over the same connections with the same integer
+// costs, the Boost Graph Library's Dijkstra on an in-memory adjacency list.
+// Before timing, both must agree on the cost of every destination.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kwmap/synthetic_map.h"
+#include "map/map_file.h"
+#include "route/route_search.h"
+#include "settings/settings.h"
+
+namespace kw {
+namespace {
+
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, std::int32_t>>;
+
+const RouteWeights kWeights{100, 0, 0};
+
+struct Fixture {
+  std::string dir;
+  MapFile map;
+  Settings settings;
+  RouteState state;
+  std::unique_ptr<Graph> graph;
+  PlaceId start = 0;
+  PlaceId farthest = 0;
+  std::vector<std::int32_t> boostCost;
+  std::vector<Graph::vertex_descriptor> boostPredecessor;
+  std::string error;
+
+  ~Fixture() {
+    FreeMapTables(map);
+    CloseMapFile(map);
+    if (!dir.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  }
+
+  void RunBoost() {
+    boost::dijkstra_shortest_paths(
+        *graph, start,
+        boost::predecessor_map(boostPredecessor.data()).distance_map(boostCost.data()));
+  }
+};
+
+std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
+  auto f = std::make_unique<Fixture>();
+  std::string pattern = (std::filesystem::temp_directory_path() / "kwroutebench.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    f->error = "no temporary directory";
+    return f;
+  }
+  f->dir = pattern;
+  SyntheticMapOptions options;
+  options.seed = 20240601 + placeCount;
+  options.placeCount = placeCount;
+  const DraftMap draft = GenerateSyntheticDraft(options);
+  const std::string base = f->dir + "/BENCH";
+  if (!WriteDraftFile(draft, base + ".MAP", f->error)) return f;
+  if (OpenMapFile(f->map, base) != MapOpenStatus::kOk) {
+    f->error = "cannot open the map";
+    return f;
+  }
+  LoadMapIndex(f->map);
+  DefaultSettings(f->settings);
+
+  EdgeWeights weights;
+  BuildEdgeWeights(f->settings.speeds, f->settings.costs, kWeights, weights);
+  std::vector<std::pair<std::size_t, std::size_t>> edges;
+  std::vector<std::int32_t> costs;
+  for (std::size_t i = 0; i < draft.size(); ++i) {
+    for (const DraftConnection& c : draft[i].connections) {
+      if (!RoadTypeUsable(weights, c.roadType)) continue;
+      edges.emplace_back(i + 1, c.neighbour);
+      costs.push_back(ConnectionCost(weights, c.length, c.roadType));
+    }
+  }
+  f->graph = std::make_unique<Graph>(edges.begin(), edges.end(), costs.begin(), placeCount + 1);
+  f->boostCost.assign(placeCount + 1, 0);
+  f->boostPredecessor.assign(placeCount + 1, 0);
+
+  f->start = static_cast<PlaceId>(placeCount / 2);
+  f->RunBoost();
+  std::int32_t farthestCost = -1;
+  for (std::size_t p = 1; p <= placeCount; ++p) {
+    if (f->boostCost[p] != std::numeric_limits<std::int32_t>::max() && f->boostCost[p] > farthestCost) {
+      farthestCost = f->boostCost[p];
+      f->farthest = static_cast<PlaceId>(p);
+    }
+  }
+
+  // Every destination: the same cost, or unreachable for both.
+  std::size_t reachable = 0;
+  for (std::size_t p = 1; p <= placeCount; ++p) {
+    const bool boostReached = f->boostCost[p] != std::numeric_limits<std::int32_t>::max();
+    const bool found = RouteSearch(f->map, f->settings, kWeights, f->state, f->start, static_cast<PlaceId>(p));
+    if (found != boostReached || (found && f->map.BestCost[p] != f->boostCost[p])) {
+      f->error = "costs differ at place " + std::to_string(p);
+      return f;
+    }
+    reachable += found ? 1 : 0;
+  }
+  if (reachable < placeCount * 9 / 10) f->error = "the generated network is not connected enough";
+  return f;
+}
+
+Fixture& FixtureFor(std::size_t placeCount) {
+  static std::map<std::size_t, std::unique_ptr<Fixture>> fixtures;
+  auto& slot = fixtures[placeCount];
+  if (!slot) slot = MakeFixture(placeCount);
+  return *slot;
+}
+
+void BM_RouteSearch(benchmark::State& state) {
+  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    ResetLastSearch(f.state);
+    const bool found = RouteSearch(f.map, f.settings, kWeights, f.state, f.start, f.farthest);
+    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(f.map.BestCost.data());
+  }
+  if (f.map.BestCost[f.farthest] != f.boostCost[f.farthest]) state.SkipWithError("farthest cost differs");
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_BoostDijkstra(benchmark::State& state) {
+  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    f.RunBoost();
+    benchmark::DoNotOptimize(f.boostCost.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_RouteSearch)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_BoostDijkstra)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+
+}  // namespace
+}  // namespace kw
+
+BENCHMARK_MAIN();
