@@ -170,6 +170,10 @@ void WriteItineraryEntry(Output& out, const ItineraryEntry& entry, int& row, con
   }
 
   if (out.mode == OutputMode::kScreen && out.screen != nullptr) out.screen->GotoXY(0, row + 1);
+  // Output column of the line being written. In a table whose positions are
+  // in order it is always the position of the next column; it keeps the
+  // columns of a damaged table from running past column 79.
+  int column = 0;
   const ColumnEntry& first = ctx.columns.entries[0];
   if (ColumnShown(first)) {
     if (first.position >= 80) {
@@ -178,19 +182,23 @@ void WriteItineraryEntry(Output& out, const ItineraryEntry& entry, int& row, con
       OutLine(out, "");
       row += 1;
     }
-    OutText(out, Blanks(first.position % 80));
+    column = first.position % 80;
+    OutText(out, Blanks(column));
   }
   for (std::size_t i = 0; i < ColumnTable::kCount; ++i) {
     const ColumnEntry& c = ctx.columns.entries[i];
     if (!ColumnShown(c)) continue;
-    WriteColumn(out, ColumnText(c.kind, entry, ctx), ColumnWidth(ctx.columns, i), c.style, ctx.printer);
+    const int width = std::min(ColumnWidth(ctx.columns, i), std::max(0, 79 - column));
+    WriteColumn(out, ColumnText(c.kind, entry, ctx), width, c.style, ctx.printer);
+    column += width;
     if (c.position < 80 && i + 1 < ColumnTable::kCount) {
       const ColumnEntry& n = ctx.columns.entries[i + 1];
       if (n.position >= 80 && n.position < 255 && ColumnShown(n)) {
         FillScreenRow(out);
         OutLine(out, "");
         row += 1;
-        if (n.position > 80) OutText(out, Blanks(n.position - 80));
+        column = n.position - 80;
+        if (n.position > 80) OutText(out, Blanks(column));
       }
     }
   }
