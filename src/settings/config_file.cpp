@@ -4,6 +4,8 @@
 #include <array>
 
 #include "platform/file.h"
+#include "platform/path.h"
+#include "settings/settings_file.h"
 
 namespace kw {
 
@@ -66,6 +68,11 @@ void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, Con
   DecodePrinterCodes(At<PrinterCodes::kFileSize>(in, kConfigPrinterOffset), s.printer);
   DecodePlaceKeys(At<PlaceKeys::kFileSize>(in, kConfigPlaceKeysOffset), s.placeKeys);
   DecodeColumnTable(At<ColumnTable::kFileSize>(in, kConfigColumnsOffset), s.columns);
+}
+
+std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::string_view configDir) {
+  if (typed.empty() || typed == "\x1b" || NamesEqualFolded(typed, "CON")) return std::nullopt;
+  return SaveFileName(typed, kConfigExtension, configDir);
 }
 
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings) {

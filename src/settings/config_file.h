@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ struct ConfigReadResult {
   // the caller rebuilds its screen in the new mode.
   bool screenModeChanged = false;
 };
+
+// The file "Konfiguration speichern" writes for the name the user typed:
+// nullopt when the answer cancels (empty, a single Esc character or "CON"),
+// otherwise the name with ".CNF" in place of any extension, in `configDir`
+// when it is relative. The caller keeps it as ConfigFileName.
+std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::string_view configDir);
 
 // Reads the configuration file `name` (a path in code page 437). A file whose
 // size divided by the record size, rounded down, is not 1 is defective. On

@@ -4,8 +4,15 @@
 #include <cstddef>
 
 #include "platform/file.h"
+#include "platform/path.h"
 
 namespace kw {
+
+std::string SaveFileName(std::string_view typed, std::string_view extension, std::string_view configDir) {
+  std::string name = ReplaceExtension(typed, extension);
+  if (IsRelativePath(name)) name.insert(0, configDir);
+  return name;
+}
 
 bool ReadSettingsFile(std::string_view name, std::span<std::uint8_t> record) {
   File file;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "settings/settings.h"
@@ -21,6 +22,11 @@ inline constexpr std::string_view kResetCostFile = "KWRESET.KOS";
 inline constexpr std::string_view kSpeedExtension = ".SPD";
 inline constexpr std::string_view kPauseExtension = ".PAU";
 inline constexpr std::string_view kCostExtension = ".KOS";
+
+// The file a name typed for saving stands for: the last component's
+// extension (from its first '.') is replaced by `extension` (".SPD"), and a
+// relative name is put into `configDir`.
+std::string SaveFileName(std::string_view typed, std::string_view extension, std::string_view configDir);
 
 // Reads the first record.size() bytes of the file `name` (a path in code
 // page 437) into record. Returns true when a whole record was read; a file

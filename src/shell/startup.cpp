@@ -9,9 +9,12 @@ namespace kw {
 
 namespace {
 
-void ReadConfiguration(const std::string& name, ProgramState& state, const StartupHooks& hooks) {
+ConfigReadResult ReadConfiguration(const std::string& name, ProgramState& state,
+                                   const std::function<void(std::string_view)>& showMessage) {
   const ConfigReadResult r = ReadConfigFile(name, state.mapBaseName, state.settings);
-  if (r.status == ConfigReadStatus::kDefective && hooks.showMessage) hooks.showMessage(kMsgConfigDefective);
+  if (r.status == ConfigReadStatus::kDefective && showMessage) showMessage(kMsgConfigDefective);
+  if (r.screenModeChanged) state.start = -2;
+  return r;
 }
 
 void ReadSettingsTriple(const std::string& base, Settings& settings) {
@@ -49,10 +52,7 @@ void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks) {
   ReadSettingsFile(state.dirs.configDir + std::string(kGlobalSpeedFile), state.settings.speeds);
   ReadSettingsFile(state.dirs.configDir + std::string(kGlobalPauseFile), state.settings.pauses);
   ReadSettingsFile(state.dirs.configDir + std::string(kGlobalCostFile), state.settings.costs);
-  // The map's configuration may not switch to another map.
-  const std::string mapBaseName = state.mapBaseName;
-  ReadConfiguration(mapBaseName + std::string(kConfigExtension), state, hooks);
-  state.mapBaseName = mapBaseName;
+  ReadMapConfiguration(state, hooks.showMessage);
   ReadSettingsTriple(state.mapBaseName, state.settings);
 }
 
@@ -63,7 +63,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   settings.screenMode = InitialScreenMode(display);
   DefaultWindowLayout(settings.windows, display.rows);
 
-  ReadConfiguration(state.dirs.configDir + std::string(kGlobalConfigFile), state, hooks);
+  ReadConfiguration(state.dirs.configDir + std::string(kGlobalConfigFile), state, hooks.showMessage);
   state.configFileName = std::string(kDefaultConfigFileName);
 
   if (!params.empty()) {
@@ -125,7 +125,38 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   if (hooks.setScreenMode) hooks.setScreenMode(settings.screenMode, display.currentMode == settings.screenMode);
   LoadMapIndex(state.map);
   if (hooks.openHelp) hooks.openHelp(state.dirs.systemDir + std::string(kHelpBaseName));
+  // A configuration read above may have asked for a rebuild in its screen
+  // mode; start-up has just set that mode, so the first input screen is
+  // built in it anyway.
+  state.start = 0;
   return result;
+}
+
+ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<void(std::string_view)>& showMessage) {
+  const std::string mapBaseName = state.mapBaseName;
+  const ConfigReadResult r = ReadConfiguration(mapBaseName + std::string(kConfigExtension), state, showMessage);
+  state.mapBaseName = mapBaseName;
+  return r;
+}
+
+MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::string_view)> showMessage,
+                                 std::function<bool(MapOpenStatus)> retryMapOpen) {
+  MapReloadHooks hooks;
+  // The search opens the substitution file itself whenever it uses it.
+  hooks.reassignSubstitutionFile = [&state](std::string_view) { state.substitutionFile.Close(); };
+  hooks.resetLastSearch = [&state] { ResetLastSearch(state.route); };
+  hooks.openMap = [retryMapOpen](MapFile& map, std::string_view mapBaseName) {
+    for (;;) {
+      const MapOpenStatus status = OpenMapFile(map, mapBaseName);
+      if (status == MapOpenStatus::kOk) return true;
+      if (!retryMapOpen || !retryMapOpen(status)) return false;
+    }
+  };
+  hooks.readMapConfiguration = [&state, showMessage](std::string_view mapBaseName) {
+    state.mapBaseName = std::string(mapBaseName);
+    ReadMapConfiguration(state, showMessage);
+  };
+  return hooks;
 }
 
 void ShutdownProgram(ProgramState& state) {

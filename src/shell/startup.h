@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "search/cp437.h"
+#include "settings/config_file.h"
 #include "shell/command_line.h"
 #include "shell/program_state.h"
 
@@ -85,6 +86,19 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
 // global KW.SPD/KW.PAU/KW.KOS, the map's .CNF (which may not switch the map)
 // and the map's .SPD/.PAU/.KOS.
 void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks);
+
+// Reads the map's own configuration mapBaseName + ".CNF", without a message
+// when it is missing; the map name is kept, so a map's configuration cannot
+// switch to another map. A changed screen mode sets the main loop's start
+// variable to -2, so the route input screen rebuilds itself in that mode.
+ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<void(std::string_view)>& showMessage);
+
+// What ReloadMap needs from the rest of the program, bound to `state`: the
+// substitution file follows the map, the last search is dropped, and the new
+// map's .CNF is read as above. Opening uses OpenMapFile once unless
+// `retryMapOpen` offers the retry window.
+MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::string_view)> showMessage,
+                                 std::function<bool(MapOpenStatus)> retryMapOpen = {});
 
 // Closes what start-up opened: the map's tables and file and the
 // text-substitution file.

@@ -151,3 +151,24 @@ TEST(ConfigFile, GarbageFieldsAreTakenWithinTheirBounds) {
 
 }  // namespace
 }  // namespace kw
+
+namespace kw {
+namespace {
+
+TEST(ConfigSaveFileName, CancelsOrNamesTheConfigurationFile) {
+  for (const char* cancel : {"", "\x1b", "CON", "con"}) EXPECT_FALSE(ConfigSaveFileName(cancel, "/cfg/")) << cancel;
+  struct Case {
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"KW", "/cfg/KW.CNF"},
+      {"MEIN.TXT", "/cfg/MEIN.CNF"},
+      {"/x/REISE.CNF", "/x/REISE.CNF"},
+      {"CONFIG", "/cfg/CONFIG.CNF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConfigSaveFileName(c.typed, "/cfg/").value_or("-"), c.expected) << c.typed;
+}
+
+}  // namespace
+}  // namespace kw

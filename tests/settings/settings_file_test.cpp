@@ -122,3 +122,25 @@ TEST(SettingsFile, FailedWriteReportsFalseAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace kw
+
+namespace kw {
+namespace {
+
+TEST(SaveFileName, ReplacesTheExtensionAndPlacesRelativeNamesInTheConfigurationDirectory) {
+  struct Case {
+    const char* typed;
+    const char* extension;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"mein.txt", ".SPD", "/cfg/mein.SPD"},
+      {"REISE", ".PAU", "/cfg/REISE.PAU"},
+      {"a/b.c.d", ".KOS", "/cfg/a/b.KOS"},
+      {"/x/REISE.SPD", ".SPD", "/x/REISE.SPD"},
+      {"/home/u/.kw/reise.kos", ".KOS", "/home/u/.kw/reise.KOS"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SaveFileName(c.typed, c.extension, "/cfg/"), c.expected) << c.typed;
+}
+
+}  // namespace
+}  // namespace kw

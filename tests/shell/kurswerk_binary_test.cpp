@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "map/map_file.h"
 #include "support/test_map.h"
 
 namespace kw {
@@ -128,6 +129,16 @@ TEST(KurswerkBinary, StartsWithAMapFromKwmapAndEndsInOrder) {
   const RunResult r = RunProgram({"p-", "B25"}, env, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
+}
+
+TEST(KurswerkBinary, AMapThatCannotBeOpenedEndsTheProgram) {
+  test::TempDir dir;
+  const std::string base = test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
+  MapFile holder;  // holds the write lock, as another running instance would
+  ASSERT_EQ(OpenMapFile(holder, base), MapOpenStatus::kOk);
+  const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "Kartendatei kann nicht ge\u00f6ffnet werden.\n");
 }
 
 }  // namespace

@@ -244,6 +244,51 @@ TEST_F(StartupTest, ALockedMapIsTriedAgainUntilTheHookGivesUp) {
   ShutdownProgram(*state);
 }
 
+TEST_F(StartupTest, PauseAndCostFilesFollowTheSameOrder) {
+  PauseTable globalPauses;
+  DefaultPauseTable(globalPauses);
+  globalPauses.rows[0][0] = {7, 1};
+  ASSERT_TRUE(WriteSettingsFile(dir.Path("CONFIG/KW.PAU"), globalPauses));
+  CostFactors globalCosts;
+  DefaultCostFactors(globalCosts);
+  globalCosts.factor[kCostPerKm] = Real48::FromDouble(0.5);
+  ASSERT_TRUE(WriteSettingsFile(dir.Path("CONFIG/KW.KOS"), globalCosts));
+  CostFactors mapCosts = globalCosts;
+  mapCosts.factor[kCostPerKm] = Real48::FromDouble(0.75);
+  ASSERT_TRUE(WriteSettingsFile(mapBase + ".KOS", mapCosts));
+
+  ASSERT_EQ(Start().outcome, StartupOutcome::kStarted);
+  EXPECT_EQ(state->settings.pauses, globalPauses);
+  EXPECT_EQ(state->settings.costs.Value(kCostPerKm), 0.75);
+  ShutdownProgram(*state);
+}
+
+TEST_F(StartupTest, SwitchingTheMapReadsItsConfigurationButNotItsSettingsFiles) {
+  ASSERT_TRUE(dir.WriteFile("MAP/kwdata.CHG", "a=b\r\n"));
+  ASSERT_EQ(Start().outcome, StartupOutcome::kStarted);
+  ASSERT_TRUE(state->substitutionFile.IsOpen());
+  state->route.lastSearch.start = 1;
+  const std::string other = dir.Path("MAP/OTHER");
+  ASSERT_TRUE(WriteMapFile(other + ".MAP", {{"Xanten", {}}, {"Ypsilon", {}}, {"Zwickau", {}}}).ok());
+  Settings cnf;
+  DefaultSettings(cnf);
+  cnf.speeds.kmh[0] = 99;
+  cnf.screenMode = 15;
+  ASSERT_TRUE(WriteConfigFile(other + ".CNF", "ELSEWHERE", cnf));
+  WriteSpeeds(other + ".SPD", 44);
+
+  state->mapBaseName = other;
+  ASSERT_TRUE(ReloadMap(state->map, other, MapReloadHooksFor(*state, hooks.showMessage)));
+  EXPECT_EQ(state->map.placeCount, 3);
+  EXPECT_EQ(state->mapBaseName, other);
+  EXPECT_EQ(state->settings.speeds.kmh[0], 99);
+  EXPECT_EQ(state->settings.screenMode, 15);
+  EXPECT_EQ(state->start, -2) << "the input screen rebuilds itself in the new mode";
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+  EXPECT_FALSE(state->substitutionFile.IsOpen());
+  ShutdownProgram(*state);
+}
+
 struct ModeCase {
   int columns;
   std::uint8_t current;
