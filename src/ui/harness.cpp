@@ -2,6 +2,7 @@
 
 #include "search/cp437.h"
 #include "ui/controls.h"
+#include "ui/errors.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -9,6 +10,8 @@ namespace kw {
 UiHarness::UiHarness(int columns, int rows) : console_(columns, rows), tk_(console_) {
   InitToolkit(tk_);
   InstallToolkitParts(tk_);
+  // As after start-up: level -15 checks stop the program, level -20 ones do not.
+  tk_.errorThreshold = kLevelFatal;
   tk_.help = [this](Toolkit&, std::uint16_t key, std::string_view topic) {
     helpCalls_.push_back({key, std::string(topic)});
   };
