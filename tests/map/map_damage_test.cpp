@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,47 @@ TEST_F(MapDeathTest, SoundMapReadsToTheEnd) {
                                                         std::string("\0", 1)));
   EXPECT_EXIT(ReadAll(base), ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(MapDeathTest, AWriteErrorOnTheMapStopsTheProgram) {
+  const std::string base = test::WriteTestMap(dir_, "karte", {{"A", {{1, 5, 3, "B1"}}}});
+  EXPECT_EXIT(
+      {
+        test::InstallStderrFatalHandler();
+        MapFile map;
+        if (OpenMapFile(map, base) != MapOpenStatus::kOk) std::exit(2);
+        LoadMapIndex(map);
+        map.file.Close();  // the file is gone from under the map
+        WriteRoadType(map, 1, 1, 4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "^Laufzeitfehler: Schreibfehler in .*/karte\\.MAP\nProgramm wird beendet\\.\n$");
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(MapDeathTest, TooLittleMemoryForTheTablesStopsWithTheMemoryReport) {
+  const std::string base =
+      test::WriteTestMap(dir_, "gross", std::vector<MapWriterPlace>(kMaxPlaces, MapWriterPlace{"P", {}}));
+  EXPECT_EXIT(
+      {
+        test::InstallStderrFatalHandler();
+        MapFile map;
+        if (OpenMapFile(map, base) != MapOpenStatus::kOk) std::exit(2);
+        // Leave less room in the address space than the tables need.
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        const rlim_t used = static_cast<rlim_t>(pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)));
+        struct rlimit limit {};
+        limit.rlim_cur = used + 4096;
+        limit.rlim_max = RLIM_INFINITY;
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+        LoadMapIndex(map);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^Vorhandener Platz: [0-9]+\nBen.+tigter Platz: 294894\nLaufzeitfehler: Zu wenig Speicherplatz vorhanden\n");
+}
+#endif
 
 TEST(FatalStop, DefaultHandlerWritesUtf8ToStandardOutput) {
   EXPECT_EXIT(
