@@ -225,10 +225,8 @@ TEST(KwrouteArgs, Table) {
 class KwrouteBinaryTest : public KwrouteTest {
  protected:
   int RunBinary(const std::string& args, std::string& out) const {
-    const char* build = std::getenv("KW_BUILD_DIR");
     const std::string cmd = "KWDIR='" + dir.path() + "' KWMAP='" + dir.path() + "' KWCONFIG='" + dir.path() +
-                            "' '" + std::string(build != nullptr ? build : ".") + "/tools/kwroute/kwroute' " + args +
-                            " 2>&1";
+                            "' '" KWROUTE_BINARY "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return -1;
     char buf[4096];
