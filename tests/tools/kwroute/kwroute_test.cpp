@@ -165,6 +165,35 @@ TEST_F(KwrouteTest, ExactNamesAndCaseAreFound) {
   EXPECT_NE(a.out.find(Utf8ToCp437(std::string_view("   nach Neumünster\r\n"))), std::string::npos) << a.out;
 }
 
+TEST_F(KwrouteTest, SubstitutionFileBesideTheMap) {
+  KwrouteOutput before;
+  EXPECT_EQ(Run({"Hamburg", "KBH"}, before), 3);
+  ASSERT_TRUE(dir.WriteFile("kwdata.CHG", "kbh" + std::string(37, ' ') + "kopenhagen\r\n\x1A"));
+  KwrouteOutput withRule;
+  ASSERT_EQ(Run({"Hamburg", "KBH"}, withRule), 0) << withRule.err;
+  KwrouteOutput plain;
+  ASSERT_EQ(Run({"Hamburg", "Kopenhagen"}, plain), 0) << plain.err;
+  EXPECT_EQ(withRule.out, plain.out);
+  // With the file switched off the rule is not used.
+  KwrouteOutput off;
+  EXPECT_EQ(Run({"E-", "Hamburg", "KBH"}, off), 3);
+}
+
+TEST_F(KwrouteTest, SettingsFilesAreReadAsAtStartUp) {
+  // No usable road type in the global speeds: nothing can be reached.
+  ASSERT_TRUE(dir.WriteFile("KW.SPD", std::string(29, '\0')));
+  KwrouteOutput zero;
+  EXPECT_EQ(Run({"Hamburg", "Vejle"}, zero), 4);
+  // The map's own speeds come last and win.
+  SpeedTable speeds;
+  DefaultSpeedTable(speeds);
+  std::string bytes(speeds.kmh.begin(), speeds.kmh.end());
+  ASSERT_TRUE(dir.WriteFile("kwdata.SPD", bytes));
+  KwrouteOutput own;
+  ASSERT_EQ(Run({"Hamburg", "Vejle"}, own), 0) << own.err;
+  EXPECT_EQ(own.out, ReadAll(GoldenDir() + "hamburg_vejle.txt"));
+}
+
 TEST_F(KwrouteTest, MissingMapIsFatal) {
   KwrouteOutput out;
   EXPECT_EQ(Run({"MAP=nirgends", "Hamburg", "Vejle"}, out), 1);
