@@ -175,6 +175,16 @@ void SaveCurrentAttr(Toolkit& tk) {
     tk.WritePageState().screenAttr = tk.attr;
 }
 
+// Stores the cursor into the output window, so it is found again when the
+// window becomes the output window once more.
+void SaveCursor(Toolkit& tk) {
+  if (!tk.outputWindow) return;
+  int x = 0, y = 0;
+  GetXY(tk, x, y);
+  tk.outputWindow->cursorX = static_cast<std::int16_t>(x);
+  tk.outputWindow->cursorY = static_cast<std::int16_t>(y);
+}
+
 bool HasKeyHintsNow(Toolkit& tk) {
   if (tk.activeWindow) return tk.activeWindow->keyHints != nullptr;
   return tk.ActivePageState().desktopKeyHints != nullptr;
@@ -209,7 +219,10 @@ void Output(Toolkit& tk, int x, int y, std::string_view text, bool moveCursor) {
       const int ox = out ? out->x1 : 0;
       const int oy = out ? out->y1 : 0;
       if (out && out == tk.activeWindow) {
+        const int savedX = con.CursorX(page);
+        const int savedY = con.CursorY(page);
         con.WriteString(page, ox + x, oy + y, cut, a);
+        if (!moveCursor) con.SetCursor(page, savedX, savedY);
       } else {
         ps.dirty = true;
         if (page == tk.activePage) {
@@ -416,6 +429,7 @@ Window* CreateWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg
   if (y1 > y2) std::swap(y1, y2);
   auto cellPos = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
   SaveCurrentAttr(tk);
+  SaveCursor(tk);
   SetColors(tk, fg, bg);
 
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Window)));
@@ -655,8 +669,10 @@ void DragWindow(Toolkit& tk) {
   const int upper = tk.menuBarShown ? 1 : 0;
   const bool relative = tk.mouse.relative;
   tk.mouse.relative = false;
-  int x0 = 0, y0 = 0, buttons = 0;
-  GetMouse(tk, x0, y0, buttons);
+  // The drag starts where the press was seen.
+  int x0 = tk.console.Mouse().x;
+  int y0 = tk.console.Mouse().y;
+  int buttons = tk.console.Mouse().buttons;
   const int page = tk.activePage;
   while (buttons != 0) {
     int x = x0, y = y0;
