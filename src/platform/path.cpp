@@ -5,28 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
 
 #include "platform/file.h"
+#include "search/text.h"
 
 namespace kw {
 
 namespace {
 
-// Lower-case CP437 letters and their upper-case partners (the DOS country
-// table for code page 437).
-constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kFoldPairs = {{
-    {0x81, 0x9A},  // ü Ü
-    {0x82, 0x90},  // é É
-    {0x84, 0x8E},  // ä Ä
-    {0x86, 0x8F},  // å Å
-    {0x87, 0x80},  // ç Ç
-    {0x91, 0x92},  // æ Æ
-    {0x94, 0x99},  // ö Ö
-    {0xA4, 0xA5},  // ñ Ñ
-}};
 
 bool MatchFrom(std::string_view name, std::string_view mask) {
   // Iterative glob with one backtracking point: linear in practice and never
@@ -81,11 +69,9 @@ std::string StripDotSegments(std::string_view absolute) {
 }  // namespace
 
 char FoldNameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
-  for (const auto& [lower, upper] : kFoldPairs)
-    if (u == lower) return static_cast<char>(upper);
-  return c;
+  // The program's own upper-casing: a name it has upper-cased (a typed file
+  // name, a path option) still finds the file it came from.
+  return UpperCaseChar(c);
 }
 
 bool NamesEqualFolded(std::string_view a, std::string_view b) {

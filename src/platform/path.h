@@ -14,8 +14,8 @@
 
 namespace kw {
 
-// Upper case of one CP437 character as DOS names see it: a-z and the
-// lower-case letters with an upper-case form in CP437 (ä, ö, ü, é, ...).
+// Upper case of one CP437 character as names are compared: the program's
+// upper-casing (a-z, ä to Ä, á to A, ...).
 char FoldNameChar(char c);
 // Two names equal but for case.
 bool NamesEqualFolded(std::string_view a, std::string_view b);

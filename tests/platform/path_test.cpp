@@ -44,6 +44,10 @@ TEST(MatchesDosMask, Table) {
       {std::string(u8"Köln.MAP"_cp), std::string(u8"KÖLN.*"_cp), true},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*c", false},
       {"x*y", "x*y", true},
+      // An upper-cased typed name still finds the file it came from.
+      {std::string(u8"Café.SPD"_cp), std::string(u8"CAFÉ.SPD"_cp), true},
+      {std::string(u8"Málaga.MAP"_cp), "MALAGA.MAP", true},
+      {std::string(u8"Málaga.MAP"_cp), "MOLAGA.MAP", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesDosMask(c.name, c.mask), c.matches) << c.name << " / " << c.mask;
 }
