@@ -53,6 +53,12 @@ UiHarness& UiHarness::Release(int x, int y) {
   return *this;
 }
 
+Event UiHarness::Poll() {
+  Event ev;
+  PollEvent(tk_, ev);
+  return ev;
+}
+
 Event UiHarness::Next() {
   Event ev;
   GetEvent(tk_, ev);

@@ -39,6 +39,9 @@ class UiHarness {
   UiHarness& Release(int x, int y);
 
   // ---- running ----
+  // One PollEvent: evNone when the input was used up by something that
+  // gives no event.
+  Event Poll();
   // One GetEvent: the event as the window's loop sees it, before dispatching.
   Event Next();
   // GetEvent and DispatchEvent: the event as it comes back from dispatching.
