@@ -94,6 +94,13 @@ MapWriteResult BuildMapBytes(const std::vector<MapWriterPlace>& places, std::str
   return r;
 }
 
+MapWriteResult BuildMapBytes(const std::vector<MapWriterPlace>& places, std::vector<std::uint8_t>& out) {
+  std::string bytes;
+  const MapWriteResult r = BuildMapBytes(places, bytes);
+  out.assign(bytes.begin(), bytes.end());
+  return r;
+}
+
 MapWriteResult WriteMapFile(std::string_view path_cp437, const std::vector<MapWriterPlace>& places) {
   std::string bytes;
   MapWriteResult r = BuildMapBytes(places, bytes);

@@ -53,6 +53,7 @@ std::string DescribeMapWriteError(const MapWriteResult& result);
 // The map bytes of `places`; `out` is left empty when the places are outside
 // the format.
 MapWriteResult BuildMapBytes(const std::vector<MapWriterPlace>& places, std::string& out);
+MapWriteResult BuildMapBytes(const std::vector<MapWriterPlace>& places, std::vector<std::uint8_t>& out);
 // Writes the map to `path_cp437`, replacing an existing file only once the
 // new one is complete.
 MapWriteResult WriteMapFile(std::string_view path_cp437, const std::vector<MapWriterPlace>& places);

@@ -109,15 +109,19 @@ FileStatus File::Open(std::string_view path_cp437, FileShare share) {
     return FileStatus::kNotFound;
   }
   const std::string native = PathToNative(*resolved);
-  const int flags = (share == FileShare::kReadOnlyDenyWrite ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  // Opened without blocking, so that a pipe or device under the name cannot
+  // hang the program; only regular files are taken.
+  const int flags = (share == FileShare::kReadOnlyDenyWrite ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
   const int fd = ::open(native.c_str(), flags);
   if (fd < 0) return Fail();
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool is_dir = S_ISDIR(st.st_mode);
     ::close(fd);
-    errno_ = EISDIR;
-    return FileStatus::kIsDirectory;
+    errno_ = is_dir ? EISDIR : EINVAL;
+    return is_dir ? FileStatus::kIsDirectory : FileStatus::kIoError;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (share == FileShare::kReadWriteDenyWrite && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const FileStatus status = errno == EWOULDBLOCK ? FileStatus::kLocked : StatusFromErrno(errno);
     errno_ = errno;

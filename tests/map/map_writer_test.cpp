@@ -27,6 +27,9 @@ TEST(BuildMapBytes, WritesTheExactFileLayout) {
       "C+\0",
       24);
   EXPECT_EQ(bytes, expected);
+  std::vector<std::uint8_t> vec;
+  ASSERT_TRUE(BuildMapBytes(places, vec).ok());
+  EXPECT_EQ(std::string(vec.begin(), vec.end()), expected);
 }
 
 TEST(WriteMapFile, FileHoldsTheBuiltBytesAndReplacesAnOldOne) {

@@ -47,6 +47,10 @@ TEST(File, OpenFailuresAreReported) {
   ASSERT_TRUE(dir.MakeDirectory("ordner"));
   EXPECT_EQ(f.Open(dir.Path("ordner"), FileShare::kReadOnlyDenyWrite), FileStatus::kIsDirectory);
   EXPECT_EQ(f.Create(dir.Path("fehlt/neu.txt")), FileStatus::kNotFound);
+  // A pipe under the name is refused at once instead of waiting for a writer.
+  ASSERT_EQ(::mkfifo(dir.Path("rohr").c_str(), 0600), 0);
+  EXPECT_EQ(f.Open(dir.Path("rohr"), FileShare::kReadOnlyDenyWrite), FileStatus::kIoError);
+  EXPECT_EQ(f.Open(dir.Path("rohr"), FileShare::kReadWriteDenyWrite), FileStatus::kIoError);
   EXPECT_FALSE(f.Seek(0));
   EXPECT_EQ(f.Size(), std::nullopt);
   std::string buf(1, '\0');
