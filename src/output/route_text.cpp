@@ -81,4 +81,16 @@ void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& cost
   OutLine(out, Spaces(25) + "Gesamtkosten der Strecke: " + RealToStr(total, 7, 2) + " DM");
 }
 
+void EndPrint(Output& out, bool formFeedAfterPrint) {
+  if (formFeedAfterPrint) OutText(out, std::string_view(&kFormFeed, 1));
+}
+
+void WritePrintedCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs,
+                              const PrinterCodes& printer, bool formFeedAfterPrint) {
+  OutLine(out, printer.underlineOn.str() + CentreText("Kostenanalyse" + printer.underlineOff.str(), 78));
+  OutLine(out, "");
+  WriteCostAnalysis(out, it, costs);
+  EndPrint(out, formFeedAfterPrint);
+}
+
 }  // namespace kw

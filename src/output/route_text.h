@@ -22,4 +22,17 @@ void WriteRoute(Output& out, const Itinerary& it, const PlaceReader& places, con
 // their total.
 void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs);
 
+// Written first to the printer device: selects the printer and shows
+// whether it is ready.
+inline constexpr char kPrinterSelect = 17;
+inline constexpr char kFormFeed = 12;
+
+// Ends a print with a form feed when formFeedAfterPrint is on.
+void EndPrint(Output& out, bool formFeedAfterPrint);
+
+// The cost analysis as printed: the underlined title, an empty line, the
+// analysis and the form feed when asked for.
+void WritePrintedCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs,
+                              const PrinterCodes& printer, bool formFeedAfterPrint);
+
 }  // namespace kw

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "itinerary_fixture.h"
 #include "recording_output.h"
 #include "search/cp437.h"
@@ -130,6 +132,21 @@ TEST_F(RouteTextTest, CostAnalysisOnThePrinterDrawsARule) {
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[14], std::string(50, ' ') + std::string("\x1B-\x01", 3) + std::string(9, ' ') +
                            std::string("\x1B-\x00", 3));
+}
+
+TEST_F(RouteTextTest, PrintedCostAnalysisTitleAndFormFeed) {
+  for (bool formFeed : {false, true}) {
+    StringDevice device;
+    Output out{OutputMode::kPrinter, nullptr, &device};
+    WritePrintedCostAnalysis(out, it, settings.costs, settings.printer, formFeed);
+    const std::string& bytes = device.bytes();
+    // "Kostenanalyse" and the 3-byte code centred in 78 columns.
+    const std::string title = std::string("\x1B-\x01", 3) + std::string(31, ' ') + "Kostenanalyse" +
+                              std::string("\x1B-\x00", 3) + std::string(31, ' ') + "\r\n\r\n";
+    EXPECT_EQ(bytes.substr(0, title.size()), title);
+    EXPECT_EQ(bytes.back() == '\f', formFeed);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\f'), formFeed ? 1 : 0);
+  }
 }
 
 TEST_F(RouteTextTest, CostAnalysisOnScreenPutsTheTotalOnTheLastRow) {

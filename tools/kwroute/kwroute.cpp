@@ -233,7 +233,6 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     if (q.outcome == PlaceQueryOutcome::kNotFound) {
       output.err += Err(stop.name + " nicht gefunden");
     } else {
-      output.err += Err(stop.name + " ist nicht eindeutig:");
       for (std::size_t k = 0; k < table->count; ++k)
         output.err += Err(names.DisplayNameOf(table->slots[k].place).view());
     }

@@ -143,7 +143,7 @@ TEST_F(KwrouteTest, PlacesThatAreNotFoundOrNotUnique) {
   };
   const std::vector<Case> cases = {
       {{"Hamburg", "Qqqqqqqqqqqqqqqqq"}, 3, "Qqqqqqqqqqqqqqqqq nicht gefunden\n"},
-      {{"Ko", "Hamburg"}, 3, "Ko ist nicht eindeutig:\nKolding\nKolding\nKopenhagen\n"},
+      {{"Ko", "Hamburg"}, 3, "Kolding\nKolding\nKopenhagen\n"},
       {{"Hamburg", "Helgoland"}, 4, "Ort ist nicht erreichbar\n"},
       {{"Hamburg", "Hallig"}, 4, "Ort ist nicht erreichbar\n"},
       {{"Hamburg", "Vejle", "Helgoland"}, 4, "Ort ist nicht erreichbar\n"},
