@@ -282,5 +282,24 @@ TEST_F(KwrouteBinaryTest, ExitCodesAndOutput) {
   EXPECT_EQ(out, "Ort ist nicht erreichbar\n");
 }
 
+TEST_F(KwrouteBinaryTest, DamagedMapEndsWithItsMessage) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"no places", std::string("\0\0", 2)},
+      {"offset table cut short", std::string("\x05\0\x10\0\0\0", 6)},
+      {"garbage", std::string(300, '\xFF')},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dir.WriteFile("kwdata.MAP", c.bytes));
+    std::string out;
+    EXPECT_EQ(RunBinary("Hamburg Vejle", out), 1) << c.what << ": " << out;
+    EXPECT_NE(out.find("fehlerhaft"), std::string::npos) << c.what << ": " << out;
+  }
+}
+
 }  // namespace
 }  // namespace kw
