@@ -15,6 +15,11 @@ void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount) {
 
 void ResetLastSearch(RouteState& state) { state.lastSearch.start = 0; }
 
+void PrepareRouteTables(RouteState& state, const MapFile& map) {
+  PrepareSearchHeap(state.heap, map.placeCount);
+  ResetLastSearch(state);
+}
+
 void RouteSearchObserver::SearchStarted(PlaceId, PlaceId) {}
 void RouteSearchObserver::SettlingStarted() {}
 bool RouteSearchObserver::CancelRequested() { return false; }

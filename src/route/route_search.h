@@ -42,6 +42,12 @@ struct RouteState {
 // this (and so does a route walked by hand, which overwrites Predecessor).
 void ResetLastSearch(RouteState& state);
 
+// Makes the search's own tables for the map just loaded and drops the
+// remembered search. Called after the map index is loaded, so that no search
+// ever allocates; a search on a map it was not prepared for prepares itself
+// once before it starts.
+void PrepareRouteTables(RouteState& state, const MapFile& map);
+
 // The search's progress as the user sees it. The default does nothing and
 // never cancels, which is what a search without a screen needs.
 class RouteSearchObserver {

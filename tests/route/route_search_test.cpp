@@ -300,6 +300,24 @@ TEST_F(RouteSearchTest, ResetLastSearchStartsAfresh) {
   EXPECT_EQ(Chain(map, 1), (std::vector<PlaceId>{6, 4, 5, 1}));
 }
 
+TEST_F(RouteSearchTest, PreparedTablesAreNotAllocatedAgain) {
+  TestMap t(6, Network());
+  ASSERT_TRUE(t.ok()) << t.error();
+  MapFile& map = t.map();
+  state.lastSearch.start = 1;
+  PrepareRouteTables(state, map);
+  EXPECT_EQ(state.lastSearch.start, 0);
+  EXPECT_EQ(state.heap.capacity(), SearchHeapCapacity(6));
+  const std::uint32_t* entries = state.heap.HeapEntry.data();
+  const std::int32_t* keys = state.heap.HeapKey.data();
+  const std::int32_t* costs = map.BestCost.data();
+  ASSERT_TRUE(Search(map, 1, 6));
+  ASSERT_TRUE(Search(map, 6, 2, RouteWeights{0, 100, 0}));
+  EXPECT_EQ(state.heap.HeapEntry.data(), entries);
+  EXPECT_EQ(state.heap.HeapKey.data(), keys);
+  EXPECT_EQ(map.BestCost.data(), costs);
+}
+
 TEST_F(RouteSearchTest, PlaceNumbersOutsideTheMapAreRefused) {
   TestMap t(6, Network());
   ASSERT_TRUE(t.ok()) << t.error();
