@@ -131,6 +131,21 @@ TEST(KurswerkBinary, StartsWithAMapFromKwmapAndEndsInOrder) {
   EXPECT_EQ(r.out, "");
 }
 
+TEST(KurswerkBinary, FindsTheMapInTheCurrentDirectoryFirst) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.MakeDirectory("MAP"));
+  ASSERT_TRUE(dir.WriteFile("MAP/kwdata.MAP", "not a map"));
+  test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
+  RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  // From another directory the damaged map in MAP/ is the one found.
+  ASSERT_TRUE(dir.MakeDirectory("elsewhere"));
+  r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.Path("elsewhere"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("Datei " + dir.Path("MAP/kwdata") + ".MAP fehlerhaft!"), std::string::npos) << r.out;
+}
+
 TEST(KurswerkBinary, AMapThatCannotBeOpenedEndsTheProgram) {
   test::TempDir dir;
   const std::string base = test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
