@@ -124,6 +124,9 @@ std::string CutName(std::string name, std::size_t max) {
     }
   }
   name.resize(cut);
+  // An addition in parentheses goes whole or not at all.
+  if (const auto open = name.rfind('('); open != std::string::npos && name.find(')', open) == std::string::npos)
+    name.resize(open);
   while (!name.empty() && (name.back() == ' ' || name.back() == '-' || name.back() == '/' || name.back() == ','))
     name.pop_back();
   return name;
@@ -416,7 +419,9 @@ bool Builder::AddMotorways(std::string& error) {
   // One motorway node per town on a corridor, shared where corridors meet.
   std::map<std::size_t, std::size_t> node_of_town;
   std::map<std::size_t, std::vector<std::string>> roads_at;
-  std::map<std::size_t, int> ends_at;
+  // Corridor ends per town and road number: a number that ends once at a
+  // town stops there (a Dreieck); two ends are one road passing through.
+  std::map<std::size_t, std::map<std::string, int>> ends_at;
   struct Segment {
     std::size_t from, to;
     std::string road;
@@ -442,7 +447,7 @@ bool Builder::AddMotorways(std::string& error) {
     for (std::size_t k = 0; k < ids.size(); ++k) {
       auto& list = roads_at[ids[k]];
       if (std::find(list.begin(), list.end(), number) == list.end()) list.push_back(number);
-      if (k == 0 || k + 1 == ids.size()) ++ends_at[ids[k]];
+      if (k == 0 || k + 1 == ids.size()) ++ends_at[ids[k]][number];
       if (k > 0) segments.push_back({ids[k - 1], ids[k], road, c.expressway});
     }
   }
@@ -464,7 +469,9 @@ bool Builder::AddMotorways(std::string& error) {
     if (roads.size() == 1) {
       prefix = roads[0] + " ";
     } else {
-      prefix = roads[0] + "/" + roads[1] + (ends_at[town] > 0 ? " Dreieck " : " Kreuz ");
+      auto& ends = ends_at[town];
+      const bool one_ends = roads.size() == 2 && (ends[roads[0]] == 1 || ends[roads[1]] == 1);
+      prefix = roads[0] + "/" + roads[1] + (one_ends ? " Dreieck " : " Kreuz ");
     }
     n.name = prefix + CutName(base, kDraftMaxNameLength - 3 - prefix.size());
     if (!usedNames_.insert(n.name).second) continue;
@@ -674,9 +681,11 @@ void Builder::InsertBorderCrossings() {
     n.lon = a.lon + (b.lon - a.lon) * t_border;
     n.country = a.country;
     const std::string prefix(u8"Grenzübergang "_cp);
-    n.name = prefix + CutName(nodes_[last_home].name, kDraftMaxNameLength - 3 - prefix.size());
+    // Named after the last town before the border, by its own name.
+    const std::string& home = towns_[last_home].name;
+    n.name = prefix + CutName(home, kDraftMaxNameLength - 3 - prefix.size());
     for (int k = 2; usedNames_.count(n.name) > 0; ++k)
-      n.name = prefix + CutName(nodes_[last_home].name, kDraftMaxNameLength - 6 - prefix.size()) + " " + std::to_string(k);
+      n.name = prefix + CutName(home, kDraftMaxNameLength - 6 - prefix.size()) + " " + std::to_string(k);
     usedNames_.insert(n.name);
     const std::size_t id = nodes_.size();
     nodes_.push_back(std::move(n));

@@ -75,6 +75,7 @@ struct Point {
 
 struct Edge {
   std::size_t a, b;
+  bool tree;  // part of the spanning tree: always a two-way road for cars
 };
 
 class Grid {
@@ -115,12 +116,14 @@ std::uint16_t LengthUnits(double km) {
   return static_cast<std::uint16_t>(std::clamp(units, 10.0, 65535.0));
 }
 
-std::uint8_t RoadTypeFor(double importance, double km, Rng& rng) {
+std::uint8_t RoadTypeFor(double importance, double km, bool for_cars, Rng& rng) {
   const double u = rng.Unit();
   if (u < 0.010) return 25;  // ferry
-  if (u < 0.016) return 26;  // cycle path
-  if (u < 0.022) return 27;  // footpath
-  if (u < 0.025) return 28;  // closed
+  if (!for_cars) {
+    if (u < 0.025) return 26;  // cycle path
+    if (u < 0.040) return 27;  // footpath
+    if (u < 0.048) return 28;  // closed
+  }
   int road_class;
   if (importance > 0.93 && km > 8) road_class = 0;
   else if (importance > 0.85) road_class = 1;
@@ -171,12 +174,15 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
   // Names: distinct codes drawn from the invented name space.
   std::vector<std::string> names(n);
   std::unordered_set<std::size_t> used;
+  // Different codes can spell the same name ("Tann-ers-stadt", "Tann-er-stadt").
+  std::unordered_set<std::string> taken;
   const std::size_t name_space = kBaseNames * 8;
   for (std::size_t i = 0; i < n; ++i) {
     if (points[i].twinOf != SIZE_MAX) continue;
     std::size_t code = rng.Below(name_space);
-    while (!used.insert(code).second) code = (code + 1) % name_space;
+    while (!used.insert(code).second || taken.count(InventedName(code))) code = (code + 1) % name_space;
     std::string name = InventedName(code);
+    taken.insert(name);
     const double u = rng.Unit();
     if (u < 0.03) {
       std::string junction = "A" + std::to_string(1 + rng.Below(99)) +
@@ -188,6 +194,7 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
     } else if (points[i].importance > 0.9 && name.size() < kDraftMaxNameLength) {
       name += '+';
     }
+    if (!taken.insert(name).second) name = InventedName(code);  // a junction name already given
     names[i] = std::move(name);
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -202,8 +209,8 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
   std::vector<int> degree(n, 0);
   std::vector<Edge> edges;
   std::set<std::pair<std::size_t, std::size_t>> joined;
-  auto join = [&](std::size_t a, std::size_t b) {
-    edges.push_back({a, b});
+  auto join = [&](std::size_t a, std::size_t b, bool tree) {
+    edges.push_back({a, b, tree});
     joined.insert({std::min(a, b), std::max(a, b)});
     ++degree[a];
     ++degree[b];
@@ -229,7 +236,7 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
         for (std::size_t id = 0; id < i; ++id)
           if (degree[id] < 4) { best = id; break; }
       }
-      if (best != SIZE_MAX) join(i, best);
+      if (best != SIZE_MAX) join(i, best, true);
     }
     grid.Add(i, points[i]);
   }
@@ -246,7 +253,7 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
       if (degree[i] >= 4) break;
       if (degree[id] >= 4 || joined.count({std::min(i, id), std::max(i, id)})) continue;
       if (degree[i] >= 2 && !rng.Chance(0.35)) continue;
-      join(i, id);
+      join(i, id, false);
     }
   }
 
@@ -260,10 +267,10 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
     if (twin) {
       c.roadType = 24;  // town roads between the parts of one town
     } else {
-      c.roadType = RoadTypeFor(std::min(points[e.a].importance, points[e.b].importance), km, rng);
+      c.roadType = RoadTypeFor(std::min(points[e.a].importance, points[e.b].importance), km, e.tree, rng);
     }
     c.road = twin ? std::string() : RoadNameFor(c.roadType, rng);
-    const bool one_way = !twin && rng.Chance(options.oneWayShare);
+    const bool one_way = !e.tree && rng.Chance(options.oneWayShare);
     c.neighbour = static_cast<std::uint16_t>(e.b + 1);
     map[e.a].connections.push_back(c);
     if (!one_way) {

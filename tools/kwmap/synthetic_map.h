@@ -1,11 +1,12 @@
 // Synthetic maps for tests and benchmarks: any number of places up to the
 // format's limit, made deterministically from a seed. The places are scattered
-// over a plane, joined into one connected network with two to four
-// connections each and a realistic mix of road types (motorways between the
-// larger places, major and minor roads, town passages, a few one-way roads,
-// ferries, cycle paths, footpaths and closed roads). Names are invented,
-// unique, and include '$' groups, signposted '+' places and motorway junction
-// names, so that index order and display rules are exercised.
+// over a plane and joined into one network with two to four connections each,
+// in which every place is reachable by car from every other, with a realistic
+// mix of road types (motorways between the larger places, major and minor
+// roads, town passages, a few one-way roads, ferries, cycle paths, footpaths
+// and closed roads). Names are invented, unique, and include '$' groups,
+// signposted '+' places and junction and border-crossing names, so that index
+// order and the display rules are exercised.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,239 @@
+#include "kwmap/dach_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "kwmap/map_check.h"
+#include "kwmap/map_text.h"
+#include "kwmap/substitution_source.h"
+#include "map/map_file.h"
+#include "route/route_search.h"
+#include "search/cp437.h"
+#include "settings/settings.h"
+
+namespace kw {
+namespace {
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(KW_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Cp(std::u8string_view s) { return Utf8ToCp437(s); }
+
+class BundledMap : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tsv_ = new std::string(ReadSource("data/towns-dach.tsv"));
+    map_ = new DraftMap;
+    stats_ = new DachStats;
+    std::string error;
+    ok_ = GenerateDachDraft(*tsv_, *map_, *stats_, error);
+    EXPECT_TRUE(ok_) << error;
+    bytes_ = new std::vector<std::uint8_t>;
+    EXPECT_TRUE(EncodeDraft(*map_, *bytes_, error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete tsv_;
+    delete map_;
+    delete stats_;
+    delete bytes_;
+  }
+  void SetUp() override { ASSERT_TRUE(ok_); }
+
+  static PlaceId Find(std::string_view stored) {
+    for (std::size_t k = 0; k < map_->size(); ++k)
+      if ((*map_)[k].name == stored) return static_cast<PlaceId>(k + 1);
+    return 0;
+  }
+
+  static inline std::string* tsv_ = nullptr;
+  static inline DraftMap* map_ = nullptr;
+  static inline DachStats* stats_ = nullptr;
+  static inline std::vector<std::uint8_t>* bytes_ = nullptr;
+  static inline bool ok_ = false;
+};
+
+TEST_F(BundledMap, PassesTheCheckAndIsConnectedByCar) {
+  const MapCheckReport r = CheckMapBytes(*bytes_);
+  EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+  EXPECT_EQ(r.oneWay, 0u);
+  EXPECT_EQ(r.reachableByCar, map_->size());
+  EXPECT_LE(map_->size(), kDraftMaxPlaces);
+}
+
+TEST_F(BundledMap, HoldsEveryPlaceOfTheListWithAnUnambiguousName) {
+  EXPECT_EQ(stats_->rows, 10903u);
+  EXPECT_EQ(stats_->mergedDistricts, 566u);
+  EXPECT_EQ(stats_->towns, 10903u - 566u);
+  std::map<std::string, int> shown;
+  for (const DraftPlace& p : *map_) {
+    EXPECT_LE(p.name.size(), 40u);
+    if (p.name.find('$') == std::string::npos) ++shown[DisplayName(p.name).str()];
+  }
+  for (const auto& [name, count] : shown) EXPECT_EQ(count, 1) << Cp437ToUtf8Bytes(name);
+  // Every town of the list (less the districts) is a place of the map.
+  const std::size_t towns = static_cast<std::size_t>(std::count_if(map_->begin(), map_->end(), [](const DraftPlace& p) {
+    return p.name.find('$') == std::string::npos && p.name.rfind(Cp(u8"Grenzübergang "), 0) != 0 &&
+           !(p.name.size() > 2 && (p.name[0] == 'A' || p.name[0] == 'S') && p.name[1] >= '0' && p.name[1] <= '9');
+  }));
+  EXPECT_EQ(towns, stats_->towns);
+}
+
+TEST_F(BundledMap, NamesFollowTheMapConventions) {
+  const std::vector<std::u8string_view> present = {
+      u8"München+", u8"Köln+", u8"Frankfurt am Main+", u8"Frankfurt (Oder)+", u8"Wien+", u8"Genf+",
+      u8"Vandoeuvres",            // the œ of Vandœuvres has no code page 437 code
+      u8"Neustadt+",              // Neustadt an der Weinstraße: far the largest Neustadt
+      u8"Neustadt (Hessen)",      // the other places of a shared name carry their Land
+      u8"Zell (Tirol)", u8"Zell (Kanton LU)",
+      u8"Berlin$2",               // a second place of a city with many roads
+      u8"A2/A9 Kreuz Berlin", u8"A1/A7 Kreuz Hamburg", u8"A3/A7 Kreuz Würzburg", u8"A7 Flensburg",
+      u8"Grenzübergang Kiefersfelden",
+  };
+  std::set<std::string> names;
+  for (const DraftPlace& p : *map_) names.insert(p.name);
+  for (const auto name : present) EXPECT_TRUE(names.count(Cp(name))) << std::string(name.begin(), name.end());
+  // Two places of one name in one Land are told apart by the nearest town.
+  std::size_t by_town = 0;
+  for (const std::string& n : names) by_town += n.rfind("Altdorf (bei ", 0) == 0;
+  EXPECT_GE(by_town, 4u);
+}
+
+TEST_F(BundledMap, UsesEveryKindOfRoad) {
+  std::set<int> types;
+  bool lake_constance = false;
+  const PlaceId friedrichshafen = Find("Friedrichshafen+");
+  const PlaceId romanshorn = Find("Romanshorn");
+  ASSERT_NE(friedrichshafen, 0);
+  ASSERT_NE(romanshorn, 0);
+  for (std::size_t k = 0; k < map_->size(); ++k)
+    for (const DraftConnection& c : (*map_)[k].connections) {
+      types.insert(c.roadType);
+      lake_constance = lake_constance || (k + 1 == friedrichshafen && c.neighbour == romanshorn && c.roadType == 25);
+    }
+  EXPECT_TRUE(lake_constance);
+  for (const int t : {0, 1, 6, 10, 11, 13, 14, 16, 18, 21, 23, 25, 26, 27, 28}) EXPECT_TRUE(types.count(t)) << t;
+}
+
+TEST_F(BundledMap, IsTheSameOnEveryRun) {
+  DraftMap again;
+  DachStats stats;
+  std::string error;
+  ASSERT_TRUE(GenerateDachDraft(*tsv_, again, stats, error));
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(EncodeDraft(again, bytes, error));
+  EXPECT_EQ(bytes, *bytes_);
+}
+
+TEST_F(BundledMap, DumpThenBuildReproducesItByteForByte) {
+  const MapCheckReport r = CheckMapBytes(*bytes_);
+  ASSERT_TRUE(r.decoded);
+  DraftMap rebuilt;
+  std::string error;
+  ASSERT_TRUE(ParseMapText(DumpMapText(r.map), rebuilt, error)) << error;
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(EncodeDraft(rebuilt, bytes, error)) << error;
+  EXPECT_EQ(bytes, *bytes_);
+}
+
+TEST_F(BundledMap, SubstitutionsNameItsPlaces) {
+  std::vector<SubstitutionRule> rules;
+  std::string error;
+  ASSERT_TRUE(ParseSubstitutionSource(ReadSource("data/kwdata-chg.txt"), rules, error)) << error;
+  EXPECT_EQ(UnknownReplacement(rules, *map_), "");
+  std::map<std::string, std::string> by_typed;
+  for (const auto& r : rules) by_typed[r.typed] = r.replacement;
+  EXPECT_EQ(by_typed["muenchen"], Cp(u8"München"));
+  EXPECT_EQ(by_typed["cologne"], Cp(u8"Köln"));
+  EXPECT_EQ(by_typed["vienna"], "Wien");
+  EXPECT_EQ(by_typed["nuremberg"], Cp(u8"Nürnberg"));
+  EXPECT_EQ(by_typed["geneva"], "Genf");
+}
+
+// Fastest routes (the program's default speeds and weights 100/0/0) between
+// large cities come within 15 % of the real road distances.
+TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
+  const std::string path = ::testing::TempDir() + "kwmap_bundled_test.MAP";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes_->data(), 1, bytes_->size(), f), bytes_->size());
+    std::fclose(f);
+  }
+  MapFile file;
+  ASSERT_EQ(OpenMapFile(file, path.substr(0, path.size() - 4)), MapOpenStatus::kOk);
+  LoadMapIndex(file);
+  Settings settings;
+  DefaultSettings(settings);
+  RouteState state;
+  struct Trip {
+    std::u8string_view from, to;
+    double realKm;
+  };
+  const std::vector<Trip> trips = {
+      {u8"Hamburg+", u8"München+", 780}, {u8"Berlin+", u8"München+", 585},
+      {u8"Köln+", u8"Frankfurt am Main+", 190}, {u8"Hamburg+", u8"Berlin+", 290},
+      {u8"Wien+", u8"Salzburg+", 300}, {u8"Zürich+", u8"München+", 315},
+  };
+  for (const Trip& t : trips) {
+    const PlaceId from = Find(Cp(t.from)), to = Find(Cp(t.to));
+    ASSERT_NE(from, 0);
+    ASSERT_NE(to, 0);
+    ASSERT_TRUE(RouteSearch(file, settings, RouteWeights{100, 0, 0}, state, from, to));
+    std::uint32_t units = 0;
+    for (PlaceId p = to; p != from;) {
+      const PlaceId q = file.Predecessor[p];
+      ASSERT_NE(q, 0);
+      const Place place = ReadPlace(file, q);
+      std::uint32_t leg = 0;
+      for (const Connection& c : place.connections)
+        if (c.neighbour == p) leg = c.length;  // the later slot counts, as in the itinerary
+      units += leg;
+      p = q;
+    }
+    const double km = units / 100.0;
+    std::cout << "  " << Cp437ToUtf8Bytes(DisplayName(Cp(t.from))) << " - " << Cp437ToUtf8Bytes(DisplayName(Cp(t.to)))
+              << ": " << km << " km (real " << t.realKm << " km, " << (km / t.realKm - 1) * 100 << " %)\n";
+    EXPECT_NEAR(km, t.realKm, t.realKm * 0.15) << std::string(t.from.begin(), t.from.end());
+  }
+  CloseMapFile(file);
+  FreeMapTables(file);
+  std::remove(path.c_str());
+}
+
+TEST(DachList, RefusesAMalformedList) {
+  struct Bad {
+    const char* what;
+    std::string tsv;
+    std::string error;
+  };
+  const std::string header = "geonameid\tname\tcountry\tfeature_code\tadmin1\tpopulation\tlatitude\tlongitude\n";
+  const std::vector<Bad> cases = {
+      {"empty", "", "no places in the list"},
+      {"header only", header, "no places in the list"},
+      {"seven fields", header + "1\tAue\tDE\tPPL\t13\t100\t50.5\n", "line 2: 8 tab-separated fields expected"},
+      {"population text", header + "1\tAue\tDE\tPPL\t13\tviele\t50.5\t12.7\n", "line 2: name, population or position"},
+      {"position outside", header + "1\tAue\tDE\tPPL\t13\t100\t95\t12.7\n", "line 2: name, population or position"},
+      {"garbage", header + std::string("\x01\x02\x03\xFF\t\t\t\t\t\t\t\n"), "line 2: name, population or position"},
+      {"no motorway towns", header + "1\tAue\tDE\tPPL\t13\t100\t50.5\t12.7\n", "motorway A1/E47: no place Heiligenhafen"},
+  };
+  for (const Bad& c : cases) {
+    DraftMap map;
+    DachStats stats;
+    std::string error;
+    EXPECT_FALSE(GenerateDachDraft(c.tsv, map, stats, error)) << c.what;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace kw
