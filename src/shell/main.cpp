@@ -27,17 +27,22 @@ std::uint8_t FindTextMode(int columns, int rows) {
   return static_cast<std::uint8_t>(code);
 }
 
-// The terminal's size; 80 x 25 when standard output is not a terminal.
+// The display as start-up sees it: the text mode of the terminal's size (80 x
+// 25 when its size is none of the table or unknown, as when standard output
+// is not a terminal); a mode is supported when the terminal is at least as
+// large.
 kw::DisplayInfo TerminalDisplay() {
-  kw::DisplayInfo d;
+  int columns = 80;
+  int rows = 25;
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    d.columns = ws.ws_col;
-    d.rows = ws.ws_row;
+    columns = ws.ws_col;
+    rows = ws.ws_row;
   }
-  d.currentMode = FindTextMode(d.columns, d.rows);
-  const int columns = d.columns;
-  const int rows = d.rows;
+  kw::DisplayInfo d;
+  d.currentMode = FindTextMode(columns, rows);
+  d.columns = kw::ModeTable[d.currentMode].columns;
+  d.rows = kw::ModeTable[d.currentMode].rows;
   d.modes.findMode = FindTextMode;
   d.modes.supported = [columns, rows](std::uint8_t mode) {
     if (mode >= kw::kModeCount) return false;
