@@ -396,6 +396,25 @@ TEST_F(RouteSearchTest, HugeCostsSaturateAndTheRouteIsStillFound) {
   EXPECT_EQ(Chain(map, 5), (std::vector<PlaceId>{1, 2, 3, 4, 5}));
 }
 
+TEST_F(RouteSearchTest, RoadFromTheStartBackToItselfLeavesTheStartAlone) {
+  // A loop road at the start must neither queue the start again nor make it
+  // its own predecessor, which would leave the route without an end.
+  std::vector<Road> roads;
+  roads.push_back(Road{2, 2, 300, 16});
+  Both(roads, 2, 1, 500, 16);
+  Both(roads, 2, 3, 500, 16);
+  TestMap t(3, roads);
+  ASSERT_TRUE(t.ok()) << t.error();
+  MapFile& map = t.map();
+  for (PlaceId d : {2, 3, 1}) {
+    EXPECT_TRUE(Search(map, 2, d)) << d;
+    EXPECT_EQ(map.BestCost[2], 0);
+    EXPECT_EQ(map.Predecessor[2], 0);
+  }
+  EXPECT_EQ(Chain(map, 3), (std::vector<PlaceId>{2, 3}));
+  EXPECT_EQ(Chain(map, 1), (std::vector<PlaceId>{2, 1}));
+}
+
 TEST_F(RouteSearchTest, NegativeCostsFromAFactorsFileKeepTheChainFinite) {
   // Cost factors loaded from a file may be negative; a road back into the
   // start must not make the start its own predecessor.
