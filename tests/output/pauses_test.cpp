@@ -188,6 +188,17 @@ TEST(InsertPauses, UserPauseCountsForADueTablePause) {
   }
 }
 
+TEST(InsertPauses, LongUserPauseBeforeTheDueTimeAbsorbsIt) {
+  // 1:30 of driving, 150 minutes of pause, 2:30 more: the pause itself
+  // reaches the 2:00 due time of row 8, and the table pause is not added.
+  Built b(EvenRoute(8, 30));
+  Settings s = PauseSettings();
+  ASSERT_TRUE(StartItinerary(b.it, 1, 4, PredecessorsAlong(b.map, Range(1, 4)), b.reader, s.speeds));
+  ASSERT_TRUE(ContinueItinerary(b.it, 9, 150, PredecessorsAlong(b.map, Range(4, 9)), b.reader, s.speeds));
+  BuildDisplayList(b.it, b.reader, s);
+  EXPECT_EQ(DisplaySequence(b.it), "1 2 3 4 P150 4 5 6 7 8 9");
+}
+
 TEST(MarkerLines, Texts) {
   ItineraryEntry pause;
   pause.place = PauseMarker;
