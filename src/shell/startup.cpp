@@ -142,8 +142,12 @@ ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<v
 MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::string_view)> showMessage,
                                  std::function<bool(MapOpenStatus)> retryMapOpen) {
   MapReloadHooks hooks;
-  // The search opens the substitution file itself whenever it uses it.
-  hooks.reassignSubstitutionFile = [&state](std::string_view) { state.substitutionFile.Close(); };
+  // As at start-up, the new map's substitution file is opened when there is
+  // one; the search opens it again whenever it uses it.
+  hooks.reassignSubstitutionFile = [&state](std::string_view mapBaseName) {
+    state.substitutionFile.Close();
+    state.substitutionFile.Open(std::string(mapBaseName) + ".CHG", FileShare::kReadOnlyDenyWrite);
+  };
   hooks.resetLastSearch = [&state] { ResetLastSearch(state.route); };
   hooks.openMap = [retryMapOpen](MapFile& map, std::string_view mapBaseName) {
     for (;;) {

@@ -285,7 +285,12 @@ TEST_F(StartupTest, SwitchingTheMapReadsItsConfigurationButNotItsSettingsFiles) 
   EXPECT_EQ(state->settings.screenMode, 15);
   EXPECT_EQ(state->start, -2) << "the input screen rebuilds itself in the new mode";
   EXPECT_EQ(state->route.lastSearch.start, 0);
-  EXPECT_FALSE(state->substitutionFile.IsOpen());
+  EXPECT_FALSE(state->substitutionFile.IsOpen()) << "OTHER has no substitution file";
+
+  state->mapBaseName = mapBase;
+  ASSERT_TRUE(ReloadMap(state->map, mapBase, MapReloadHooksFor(*state, hooks.showMessage)));
+  ASSERT_TRUE(state->substitutionFile.IsOpen());
+  EXPECT_EQ(state->substitutionFile.path(), mapBase + ".CHG");
   ShutdownProgram(*state);
 }
 
