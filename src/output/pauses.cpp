@@ -64,7 +64,11 @@ void InsertOvernightStays(Itinerary& it, ItineraryEntry* segStart, ItineraryEntr
       if (e->IsPlace()) e->time -= acc;
       if (e == segEnd) break;
     }
-    InsertPauses(it, dayStart, o->prev, pauses);
+    // The day ends at the last place before the stay; a pause entered there
+    // on continuing belongs to the day but does not end its driving.
+    ItineraryEntry* dayEnd = o->prev;
+    while (dayEnd != nullptr && dayEnd->IsPause() && dayEnd != dayStart) dayEnd = dayEnd->prev;
+    InsertPauses(it, dayStart, dayEnd, pauses);
     dayStart = cut;
     h = DrivingHalfHours(cut, segEnd);
   }

@@ -188,6 +188,18 @@ TEST(InsertPauses, UserPauseCountsForADueTablePause) {
   }
 }
 
+TEST(InsertOvernightStays, StayAfterAnEnteredPauseKeepsTheDaysPauses) {
+  // 9:45 of driving to an intermediate destination, a pause of 30 minutes
+  // there, then on: the limit is reached at the new start, so the stay comes
+  // right after the entered pause. The day still gets its table pauses.
+  Built b(EvenRoute(12, 65));
+  Settings s = PauseSettings();
+  ASSERT_TRUE(StartItinerary(b.it, 1, 10, PredecessorsAlong(b.map, Range(1, 10)), b.reader, s.speeds));
+  ASSERT_TRUE(ContinueItinerary(b.it, 13, 30, PredecessorsAlong(b.map, Range(10, 13)), b.reader, s.speeds));
+  BuildDisplayList(b.it, b.reader, s);
+  EXPECT_EQ(DisplaySequence(b.it), "1 2 P10 3 4 P20 5 6 P60 7 P10 8 P15 9 10 P30 N 10 11 P15 12 13");
+}
+
 TEST(InsertPauses, LongUserPauseBeforeTheDueTimeAbsorbsIt) {
   // 1:30 of driving, 150 minutes of pause, 2:30 more: the pause itself
   // reaches the 2:00 due time of row 8, and the table pause is not added.
