@@ -13,6 +13,9 @@
 namespace kw {
 namespace {
 
+// Test texts are converted at run time; the tables here hold many of them.
+std::string Cp(std::u8string_view utf8) { return Utf8ToCp437(utf8); }
+
 using test::TempDir;
 using test::WriteTestMap;
 
@@ -24,8 +27,8 @@ struct DisplayCase {
 TEST(DisplayName, FollowsTheDollarAndPlusRules) {
   const std::string forty(40, 'x');
   const std::vector<DisplayCase> cases = {
-      {std::string(u8"Köln$2"_cp), std::string(u8"Köln"_cp)},
-      {std::string(u8"Raststätte Nord+"_cp), std::string(u8"Raststätte Nord"_cp)},
+      {Cp(u8"Köln$2"), Cp(u8"Köln")},
+      {Cp(u8"Raststätte Nord+"), Cp(u8"Raststätte Nord")},
       {"A+B$x", "A+B"},
       {"A+B", "A+B"},
       {"Ort$a$b", "Ort"},
@@ -44,26 +47,26 @@ TEST(DisplayName, FollowsTheDollarAndPlusRules) {
 }
 
 TEST(RoadTypeNames, AreClassTimesFivePlusGradeThenTheSpecialTypes) {
-  const std::vector<std::string> classes = {"Autobahn", std::string(u8"Schnellstraße"_cp),
-                                            std::string(u8"Bundesstraße"_cp), std::string(u8"Landstraße"_cp),
-                                            std::string(u8"Nebenstraße"_cp)};
+  const std::vector<std::string> classes = {"Autobahn", Cp(u8"Schnellstraße"),
+                                            Cp(u8"Bundesstraße"), Cp(u8"Landstraße"),
+                                            Cp(u8"Nebenstraße")};
   const std::vector<std::string> grades = {"schnell", "normal", "langsam", "Ortschaft", "Innenstadt"};
   for (std::size_t c = 0; c < 5; ++c)
     for (std::size_t g = 0; g < 5; ++g) EXPECT_EQ(RoadTypeNames[c * 5 + g], classes[c] + " " + grades[g]);
-  EXPECT_EQ(RoadTypeNames[25], u8"Fährverbindung"_cp);
+  EXPECT_EQ(RoadTypeNames[25], Cp(u8"Fährverbindung"));
   EXPECT_EQ(RoadTypeNames[26], "Radweg");
-  EXPECT_EQ(RoadTypeNames[27], u8"Fußweg"_cp);
+  EXPECT_EQ(RoadTypeNames[27], Cp(u8"Fußweg"));
   EXPECT_EQ(RoadTypeNames[28], "gesperrt");
   for (auto name : RoadTypeNames) EXPECT_LE(name.size(), 25u);
 }
 
 std::vector<MapWriterPlace> SampleMap() {
   return {
-      {std::string(u8"Aachen"_cp), {{2, 6412, 1, "A4"}, {3, 150, 18, ""}}},
-      {std::string(u8"Köln$2"_cp),
-       {{1, 6412, 1, "A4"}, {3, 65535, 25, std::string(u8"Rheinfähre"_cp)}, {4, 1, 28, "BBBBBBBBBBBBBBBB"}, {1, 0, 0, "x"}}},
+      {Cp(u8"Aachen"), {{2, 6412, 1, "A4"}, {3, 150, 18, ""}}},
+      {Cp(u8"Köln$2"),
+       {{1, 6412, 1, "A4"}, {3, 65535, 25, Cp(u8"Rheinfähre")}, {4, 1, 28, "BBBBBBBBBBBBBBBB"}, {1, 0, 0, "x"}}},
       {std::string(40, 'L'), {{1, 150, 18, ""}}},
-      {std::string(u8"Raststätte Nord+"_cp), {}},
+      {Cp(u8"Raststätte Nord+"), {}},
   };
 }
 
@@ -110,10 +113,10 @@ TEST_F(MapFileTest, ReadsBackEveryPlaceTheWriterWrote) {
 
 TEST_F(MapFileTest, RawAndDisplayNames) {
   Load(SampleMap());
-  EXPECT_EQ(ReadRawName(map_, 2).view(), u8"Köln$2"_cp);
-  EXPECT_EQ(ReadDisplayName(map_, 2).view(), u8"Köln"_cp);
-  EXPECT_EQ(ReadRawName(map_, 4).view(), u8"Raststätte Nord+"_cp);
-  EXPECT_EQ(ReadDisplayName(map_, 4).view(), u8"Raststätte Nord"_cp);
+  EXPECT_EQ(ReadRawName(map_, 2).view(), Cp(u8"Köln$2"));
+  EXPECT_EQ(ReadDisplayName(map_, 2).view(), Cp(u8"Köln"));
+  EXPECT_EQ(ReadRawName(map_, 4).view(), Cp(u8"Raststätte Nord+"));
+  EXPECT_EQ(ReadDisplayName(map_, 4).view(), Cp(u8"Raststätte Nord"));
   EXPECT_EQ(ReadDisplayName(map_, 3).view(), std::string(40, 'L'));
 }
 

@@ -13,6 +13,9 @@
 namespace kw {
 namespace {
 
+// Test texts are converted at run time; the tables here hold many of them.
+std::string Cp(std::u8string_view utf8) { return Utf8ToCp437(utf8); }
+
 struct MaskCase {
   std::string name;
   std::string mask;
@@ -41,13 +44,13 @@ TEST(MatchesDosMask, Table) {
       {"ab", "a*c", false},
       {"", "*", true},
       {"", "?", false},
-      {std::string(u8"Köln.MAP"_cp), std::string(u8"KÖLN.*"_cp), true},
+      {Cp(u8"Köln.MAP"), Cp(u8"KÖLN.*"), true},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*c", false},
       {"x*y", "x*y", true},
       // An upper-cased typed name still finds the file it came from.
-      {std::string(u8"Café.SPD"_cp), std::string(u8"CAFÉ.SPD"_cp), true},
-      {std::string(u8"Málaga.MAP"_cp), "MALAGA.MAP", true},
-      {std::string(u8"Málaga.MAP"_cp), "MOLAGA.MAP", false},
+      {Cp(u8"Café.SPD"), Cp(u8"CAFÉ.SPD"), true},
+      {Cp(u8"Málaga.MAP"), "MALAGA.MAP", true},
+      {Cp(u8"Málaga.MAP"), "MOLAGA.MAP", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesDosMask(c.name, c.mask), c.matches) << c.name << " / " << c.mask;
 }
