@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "ui/dialogs.h"
 
 namespace kw {
 
