@@ -13,9 +13,11 @@ class MapPlaceSource final : public PlaceNameSource {
   std::uint16_t PlaceCount() const override { return map_.placeCount; }
   ShortStr<kMaxPlaceName> DisplayNameOf(PlaceId k) const override;
   void NamesOf(PlaceId k, PlaceNames& out) const override;
+  std::uint16_t ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const override;
 
  private:
   const MapFile& map_;
+  mutable Place place_;  // reused for every read of a scan
 };
 
 // The search's view of a place record: its name and the road names of the

@@ -8,6 +8,12 @@
 
 namespace kw {
 
+std::uint16_t PlaceNameSource::ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const {
+  PlaceNames names;
+  NamesOf(k, names);
+  return ScorePlace(query, names, options);
+}
+
 MemoryPlaceSource MemoryPlaceSource::FromNames(const std::vector<std::string_view>& names) {
   std::vector<PlaceNames> places(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) places[i].name = names[i];
@@ -29,6 +35,11 @@ void MemoryPlaceSource::NamesOf(PlaceId k, PlaceNames& out) const {
     return;
   }
   out = places_[k - 1];
+}
+
+std::uint16_t MemoryPlaceSource::ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const {
+  if (k == 0 || k > PlaceCount()) return 0;
+  return ScorePlace(query, places_[k - 1], options);
 }
 
 void CandidateTable::Clear() {
@@ -89,11 +100,9 @@ void ScanPlaces(std::string_view preparedQuery, const PlaceNameSource& places, c
   table.Clear();
   const std::uint16_t n = places.PlaceCount();
   const unsigned dotEvery = n / 10u;
-  PlaceNames names;
   for (unsigned k = 1; k <= n; ++k) {
     if (n >= 10 && k % dotEvery == 0 && progressDot) progressDot();
-    places.NamesOf(static_cast<PlaceId>(k), names);
-    const std::uint16_t s = ScorePlace(preparedQuery, names, options);
+    const std::uint16_t s = places.ScoreOf(static_cast<PlaceId>(k), preparedQuery, options);
     if (s > 0) table.Insert(static_cast<PlaceId>(k), s);
   }
   table.Recount();
@@ -156,11 +165,9 @@ std::size_t RestrictCandidates(CandidateTable& table, std::string_view text, boo
   ShortStr<kMaxPlaceName> q(text);
   if (!options.caseSensitive) LowerCaseName(q);
   const std::size_t count = std::min(table.count, CandidateTable::kSlots);
-  PlaceNames names;
   for (std::size_t i = 0; i < count; ++i) {
     Candidate& slot = table.slots[i];
-    places.NamesOf(slot.place, names);
-    const std::uint16_t s = ScorePlace(q.view(), names, options);
+    const std::uint16_t s = places.ScoreOf(slot.place, q.view(), options);
     if (deleteMatches) {
       if (s > 0) slot.score = NoMatchScore;
     } else {

@@ -32,6 +32,8 @@ class PlaceNameSource {
   virtual ShortStr<kMaxPlaceName> DisplayNameOf(PlaceId k) const = 0;
   // The stored name of place k and the road names of its used connections.
   virtual void NamesOf(PlaceId k, PlaceNames& out) const = 0;
+  // ScorePlace of place k; a source may score its own storage without a copy.
+  virtual std::uint16_t ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const;
 };
 
 // Places held in memory; place k is places[k - 1].
@@ -45,6 +47,7 @@ class MemoryPlaceSource final : public PlaceNameSource {
   std::uint16_t PlaceCount() const override;
   ShortStr<kMaxPlaceName> DisplayNameOf(PlaceId k) const override;
   void NamesOf(PlaceId k, PlaceNames& out) const override;
+  std::uint16_t ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const override;
 
   std::vector<PlaceNames>& places() { return places_; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "settings/settings.h"
 
@@ -16,10 +15,44 @@ struct NameBuf {
   std::string_view view() const { return {chars.data(), len}; }
 };
 
+// Position of needle in hay, or npos. Names are at most 40 characters, so a
+// plain scan beats the set-up cost of the library's search.
 std::size_t Find(std::string_view hay, std::string_view needle) {
-  if (needle.empty() || needle.size() > hay.size()) return std::string_view::npos;
-  const void* at = memmem(hay.data(), hay.size(), needle.data(), needle.size());
-  return at == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(at) - hay.data());
+  const std::size_t n = needle.size();
+  if (n == 0 || n > hay.size()) return std::string_view::npos;
+  const char first = needle[0];
+  const std::size_t last = hay.size() - n;
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (hay[i] != first) continue;
+    std::size_t k = 1;
+    while (k < n && hay[i + k] == needle[k]) ++k;
+    if (k == n) return i;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t FindChar(std::string_view s, char c) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] == c) return i;
+  return std::string_view::npos;
+}
+
+// PosFolded of an already folded query in one road name.
+unsigned RoadPosition(std::string_view foldedQuery, std::string_view road, bool caseSensitive) {
+  road = road.substr(0, std::min(road.size(), kMaxRoadName));
+  if (foldedQuery.empty() || foldedQuery.size() > road.size()) return 0;
+  std::array<char, kMaxRoadName> buf;
+  for (std::size_t i = 0; i < road.size(); ++i) buf[i] = caseSensitive ? road[i] : LowerCaseChar(road[i]);
+  const std::size_t at = Find(std::string_view(buf.data(), road.size()), foldedQuery);
+  return at == std::string_view::npos ? 0 : static_cast<unsigned>(at + 1);
+}
+
+// DisplayNamePart on a name that is already at most 40 characters.
+std::string_view ShownPart(std::string_view name) {
+  const std::size_t dollar = FindChar(name, '$');
+  if (dollar != std::string_view::npos) return name.substr(0, dollar);
+  if (!name.empty() && name.back() == '+') name.remove_suffix(1);
+  return name;
 }
 
 }  // namespace
@@ -82,29 +115,41 @@ std::uint16_t SimilarityScore(std::string_view q, std::string_view n) {
 }
 
 std::uint16_t ScorePlace(std::string_view query, const PlaceNames& place, const SearchOptions& options) {
+  PlaceNameView view;
+  view.name = place.name.view();
+  view.roadCount = static_cast<std::uint8_t>(std::min<std::size_t>(place.roadCount, PlaceNames::kMaxRoads));
+  for (std::size_t i = 0; i < view.roadCount; ++i) view.roads[i] = place.roads[i].view();
+  return ScorePlace(query, view, options);
+}
+
+std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, const SearchOptions& options) {
   const std::string_view q = query.substr(0, std::min(query.size(), kMaxPlaceName));
 
   NameBuf folded;
-  const std::string_view raw = place.name.view();
+  const std::string_view raw = place.name.substr(0, std::min(place.name.size(), kMaxPlaceName));
   folded.len = raw.size();
   for (std::size_t i = 0; i < raw.size(); ++i)
     folded.chars[i] = options.caseSensitive ? raw[i] : LowerCaseChar(raw[i]);
-  std::string_view n = DisplayNamePart(folded.view());
+  std::string_view n = ShownPart(folded.view());
 
   unsigned r = 0;
   if (options.partialWords) {
-    const std::size_t at = Find(n, q);
+    const std::size_t at = Find(n, q);  // plain bytes, as the caller folded them
     if (at != std::string_view::npos) r = static_cast<unsigned>(at + 1);
   }
 
   if (options.streetNames && r == 0) {
     const std::size_t roads = std::min<std::size_t>(place.roadCount, PlaceNames::kMaxRoads);
+    // PosFolded of the query in each road name, with the query folded once.
+    std::array<char, kMaxPlaceName> qBuf;
+    for (std::size_t i = 0; i < q.size(); ++i) qBuf[i] = options.caseSensitive ? q[i] : LowerCaseChar(q[i]);
+    const std::string_view fq(qBuf.data(), q.size());
     for (std::size_t s = 0; s < roads; ++s)
-      r = std::max<unsigned>(r, PosFolded(q, place.roads[s].view(), options.caseSensitive));
+      r = std::max(r, RoadPosition(fq, place.roads[s], options.caseSensitive));
     if (r > 0) r += kStreetNameScoreBase;
   }
 
-  if (options.wildcards && r == 0 && q.find_first_of("?*") != std::string_view::npos) {
+  if (options.wildcards && r == 0 && (FindChar(q, '?') != std::string_view::npos || FindChar(q, '*') != std::string_view::npos)) {
     const unsigned mark = WildcardMatchPosition(q, n, options.partialWords);
     if (mark > 0) r = mark + kWildcardScoreBase;
   }
@@ -114,7 +159,7 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNames& place, const 
     // tried on each in turn until one is close enough.
     while (r == 0) {
       r = SimilarityScore(q, n);
-      const std::size_t bracket = n.find('[');
+      const std::size_t bracket = FindChar(n, '[');
       if (bracket == std::string_view::npos) break;
       n.remove_prefix(bracket + 1);
     }

@@ -34,8 +34,17 @@ struct PlaceNames {
   std::uint8_t roadCount = 0;
 };
 
+// The same texts as views into storage the caller keeps, so that a place read
+// from the map is scored without copying its names.
+struct PlaceNameView {
+  std::string_view name;
+  std::array<std::string_view, PlaceNames::kMaxRoads> roads{};
+  std::uint8_t roadCount = 0;
+};
+
 // Score of `place` for `query` (cut to 40). The caller has lower-cased the
 // query unless caseSensitive is on. Allocates nothing.
+std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, const SearchOptions& options);
 std::uint16_t ScorePlace(std::string_view query, const PlaceNames& place, const SearchOptions& options);
 
 // The wildcard walk on its own: the name position of the last matched

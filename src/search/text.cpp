@@ -112,7 +112,6 @@ constexpr Table MakeCollationTable() {
 }
 
 constexpr Table kUpper = MakeUpperTable();
-constexpr Table kLower = MakeLowerTable();
 constexpr Table kWeight = MakeCollationTable();
 
 static_assert(kWeight[Byte('A')] == 30 && kWeight[Byte('z')] == 117 && kWeight[Byte('9')] == 19);
@@ -187,6 +186,10 @@ std::string PadLeft(std::string s, int w) {
 
 }  // namespace
 
+namespace detail {
+constinit const std::array<unsigned char, 256> kLowerCaseTable = MakeLowerTable();
+}
+
 const std::array<std::string_view, kJunctionWordCount> JunctionWords = {
     u8"dreieck"_cp, u8"kreuz"_cp,  u8"abzweig"_cp,     u8"raststätte"_cp,
     u8"parkplatz"_cp, u8"knoten"_cp, u8"verzweigung"_cp,
@@ -197,8 +200,6 @@ char UpperCaseChar(char c) { return static_cast<char>(kUpper[Byte(c)]); }
 void UpperCaseString(std::string& s) {
   for (char& c : s) c = UpperCaseChar(c);
 }
-
-char LowerCaseChar(char c) { return static_cast<char>(kLower[Byte(c)]); }
 
 void LowerCaseName(std::string& s) {
   for (char& c : s) c = LowerCaseChar(c);

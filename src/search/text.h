@@ -31,7 +31,13 @@ void UpperCaseString(ShortStr<N>& s) {
   for (std::size_t i = 0; i < s.size(); ++i) s[i] = UpperCaseChar(s[i]);
 }
 
-char LowerCaseChar(char c);
+namespace detail {
+extern const std::array<unsigned char, 256> kLowerCaseTable;
+}
+// Inline because scoring folds every name of the map with it.
+inline char LowerCaseChar(char c) {
+  return static_cast<char>(detail::kLowerCaseTable[static_cast<unsigned char>(c)]);
+}
 void LowerCaseName(std::string& s);
 template <std::size_t N>
 void LowerCaseName(ShortStr<N>& s) {

@@ -1,0 +1,164 @@
+// A full place scan over a map of 16,383 places with every search switch on,
+// once for a query that only error correction can match and once for a
+// wildcard query, against a baseline that only looks for the query bytes in
+// each name (memmem). Both the scan through the map file reader and the scan
+// over names held in memory are measured.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "map/map_file.h"
+#include "map/map_writer.h"
+#include "search/cp437.h"
+#include "search/map_place_source.h"
+#include "search/place_search.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr std::size_t kPlaces = 16383;
+
+std::vector<kw::MapWriterPlace> MakePlaces() {
+  static const char* const kFirst[] = {"Ober", "Unter", "Neu", "Alt", "Groß", "Klein", "Bad ", "Sankt ", "", "", "", ""};
+  static const char* const kStem[] = {"berg", "burg", "dorf", "feld", "hausen", "heim", "kirchen", "stadt",
+                                      "bach", "au",   "brück", "hagen", "rode", "wald", "stein", "born"};
+  static const char* const kRoot[] = {"Lind", "Eich", "Buch", "Hohen", "Rosen", "Wolfs", "Mühl", "Kalt",
+                                      "Schön", "Stein", "Grün", "Sonn", "Wald", "Fried", "Marien", "Kirch",
+                                      "Elch", "Hamm", "Otter", "Weiß"};
+  std::mt19937 rng(20261222);
+  std::vector<kw::MapWriterPlace> places(kPlaces);
+  for (std::size_t i = 0; i < kPlaces; ++i) {
+    std::string name;
+    const unsigned kind = rng() % 40;
+    if (kind == 0) name = "A" + std::to_string(1 + rng() % 99) + " Dreieck ";
+    name += kFirst[rng() % std::size(kFirst)];
+    name += kRoot[rng() % std::size(kRoot)];
+    name += kStem[rng() % std::size(kStem)];
+    if (kind == 1) name += "$" + std::to_string(rng() % 9);
+    if (kind == 2) name += "+";
+    if (kind == 3) name += " (Kr. " + std::string(kRoot[rng() % std::size(kRoot)]) + ")";
+    // The syllables are written in UTF-8 here; names in a map are CP437.
+    places[i].name = kw::Utf8ToCp437(std::string_view(name)).substr(0, 40);
+  }
+  std::sort(places.begin(), places.end(), [](const kw::MapWriterPlace& a, const kw::MapWriterPlace& b) {
+    return kw::CompareIndexNames(kw::DisplayNamePart(a.name), kw::DisplayNamePart(b.name)) < 0;
+  });
+  for (std::size_t i = 0; i < kPlaces; ++i) {
+    const unsigned n = 1 + rng() % 4;
+    for (unsigned c = 0; c < n; ++c) {
+      kw::MapWriterConnection con;
+      con.neighbour = static_cast<kw::PlaceId>(1 + rng() % kPlaces);
+      con.length = static_cast<std::uint16_t>(100 + rng() % 5000);
+      con.roadType = static_cast<kw::RoadType>(rng() % 25);
+      static const char* const kClass[] = {"A", "B", "L", "K"};
+      con.roadName = std::string(kClass[rng() % 4]) + std::to_string(1 + rng() % 999);
+      places[i].connections.push_back(con);
+    }
+  }
+  return places;
+}
+
+struct Fixture {
+  Fixture() {
+    places = MakePlaces();
+    std::vector<kw::PlaceNames> names(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      names[i].name = places[i].name;
+      for (const auto& c : places[i].connections) names[i].roads[names[i].roadCount++] = c.roadName;
+    }
+    memory = kw::MemoryPlaceSource(std::move(names));
+    char dirTemplate[] = "/tmp/kw_search_bench_XXXXXX";
+    if (mkdtemp(dirTemplate) == nullptr) std::abort();
+    dir = dirTemplate;
+    base = dir + "/kwdata";
+    if (!kw::WriteMapFile(base + ".MAP", places).ok()) std::abort();
+    if (kw::OpenMapFile(map, base) != kw::MapOpenStatus::kOk) std::abort();
+    kw::LoadMapIndex(map);
+    options.useSubstitutionFile = false;
+    options.partialWords = true;
+    options.errorCorrection = true;
+    options.streetNames = true;
+    options.wildcards = true;
+    options.caseSensitive = false;
+  }
+  ~Fixture() {
+    kw::FreeMapTables(map);
+    kw::CloseMapFile(map);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::vector<kw::MapWriterPlace> places;
+  kw::MemoryPlaceSource memory;
+  std::string dir;
+  std::string base;
+  kw::MapFile map;
+  kw::SearchOptions options;
+};
+
+Fixture& Data() {
+  static Fixture f;
+  return f;
+}
+
+// "Lindberg" misspelt: no name or road name contains it, but the names that
+// begin with "Lindberg" are close enough for error correction.
+constexpr std::string_view kErrorQuery = "lindbxrg";
+constexpr std::string_view kWildcardQuery = "m*hl?ach";
+
+void Scan(benchmark::State& state, const kw::PlaceNameSource& source, std::string_view query) {
+  kw::CandidateTable table;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    kw::ScanPlaces(query, source, Data().options, table, nullptr);
+    found = table.count;
+    benchmark::DoNotOptimize(table.slots.data());
+  }
+  state.counters["candidates"] = static_cast<double>(found);
+}
+
+void Baseline(benchmark::State& state, const kw::PlaceNameSource& source, std::string_view query) {
+  kw::PlaceNames names;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (kw::PlaceId k = 1; k <= source.PlaceCount(); ++k) {
+      source.NamesOf(k, names);
+      if (memmem(names.name.data(), names.name.size(), query.data(), query.size()) != nullptr) ++found;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["candidates"] = static_cast<double>(found);
+}
+
+void BM_MapScan_ErrorCorrection(benchmark::State& s) {
+  kw::MapPlaceSource src(Data().map);
+  Scan(s, src, kErrorQuery);
+}
+void BM_MapScan_Wildcard(benchmark::State& s) {
+  kw::MapPlaceSource src(Data().map);
+  Scan(s, src, kWildcardQuery);
+}
+void BM_MapScan_MemmemBaseline(benchmark::State& s) {
+  kw::MapPlaceSource src(Data().map);
+  Baseline(s, src, kErrorQuery);
+}
+void BM_MemoryScan_ErrorCorrection(benchmark::State& s) { Scan(s, Data().memory, kErrorQuery); }
+void BM_MemoryScan_Wildcard(benchmark::State& s) { Scan(s, Data().memory, kWildcardQuery); }
+void BM_MemoryScan_MemmemBaseline(benchmark::State& s) { Baseline(s, Data().memory, kErrorQuery); }
+
+BENCHMARK(BM_MapScan_ErrorCorrection)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapScan_Wildcard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapScan_MemmemBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryScan_ErrorCorrection)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryScan_Wildcard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryScan_MemmemBaseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
