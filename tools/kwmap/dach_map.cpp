@@ -27,6 +27,7 @@ constexpr double kRoadDetour = 1.22;
 constexpr double kSpannerStretch = 1.35;
 constexpr std::size_t kCandidateNeighbours = 8;
 constexpr int kSignpostedPopulation = 50000;
+constexpr double kMaxCorridorLegKm = 130.0;
 
 struct Town {
   std::string name;  // CP437 base name (before disambiguation)
@@ -448,7 +449,18 @@ bool Builder::AddMotorways(std::string& error) {
       auto& list = roads_at[ids[k]];
       if (std::find(list.begin(), list.end(), number) == list.end()) list.push_back(number);
       if (k == 0 || k + 1 == ids.size()) ++ends_at[ids[k]][number];
-      if (k > 0) segments.push_back({ids[k - 1], ids[k], road, c.expressway});
+      if (k > 0) {
+        // Corridor towns are listed a short way apart; a long leg means the
+        // list names a different place of the same name.
+        const Node& from = nodes_[ids[k - 1]];
+        const Node& to = nodes_[ids[k]];
+        if (GreatCircleKm(from.lat, from.lon, to.lat, to.lon) > kMaxCorridorLegKm) {
+          error = "motorway " + std::string(c.road) + ": " + Cp437ToUtf8Bytes(from.name) + " and " +
+                  Cp437ToUtf8Bytes(to.name) + " are too far apart for neighbours on the road";
+          return false;
+        }
+        segments.push_back({ids[k - 1], ids[k], road, c.expressway});
+      }
     }
   }
   for (auto& [town, roads] : roads_at) {

@@ -183,6 +183,10 @@ TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
       {u8"Hamburg+", u8"München+", 780}, {u8"Berlin+", u8"München+", 585},
       {u8"Köln+", u8"Frankfurt am Main+", 190}, {u8"Hamburg+", u8"Berlin+", 290},
       {u8"Wien+", u8"Salzburg+", 300}, {u8"Zürich+", u8"München+", 315},
+      {u8"Frankfurt am Main+", u8"München+", 392}, {u8"Köln+", u8"Berlin+", 575},
+      {u8"Hannover+", u8"Berlin+", 285}, {u8"München+", u8"Wien+", 435},
+      {u8"Genf+", u8"Zürich+", 280}, {u8"Innsbruck+", u8"Wien+", 477},
+      {u8"Hamburg+", u8"Köln+", 425}, {u8"Stuttgart+", u8"München+", 232},
   };
   for (const Trip& t : trips) {
     const PlaceId from = Find(Cp(t.from)), to = Find(Cp(t.to));
