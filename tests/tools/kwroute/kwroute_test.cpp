@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "map/map_writer.h"
@@ -247,6 +248,36 @@ TEST(KwrouteArgs, Table) {
   EXPECT_EQ(w.weights, (RouteWeights{20, 30, 50}));
   EXPECT_TRUE(w.utf8);
   EXPECT_TRUE(w.cost);
+}
+
+TEST(KwrouteArgs, GarbageNeverCrashes) {
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> count(0, 8);
+  std::uniform_int_distribution<int> length(0, 300);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> args(static_cast<std::size_t>(count(rng)));
+    for (std::string& a : args) {
+      a.resize(static_cast<std::size_t>(length(rng) % (round % 3 == 0 ? 300 : 6)));
+      for (char& c : a) c = static_cast<char>(byte(rng) % (round % 2 == 0 ? 256 : 48) + (round % 2 == 0 ? 0 : 40));
+    }
+    const KwrouteArgs r = ParseKwrouteArgs(args);
+    if (r.error.empty() && !r.help) {
+      EXPECT_GE(r.stops.size(), 2u);
+    }
+  }
+}
+
+TEST_F(KwrouteTest, GarbageNamesAreAnsweredNotCrashed) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> byte(1, 255);
+  for (int round = 0; round < 20; ++round) {
+    std::string name(static_cast<std::size_t>(1 + round * 7), ' ');
+    for (char& c : name) c = static_cast<char>(byte(rng));
+    KwrouteOutput out;
+    const int code = Run({"Hamburg", name}, out);
+    EXPECT_TRUE(code == 0 || code == 2 || code == 3 || code == 4) << code;
+  }
 }
 
 // The executable itself: exit codes, usage text, and that the itinerary
