@@ -5,8 +5,13 @@ function(kw_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Tests find the build (for the executables) through KW_BUILD_DIR in their
+  # environment, and the source tree's test data through a compile definition.
+  target_compile_definitions(${name} PRIVATE
+    KW_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    KW_BUILD_DIR_PATH="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KW_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;KW_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "KW_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # kw_add_fuzz_target(NAME SOURCES a.cpp LIBS kw_map ...)
