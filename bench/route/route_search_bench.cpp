@@ -156,10 +156,63 @@ void BM_BoostDijkstra(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The reading alone: every place of the map once, as a full search reads it.
+void BM_ReadEveryPlace(benchmark::State& state) {
+  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  Place place;
+  for (auto _ : state) {
+    for (std::size_t p = 1; p <= f.map.placeCount; ++p) {
+      ReadPlace(f.map, static_cast<PlaceId>(p), place);
+      benchmark::DoNotOptimize(place);
+    }
+  }
+}
+
 BENCHMARK(BM_RouteSearch)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_BoostDijkstra)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_ReadEveryPlace)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond);
+
+// The console report, followed by the ratio of the medians (route search
+// over Boost) for each map size of this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      auto& slot = medians_[std::atoi(run.run_name.args.c_str())][run.run_name.function_name];
+      // Without repetitions the single run stands for the median.
+      if (run.run_type == Run::RT_Aggregate || slot == 0.0) slot = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nratio route search / Boost Dijkstra (median real time)\n");
+    for (const auto& [args, times] : medians_) {
+      const auto ours = times.find("BM_RouteSearch");
+      const auto boost = times.find("BM_BoostDijkstra");
+      if (ours == times.end() || boost == times.end() || boost->second <= 0.0) continue;
+      std::printf("  %5d places: %10.1f us / %10.1f us = %.2f\n", args, ours->second, boost->second,
+                  ours->second / boost->second);
+    }
+  }
+
+ private:
+  std::map<int, std::map<std::string, double>> medians_;
+};
 
 }  // namespace
 }  // namespace kw
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kw::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
