@@ -7,6 +7,8 @@
 namespace kw {
 namespace {
 
+using test::Cp;
+
 using test::Chain;
 using test::ChainMap;
 using test::DisplaySequence;
@@ -30,7 +32,7 @@ std::string DisplayAlong(const ChainMap& map, const Settings& s) {
 }
 
 TEST(CompressPlaces, KeepsJunctionsSignpostsBordersAndRoadChanges) {
-  const ChainMap map = Chain({"Start", "Ort2", "A7/A1 Dreieck Nord", "Ort4+", u8"Grenzübergang Ost"_cp.data(),
+  const ChainMap map = Chain({"Start", "Ort2", "A7/A1 Dreieck Nord", "Ort4+", Cp(u8"Grenzübergang Ost"),
                               "Ort6", "Ort7", "A7 Kreuz West", "Ziel"},
                              {{"A7", 1000}, {"A7", 1000}, {"A7", 1000}, {"A7", 1000}, {"A7", 1000},
                               {"B3", 1000}, {"B3", 1000}, {"B3", 1000}});
@@ -88,7 +90,7 @@ TEST(CompressPlaces, TurnStaysWhenAPauseFollowsIt) {
 }
 
 TEST(MergeDollarPlaces, PlacesOfOneTownShowOnceWithTheLastRoad) {
-  const ChainMap map = Chain({"Start", "Stadt$Nord", u8"Stadt$Süd"_cp.data(), "Stadt$West", "Stadtbahn$1", "Ziel"},
+  const ChainMap map = Chain({"Start", "Stadt$Nord", Cp(u8"Stadt$Süd"), "Stadt$West", "Stadtbahn$1", "Ziel"},
                              {{"L1", 1000}, {"B1", 1000}, {"B2", 1000}, {"B3", 1000}, {"B4", 1000}});
   auto reader = map.Reader();
   const Settings s = NoPauses();
@@ -104,7 +106,7 @@ TEST(MergeDollarPlaces, PlacesOfOneTownShowOnceWithTheLastRoad) {
 }
 
 TEST(MergeDollarPlaces, FirstAndLastPlacesAreNotMerged) {
-  const ChainMap map = Chain({"Stadt$Nord", u8"Stadt$Süd"_cp.data(), "Stadt$Ost"}, {{"L1", 1000}, {"B1", 1000}});
+  const ChainMap map = Chain({"Stadt$Nord", Cp(u8"Stadt$Süd"), "Stadt$Ost"}, {{"L1", 1000}, {"B1", 1000}});
   EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 2 3");
 }
 

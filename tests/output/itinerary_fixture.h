@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "map/map_file.h"
+#include "search/cp437.h"
 #include "output/itinerary.h"
 #include "output/place_reader.h"
 #include "settings/settings.h"
 
 namespace kw::test {
+
+// German test texts in code page 437, converted when the test runs.
+inline std::string Cp(std::u8string_view utf8) { return Utf8ToCp437(utf8); }
 
 // Road type 16 (Landstraße normal) runs at 60 km/h by default: a leg of
 // length L (1/100 km) then takes exactly L time units (1/100 minute).

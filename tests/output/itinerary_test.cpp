@@ -8,6 +8,8 @@
 namespace kw {
 namespace {
 
+using test::Cp;
+
 using test::Chain;
 using test::ChainMap;
 using test::Leg;
@@ -57,9 +59,9 @@ TEST(BuildRouteList, StartEqualsDestinationGivesOneEntry) {
 
 TEST(BuildRouteList, CumulatesLegsAndBands) {
   // 10 km at 60 km/h, 26 km at 130 km/h, 5 km ferry at 20 km/h.
-  ChainMap map = Chain({"A", "B", "C", "D"}, {{"B1", 1000}, {"A7", 2600, 0}, {u8"Fähre"_cp.data(), 500, 25}});
-  map.places[2].connections[1].roadName = u8"Fähre"_cp;
-  map.places[3].connections[0].roadName = u8"Fähre"_cp;
+  ChainMap map = Chain({"A", "B", "C", "D"}, {{"B1", 1000}, {"A7", 2600, 0}, {Cp(u8"Fähre"), 500, 25}});
+  map.places[2].connections[1].roadName = Cp(u8"Fähre");
+  map.places[3].connections[0].roadName = Cp(u8"Fähre");
   auto reader = map.Reader();
   const Settings s = test::DefaultTestSettings();
   Itinerary it;
@@ -68,7 +70,7 @@ TEST(BuildRouteList, CumulatesLegsAndBands) {
   for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next)
     got.emplace_back(e->place, e->time, e->distance, e->road.str());
   const std::vector<std::tuple<PlaceId, std::int32_t, std::int32_t, std::string>> want = {
-      {1, 0, 0, "B1"}, {2, 1000, 1000, "A7"}, {3, 2200, 3600, std::string(u8"Fähre"_cp)}, {4, 5700, 4100, ""}};
+      {1, 0, 0, "B1"}, {2, 1000, 1000, "A7"}, {3, 2200, 3600, Cp(u8"Fähre")}, {4, 5700, 4100, ""}};
   EXPECT_EQ(got, want);
   EXPECT_EQ(it.partialRoutes, 1);
   EXPECT_DOUBLE_EQ(it.SpeedBandKm[3], 10.0);  // 60 km/h
@@ -256,9 +258,9 @@ TEST_F(FindDirectionTest, OtherRoadsAreNotFollowed) {
 }
 
 TEST_F(FindDirectionTest, FerryAndDestination) {
-  ChainMap map = Chain({"Hafen", "Insel$Nord", "Dorf"}, {{u8"Fähre"_cp.data(), 1000, 25}, {"L1", 1000}});
-  map.places[0].connections[0].roadName = u8"Fähre"_cp;
-  map.places[1].connections[0].roadName = u8"Fähre"_cp;
+  ChainMap map = Chain({"Hafen", "Insel$Nord", "Dorf"}, {{Cp(u8"Fähre"), 1000, 25}, {"L1", 1000}});
+  map.places[0].connections[0].roadName = Cp(u8"Fähre");
+  map.places[1].connections[0].roadName = Cp(u8"Fähre");
   auto reader = map.Reader();
   Settings s = test::DefaultTestSettings();
   Itinerary it;

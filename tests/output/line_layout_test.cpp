@@ -9,6 +9,8 @@
 namespace kw {
 namespace {
 
+using test::Cp;
+
 using test::ChainMap;
 using test::PredecessorsAlong;
 using test::Range;
@@ -234,7 +236,7 @@ TEST_F(LineLayoutTest, MarkerLines) {
   ItineraryEntry night;
   night.place = OvernightMarker;
   const std::string pauseText = std::string(23, ' ') + "-- 15 min Pause --";
-  const std::string nightText = std::string(21, ' ') + std::string(u8"---- Übernachtung ----"_cp);
+  const std::string nightText = std::string(21, ' ') + Cp(u8"---- Übernachtung ----");
   for (const ColumnTable& layout : {ColumnLayout1, ColumnLayout2}) {
     settings.columns = layout;
     StringDevice device;

@@ -8,6 +8,8 @@
 namespace kw {
 namespace {
 
+using test::Cp;
+
 using test::ChainMap;
 using test::DisplaySequence;
 using test::Leg;
@@ -108,7 +110,7 @@ TEST(InsertPauses, FerryShortensTheDayAndPostponesPauses) {
   for (int k = 1; k <= 17; ++k) {
     const bool ferry = k == 3;
     m.ConnectBoth(static_cast<PlaceId>(k), static_cast<PlaceId>(k + 1),
-                  ferry ? Leg{std::string(u8"Fähre"_cp), 2500, 25} : Leg{"B1", 3000});
+                  ferry ? Leg{Cp(u8"Fähre"), 2500, 25} : Leg{"B1", 3000});
   }
   Settings s = PauseSettings();
   s.speeds.kmh[25] = 60;
@@ -216,7 +218,7 @@ TEST(MarkerLines, Texts) {
   pause.place = PauseMarker;
   pause.time = 1500;
   EXPECT_EQ(PauseLineText(pause), std::string(23, ' ') + "-- 15 min Pause --");
-  EXPECT_EQ(OvernightLineText(), std::string(21, ' ') + std::string(u8"---- Übernachtung ----"_cp));
+  EXPECT_EQ(OvernightLineText(), std::string(21, ' ') + Cp(u8"---- Übernachtung ----"));
 }
 
 }  // namespace

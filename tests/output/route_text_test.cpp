@@ -11,6 +11,8 @@
 namespace kw {
 namespace {
 
+using test::Cp;
+
 using test::ChainMap;
 using test::PredecessorsAlong;
 using test::Range;
@@ -94,7 +96,7 @@ TEST_F(RouteTextTest, CostAnalysisWithDefaultFactors) {
       "Festkosten pro km:    0.00 DM",
       std::string(25, ' ') + "Zwischensumme Strecke:       0.00 DM",
       "",
-      std::string(u8"Benötigte Fahrzeit: "_cp) + " 120 min",
+      Cp(u8"Benötigte Fahrzeit: ") + " 120 min",
       "Festkosten pro min:   0.00 DM",
       std::string(25, ' ') + "Zwischensumme Zeit:          0.00 DM",
       "",
