@@ -180,6 +180,7 @@ BENCHMARK(BM_ReadEveryPlace)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::
 // over Boost) for each map size of this run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
