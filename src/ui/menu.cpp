@@ -282,6 +282,9 @@ void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
   const bool cursorWasShown = CursorShown(tk);
   HideCursor(tk);
   const std::uint8_t saved = TextAttr(tk);
+  // Drawing the box moves the cursor; it goes back where it was.
+  const int cursorX = tk.console.CursorX(tk.writePage);
+  const int cursorY = tk.console.CursorY(tk.writePage);
   SavedBox box = OpenBox(tk, bar, m);
   int highlighted = 0;
   int item = 1;
@@ -373,6 +376,7 @@ void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
   if (x < left || x >= end || y < 1 || y > MenuAt(bar, m).itemCount + 1 || ev.kind == evKey) item = 0;
   CloseBox(tk, box);
   SetTextAttr(tk, saved);
+  tk.console.SetCursor(tk.writePage, cursorX, cursorY);
   if (cursorWasShown) ShowCursor(tk);
   if (item > 0) {
     ev = Event{};

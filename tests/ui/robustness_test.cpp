@@ -1,0 +1,157 @@
+// Garbage input: long scripts of arbitrary keys and clicks against windows
+// holding every kind of control, a menu bar and the standard dialogs. Nothing
+// may crash or read out of bounds (the sanitizer build checks that), and the
+// controls must stay consistent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "settings/settings.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/harness.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace kw {
+namespace {
+
+// Keys the toolkit interprets, with the cursor-block forms and characters.
+std::uint16_t RandomKey(std::mt19937& rng) {
+  static const std::uint16_t interesting[] = {
+      8,      9,      13,     27,     1,      4,      6,      7,      16,     17,     19,
+      22,     25,     127,    ' ',    'j',    'n',    'J',    'N',    0x4700, 0x47E0, 0x4800,
+      0x48E0, 0x4900, 0x49E0, 0x4B00, 0x4BE0, 0x4D00, 0x4DE0, 0x4F00, 0x4FE0, 0x5000, 0x50E0,
+      0x5100, 0x51E0, 0x5200, 0x52E0, 0x5300, 0x53E0, 0x73E0, 0x74E0, 0x75E0, 0x76E0, 0x84E0,
+      0x93E0, 0x0F00, 0x9400, 0x1F00, 0x2500, 0x3B00, 0x6800};
+  std::uniform_int_distribution<int> pick(0, 3);
+  if (pick(rng) == 0) return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 255)(rng));
+  std::uniform_int_distribution<std::size_t> idx(0, std::size(interesting) - 1);
+  return interesting[idx(rng)];
+}
+
+void RandomScript(UiHarness& h, std::mt19937& rng, int steps) {
+  std::uniform_int_distribution<int> kind(0, 4);
+  std::uniform_int_distribution<int> col(0, 79);
+  std::uniform_int_distribution<int> row(0, 24);
+  for (int i = 0; i < steps; ++i) {
+    if (kind(rng) == 0)
+      h.Click(col(rng), row(rng), static_cast<std::uint8_t>(1 + (i % 3 == 0 ? 1 : 0)));
+    else
+      h.console().PushKey(RandomKey(rng));
+  }
+}
+
+void CheckConsistent(const Control* head) {
+  for (const Control* c = head; c; c = c->next) {
+    switch (c->kind) {
+      case kInputLineControl:
+        EXPECT_LE(c->text.size(), std::max<std::size_t>(c->maxLen, 1));
+        EXPECT_LE(c->cursor, c->text.size());
+        EXPECT_LE(c->firstVisible, c->cursor);
+        EXPECT_LT(c->cursor - c->firstVisible, std::max<int>(1, c->width));
+        break;
+      case kListControl:
+        EXPECT_GE(c->selected, 1);
+        EXPECT_LE(c->selected, c->count);
+        EXPECT_FALSE(c->items[static_cast<std::size_t>(c->selected - 1)].empty());
+        EXPECT_LE(c->top, c->selected);
+        break;
+      case kSliderGroupControl:
+        EXPECT_LT(c->currentRow, c->rows);
+        for (auto p : c->positions) EXPECT_LE(p, c->width);
+        break;
+      case kFileListControl:
+        if (c->count > 0) {
+          EXPECT_GE(c->selected, 1);
+          EXPECT_LE(c->selected, c->count);
+          EXPECT_GE(c->selected, c->top);
+          EXPECT_LT(c->selected, c->top + c->shown);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+TEST(Robustness, EveryControlKindSurvivesArbitraryInput) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 rng(seed);
+    UiHarness h;
+    DisableCloseBox(h.tk());  // the window must live through the whole script
+    OpenWindow(h.tk(), 2, 2, 77, 21, 15, 3, "Alles");
+    SetColors(h.tk(), 14, 1);
+    GotoXY(h.tk(), 1, 1);
+    NewInputLine(h.tk(), 12, 20, DefaultCharset(), "Start");
+    Control* list = NewList(h.tk(), 40);
+    list->x = 1;
+    list->y = 3;
+    list->visibleRows = 6;
+    for (int i = 0; i < 25; ++i) list->items[static_cast<std::size_t>(i)] = "Eintrag " + std::to_string(i);
+    ShowList(h.tk(), list);
+    Control* one = NewList(h.tk(), 4);
+    one->x = 20;
+    one->y = 1;
+    one->rowStep = 0;
+    one->items = {"eins", "zwei", "", ""};
+    ShowList(h.tk(), one);
+    Control box = CheckBoxTemplate();
+    box.x = 40;
+    box.y = 1;
+    AddCheckBox(h.tk(), box);
+    NewButton(h.tk(), 40, 4, "~Knopf");
+    SetColors(h.tk(), 0, 3);
+    NewSliderGroup(h.tk(), 20, 12, 3, 30);
+    Control fl;
+    fl.kind = kFileListControl;
+    fl.x = 45;
+    fl.y = 3;
+    fl.width = 8;
+    fl.fg = 14;
+    fl.bg = 1;
+    fl.flags = 0x7F;
+    fl.path = std::filesystem::temp_directory_path().string();
+    fl.pattern = "*.*";
+    AddFileList(h.tk(), fl);
+
+    RandomScript(h, rng, 1500);
+    const std::vector<Event> evs = h.DispatchAll();
+    (void)evs;
+    ASSERT_NE(ActiveWindow(h.tk()), nullptr);
+    CheckConsistent(FocusedControl(h.tk()));
+  }
+}
+
+TEST(Robustness, DialogsAndMenusSurviveArbitraryInput) {
+  for (unsigned seed = 10; seed <= 14; ++seed) {
+    std::mt19937 rng(seed);
+    UiHarness h;
+    WindowLayout layout;
+    layout.Store(kAskYesNoPosition, 19, 16);
+    layout.Store(kAskFileNamePosition, 10, 8);
+    layout.Store(kConfirmOverwritePosition, 4, 14);
+    MenuBar bar = MenuTemplate;
+    bar.alwaysShown = true;
+    bar.buttonMask = 7;
+    bar.menus[0].title = "~System";
+    bar.menus[0].items[0] = "~Hilfe";
+    bar.menus[1].title = "~Karte";
+    SetMenuBar(h.tk(), bar);
+    RandomScript(h, rng, 400);
+    AskFileName(h.tk(), layout, "Speichern", "route.txt", "Hilfe");
+    RandomScript(h, rng, 100);
+    AskYesNo(h.tk(), layout, "Frage ?", "Ja", "Nein");
+    RandomScript(h, rng, 100);
+    ConfirmOverwrite(h.tk(), layout, std::string(90, 'z'), "Hilfe");
+    RandomScript(h, rng, 200);
+    h.DispatchAll();
+    EXPECT_EQ(h.tk().menuBar, &bar);
+    RemoveMenuBar(h.tk());
+  }
+}
+
+}  // namespace
+}  // namespace kw
