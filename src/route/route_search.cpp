@@ -63,6 +63,7 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
   // A heap not made for this map's size cannot belong to the remembered
   // search either, so it is dropped with it.
   const bool reusable = start == state.lastSearch.start && weights == state.lastSearch.weights &&
+                        settings.speeds == state.lastSpeeds && settings.costs == state.lastCosts &&
                         heap.capacity() == SearchHeapCapacity(placeCount);
   if (!reusable) {
     std::fill(bestCost.begin(), bestCost.end(), kCostUnreached);
@@ -105,6 +106,8 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
   // Also remembered after a cancel, so that the next search from this start
   // goes on with what was settled so far.
   state.lastSearch = LastSearch{start, destination, weights};
+  state.lastSpeeds = settings.speeds;
+  state.lastCosts = settings.costs;
   observer.SearchFinished(!cancelled);
   return !cancelled;
 }

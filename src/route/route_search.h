@@ -33,6 +33,11 @@ struct LastSearch {
 // Predecessor tables: the last search, the edge weights and the heap.
 struct RouteState {
   LastSearch lastSearch;
+  // Speeds and cost factors of the last search. Every change of them resets
+  // the last search anyway; comparing them as well means a change that
+  // missed the reset can never continue a search made with other costs.
+  SpeedTable lastSpeeds;
+  CostFactors lastCosts;
   EdgeWeights edgeWeights;
   SearchHeap heap;
 };

@@ -209,6 +209,26 @@ TEST_F(RouteSearchTest, ChangedSpeedsRecomputeOnceTheSearchIsReset) {
   EXPECT_EQ(Chain(map, 6), (std::vector<PlaceId>{1, 2, 3, 4, 6}));
 }
 
+TEST_F(RouteSearchTest, ChangedSpeedsOrFactorsAreNeverReusedEvenWithoutReset) {
+  TestMap t(6, Network());
+  ASSERT_TRUE(t.ok()) << t.error();
+  MapFile& map = t.map();
+  ASSERT_TRUE(Search(map, 1, 6));
+  settings.speeds.kmh[0] = 30;
+  recorder.Clear();
+  EXPECT_TRUE(Search(map, 1, 5));
+  EXPECT_EQ(recorder.settlingStarted, 1);
+  EXPECT_EQ(map.BestCost[5], 2600 * 60 / 30 / 100 * 100);
+
+  ASSERT_TRUE(Search(map, 1, 6, RouteWeights{0, 0, 100}));
+  settings.costs.factor[kFuelPrice] = Real48::FromDouble(3.0);
+  recorder.Clear();
+  EXPECT_TRUE(Search(map, 1, 2, RouteWeights{0, 0, 100}));
+  EXPECT_EQ(recorder.settlingStarted, 1);
+  // 10 km at 60 km/h: 7 l at 3 DM, divided by 10.
+  EXPECT_EQ(map.BestCost[2], 2100);
+}
+
 TEST_F(RouteSearchTest, UnusableRoadsMakeADestinationUnreachable) {
   // 1 - 2 by Landstraße; 2 - 3 only by cycle path, 3 - 4 footpath, 2 - 5 a
   // closed road, 2 - 6 a road type the speed table turned off.
