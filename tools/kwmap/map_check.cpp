@@ -196,6 +196,11 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
       }
     for (const DraftConnection& c : p.connections) {
       ++r.connections;
+      for (char ch : c.road)
+        if (static_cast<unsigned char>(ch) < 32) {
+          r.notices.push_back(PlaceLabel(k, p.name) + ": a road name holds a control character");
+          break;
+        }
       if (c.neighbour == 0 || c.neighbour > n) continue;
       bool back = false;
       for (const DraftConnection& d : r.map[c.neighbour - 1].connections) back = back || d.neighbour == k;

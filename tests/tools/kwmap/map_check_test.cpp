@@ -57,6 +57,23 @@ TEST(MapCheck, CycleAndFootPathsDoNotCountAsReachableByCar) {
   EXPECT_EQ(r.reachableByCar, 2u);  // A and, by ferry, C
 }
 
+TEST(MapCheck, NotesControlCharactersAndRepeatedNames) {
+  DraftMap map(3);
+  map[0].name = "A\x01";
+  map[0].connections.push_back({2, 100, 0, "B\x02"});
+  map[1].name = "B";
+  map[1].connections.push_back({1, 100, 0, ""});
+  map[2].name = "B";
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(EncodeDraft(map, bytes, error));
+  const MapCheckReport r = CheckMapBytes(bytes);
+  EXPECT_TRUE(r.faults.empty());
+  EXPECT_TRUE(AnyContains(r.notices, ": the name holds a control character"));
+  EXPECT_TRUE(AnyContains(r.notices, ": a road name holds a control character"));
+  EXPECT_TRUE(AnyContains(r.notices, "places 2 and 3 have the same name \"B\""));
+}
+
 void Set16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
   b[at] = static_cast<std::uint8_t>(v & 0xFF);
   b[at + 1] = static_cast<std::uint8_t>(v >> 8);
