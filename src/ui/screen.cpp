@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ui/errors.h"
 
@@ -104,6 +105,8 @@ void DrawContentsOn(Toolkit& tk, int page, const Window& w) {
   }
 }
 
+Cell FrameCellAt(const Window& w, int x, int y, const FrameGlyphs& g);
+
 Cell ComposedCell(const Toolkit& tk, int page, int x, int y, bool& covered) {
   const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
   const Window* active = FrameActive(tk, page);
@@ -113,26 +116,77 @@ Cell ComposedCell(const Toolkit& tk, int page, int x, int y, bool& covered) {
     if (!w.Covers(x, y)) continue;
     covered = true;
     const FrameGlyphs& g = (&w == active) ? kDouble : kSingle;
-    const std::uint8_t a = w.frameAttr;
     if (x >= w.x1 && x <= w.x2 && y >= w.y1 && y <= w.y2)
       return w.contents[static_cast<std::size_t>((y - w.y1) * w.Width() + (x - w.x1))];
-    if (y >= w.y1 && y <= w.y2) return MakeCell(g.vertical, a);
-    if (y == w.y1 - 1) {
-      if (x == w.x1 - 1) return MakeCell(g.topLeft, a);
-      if (x == w.x2 + 1) return MakeCell(g.topRight, a);
-      const int len = static_cast<int>(w.title.size());
-      const int t = x - w.x1 - ((w.x2 - w.x1 - len + 3) / 2) + 2;
-      if (t >= 1 && t <= len)
-        return MakeCell(static_cast<unsigned char>(w.title[static_cast<std::size_t>(t - 1)]), a);
-      return MakeCell(g.horizontal, a);
-    }
-    if (x == w.x1 - 1) return MakeCell(g.bottomLeft, a);
-    if (x == w.x2 + 1) return MakeCell(g.bottomRight, a);
-    return MakeCell(g.horizontal, a);
+    return FrameCellAt(w, x, y, g);
   }
   const int cols = tk.console.Columns();
   const std::size_t idx = static_cast<std::size_t>(y * cols + x);
   return idx < ps.background.size() ? ps.background[idx] : MakeCell(kBlankChar, 7);
+}
+
+// The frame cell of w at (x, y), which lies on its frame.
+Cell FrameCellAt(const Window& w, int x, int y, const FrameGlyphs& g) {
+  const std::uint8_t a = w.frameAttr;
+  if (y >= w.y1 && y <= w.y2) return MakeCell(g.vertical, a);
+  if (y == w.y1 - 1) {
+    if (x == w.x1 - 1) return MakeCell(g.topLeft, a);
+    if (x == w.x2 + 1) return MakeCell(g.topRight, a);
+    const int len = static_cast<int>(w.title.size());
+    const int t = x - w.x1 - ((w.x2 - w.x1 - len + 3) / 2) + 2;
+    if (t >= 1 && t <= len) return MakeCell(static_cast<unsigned char>(w.title[static_cast<std::size_t>(t - 1)]), a);
+    return MakeCell(g.horizontal, a);
+  }
+  if (x == w.x1 - 1) return MakeCell(g.bottomLeft, a);
+  if (x == w.x2 + 1) return MakeCell(g.bottomRight, a);
+  return MakeCell(g.horizontal, a);
+}
+
+// Recomposes every cell of r (screen cells, clipped to the screen) as
+// ComposeCell would, painting background and windows bottom-up into a
+// scratch area so that each cell is written once.
+void ComposeRectOn(Toolkit& tk, int page, Rect r) {
+  const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
+  if (!ps.HasBackground()) return;
+  Console& con = tk.console;
+  const int cols = con.Columns();
+  r.x1 = std::max(r.x1, 0);
+  r.y1 = std::max(r.y1, 0);
+  r.x2 = std::min(r.x2, cols - 1);
+  r.y2 = std::min(r.y2, con.Rows() - 1);
+  if (r.x1 > r.x2 || r.y1 > r.y2) return;
+  const int width = r.x2 - r.x1 + 1;
+  const int height = r.y2 - r.y1 + 1;
+  thread_local std::vector<Cell> scratch;
+  scratch.assign(static_cast<std::size_t>(width * height), MakeCell(kBlankChar, 7));
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const std::size_t from = static_cast<std::size_t>(y * cols + r.x1);
+    if (from + static_cast<std::size_t>(width) <= ps.background.size())
+      std::copy_n(ps.background.data() + from, width, scratch.data() + static_cast<std::size_t>((y - r.y1) * width));
+  }
+  const Window* active = FrameActive(tk, page);
+  for (const auto& wp : ps.windows) {
+    const Window& w = *wp;
+    const int fx1 = std::max(r.x1, w.x1 - 1), fx2 = std::min(r.x2, w.x2 + 1);
+    const int fy1 = std::max(r.y1, w.y1 - 1), fy2 = std::min(r.y2, w.y2 + 1);
+    if (fx1 > fx2 || fy1 > fy2) continue;
+    const FrameGlyphs& g = (&w == active) ? kDouble : kSingle;
+    for (int y = fy1; y <= fy2; ++y) {
+      Cell* row = scratch.data() + static_cast<std::size_t>((y - r.y1) * width - r.x1);
+      if (y >= w.y1 && y <= w.y2) {
+        const int cx1 = std::max(fx1, static_cast<int>(w.x1)), cx2 = std::min(fx2, static_cast<int>(w.x2));
+        if (cx1 <= cx2)
+          std::copy_n(w.contents.data() + static_cast<std::size_t>((y - w.y1) * w.Width() + (cx1 - w.x1)),
+                      cx2 - cx1 + 1, row + cx1);
+        if (fx1 == w.x1 - 1) row[fx1] = MakeCell(g.vertical, w.frameAttr);
+        if (fx2 == w.x2 + 1) row[fx2] = MakeCell(g.vertical, w.frameAttr);
+      } else {
+        for (int x = fx1; x <= fx2; ++x) row[x] = FrameCellAt(w, x, y, g);
+      }
+    }
+  }
+  for (int y = r.y1; y <= r.y2; ++y)
+    con.CopyCells(page, y * cols + r.x1, scratch.data() + static_cast<std::size_t>((y - r.y1) * width), width);
 }
 
 void ComposeCellOn(Toolkit& tk, int page, int x, int y) {
@@ -560,11 +614,20 @@ void DisposeWindow(Toolkit& tk, Window*& win) {
   win = nullptr;
   ps.dirty = true;
   if (tk.redrawEnabled) {
-    for (int y = old.y1 - 1; y <= old.y2 + 1; ++y)
-      for (int x = old.x1 - 1; x <= old.x2 + 1; ++x) {
-        if (newTopDrawn && newTop->Covers(x, y)) continue;
-        ComposeCellOn(tk, page, x, y);
-      }
+    // The new active window was drawn whole by its activation; the rest of
+    // the uncovered area is recomposed.
+    const Rect area{old.x1 - 1, old.y1 - 1, old.x2 + 1, old.y2 + 1};
+    if (newTopDrawn) {
+      const Rect top{newTop->x1 - 1, newTop->y1 - 1, newTop->x2 + 1, newTop->y2 + 1};
+      // Up to four bands of the area around the new top window.
+      ComposeRectOn(tk, page, Rect{area.x1, area.y1, area.x2, std::min(area.y2, top.y1 - 1)});
+      ComposeRectOn(tk, page, Rect{area.x1, std::max(area.y1, top.y2 + 1), area.x2, area.y2});
+      const int my1 = std::max(area.y1, top.y1), my2 = std::min(area.y2, top.y2);
+      ComposeRectOn(tk, page, Rect{area.x1, my1, std::min(area.x2, top.x1 - 1), my2});
+      ComposeRectOn(tk, page, Rect{std::max(area.x1, top.x2 + 1), my1, area.x2, my2});
+    } else {
+      ComposeRectOn(tk, page, area);
+    }
   }
   if (page == tk.activePage) DrawKeyHintLine(tk);
   if (tk.redrawEnabled && !ps.outputWindow) ps.background.clear();

@@ -45,6 +45,12 @@ void ScreenWriter::Render(const FrameInput& f, std::string& out) {
     colors_ = f.colors;
     blinking_ = f.blinking;
     cursorState_ = -1;
+    if (f.colors != sgrColors_ || f.blinking != sgrBlinking_) {
+      for (int a = 0; a < 256; ++a)
+        sgr_[static_cast<std::size_t>(a)] = SgrForAttr(static_cast<std::uint8_t>(a), f.colors, f.blinking);
+      sgrColors_ = f.colors;
+      sgrBlinking_ = f.blinking;
+    }
   }
   int curX = -1;
   int curY = -1;
@@ -68,10 +74,14 @@ void ScreenWriter::Render(const FrameInput& f, std::string& out) {
       }
       const int attr = CellAttr(c);
       if (attr != curAttr) {
-        out += SgrForAttr(static_cast<std::uint8_t>(attr), f.colors, f.blinking);
+        out += sgr_[static_cast<std::size_t>(attr)];
         curAttr = attr;
       }
-      AppendUtf8(out, kCp437ToUnicode[CellChar(c)]);
+      const char32_t glyph = kCp437ToUnicode[CellChar(c)];
+      if (glyph < 0x80)
+        out += static_cast<char>(glyph);
+      else
+        AppendUtf8(out, glyph);
       curX = x + 1;
       curY = y;
     }

@@ -3,6 +3,7 @@
 // attributes that change along the way, and the cursor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ class ScreenWriter {
   bool blinking_ = false;
   int cursorState_ = -1;  // DECSCUSR style sent last, 0 = hidden
   int lastCursorX_ = -1;
+  // SGR sequence of every attribute for the current colour count and blink
+  // setting.
+  std::array<std::string, 256> sgr_;
+  int sgrColors_ = -1;
+  bool sgrBlinking_ = false;
   int lastCursorY_ = -1;
 };
 
