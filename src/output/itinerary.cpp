@@ -367,9 +367,10 @@ struct DirectionSearch {
   PlaceId result = 0;
   int best = 0;
   bool done = false;
+  int visits = 0;
 
   void Visit(PlaceId a, int d) {
-    if (d > kDirectionSearchDepth) {
+    if (d > kDirectionSearchDepth || ++visits > kDirectionSearchVisits) {
       done = true;
       return;
     }

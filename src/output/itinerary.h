@@ -131,6 +131,11 @@ bool RoadNamesMatch(std::string_view candidate, std::string_view reference);
 
 // Deepest search of the direction of a leg along its road.
 inline constexpr int kDirectionSearchDepth = 60;
+// Places the direction search reads at most. The search follows every path
+// along the road without remembering places it has left, so a mesh of
+// connections of one road name could otherwise keep it going for ages; the
+// limit ends it as the depth limit does.
+inline constexpr int kDirectionSearchVisits = 20000;
 
 // Text of the direction column for a place entry of the display list: the
 // first signposted place along the road of the leg, else the farthest place

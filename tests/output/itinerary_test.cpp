@@ -249,6 +249,43 @@ TEST_F(FindDirectionTest, StopsAtDepthSixty) {
   EXPECT_EQ(DirectionOfFirstLeg(Road(70, 40)), "Ort40");
 }
 
+// Counts the places read through it.
+class CountingReader final : public PlaceReader {
+ public:
+  explicit CountingReader(const PlaceReader& inner) : inner_(inner) {}
+  void ReadPlace(PlaceId k, Place& out) const override {
+    ++reads;
+    inner_.ReadPlace(k, out);
+  }
+  PlaceName ReadRawName(PlaceId k) const override { return inner_.ReadRawName(k); }
+  PlaceName ReadDisplayName(PlaceId k) const override { return inner_.ReadDisplayName(k); }
+  mutable long reads = 0;
+
+ private:
+  const PlaceReader& inner_;
+};
+
+TEST_F(FindDirectionTest, MeshOfOneRoadEnds) {
+  // Two carriageways of "A9" joined at every place, shorter than the depth
+  // limit: the paths along the road are countless, and the search still ends.
+  ChainMap map;
+  const int n = 30;
+  for (int k = 1; k <= 2 * n; ++k) map.Add("Ort" + std::to_string(k));
+  for (int k = 1; k < n; ++k) {
+    map.ConnectBoth(static_cast<PlaceId>(k), static_cast<PlaceId>(k + 1), {"A9", 1000});
+    map.ConnectBoth(static_cast<PlaceId>(n + k), static_cast<PlaceId>(n + k + 1), {"A9", 1000});
+  }
+  for (int k = 1; k <= n; ++k) map.ConnectBoth(static_cast<PlaceId>(k), static_cast<PlaceId>(n + k), {"A9", 100});
+  auto reader = map.Reader();
+  Itinerary it;
+  Settings s = test::DefaultTestSettings();
+  ASSERT_TRUE(StartItinerary(it, 1, 2, PredecessorsAlong(map, {1, 2}), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  const CountingReader counting(reader);
+  EXPECT_FALSE(FindDirection(*it.displayHead, counting).empty());
+  EXPECT_LE(counting.reads, kDirectionSearchVisits);
+}
+
 TEST_F(FindDirectionTest, OtherRoadsAreNotFollowed) {
   ChainMap map = Road(6, 0);
   // From place 3 a side road leads to a signposted place; the search stays on A9.
