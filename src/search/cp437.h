@@ -67,26 +67,32 @@ constexpr std::optional<unsigned char> UnicodeToCp437(char32_t cp) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence starting at s[i]; advances i. Malformed input
-// yields U+FFFD and consumes one byte, so decoding always terminates.
-constexpr char32_t DecodeUtf8(std::u8string_view s, std::size_t& i) {
+// Decodes one UTF-8 sequence starting at s[i] of n code units; advances i.
+// Malformed input yields U+FFFD and consumes one byte, so decoding always
+// terminates.
+template <class Unit>
+constexpr char32_t DecodeUtf8At(const Unit* s, std::size_t n, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   auto cont = [&](std::size_t k) -> int {
-    if (i + k >= s.size()) return -1;
+    if (i + k >= n) return -1;
     const auto b = static_cast<unsigned char>(s[i + k]);
     return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
   };
   if (b0 < 0x80) { ++i; return b0; }
-  int n = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : 0;
-  if (n == 0) { ++i; return 0xFFFD; }
-  char32_t cp = b0 & (0x3F >> n);
-  for (int k = 1; k <= n; ++k) {
+  int len = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : 0;
+  if (len == 0) { ++i; return 0xFFFD; }
+  char32_t cp = b0 & (0x3F >> len);
+  for (int k = 1; k <= len; ++k) {
     const int c = cont(static_cast<std::size_t>(k));
     if (c < 0) { ++i; return 0xFFFD; }
     cp = (cp << 6) | static_cast<char32_t>(c);
   }
-  i += static_cast<std::size_t>(n) + 1;
+  i += static_cast<std::size_t>(len) + 1;
   return cp;
+}
+
+constexpr char32_t DecodeUtf8(std::u8string_view s, std::size_t& i) {
+  return DecodeUtf8At(s.data(), s.size(), i);
 }
 
 // UTF-8 text to CP437. Characters without a CP437 code are dropped; when
@@ -109,11 +115,10 @@ namespace detail {
 
 template <std::size_t N>
 struct U8Literal {
-  char8_t chars[N]{};
+  char chars[N]{};
   constexpr U8Literal(const char8_t (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
+    for (std::size_t i = 0; i < N; ++i) chars[i] = static_cast<char>(s[i]);
   }
-  constexpr std::u8string_view view() const { return {chars, N - 1}; }
 };
 
 template <std::size_t N>
@@ -125,10 +130,10 @@ struct Cp437Buffer {
 template <U8Literal L>
 consteval auto ConvertLiteral() {
   Cp437Buffer<sizeof(L.chars)> out;
-  const auto s = L.view();
+  constexpr std::size_t n = sizeof(L.chars) - 1;
   std::size_t i = 0;
-  while (i < s.size()) {
-    const char32_t cp = DecodeUtf8(s, i);
+  while (i < n) {
+    const char32_t cp = DecodeUtf8At(L.chars, n, i);
     const auto c = UnicodeToCp437(cp);
     if (!c) throw "character without a code page 437 code in a literal";
     out.chars[out.size++] = static_cast<char>(*c);
