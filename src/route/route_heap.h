@@ -8,8 +8,8 @@
 // p are 2p + 1 and 2p + 2.
 #pragma once
 
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,15 +34,16 @@ struct SearchHeap {
 };
 
 // The most entries one search can ever hold on a map of `placeCount` places.
+// Every settled place, the start included, queues at most four entries, and a
+// place is settled at most once per start, so a search never holds more than
+// 4 x N entries, however the connections of a map converge on few places. (A
+// heap of only N entries would overflow on such maps.) Four spare slots on top.
 inline constexpr std::size_t SearchHeapCapacity(std::size_t placeCount) {
   return 4 * placeCount + kMaxConnections;
 }
 
-// Room for the most entries one search can ever hold on a map of `placeCount`
-// places. Every settled place queues at most four entries and a place is
-// settled at most once per start, so 4 x N entries (plus the start's own four)
-// always suffice, however the connections of a map converge on few places.
-// Only allocates when the map size changed; leaves the heap empty.
+// Room for SearchHeapCapacity entries. Only allocates when the map size
+// changed; leaves the heap empty.
 void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount);
 
 inline void MakeHeapEmpty(SearchHeap& heap) { heap.size = 0; }

@@ -10,7 +10,7 @@ void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount) {
     heap.HeapEntry.assign(capacity + 1, 0);
     heap.HeapKey.assign(capacity + 1, 0);
   }
-  heap.size = 0;
+  MakeHeapEmpty(heap);
 }
 
 void ResetLastSearch(RouteState& state) { state.lastSearch.start = 0; }
