@@ -113,7 +113,7 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
     case kFileListControl: {
       if (x < c.x || x > c.x + c.rowWidth - 1) return false;
       const int row = y - c.y;
-      if (FileRowHasEntry(c, row)) {
+      if (FileRowHasEntry(c, row) && c.top + row - 1 <= c.count) {
         const int entry = c.top + row - 1;
         if (entry == c.selected) {
           const bool dir = c.entries[static_cast<std::size_t>(entry - 1)].isDirectory;

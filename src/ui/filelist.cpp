@@ -183,6 +183,7 @@ bool ScrollFileList(FileListView& v, std::uint16_t key) {
   if (k != 0x47E0 && k != 0x48E0 && k != 0x49E0 && k != 0x4FE0 && k != 0x50E0 && k != 0x51E0)
     return false;
   if (v.count <= 0) return true;
+  v.fileRows = std::max(1, v.fileRows);
   const int shown = v.shown();
   auto toEnd = [&] {
     v.top = v.count - shown + 1;
@@ -230,8 +231,9 @@ bool ScrollFileList(FileListView& v, std::uint16_t key) {
     default:
       break;
   }
+  // The shown rows always hold entries, and the selected one is among them.
   v.selected = std::clamp(v.selected, 1, v.count);
-  v.top = std::clamp(v.top, 1, v.count);
+  v.top = std::clamp(v.top, std::max(1, v.selected - shown + 1), std::min(v.selected, v.count - shown + 1));
   return true;
 }
 
