@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kwmap/map_draft.h"
 #include "map/map_file.h"
+#include "map/map_writer.h"
 #include "route/route_search.h"
 #include "settings/settings.h"
 
@@ -90,18 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto destination = static_cast<PlaceId>(1 + in.Byte() % n);
   const int cancelPoll = in.Byte() % 8;
 
-  DraftMap draft(n);
-  for (std::size_t i = 0; i < n; ++i) draft[i].name = "Ort " + std::string(1, static_cast<char>('A' + i / 26)) +
-                                                     std::string(1, static_cast<char>('A' + i % 26));
+  std::vector<MapWriterPlace> places(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    places[i].name = "Ort " + std::string(1, static_cast<char>('A' + i / 26)) + static_cast<char>('A' + i % 26);
+  }
   while (!in.AtEnd()) {
     const std::size_t from = in.Byte() % n;
     const auto to = static_cast<std::uint16_t>(1 + in.Byte() % n);
     const std::uint16_t length = in.Word();
     const auto type = static_cast<std::uint8_t>(in.Byte() % 29);
-    if (draft[from].connections.size() < kMaxConnections) draft[from].connections.push_back({to, length, type, ""});
+    if (places[from].connections.size() < kMaxConnections) places[from].connections.push_back({to, length, type, ""});
   }
-  std::string error;
-  if (!WriteDraftFile(draft, MapBase() + ".MAP", error)) std::abort();
+  if (!WriteMapFile(MapBase() + ".MAP", places).ok()) std::abort();
 
   MapFile map;
   if (OpenMapFile(map, MapBase()) != MapOpenStatus::kOk) std::abort();
