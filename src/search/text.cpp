@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -134,24 +135,34 @@ std::string_view SkipBlanks(std::string_view s) {
   return s.substr(i);
 }
 
-// Appends the decimal digits of the exact value of a finite double,
-// `decimals` places after the point, rounded half away from zero. Works on
-// the exact binary expansion, so no tie is decided by the printf rounding.
+// Fixed-point text of a finite double with `decimals` places, rounded half
+// away from zero. The value is taken at 15 significant digits first, so that
+// the binary noise of a computed amount (1.9 x 0.15 = 0.28499999999999998)
+// does not decide which way it rounds.
 std::string FixedPoint(double value, int decimals) {
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
-  // A double has at most 1074 fractional binary digits, each one a decimal
-  // digit; 1100 places keep the expansion exact.
-  constexpr int kExact = 1100;
-  std::string exact(400 + kExact + 8, '\0');
-  const int n = std::snprintf(exact.data(), exact.size(), "%.*f", kExact, mag);
-  exact.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  const std::size_t point = exact.find('.');
-  std::string intPart = exact.substr(0, point);
-  std::string frac = point == std::string::npos ? std::string() : exact.substr(point + 1);
+  constexpr int kDigits = 15;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", kDigits - 1, mag);  // d.dddddddddddddde+XX
+  std::string all;
+  all += buf[0];
+  all.append(buf + 2, kDigits - 1);
+  const int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the point
+  std::string intPart;
+  std::string frac;
+  if (point <= 0) {
+    intPart = "0";
+    frac = std::string(static_cast<std::size_t>(-point), '0') + all;
+  } else if (point >= kDigits) {
+    intPart = all + std::string(static_cast<std::size_t>(point - kDigits), '0');
+  } else {
+    intPart = all.substr(0, static_cast<std::size_t>(point));
+    frac = all.substr(static_cast<std::size_t>(point));
+  }
   const std::size_t keep = static_cast<std::size_t>(decimals);
   const bool roundUp = frac.size() > keep && frac[keep] >= '5';
-  frac.resize(keep);
+  frac.resize(keep, '0');
   std::string digits = intPart + frac;
   if (roundUp) {
     std::size_t i = digits.size();
@@ -159,11 +170,11 @@ std::string FixedPoint(double value, int decimals) {
       --i;
       if (digits[i] == '9') {
         digits[i] = '0';
+        if (i == 0) digits.insert(digits.begin(), '1');
       } else {
         ++digits[i];
         break;
       }
-      if (i == 0) digits.insert(digits.begin(), '1');
     }
   }
   const std::size_t intDigits = digits.size() - keep;
