@@ -30,7 +30,9 @@ struct LastSearch {
 };
 
 // What the search keeps between calls besides the map's BestCost and
-// Predecessor tables: the last search, the edge weights and the heap.
+// Predecessor tables: the last search, the edge weights and the heap. The
+// heap goes with the map's tables, so the program keeps one RouteState for
+// its map.
 struct RouteState {
   LastSearch lastSearch;
   // Speeds and cost factors of the last search. Every change of them resets
