@@ -74,8 +74,7 @@ TEST_F(MenuTest, SetMenuBarLaysOutTitlesAndHotkeys) {
 }
 
 TEST_F(MenuTest, AltLetterOpensTheMenuWithItsFirstItemHighlighted) {
-  // Alt+K opens "Karte"; the console is inspected while it is open by
-  // letting the script run out only after a Down.
+  // Alt+K opens "Karte", Down moves to its second item, Return takes it.
   h.Keys({0x2500, kDown, kReturn});
   const Event ev = h.Next();
   ASSERT_EQ(ev.kind, evMenu);
@@ -224,6 +223,17 @@ TEST_F(MenuTest, OpenWindowRemovesTheBarAndCloseWindowBringsItBack) {
   EXPECT_EQ(h.Row(0).substr(0, 8), " System ");
   RemoveMenuBar(tk());
   EXPECT_EQ(h.Row(0).substr(0, 8), std::string(8, ' '));
+}
+
+TEST_F(MenuTest, ABarReplacingAShownOneTakesTheRow) {
+  MenuBar other = MenuTemplate;
+  other.alwaysShown = true;
+  other.menus[0].title = "~Route";
+  SetMenuBar(tk(), other);
+  EXPECT_EQ(h.Row(0).substr(0, 8), "Route   ") << "a title without items keeps its width";
+  EXPECT_EQ(h.Row(0).find("System"), std::string::npos);
+  RemoveMenuBar(tk());
+  EXPECT_EQ(h.Row(0), std::string(80, ' ')) << "the row from before the first bar comes back";
 }
 
 TEST_F(MenuTest, TooWideTitlesRaiseMinusEleven) {
