@@ -817,8 +817,33 @@ void Builder::Assemble(DraftMap& out) {
     });
     const std::size_t m = list.size();
     const std::size_t parts = m <= kDraftMaxConnections ? 1 : (m - 2 + 1) / 2;
+    if (parts > 1) {
+      // The first part keeps the town's most important roads (its motorway
+      // feeder first), so a trip by motorway starts and ends at the town's own
+      // place rather than passing through its other parts.
+      auto rank = [&](std::size_t ei) {
+        const Edge& e = edges_[ei];
+        const std::size_t other = e.a == u ? e.b : e.a;
+        if (e.cls == EdgeClass::kMotorway || e.cls == EdgeClass::kExpressway) return 0;
+        if (nodes_[other].kind == NodeKind::kJunction) return 0;
+        return static_cast<int>(e.cls);
+      };
+      std::vector<std::size_t> order = list;
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return rank(x) < rank(y); });
+      std::vector<std::size_t> first(order.begin(), order.begin() + 3);
+      std::vector<std::size_t> arranged;
+      for (std::size_t ei : list)
+        if (std::find(first.begin(), first.end(), ei) != first.end()) arranged.push_back(ei);
+      for (std::size_t ei : list)
+        if (std::find(first.begin(), first.end(), ei) == first.end()) arranged.push_back(ei);
+      list = std::move(arranged);
+    }
+    // A town's first part keeps its plain name (with the '+' of a signposted
+    // town); the parts of a junction all carry a suffix, so that the
+    // itinerary shows a junction once whichever part it is entered by.
     std::string main_name = n.name;
     if (n.kind == NodeKind::kTown && n.population >= kSignpostedPopulation) main_name += '+';
+    if (n.kind != NodeKind::kTown && parts > 1) main_name = CutName(n.name, kDraftMaxNameLength - 2) + "$1";
     std::size_t next = 0;
     for (std::size_t p = 0; p < parts; ++p) {
       DraftPlace place;

@@ -1,13 +1,21 @@
 // The order the place table is stored in is the location index order of the
-// place search, with the byte-order tie break on, so that distinct names
-// never compare equal.
+// place search: its binary search compares shown names (without '$' suffix
+// or trailing '+') with the byte-order tie break on.
 #include "kwmap/map_draft.h"
 #include "search/text.h"
 
 namespace kw {
 
 int CompareIndexOrder(std::string_view a, std::string_view b) {
-  return CompareIndexNames(a, b, true);
+  return CompareIndexNames(DisplayNamePart(a), DisplayNamePart(b), true);
+}
+
+int CompareStoredNames(std::string_view a, std::string_view b) {
+  const int r = CompareIndexOrder(a, b);
+  if (r != 0) return r;
+  // Places of one town ("Köln+", "Köln$2") show the same name; their stored
+  // names keep the order fixed.
+  return a == b ? 0 : a < b ? -1 : 1;
 }
 
 }  // namespace kw

@@ -73,7 +73,7 @@ void SortIntoIndexOrder(DraftMap& map) {
   std::vector<std::size_t> order(map.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return CompareIndexOrder(map[a].name, map[b].name) < 0;
+    return CompareStoredNames(map[a].name, map[b].name) < 0;
   });
   // new_id[old index] = new PlaceId
   std::vector<std::uint16_t> new_id(map.size() + 1, 0);

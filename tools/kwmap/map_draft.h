@@ -46,10 +46,16 @@ bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::strin
 bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error);
 
 // Reorders the places into the order of the location index (ascending by the
-// index comparison of their stored names) and renumbers every connection.
+// index comparison of their shown names, places of the same shown name by
+// their stored names) and renumbers every connection.
 void SortIntoIndexOrder(DraftMap& map);
 
-// The index comparison the map's place table is stored in.
+// The index comparison the map's place table is stored in: of the shown
+// names of two stored names. 0 for places that show the same name.
 int CompareIndexOrder(std::string_view a, std::string_view b);
+
+// The full order of SortIntoIndexOrder: CompareIndexOrder, then the stored
+// names byte by byte. 0 only for equal names.
+int CompareStoredNames(std::string_view a, std::string_view b);
 
 }  // namespace kw

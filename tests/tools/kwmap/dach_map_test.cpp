@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -96,12 +99,14 @@ TEST_F(BundledMap, NamesFollowTheMapConventions) {
       u8"Neustadt (Hessen)",      // the other places of a shared name carry their Land
       u8"Zell (Tirol)", u8"Zell (Kanton LU)",
       u8"Berlin$2",               // a second place of a city with many roads
-      u8"A2/A9 Kreuz Berlin", u8"A1/A7 Kreuz Hamburg", u8"A3/A7 Kreuz Würzburg", u8"A7 Flensburg",
+      u8"A2/A9 Kreuz Berlin$1",   // every part of a junction has a suffix
+      u8"A2/A9 Kreuz Berlin$2", u8"A1/A7 Kreuz Hamburg$1", u8"A3/A7 Kreuz Würzburg$1", u8"A7 Flensburg",
       u8"Grenzübergang Kiefersfelden",
   };
   std::set<std::string> names;
   for (const DraftPlace& p : *map_) names.insert(p.name);
   for (const auto name : present) EXPECT_TRUE(names.count(Cp(name))) << std::string(name.begin(), name.end());
+  EXPECT_FALSE(names.count("Berlin$1"));  // the town's first part is the signposted "Berlin+"
   // Two places of one name in one Land are told apart by the nearest town.
   std::size_t by_town = 0;
   for (const std::string& n : names) by_town += n.rfind("Altdorf (bei ", 0) == 0;
@@ -110,17 +115,18 @@ TEST_F(BundledMap, NamesFollowTheMapConventions) {
 
 TEST_F(BundledMap, UsesEveryKindOfRoad) {
   std::set<int> types;
-  bool lake_constance = false;
-  const PlaceId friedrichshafen = Find("Friedrichshafen+");
-  const PlaceId romanshorn = Find("Romanshorn");
-  ASSERT_NE(friedrichshafen, 0);
-  ASSERT_NE(romanshorn, 0);
+  std::set<std::pair<std::string, std::string>> ferries;
   for (std::size_t k = 0; k < map_->size(); ++k)
     for (const DraftConnection& c : (*map_)[k].connections) {
       types.insert(c.roadType);
-      lake_constance = lake_constance || (k + 1 == friedrichshafen && c.neighbour == romanshorn && c.roadType == 25);
+      if (c.roadType == 25)
+        ferries.insert({DisplayName((*map_)[k].name).str(), DisplayName((*map_)[c.neighbour - 1].name).str()});
     }
-  EXPECT_TRUE(lake_constance);
+  EXPECT_EQ(ferries, (std::set<std::pair<std::string, std::string>>{
+                         {"Friedrichshafen", "Romanshorn"}, {"Romanshorn", "Friedrichshafen"},
+                         {"Meersburg", "Konstanz"}, {"Konstanz", "Meersburg"},
+                         {Cp(u8"Glückstadt"), "Wischhafen"}, {"Wischhafen", Cp(u8"Glückstadt")},
+                         {"Bingen am Rhein", Cp(u8"Rüdesheim am Rhein")}, {Cp(u8"Rüdesheim am Rhein"), "Bingen am Rhein"}}));
   for (const int t : {0, 1, 6, 10, 11, 13, 14, 16, 18, 21, 23, 25, 26, 27, 28}) EXPECT_TRUE(types.count(t)) << t;
 }
 
@@ -213,6 +219,49 @@ TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
   FreeMapTables(file);
   std::remove(path.c_str());
 }
+
+#ifdef KWROUTE_EXE
+// The same table through the batch router on the map the build put beside
+// the program: the distance of the itinerary's last line.
+TEST_F(BundledMap, BatchRouterFindsTheRealRoadDistances) {
+  const char* build = std::getenv("KW_BUILD_DIR");
+  if (build == nullptr) build = KW_BINARY_DIR;
+  const std::string base = std::string(build) + "/data/kwdata";
+  ASSERT_TRUE(std::ifstream(base + ".MAP").good()) << "the bundled map is made by the build";
+  struct Trip {
+    const char* from;
+    const char* to;
+    double realKm;
+  };
+  const std::vector<Trip> trips = {
+      {"Hamburg", "München", 780}, {"Berlin", "München", 585}, {"Köln", "Frankfurt am Main", 190},
+      {"Hamburg", "Berlin", 290},  {"Wien", "Salzburg", 300},  {"Zürich", "München", 315},
+  };
+  for (const Trip& t : trips) {
+    const std::string command = std::string(KWROUTE_EXE) + " --utf8 MAP=" + base + " '" + t.from + "' '" + t.to + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, got);
+    ASSERT_EQ(pclose(pipe), 0) << command << "\n" << text;
+    // The last line with a distance is the destination: "  6:51      742km   München".
+    double km = -1;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t at = line.find("km");
+      if (at == std::string::npos) continue;
+      std::size_t begin = at;
+      while (begin > 0 && (std::isdigit(static_cast<unsigned char>(line[begin - 1])) || line[begin - 1] == ',')) --begin;
+      if (begin == at) continue;
+      std::string number = line.substr(begin, at - begin);
+      std::replace(number.begin(), number.end(), ',', '.');
+      km = std::stod(number);
+    }
+    EXPECT_NEAR(km, t.realKm, t.realKm * 0.15) << t.from << " - " << t.to << "\n" << text;
+  }
+}
+#endif
 
 TEST(DachList, RefusesAMalformedList) {
   struct Bad {

@@ -26,30 +26,45 @@ TEST(MapText, BuildsTwoWayAndOneWayRoadsAndSortsIntoIndexOrder) {
   DraftMap map;
   std::string error;
   ASSERT_TRUE(ParseMapText(text, map, error)) << error;
-  // The junction sorts under its town's name, and "Hamburg" before "Hamburg+".
+  // Places sort by their shown names; the junction sorts under its town's
+  // name, after the town ("Hamburg" before "A7 Dreieck Hamburg").
   ASSERT_EQ(map.size(), 3u);
   EXPECT_EQ(map[0].name, "Aachen");
-  EXPECT_EQ(map[1].name, "A7 Dreieck Hamburg");
-  EXPECT_EQ(map[2].name, "Hamburg+");
+  EXPECT_EQ(map[1].name, "Hamburg+");
+  EXPECT_EQ(map[2].name, "A7 Dreieck Hamburg");
 
   ASSERT_EQ(map[0].connections.size(), 2u);
-  EXPECT_EQ(map[0].connections[0].neighbour, 2);  // the way back from the junction
+  EXPECT_EQ(map[0].connections[0].neighbour, 3);  // the way back from the junction
   EXPECT_EQ(map[0].connections[0].length, 48000);
   EXPECT_EQ(map[0].connections[0].road, "A7/E45");
-  EXPECT_EQ(map[0].connections[1].neighbour, 3);
+  EXPECT_EQ(map[0].connections[1].neighbour, 2);
   EXPECT_EQ(map[0].connections[1].length, 65535);
   EXPECT_EQ(map[0].connections[1].roadType, 28);
   EXPECT_EQ(map[0].connections[1].road, "");
 
-  ASSERT_EQ(map[1].connections.size(), 2u);
+  ASSERT_EQ(map[1].connections.size(), 1u);  // the closed road is one-way
   EXPECT_EQ(map[1].connections[0].neighbour, 3);
   EXPECT_EQ(map[1].connections[0].length, 850);
   EXPECT_EQ(map[1].connections[0].roadType, 13);
   EXPECT_EQ(map[1].connections[0].road, "B4");
-  EXPECT_EQ(map[1].connections[1].neighbour, 1);
 
-  ASSERT_EQ(map[2].connections.size(), 1u);  // the closed road is one-way
+  ASSERT_EQ(map[2].connections.size(), 2u);
   EXPECT_EQ(map[2].connections[0].neighbour, 2);
+  EXPECT_EQ(map[2].connections[1].neighbour, 1);
+}
+
+TEST(MapText, PlacesOfOneTownSortByTheirShownName) {
+  // Stored names would put "Ulm$2" after "Ulmen" ('$' sorts late); the index
+  // the program searches compares shown names, so both Ulm places come first.
+  const std::string text = "place\t-\tUlmen\nplace\t-\tUlm$2\nplace\t-\tUlm+\nplace\t-\tUlm (Baden)\n";
+  DraftMap map;
+  std::string error;
+  ASSERT_TRUE(ParseMapText(text, map, error)) << error;
+  ASSERT_EQ(map.size(), 4u);
+  EXPECT_EQ(map[0].name, "Ulm$2");
+  EXPECT_EQ(map[1].name, "Ulm+");
+  EXPECT_EQ(map[2].name, "Ulm (Baden)");
+  EXPECT_EQ(map[3].name, "Ulmen");
 }
 
 struct BadText {
