@@ -201,7 +201,7 @@ namespace detail {
 constinit const std::array<unsigned char, 256> kLowerCaseTable = MakeLowerTable();
 }
 
-const std::array<std::string_view, kJunctionWordCount> JunctionWords = {
+constinit const std::array<std::string_view, kJunctionWordCount> JunctionWords = {
     u8"dreieck"_cp, u8"kreuz"_cp,  u8"abzweig"_cp,     u8"raststätte"_cp,
     u8"parkplatz"_cp, u8"knoten"_cp, u8"verzweigung"_cp,
 };
