@@ -581,15 +581,17 @@ void DisposeWindow(Toolkit& tk, Window*& win) {
   MouseHidden hidden(tk);
   PageState& ps = tk.WritePageState();
   const int page = tk.writePage;
-  if (win && win->keyHints) {
-    if (tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, win->keyHints);
-    if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
-  }
+  // A window that is not in the page's list is never touched: the reference
+  // may be stale.
   const int slot = ps.SlotOf(win);
   if (slot < 0) {
     SetToolkitError(tk, tkerr::kWindowNotInList);
     CheckToolkitError(tk, kLevelMinor);
     return;
+  }
+  if (win->keyHints) {
+    if (tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, win->keyHints);
+    if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
   }
   std::unique_ptr<Window> owned = std::move(ps.windows[static_cast<std::size_t>(slot)]);
   ps.windows.erase(ps.windows.begin() + slot);
