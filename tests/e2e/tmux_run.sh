@@ -31,6 +31,7 @@ kw_start() {
   tm new-session -d -x 100 -y 30 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
 }
 
+kw_resize() { tm resize-window -x "$1" -y "$2"; }
 kw_screen() { tm capture-pane -p; }
 kw_screen_escapes() { tm capture-pane -e -p; }
 # Row y (0-based) of the pane.

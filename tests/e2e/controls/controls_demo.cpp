@@ -1,5 +1,5 @@
 // A small screen built from the toolkit alone, driven through tmux by
-// controls_e2e.sh: a menu bar (opened with Alt+letter or the mouse), an input
+// controls_menus.sh: a menu bar (opened with Alt+letter or the mouse), an input
 // dialog, a message box and a yes/no question that ends the program.
 #include <cstdio>
 #include <string>
