@@ -64,9 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(kw::PosFolded(query, name, options.caseSensitive) <= name.size());
   Check(kw::WildcardMatchPosition(query, name, options.partialWords) <= name.size());
 
-  (void)kw::StrToLong(query);
-  (void)kw::StrToRealValue(query);
-  (void)kw::ClockToMinutes(query);
+  const int32_t whole = kw::StrToLong(query);
+  const double real = kw::StrToRealValue(query);
+  const int32_t minutes = kw::ClockToMinutes(query);
+  Check(kw::LongToStrWidth(whole, switches).size() <= 255);
+  Check(kw::RealToStr(real, switches, switches % 40).size() <= 255);
+  Check(kw::MinutesToClock(minutes).find(':') != std::string::npos);
   Check(kw::CentreText(query, static_cast<uint8_t>(switches)).size() >= std::min<size_t>(query.size(), 255));
   return 0;
 }
