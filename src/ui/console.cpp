@@ -56,16 +56,10 @@ void Console::CopyCells(int page, int offset, const Cell* cells, int count) {
 
 void Console::WriteString(int page, int x, int y, std::string_view cp437, std::uint8_t attr) {
   if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
-  int pos = y * columns_ + x;
-  const int total = PageCells();
-  Cell* data = PageData(page);
-  for (const char c : cp437) {
-    if (pos >= total) break;
-    data[pos++] = MakeCell(static_cast<unsigned char>(c), attr);
-  }
-  // The cursor ends behind the text; behind the last cell it stays on it.
-  const int cur = std::min(pos, total - 1);
-  SetCursor(page, cur % columns_, cur / columns_);
+  const int n = std::min(static_cast<int>(cp437.size()), columns_ - x);
+  Cell* data = PageData(page) + y * columns_ + x;
+  for (int i = 0; i < n; ++i) data[i] = MakeCell(static_cast<unsigned char>(cp437[static_cast<std::size_t>(i)]), attr);
+  SetCursor(page, x + n, y);
   if (ClampPage(page) == displayPage_) Touch();
 }
 

@@ -91,9 +91,9 @@ class Console {
   void FillCells(int page, int offset, int count, Cell c);
   // Copies cells into the page from cell index `offset` (clipped).
   void CopyCells(int page, int offset, const Cell* cells, int count);
-  // Writes a CP437 string with one attribute from (x, y), continuing on the
-  // next row at the end of a row and stopping at the end of the page (the
-  // page never scrolls). The page's cursor ends behind the text.
+  // Writes a CP437 string with one attribute from (x, y), cut at the end of
+  // the row (nothing wraps, the page never scrolls). The page's cursor ends
+  // behind the text.
   void WriteString(int page, int x, int y, std::string_view cp437, std::uint8_t attr);
 
   // Cursor of a page (absolute cells).

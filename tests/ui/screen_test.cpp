@@ -142,6 +142,17 @@ TEST_F(ScreenTest, BareScreenTextReachesTheBottomRightCellWithoutScrolling) {
   EXPECT_EQ(vc.CursorRow(), 24);
 }
 
+TEST_F(ScreenTest, WindowReachingPastTheScreenIsCutAtTheScreenEdge) {
+  Window* w = CreateWindow(tk, 70, 5, 90, 6, 15, 1, "");
+  ASSERT_NE(w, nullptr);
+  WriteAt(tk, 0, 0, "abcdefghijklmnopqrst");
+  EXPECT_EQ(Cells(70, 5, 10), "abcdefghij");
+  EXPECT_EQ(Cells(0, 6, 3), "   ");
+  EXPECT_EQ(Cells(0, 5, 1), " ");
+  DisposeWindow(tk, w);
+  EXPECT_EQ(Cells(69, 4, 11), std::string(11, ' '));
+}
+
 TEST_F(ScreenTest, FrameInTheBottomRightCornerDoesNotScroll) {
   CreateWindow(tk, 1, 1, 78, 23, 15, 1, "");
   EXPECT_EQ(vc.CharAt(79, 24), 0xBC);
