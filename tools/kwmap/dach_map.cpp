@@ -243,6 +243,8 @@ class Builder {
   std::vector<std::vector<std::size_t>> incident_;
   std::set<std::pair<std::size_t, std::size_t>> joined_;
   std::set<std::string> usedNames_;
+  std::vector<double> searchDistance_;
+  std::vector<std::size_t> searchTouched_;
   DachStats* stats_ = nullptr;
 };
 
@@ -517,9 +519,10 @@ void Builder::AddFerries() {
 }
 
 double Builder::LocalNetworkDistance(std::size_t from, std::size_t to, double limit) {
-  // Dijkstra over the roads so far, given up beyond `limit` km.
-  static thread_local std::vector<double> dist;
-  static thread_local std::vector<std::size_t> touched;
+  // Dijkstra over the roads so far, given up beyond `limit` km. Only the
+  // entries it touched are reset, so each call costs what it explores.
+  std::vector<double>& dist = searchDistance_;
+  std::vector<std::size_t>& touched = searchTouched_;
   if (dist.size() < nodes_.size()) dist.assign(nodes_.size(), 1e300);
   for (std::size_t t : touched) dist[t] = 1e300;
   touched.clear();
@@ -617,13 +620,10 @@ void Builder::ConnectComponents() {
     const std::size_t main = static_cast<std::size_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
     TownGrid grid(nodes_, townCount_);
     bool joined_any = false;
+    std::set<std::size_t> done;
     for (std::size_t u = 0; u < townCount_; ++u) {
-      if (comp[u] == main) continue;
-      // The first place of each stray part (in index order) finds its way out.
-      bool first = true;
-      for (std::size_t w = 0; w < u; ++w)
-        if (comp[w] == comp[u]) { first = false; break; }
-      if (!first) continue;
+      // Each stray part finds its way out once, from its first town.
+      if (comp[u] == main || !done.insert(comp[u]).second) continue;
       double best_km = 1e300;
       std::size_t best_a = SIZE_MAX, best_b = SIZE_MAX;
       for (std::size_t a = 0; a < townCount_; ++a) {
@@ -782,10 +782,11 @@ void Builder::NameRoads() {
     const std::size_t root = find(ei);
     auto it = names.find(root);
     if (it == names.end()) {
-      const std::string& country = edges_[root].a < nodes_.size() ? nodes_[edges_[root].a].country : a.country;
+      // Numbered by the country where the road's first stretch begins.
+      const std::string& country = nodes_[edges_[root].a].country;
       std::string prefix;
       int start = 1;
-      if (e.cls == EdgeClass::kMajor) { prefix = country == "CH" ? "H" : "B"; start = country == "DE" ? 1 : 1; }
+      if (e.cls == EdgeClass::kMajor) { prefix = country == "CH" ? "H" : "B"; }
       else if (e.cls == EdgeClass::kCountry) { prefix = country == "DE" ? "L" : country == "AT" ? "L" : "K"; start = 100; }
       else { prefix = country == "DE" ? "K" : country == "AT" ? "L" : ""; start = 1000; }
       std::string name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,33 @@ TEST(MapCheck, TruncatedAndGarbageInputNeverCrashes) {
     const MapCheckReport r = CheckMapBytes(junk);
     EXPECT_TRUE(r.decoded || !r.faults.empty());
   }
+}
+
+}  // namespace
+}  // namespace kw
+
+namespace kw {
+namespace {
+
+TEST(ReadWholeFile, RefusesFilesAboveTheLimitAndMissingFiles) {
+  const std::string path = ::testing::TempDir() + "kwmap_read_whole_file.bin";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string bytes(200000, 'x');
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::vector<std::uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(ReadWholeFile(path, 200000, out, error)) << error;
+  EXPECT_EQ(out.size(), 200000u);
+  EXPECT_FALSE(ReadWholeFile(path, 199999, out, error));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(error, path + " is larger than 199999 bytes");
+  std::remove(path.c_str());
+  EXPECT_FALSE(ReadWholeFile(path, 1000, out, error));
+  EXPECT_EQ(error, "cannot open " + path);
 }
 
 }  // namespace
