@@ -48,15 +48,9 @@ std::string AskName(Toolkit& tk, const std::string& proposal) {
   return result;
 }
 
-}  // namespace
-
-int main() {
-  auto console = TerminalConsole::Open();
-  if (!console) {
-    std::fputs("no terminal\n", stderr);
-    return 2;
-  }
-  Toolkit tk(*console);
+// Runs the screen until the user quits; gives the last name entered.
+std::string RunDemo(Console& console) {
+  Toolkit tk(console);
   InitToolkit(tk);
   InstallToolkitParts(tk);
   tk.errorThreshold = kLevelFatal;
@@ -109,6 +103,22 @@ int main() {
   }
   RemoveMenuBar(tk);
   ShutdownScreen(tk);
+  return name;
+}
+
+}  // namespace
+
+int main() {
+  std::string name;
+  {
+    auto console = TerminalConsole::Open();
+    if (!console) {
+      std::fputs("no terminal\n", stderr);
+      return 2;
+    }
+    name = RunDemo(*console);
+  }
+  // The terminal is the user's again: the line stays on the main screen.
   std::printf("ENDE %s\n", Cp437ToUtf8Bytes(name).c_str());
   return 0;
 }
