@@ -1,6 +1,7 @@
-// The kurswerk executable: entry steps, start-up and an orderly end. The
-// screens come with the toolkit; until they are wired in, the program stops
-// after start-up has opened and indexed the map.
+// The kurswerk executable: entry steps, start-up, the main loop over the
+// program's screens and an orderly end. Without a terminal (standard input
+// or output redirected) there is no screen to work on: the program then
+// checks its start-up (directories, settings, map) and ends.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,8 +12,17 @@
 
 #include "platform/path.h"
 #include "search/cp437.h"
+#include "shell/main_loop.h"
+#include "shell/program_screens.h"
+#include "shell/screen_state.h"
 #include "shell/startup.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/errors.h"
 #include "ui/modes.h"
+#include "ui/screen.h"
+#include "ui/terminal/terminal_console.h"
 
 namespace {
 
@@ -28,17 +38,9 @@ std::uint8_t FindTextMode(int columns, int rows) {
 }
 
 // The display as start-up sees it: the text mode of the terminal's size (80 x
-// 25 when its size is none of the table or unknown, as when standard output
-// is not a terminal); a mode is supported when the terminal is at least as
-// large.
-kw::DisplayInfo TerminalDisplay() {
-  int columns = 80;
-  int rows = 25;
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    columns = ws.ws_col;
-    rows = ws.ws_row;
-  }
+// 25 when its size is none of the table or unknown); a mode is supported when
+// the terminal is at least as large.
+kw::DisplayInfo TerminalDisplay(int columns, int rows) {
   kw::DisplayInfo d;
   d.currentMode = FindTextMode(columns, rows);
   d.columns = kw::ModeTable[d.currentMode].columns;
@@ -58,20 +60,14 @@ void WriteCp437(std::string_view text) {
   std::fflush(stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  auto state = std::make_unique<kw::ProgramState>();
-  const kw::DisplayInfo display = TerminalDisplay();
-  kw::InitializeProgram(*state, display, kw::ProcessEnvironment(), kw::ProgramDataDirectory());
-
+std::vector<std::string> Parameters(int argc, char** argv) {
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.push_back(kw::Utf8ToCp437(std::string_view(argv[i])));
+  return params;
+}
 
-  kw::StartupHooks hooks;
-  hooks.showMessage = [](std::string_view message) { WriteCp437(std::string(message) + "\n"); };
-
-  const kw::StartupResult r = kw::RunStartup(*state, params, display, hooks);
+// Reports how start-up ended when it did not start the program.
+int EndAfterStartup(const kw::StartupResult& r) {
   switch (r.outcome) {
     case kw::StartupOutcome::kShowUsage:
       kw::ShowUsage(r.message, stdout, isatty(STDOUT_FILENO) != 0);
@@ -79,9 +75,88 @@ int main(int argc, char** argv) {
     case kw::StartupOutcome::kEndWithOutput:
       WriteCp437(r.output);
       return r.exitCode;
-    case kw::StartupOutcome::kStarted:
-      break;
+    case kw::StartupOutcome::kStarted: break;
   }
+  return 0;
+}
+
+int RunWithoutScreen(kw::ProgramState& state, const std::vector<std::string>& params) {
+  int columns = 80;
+  int rows = 25;
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  const kw::DisplayInfo display = TerminalDisplay(columns, rows);
+  kw::InitializeProgram(state, display, kw::ProcessEnvironment(), kw::ProgramDataDirectory());
+  kw::StartupHooks hooks;
+  hooks.showMessage = [](std::string_view message) { WriteCp437(std::string(message) + "\n"); };
+  const kw::StartupResult r = kw::RunStartup(state, params, display, hooks);
+  if (r.outcome != kw::StartupOutcome::kStarted) return EndAfterStartup(r);
+  kw::ShutdownProgram(state);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto state = std::make_unique<kw::ProgramState>();
+  const std::vector<std::string> params = Parameters(argc, argv);
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return RunWithoutScreen(*state, params);
+
+  auto console = kw::TerminalConsole::Open();
+  if (!console) return RunWithoutScreen(*state, params);
+  auto tk = std::make_unique<kw::Toolkit>(*console);
+  kw::InitToolkit(*tk);
+  kw::InstallToolkitParts(*tk);
+  kw::InstallFatalHandler(tk.get());
+
+  const kw::TerminalSize size = console->DeviceSize();
+  kw::DisplayInfo display = TerminalDisplay(size.columns, size.rows);
+  display.vga = tk->adapter.vga;
+  display.egaOrVga = tk->adapter.egaOrVga;
+  kw::InitializeProgram(*state, display, kw::ProcessEnvironment(), kw::ProgramDataDirectory());
+
+  kw::StartupHooks hooks;
+  // A defective configuration file is reported in a message window that the
+  // next key or click closes.
+  hooks.showMessage = [&tk](std::string_view message) {
+    kw::ShowMessage(*tk, kw::kMessageError, message);
+    kw::Event ev;
+    kw::GetEvent(*tk, ev);
+    kw::CloseWindow(*tk);
+  };
+  hooks.setScreenMode = [&tk, &state, &display](std::uint8_t mode, bool) {
+    // A mode the terminal is too small for is not switched to: the program
+    // stays in the mode of the terminal's size.
+    if (!kw::ScreenModeSupported(*tk, mode)) {
+      mode = display.currentMode;
+      state->settings.screenMode = mode;
+    }
+    tk->errorThreshold = 0;
+    if (kw::CurrentScreenMode(*tk) == mode)
+      kw::RefreshScreenState(*tk, mode);
+    else
+      kw::SetScreenMode(*tk, mode);
+    tk->errorThreshold = kw::kLevelFatal;
+  };
+  const kw::StartupResult r = kw::RunStartup(*state, params, display, hooks);
+  if (r.outcome != kw::StartupOutcome::kStarted) {
+    kw::InstallFatalHandler(nullptr);
+    kw::ShutdownScreen(*tk);
+    tk.reset();
+    console.reset();
+    return EndAfterStartup(r);
+  }
+
+  kw::ScreenState screen;
+  kw::RunMainLoop(*state, kw::ProgramScreens(*tk, screen));
+
   kw::ShutdownProgram(*state);
+  kw::InstallFatalHandler(nullptr);
+  kw::ShutdownScreen(*tk);
+  tk.reset();
+  console.reset();
   return 0;
 }

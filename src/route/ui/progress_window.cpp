@@ -1,0 +1,83 @@
+#include "route/ui/progress_window.h"
+
+#include <string>
+
+#include "search/cp437.h"
+#include "search/text.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kHintRow = 3;
+
+void Centred(Toolkit& tk, int row, std::string_view text) {
+  GotoXY(tk, 0, row);
+  WriteCentred(tk, text);
+}
+
+}  // namespace
+
+void RouteProgressWindow::SearchStarted(PlaceId start, PlaceId destination) {
+  HideMouse(tk_);
+  DisableCloseBox(tk_);
+  const int r = MaxRow(tk_);
+  OpenWindow(tk_, 15, r - 7, 65, r - 4, 15, 7, "");
+  open_ = true;
+  Centred(tk_, 0, "Weg wird bestimmt");
+  Centred(tk_, 1, "von " + ReadDisplayName(map_, start).str());
+  Centred(tk_, 2, "nach " + ReadDisplayName(map_, destination).str());
+  EnableCloseBox(tk_);
+}
+
+void RouteProgressWindow::SettlingStarted() {
+  Centred(tk_, kHintRow, "<ESC> Abbruch");
+  GotoXY(tk_, 0, kHintRow);
+}
+
+bool RouteProgressWindow::CancelRequested() {
+  if (!KeyPressed(tk_)) return false;
+  Event ev;
+  PollEvent(tk_, ev);
+  if (ev.kind != evKey) return false;
+  if (ev.code == keys::kEsc) {
+    // Twelve blanks centred over the hint.
+    Centred(tk_, kHintRow, std::string(12, ' '));
+    return true;
+  }
+  if (ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung");
+  if (ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  return false;
+}
+
+void RouteProgressWindow::PlaceSettled(PlaceId, std::int32_t cost) {
+  GotoXY(tk_, 0, kHintRow);
+  WriteText(tk_, LongToStr(cost / 100));
+}
+
+void RouteProgressWindow::DestinationUnreachable(PlaceId) {
+  ShowMessage(tk_, kMessageError, "Ort ist nicht erreichbar");
+  Event ev;
+  GetEvent(tk_, ev);
+  if (ev.kind == evKey && ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar");
+  if (ev.kind == evKey && ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  CloseWindow(tk_);
+}
+
+void RouteProgressWindow::SearchFinished(bool) {
+  if (open_) CloseWindow(tk_);
+  open_ = false;
+  ShowMouse(tk_);
+}
+
+bool RouteSearchOnScreen(Toolkit& tk, MapFile& map, const Settings& settings, const RouteWeights& weights,
+                         RouteState& state, PlaceId start, PlaceId destination) {
+  RouteProgressWindow window(tk, map);
+  return RouteSearch(map, settings, weights, state, start, destination, window);
+}
+
+}  // namespace kw

@@ -1,0 +1,197 @@
+#include "search/ui/selection_list_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "search/cp437.h"
+#include "search/text.h"
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::uint16_t kKeyF4 = 0x3E00;
+constexpr std::uint16_t kKeyF5 = 0x3F00;
+constexpr std::uint16_t kKeyF6 = 0x4000;
+constexpr std::uint16_t kKeyF7 = 0x4100;
+
+std::string FoundTitle(std::size_t count) {
+  return "Es wurden " + LongToStr(static_cast<std::int32_t>(count)) + " Orte gefunden:";
+}
+
+// Writes the title centred on row 0 of the list window.
+void WriteTitle(Toolkit& tk, std::string_view title) {
+  GotoXY(tk, 0, 0);
+  WriteCentred(tk, title);
+}
+
+// The list of the table's places, yellow on the window's cyan, at (3, 1).
+Control* ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table) {
+  const int count = static_cast<int>(table.count);
+  const int rows = std::min(count, MaxRow(tk) - 4);
+  SetColors(tk, 14, 3);
+  Control* list = NewList(tk, count);
+  list->x = 3;
+  list->y = 1;
+  list->width = 40;
+  list->visibleRows = static_cast<std::uint8_t>(std::max(1, rows));
+  for (int k = 0; k < count; ++k)
+    list->items[static_cast<std::size_t>(k)] = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
+  HideCursor(tk);
+  ShowList(tk, list);
+  SetColors(tk, 15, 3);
+  return list;
+}
+
+// The restriction step. Returns true when the table was narrowed (its count
+// may then be 0); false leaves it as it was.
+bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
+  const int x = sel.layout.Column(kRestrictionPosition);
+  const int y = sel.layout.Row(kRestrictionPosition);
+  OpenWindow(tk, x, y, x + 50, y + 5, 15, 3, u8"Ortsauswahl einschränken"_cp);
+  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
+  AddKeyHint(tk, "Return", u8"Einschränken"_cp, keys::kReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+
+  CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
+  Control box = CheckBoxTemplate();
+  box.state = 0;
+  box.x = 1;
+  box.y = 4;
+  Control* check = AddCheckBox(tk, box);
+  SetColors(tk, 15, 3);
+  WriteAt(tk, 5, 4, u8"gefundene Orte löschen"_cp);
+  WriteAt(tk, 1, 1, u8"Zusätzlicher Suchtext:"_cp);
+  SetColors(tk, 14, 1);
+  GotoXY(tk, 1, 2);
+  Control* line = NewInputLine(tk, 41, 40, DefaultCharset(), "");
+
+  bool accepted = false;
+  for (;;) {
+    Event ev;
+    GetEvent(tk, ev);
+    if (ev.kind == evInputDone || ev.kind == evCheckDone) {
+      accepted = ev.flag == 0;
+      break;
+    }
+    if (ev.kind == evCloseBox) break;
+    if (ev.kind == evKey) {
+      if (ev.code == keys::kF1) {
+        if (tk.help) tk.help(tk, ev.code, "Ortsliste einschränken");
+        continue;
+      }
+      if (ev.code == keys::kAltF1) {
+        if (tk.help) tk.help(tk, ev.code, "");
+        continue;
+      }
+      // The search options open from here once they exist.
+      if (ev.code == kKeyF5) continue;
+      if (ev.code == keys::kReturn) {
+        accepted = true;
+        break;
+      }
+      if (ev.code == keys::kEsc) break;
+    }
+    DispatchEvent(tk, ev);
+  }
+
+  const bool deleteMatches = check != nullptr && check->state == 1;
+  std::string text;
+  SetFocus(tk, line);
+  RemoveControl(tk, text);
+  DropControl(tk);
+  CloseWindow(tk);
+  if (!accepted || text.empty() || text == "\x1b") return false;
+  RestrictCandidates(table, text, deleteMatches, sel.places, sel.options);
+  return true;
+}
+
+}  // namespace
+
+int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
+  const int r = MaxRow(tk);
+  const int h = std::min(static_cast<int>(table.count), r - 4);
+  const int x = sel.layout.Column(kSelectionListPosition);
+  EnableScrollArrows(tk);
+  OpenWindow(tk, x, r - 2 - h, x + 45, r - 2, 15, 3, "");
+  DisableScrollArrows(tk);
+  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
+  AddKeyHint(tk, "Return", "Auswahl", keys::kReturn);
+  AddKeyHint(tk, "F4", u8"einschränken"_cp, kKeyF4);
+  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  SetColors(tk, 15, 3);
+  WriteTitle(tk, AreSubstituteProposals(table) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table.count));
+  Control* list = ShowCandidateList(tk, sel, table);
+
+  int result = -1;
+  bool listPresent = true;
+  while (!sel.quitRequested) {
+    Event ev;
+    GetEvent(tk, ev);
+    if (ev.kind == evKey) {
+      if (ev.code == kKeyF4) {
+        if (!RestrictSelection(tk, sel, table)) continue;
+        DropControl(tk);
+        listPresent = false;
+        if (table.count == 0) break;
+        SetColors(tk, 14, 3);
+        WriteTitle(tk, FoundTitle(table.count));
+        list = ShowCandidateList(tk, sel, table);
+        listPresent = true;
+        continue;
+      }
+      if (ev.code == keys::kF1) {
+        if (tk.help) tk.help(tk, ev.code, "Ortsliste");
+        continue;
+      }
+      if (ev.code == keys::kAltF1) {
+        if (tk.help) tk.help(tk, ev.code, "");
+        continue;
+      }
+      // F6 / F7 (and with Ctrl) open the road connections and the place
+      // information of the current item once those windows exist.
+      continue;
+    }
+    if (ev.kind == evListChosen) {
+      if (ev.flag == 0 && ev.index >= 1 && ev.index <= table.count)
+        result = table.slots[static_cast<std::size_t>(ev.index - 1)].place;
+      break;
+    }
+    if (ev.kind == evCloseBox) break;
+    if (ev.kind == evScrollArrow) {
+      const std::uint16_t code = ev.flag == 0 ? keys::CursorBlock(keys::kPgUp) : keys::CursorBlock(keys::kPgDn);
+      ev = Event::Key(code);
+      ev.kind = evListScroll;
+    }
+    if (ev.kind == evDragWindow || ev.kind == evListScroll || ev.kind == evListSelect) DispatchEvent(tk, ev);
+  }
+  (void)list;
+
+  ShowCursor(tk);
+  if (listPresent) DropControl(tk);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  sel.layout.bytes[kSelectionListPosition] = static_cast<std::uint8_t>(x1);
+  CloseWindow(tk);
+  return result;
+}
+
+int SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
+  HideCursor(tk);
+  auto table = std::make_unique<CandidateTable>();
+  const PlaceQuery q = ResolvePlaceQuery(query, sel.places, sel.options, sel.substitutionPath, *table,
+                                         [&tk] { WriteText(tk, "."); });
+  switch (q.outcome) {
+    case PlaceQueryOutcome::kFound: return q.place;
+    case PlaceQueryOutcome::kNotFound: return 0;
+    case PlaceQueryOutcome::kChoose: break;
+  }
+  return RunSelectionList(tk, sel, *table);
+}
+
+}  // namespace kw

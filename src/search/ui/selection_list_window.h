@@ -1,0 +1,51 @@
+// The place selection on the screen: a typed name becomes one place, through
+// the exact lookup, the scored scan of the whole map and, when several places
+// answer, the list window "Es wurden N Orte gefunden:" with its restriction
+// step "Ortsauswahl einschränken".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "search/place_search.h"
+#include "settings/settings.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// WindowLayout pairs of the windows opened here: the list window keeps only
+// its column (its rows follow from the number of candidates).
+inline constexpr std::size_t kSelectionListPosition = 6;   // default column 31
+inline constexpr std::size_t kRestrictionPosition = 30;    // default (10, 15)
+
+// What a selection needs from the program: the places, the search switches,
+// the substitution file, the window positions and the flags that end or
+// shape the list.
+struct PlaceSelection {
+  const PlaceNameSource& places;
+  const SearchOptions& options;
+  // The map's text-substitution file; empty when the map has none.
+  std::string substitutionPath;
+  WindowLayout& layout;
+  // Set when another window has confirmed the end of the program; the list
+  // then ends as cancelled.
+  const bool& quitRequested;
+  // Whether the road connections and place information windows are open
+  // (they shape the list's key hints).
+  bool connectionsOpen = false;
+  bool placeInfoOpen = false;
+};
+
+// Resolves `query` into a place: the PlaceId chosen (> 0), 0 when no place
+// answers the query, -1 when the user left the list without choosing. While
+// the map is scanned, ten progress dots are written at the cursor of the
+// current output window (the caller's "... wird gesucht" message).
+int SelectPlace(Toolkit& tk, PlaceSelection& selection, std::string_view query);
+
+// The list window over a candidate table of at least two places, with the
+// restriction step on F4: the place chosen, or -1.
+int RunSelectionList(Toolkit& tk, PlaceSelection& selection, CandidateTable& table);
+
+}  // namespace kw

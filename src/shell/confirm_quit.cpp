@@ -1,0 +1,11 @@
+#include "shell/confirm_quit.h"
+
+#include "ui/dialogs.h"
+
+namespace kw {
+
+bool ConfirmQuit(Toolkit& tk, WindowLayout& layout) {
+  return AskYesNo(tk, layout, "Programm beenden ?", "Programm beenden", "Weiter machen");
+}
+
+}  // namespace kw

@@ -1,0 +1,17 @@
+// The program's own screens for the main loop: the route input screen, the
+// route search with its progress window and the route display screen, all
+// on one toolkit.
+#pragma once
+
+#include "shell/main_loop.h"
+#include "shell/program_state.h"
+#include "shell/screen_state.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// The three screens bound to `tk` and `screen`; both must outlive the result.
+MainLoopScreens ProgramScreens(Toolkit& tk, ScreenState& screen);
+
+}  // namespace kw
