@@ -340,6 +340,14 @@ TEST_F(FileDialogTest, ChangingThePlaceListsItAndKeepsTheFocus) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(FileDialogTest, TheArrowsOfThePlaceRowChangeThePlace) {
+  // All by mouse: focus the place list, its down arrow, then the first
+  // entry of the new list (focus, then choose the selected entry).
+  h.Click(25, 18).Click(25, 18).Click(14, 6).Click(14, 6);
+  EXPECT_EQ(Run(t.Path() + "SUB"), t.Path() + "A.SPD");
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(FileDialogTest, RemembersItsPosition) {
   // Keys come before mouse reports on the virtual console, so the dialog is
   // left by the Esc the console gives when the script has run out.
