@@ -128,8 +128,22 @@ std::string CutName(std::string name, std::size_t max) {
   // An addition in parentheses goes whole or not at all.
   if (const auto open = name.rfind('('); open != std::string::npos && name.find(')', open) == std::string::npos)
     name.resize(open);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '-' || name.back() == '/' || name.back() == ','))
-    name.pop_back();
+  // Nor does a name end in a dangling article or preposition ("bei Buchholz
+  // in der" becomes "bei Buchholz").
+  static constexpr std::array<std::string_view, 14> kSmallWords = {
+      "in", "der", "an", "am", "im", "ob", "bei", "auf", "vor", "zu", "dem", "den", "die", "und"};
+  for (bool again = true; again;) {
+    again = false;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '-' || name.back() == '/' || name.back() == ','))
+      name.pop_back();
+    const std::size_t blank = name.rfind(' ');
+    if (blank == std::string::npos) break;
+    const std::string_view last = std::string_view(name).substr(blank + 1);
+    if (std::find(kSmallWords.begin(), kSmallWords.end(), last) != kSmallWords.end()) {
+      name.resize(blank);
+      again = true;
+    }
+  }
   return name;
 }
 
@@ -163,10 +177,16 @@ std::string RegionName(const Town& t, bool short_form) {
   return t.country;
 }
 
+// The name with its distinguishing addition in parentheses. The addition is
+// shortened at a word boundary when the whole would be too long; the name
+// itself is never cut for it (a name that leaves no room comes back bare and
+// is numbered later if it still collides).
 std::string WithAddition(const std::string& base, const std::string& addition, std::size_t max) {
-  const std::string suffix = " (" + addition + ")";
-  if (suffix.size() >= max) return CutName(base, max);
-  return CutName(base, max - suffix.size()) + suffix;
+  if (base.size() + 3 + addition.size() <= max) return base + " (" + addition + ")";
+  if (base.size() + 3 + 3 > max) return base;
+  const std::string cut = CutName(addition, max - base.size() - 3);
+  if (cut.size() < 3) return base;
+  return base + " (" + cut + ")";
 }
 
 // Spatial lookup of towns on a grid of about 10 km cells.

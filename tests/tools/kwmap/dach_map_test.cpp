@@ -98,6 +98,7 @@ TEST_F(BundledMap, NamesFollowTheMapConventions) {
       u8"Neustadt+",              // Neustadt an der Weinstraße: far the largest Neustadt
       u8"Neustadt (Hessen)",      // the other places of a shared name carry their Land
       u8"Zell (Tirol)", u8"Zell (Kanton LU)",
+      u8"Asendorf (bei Buchholz)",  // the addition is shortened, never the name
       u8"Berlin$2",               // a second place of a city with many roads
       u8"A2/A9 Kreuz Berlin$1",   // every part of a junction has a suffix
       u8"A2/A9 Kreuz Berlin$2", u8"A1/A7 Kreuz Hamburg$1", u8"A3/A7 Kreuz Würzburg$1", u8"A7 Flensburg",
