@@ -151,6 +151,8 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
           if (my == y && mx > c.x && mx < c.x + c.width + 2) px = mx;
           break;
         }
+        // A key while the button seems held means its release was lost.
+        if (tk.console.KeyWaiting()) break;
         if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
       }
       ev = ControlEvent(evSliderClick);

@@ -104,6 +104,7 @@ void SliderClick(Toolkit& tk, Control& c, int row, int pos) {
       if (my == c.y + row && mx > c.x && mx < c.x + c.width + 2 &&
           mx - c.x - 1 != c.positions[static_cast<std::size_t>(row)])
         MoveSlider(tk, &c, row, mx - c.x - 1);
+      if (tk.console.KeyWaiting()) break;  // the release was lost
       if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
     }
     return;

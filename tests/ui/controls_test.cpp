@@ -394,6 +394,23 @@ TEST_F(ControlsTest, SliderKeysAndClicks) {
   EXPECT_EQ(h.Cells(SX(2 + 1), SY(6), 1), "─");
 }
 
+TEST_F(ControlsTest, DraggingTheKnobLeavesItWhereTheButtonIsReleased) {
+  SetColors(tk(), 0, 3);
+  Control* s = NewSliderGroup(tk(), 2, 5, 1, 20);
+  MoveSlider(tk(), s, 0, 5);
+  h.Press(SX(2 + 6), SY(5)).Move(SX(2 + 8), SY(5)).Move(SX(2 + 10), SY(5)).Release(SX(2 + 10), SY(5));
+  h.NextDispatched();
+  EXPECT_EQ(s->positions[0], 9);
+  // Released off the row: the knob goes to the column of the press.
+  h.Press(SX(2 + 15), SY(5)).Release(SX(2 + 3), SY(9));
+  h.NextDispatched();
+  EXPECT_EQ(s->positions[0], 14);
+  // Outside the slider's columns nothing is hit.
+  h.Click(SX(2), SY(5));
+  EXPECT_EQ(h.Poll().kind, evMouse);
+  EXPECT_EQ(s->positions[0], 14);
+}
+
 TEST_F(ControlsTest, ReleasedControlsGoWithTheirWindow) {
   NewButton(tk(), 2, 2, "A");
   MakeList(3, 3);
