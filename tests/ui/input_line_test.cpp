@@ -221,6 +221,32 @@ TEST(InputLine, SetInputTextReachesACoveredWindow) {
   EXPECT_EQ(f.h.AttrAt(kWinX + 2, kWinY + 1), 0x1E) << "in the line's colours";
 }
 
+TEST(InputLine, SetInputTextReachesAnotherPage) {
+  UiHarness h;
+  Toolkit& tk = h.tk();
+  SetActivePage(tk, 1);
+  Window* w = CreateWindow(tk, 5, 5, 40, 8, 15, 3, "Seite 1");
+  GotoXY(tk, 1, 1);
+  SetColors(tk, 14, 1);
+  Control* line = NewInputLine(tk, 10, 20, DefaultCharset(), "alt");
+  SetActivePage(tk, 0);
+  Window* w0 = CreateWindow(tk, 20, 10, 50, 12, 15, 4, "Seite 0");
+  SetColors(tk, 15, 4);
+  const std::uint8_t attr = TextAttr(tk);
+  const std::uint8_t windowAttr = w->textAttr;
+
+  SetInputText(tk, line, "neu");
+  EXPECT_EQ(WritePage(tk), 0);
+  EXPECT_EQ(tk.outputWindow, w0);
+  EXPECT_EQ(TextAttr(tk), attr);
+  std::string shown;
+  for (int x = 1; x <= 10; ++x) shown.push_back(static_cast<char>(CellChar(w->contents[static_cast<std::size_t>(1 * w->Width() + x)])));
+  EXPECT_EQ(shown, "neu       ");
+  EXPECT_EQ(CellAttr(w->contents[static_cast<std::size_t>(1 * w->Width() + 1)]), 0x1E);
+  EXPECT_EQ(w->textAttr, windowAttr) << "the window keeps its own attribute";
+  EXPECT_EQ(h.Cells(6, 6, 3), "   ") << "page 0 is not written";
+}
+
 TEST(InputLine, SpecialCharacters) {
   struct Case {
     unsigned char in;
