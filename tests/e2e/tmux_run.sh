@@ -25,6 +25,8 @@ fail() {
 }
 
 # Starts the program in a new session.
+# (kw_start_in_shell instead runs it from an interactive shell, with job
+# control, for scenarios that stop and continue it.)
 kw_start() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}"
@@ -32,6 +34,16 @@ kw_start() {
 }
 
 kw_resize() { tm resize-window -x "$1" -y "$2"; }
+kw_start_in_shell() {
+  local cmd
+  printf -v cmd '%q ' "${PROGRAM[@]}"
+  tm new-session -d -x 100 -y 30 "env -i TERM=\"\$TERM\" PATH=\"\$PATH\" PS1='$ ' bash --norc --noprofile -i" ||
+    fail "tmux did not start"
+  kw_until "kw_screen | grep -q '^\\$'"
+  tm send-keys -l -- "$cmd"
+  tm send-keys Enter
+}
+
 kw_screen() { tm capture-pane -p; }
 kw_screen_escapes() { tm capture-pane -e -p; }
 # Row y (0-based) of the pane.

@@ -67,6 +67,43 @@ void OnCrashSignal(int sig) {
   ::raise(sig);
 }
 
+// Stopped from outside (SIGTSTP): the shell gets its terminal back while the
+// program is stopped, and the program takes it over again when continued.
+void OnStop(int) {
+  const bool wasEntered = g_entered != 0;
+  RestoreNow();
+  ::signal(SIGTSTP, SIG_DFL);
+  // The signal is blocked while its handler runs; unblocked, the raised one
+  // stops the process at once.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  // Execution continues here after SIGCONT.
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnStop;
+  ::sigaction(SIGTSTP, &sa, nullptr);
+  if (wasEntered && g_fd >= 0) {
+    termios raw = g_saved;
+    raw.c_iflag &= static_cast<tcflag_t>(~(BRKINT | ICRNL | INPCK | ISTRIP | IXON));
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN | ISIG));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(g_fd, TCSANOW, &raw);
+    RawWrite(kEnter);
+    g_entered = 1;
+    // The whole screen is sent again.
+    g_resized = 1;
+    if (g_wake[1] >= 0) {
+      const char c = 'c';
+      [[maybe_unused]] const ssize_t n = ::write(g_wake[1], &c, 1);
+    }
+  }
+}
+
 void OnResize(int) {
   g_resized = 1;
   if (g_wake[1] >= 0) {
@@ -91,6 +128,10 @@ void InstallHandlers() {
   wa.sa_handler = OnResize;
   wa.sa_flags = SA_RESTART;
   ::sigaction(SIGWINCH, &wa, nullptr);
+  struct sigaction st {};
+  sigemptyset(&st.sa_mask);
+  st.sa_handler = OnStop;
+  ::sigaction(SIGTSTP, &st, nullptr);
   std::atexit(AtExit);
 }
 

@@ -1,7 +1,8 @@
 // The controlling terminal: raw mode, the program's terminal modes (alternate
 // screen, mouse reporting, key reporting), and their restoration on every way
 // out of the program: normal exit, fatal stop, SIGINT/SIGTERM/SIGHUP and
-// crash signals. SIGWINCH is noted and wakes the input wait.
+// crash signals. SIGWINCH is noted and wakes the input wait; SIGTSTP from
+// outside gives the terminal back until the program is continued.
 #pragma once
 
 #include <string_view>
