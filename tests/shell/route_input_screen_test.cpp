@@ -1,0 +1,271 @@
+// The route input screen on the virtual console: its window, sliders and
+// percentages, the buttons, the search of both places, the "Problem" box and
+// the quit question.
+#include <gtest/gtest.h>
+
+#include "shell/confirm_quit.h"
+#include "shell/route_input_screen.h"
+#include "shell/screen_fixture.h"
+#include "ui/event.h"
+
+namespace kw::test {
+namespace {
+
+constexpr std::uint16_t kF9 = 0x4300;
+constexpr std::uint16_t kLeft = 0x4B00;
+constexpr std::uint16_t kRight = 0x4D00;
+constexpr std::uint16_t kTab = 9;
+
+// Window (13, 8) .. (67, 18) on a 25-row screen: window cell (x, y) is screen
+// cell (13 + x, 8 + y).
+constexpr int kWx = 13;
+constexpr int kWy = 8;
+
+const std::vector<MapWriterPlace> kSmallMap = {
+    {"Aachen", {{3, 7000, 0, "A4"}}},
+    {"Bonn", {{3, 3000, 0, "A555"}}},
+    {"Köln", {{1, 7000, 0, "A4"}, {2, 3000, 0, "A555"}}},
+    {"Zell", {}},
+};
+
+class RouteInputScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    std::vector<MapWriterPlace> places = kSmallMap;
+    places[2].name = Utf8ToCp437(std::u8string_view(u8"Köln"));
+    LoadMap(places);
+  }
+  void Run() { RouteInputScreen(h.tk(), *state, screen); }
+};
+
+TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
+  h.Keys({keys::kF1, keys::kEsc, 'j'});
+  Run();
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(s.topic, "Startort");
+  // Desktop, menu bar, the grey row above the key hints, the key hints.
+  EXPECT_EQ(s.Cells(0, 1, 3), Screen(u8"▒▒▒"));
+  EXPECT_EQ(s.Attr(0, 1), 0x07);
+  EXPECT_EQ(s.Cells(0, 0, 30), " System                Karte  ");
+  EXPECT_EQ(s.Cells(0, 23, 80), std::string(80, ' '));
+  EXPECT_EQ(s.Attr(5, 23), 0x87);
+  EXPECT_EQ(s.Cells(0, 24, 28), " F1 Hilfe  F9 Suche starten ");
+  // The window: title, labels, sliders, percentages, buttons.
+  EXPECT_EQ(s.Cells(kWx - 1, kWy - 1, 57),
+            Screen(u8"╔[■]══════════════ Eingabe der Strecke ═════════════════╗"));
+  EXPECT_EQ(s.Cells(kWx + 1, kWy + 1, 10), "Startort: ");
+  EXPECT_EQ(s.Cells(kWx + 1, kWy + 2, 9), "Zielort: ");
+  EXPECT_EQ(s.Cells(kWx + 1, kWy + 4, 17), "Typ der Strecke: ");
+  EXPECT_EQ(s.Cells(kWx + 19, kWy + 4, 5), "Zeit:");
+  EXPECT_EQ(s.Cells(kWx + 19, kWy + 5, 8), "Strecke:");
+  EXPECT_EQ(s.Cells(kWx + 19, kWy + 6, 7), "Kosten:");
+  EXPECT_EQ(s.Cells(kWx + 30, kWy + 4, 13), Screen(u8"┌──────────■┐"));
+  EXPECT_EQ(s.Cells(kWx + 30, kWy + 5, 13), Screen(u8"├■──────────┤"));
+  EXPECT_EQ(s.Cells(kWx + 30, kWy + 6, 13), Screen(u8"└■──────────┘"));
+  EXPECT_EQ(s.Cells(kWx + 47, kWy + 4, 5), "100 %");
+  EXPECT_EQ(s.Cells(kWx + 47, kWy + 5, 5), "  0 %");
+  EXPECT_EQ(s.Cells(kWx + 47, kWy + 6, 5), "  0 %");
+  EXPECT_EQ(s.Cells(kWx + 3, kWy + 9, 15), " Suche starten ");
+  EXPECT_EQ(s.Cells(kWx + 26, kWy + 9, 7), " Index ");
+  EXPECT_EQ(s.Cells(kWx + 42, kWy + 9, 9), Screen(u8" Löschen "));
+  // Yellow on blue; buttons yellow on green.
+  EXPECT_EQ(s.Attr(kWx + 1, kWy + 1), 0x1E);
+  EXPECT_EQ(s.Attr(kWx + 47, kWy + 4), 0x1E);
+  EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
+  EXPECT_EQ(state->start, -1);
+}
+
+TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
+  // Alt+K opens "Karte"; F1 inside the menu is not a help key there, so the
+  // menu is left with Esc and the snapshot is taken afterwards.
+  h.Keys({0x2500, keys::kEsc, keys::kF1, keys::kEsc, 'j'});
+  Run();
+  // Nothing but the search is enabled in "Karte": the screen is back with its
+  // window, and the start line still has the focus.
+  EXPECT_EQ(Snap(0).topic, "Startort");
+  EXPECT_EQ(state->start, -1);
+}
+
+struct SliderCase {
+  std::vector<std::uint16_t> keys;  // after the focus reached the sliders
+  std::string time, distance, cost;
+  RouteWeights weights;
+};
+
+class SliderPercentages : public RouteInputScreenTest, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_P(SliderPercentages, FollowTheKnobs) {
+  const SliderCase& c = GetParam();
+  // Return, Return: from the start line to the destination line to the sliders.
+  h.Keys({keys::kReturn, keys::kReturn});
+  for (std::uint16_t k : c.keys) h.Keys({k});
+  h.Keys({keys::kF1, keys::kEsc, 'j'});
+  Run();
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(s.topic, Screen(u8"Schnellster/Kürzester/Billigster Weg"));
+  EXPECT_EQ(s.Cells(kWx + 47, kWy + 4, 5), c.time);
+  EXPECT_EQ(s.Cells(kWx + 47, kWy + 5, 5), c.distance);
+  EXPECT_EQ(s.Cells(kWx + 47, kWy + 6, 5), c.cost);
+  EXPECT_EQ(screen.weights, c.weights);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sliders, SliderPercentages,
+    ::testing::Values(
+        // 3/3/3
+        SliderCase{{keys::kHome, kRight, kRight, kRight, keys::kDown, kRight, kRight, kRight, keys::kDown, kRight,
+                    kRight, kRight},
+                   " 33 %", " 33 %", " 33 %", {33, 33, 33}},
+        // 2/1/0
+        SliderCase{{keys::kHome, kRight, kRight, keys::kDown, kRight}, " 67 %", " 33 %", "  0 %", {67, 33, 0}},
+        // 0/0/0
+        SliderCase{{keys::kHome}, "  0 %", "  0 %", "  0 %", {0, 0, 0}},
+        // 10/0/5
+        SliderCase{{keys::kPgDn, keys::kEnd, kLeft, kLeft, kLeft, kLeft, kLeft}, " 67 %", "  0 %", " 33 %",
+                   {67, 0, 33}}));
+
+TEST_F(RouteInputScreenTest, AClickOnASliderMovesItsKnob) {
+  // Row 1 (distance) at position 5: screen column 13 + 30 + 1 + 5. The
+  // first click gives the sliders the focus, the second moves the knob.
+  h.Click(kWx + 36, kWy + 5).Click(kWx + 36, kWy + 5);
+  Then([this] { h.Keys({keys::kEsc, 'j'}); });
+  Run();
+  EXPECT_EQ(Snap(0).Cells(kWx + 47, kWy + 4, 5), " 67 %");
+  EXPECT_EQ(Snap(0).Cells(kWx + 47, kWy + 5, 5), " 33 %");
+  EXPECT_EQ(screen.weights, (RouteWeights{67, 33, 0}));
+}
+
+TEST_F(RouteInputScreenTest, FindsBothPlacesAndEnds) {
+  h.Type(u8"aachen").Keys({kTab}).Type(u8"Bonn").Keys({kF9});
+  Run();
+  EXPECT_EQ(state->start, 1);
+  EXPECT_EQ(state->destination, 2);
+  EXPECT_FALSE(h.ScriptRanOut());
+  // The window's position went back into the layout.
+  EXPECT_EQ(state->settings.windows.Column(kRouteInputWindowOffset), kWx);
+  EXPECT_EQ(state->settings.windows.Row(kRouteInputWindowOffset), kWy);
+}
+
+TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
+  h.Type(u8"Aachen").Keys({kTab}).Type(u8"Zell").Click(kWx + 5, kWy + 9);
+  Run();
+  EXPECT_EQ(state->start, 1);
+  EXPECT_EQ(state->destination, 4);
+
+  state->route.lastSearch.start = 0;
+  h.Type(u8"Bonn").Keys({kTab}).Type(u8"Zell");
+  // Alt+K, then the fifth item "~Suche starten" by its hotkey letter.
+  h.Keys({0x2500, 's'});
+  Run();
+  EXPECT_EQ(state->start, 2);
+  EXPECT_EQ(state->destination, 4);
+}
+
+TEST_F(RouteInputScreenTest, AnEmptyStartOrDestinationOnlyMovesTheFocus) {
+  // F9 with nothing typed: the start line keeps the focus. With only the
+  // start, the start is found and the destination line gets the focus.
+  h.Keys({kF9, keys::kF1}).Type(u8"Bonn").Keys({kF9, keys::kF1, keys::kEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].topic, "Startort");
+  EXPECT_EQ(snaps[1].topic, "Zielort");
+  EXPECT_FALSE(snaps[1].Shows("Startort wird gesucht"));
+}
+
+TEST_F(RouteInputScreenTest, AnUnknownNameShowsTheProblemBoxAndKeepsTheLine) {
+  h.Type(u8"Xyzzyq").Keys({keys::kTab}).Type(u8"Bonn").Keys({kF9, keys::kF1, keys::kReturn, keys::kF1,
+                                                              keys::kEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 2u);
+  const Snapshot& box = snaps[0];
+  EXPECT_EQ(box.topic, "Suchoptionen");
+  // The box at (15, 16) .. (75, 18), yellow on red, titled "Problem".
+  EXPECT_NE(box.Row(15).find(" Problem "), std::string::npos);
+  EXPECT_EQ(box.Cells(14, 15, 1), Screen(u8"╔"));
+  const int row = box.FindRow("Xyzzyq nicht gefunden");
+  EXPECT_EQ(row, 17);
+  EXPECT_EQ(box.Attr(40, 17), 0x4E);
+  EXPECT_FALSE(box.Shows("Startort wird gesucht"));
+  // Acknowledged: the start line has the focus again and keeps its text.
+  EXPECT_EQ(snaps[1].topic, "Startort");
+  EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 6), "Xyzzyq");
+  EXPECT_FALSE(snaps[1].Shows("nicht gefunden"));
+  EXPECT_EQ(state->start, -1);
+}
+
+TEST_F(RouteInputScreenTest, TheClearButtonEmptiesBothLines) {
+  state->route.lastSearch = {1, 2, {0, 100, 0}};
+  h.Keys({keys::kF1});
+  Then([this] { h.Click(kWx + 44, kWy + 9); });
+  Then([this] { h.Keys({keys::kEsc, 'j'}); });
+  Run();
+  ASSERT_EQ(snaps.size(), 2u);
+  // Opened with the last search's names and weights.
+  EXPECT_EQ(snaps[0].Cells(kWx + 11, kWy + 1, 7), "Aachen ");
+  EXPECT_EQ(snaps[0].Cells(kWx + 10, kWy + 2, 5), "Bonn ");
+  EXPECT_EQ(snaps[0].Cells(kWx + 47, kWy + 5, 5), "100 %");
+  EXPECT_EQ(snaps[1].topic, "Startort");
+  EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 41), std::string(41, ' '));
+  EXPECT_EQ(snaps[1].Cells(kWx + 10, kWy + 2, 41), std::string(41, ' '));
+}
+
+TEST_F(RouteInputScreenTest, EscAsksAndWeiterMachenKeepsTheTexts) {
+  h.Type(u8"Aachen").Keys({keys::kEsc, keys::kF1, 'n', keys::kF1, keys::kEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 2u);
+  const Snapshot& q = snaps[0];
+  EXPECT_EQ(q.topic, "Programmende");
+  EXPECT_TRUE(q.Shows("Programm beenden ?"));
+  EXPECT_TRUE(q.Shows("J Programm beenden"));
+  EXPECT_TRUE(q.Shows("N Weiter machen"));
+  EXPECT_EQ(snaps[1].topic, "Startort");
+  EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 6), "Aachen");
+  EXPECT_FALSE(snaps[1].Shows("Programm beenden ?"));
+  EXPECT_EQ(state->start, -1);
+}
+
+TEST_F(RouteInputScreenTest, TheCloseBoxAltXAndTheMenuItemAskToo) {
+  // Close box: column x1 .. x1 + 2 of the top frame row.
+  h.Click(kWx + 1, kWy - 1);
+  Then([this] { h.Keys({'n', keys::kAltX, keys::kF1, 'n', 0x1F00, 'e', keys::kF1, 'j'}); });
+  Run();
+  ASSERT_GE(snaps.size(), 3u);
+  EXPECT_TRUE(snaps[0].Shows("Programm beenden ?"));
+  EXPECT_TRUE(snaps[1].Shows("Programm beenden ?"));
+  EXPECT_TRUE(snaps[2].Shows("Programm beenden ?"));
+  EXPECT_EQ(snaps[2].topic, "Programmende");
+  EXPECT_EQ(state->start, -1);
+}
+
+TEST_F(RouteInputScreenTest, ConfirmQuitAnswers) {
+  h.Keys({'j'});
+  EXPECT_TRUE(ConfirmQuit(h.tk(), state->settings.windows));
+  h.Keys({'n'});
+  EXPECT_FALSE(ConfirmQuit(h.tk(), state->settings.windows));
+  h.Keys({keys::kEsc});
+  EXPECT_FALSE(ConfirmQuit(h.tk(), state->settings.windows));
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, CtrlUTypesASpecialCharacterAndMarksTheMode) {
+  h.Keys({21, keys::kF1, 'a', keys::kF1, keys::kEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].Cells(79, 24, 1), Screen(u8"æ"));
+  EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 1), Screen(u8"å"));
+  EXPECT_EQ(snaps[1].Cells(79, 24, 1), " ");
+}
+
+TEST_F(RouteInputScreenTest, CtrlOTypesThePlaceStoredOnALetter) {
+  state->settings.placeKeys.names[1] = "Bonn";
+  h.Keys({15, keys::kF1, 'b', keys::kF1, 15, 'B', keys::kF1, keys::kEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[0].Cells(79, 24, 1), "O");
+  EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 5), "Bonn ");
+  // An upper-case letter is typed as it is.
+  EXPECT_EQ(snaps[2].Cells(kWx + 11, kWy + 1, 6), "BonnB ");
+}
+
+}  // namespace
+}  // namespace kw::test
