@@ -18,6 +18,8 @@
 #include "map/map_file.h"
 #include "route/route_search.h"
 #include "search/cp437.h"
+#include "search/substitution.h"
+#include "search/text.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -164,6 +166,22 @@ TEST_F(BundledMap, SubstitutionsNameItsPlaces) {
   EXPECT_EQ(by_typed["vienna"], "Wien");
   EXPECT_EQ(by_typed["nuremberg"], Cp(u8"Nürnberg"));
   EXPECT_EQ(by_typed["geneva"], "Genf");
+
+  // Through the program's own substitution step, a typed spelling becomes the
+  // lower-cased name of a place, which the exact lookup then finds.
+  const std::string file = EncodeSubstitutionFile(rules);
+  std::set<std::string> lowered;
+  for (const DraftPlace& p : *map_) {
+    ShortStr<kMaxPlaceName> name(DisplayName(p.name).view());
+    LowerCaseName(name);
+    lowered.insert(name.str());
+  }
+  for (const char* typed : {"muenchen", "koeln", "cologne", "vienna", "nuremberg", "ffm", "st. gallen", "hh"}) {
+    ShortStr<kMaxPlaceName> query(typed);
+    ApplySubstitutionText(file, query, false);
+    EXPECT_NE(query.str(), typed) << typed;
+    EXPECT_TRUE(lowered.count(query.str())) << typed << " -> " << Cp437ToUtf8Bytes(query.str());
+  }
 }
 
 // Fastest routes (the program's default speeds and weights 100/0/0) between
