@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,12 @@ namespace {
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                     boost::property<boost::edge_weight_t, std::int32_t>>;
 
+// The same network packed into one edge array, Boost's fastest layout.
+struct EdgeCost {
+  std::int32_t cost = 0;
+};
+using CsrGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, EdgeCost>;
+
 const RouteWeights kWeights{100, 0, 0};
 
 struct Fixture {
@@ -37,6 +44,7 @@ struct Fixture {
   Settings settings;
   RouteState state;
   std::unique_ptr<Graph> graph;
+  std::unique_ptr<CsrGraph> csr;
   PlaceId start = 0;
   PlaceId farthest = 0;
   std::vector<std::int32_t> boostCost;
@@ -53,10 +61,22 @@ struct Fixture {
   }
 
   void RunBoost() {
+    const auto index = boost::get(boost::vertex_index, *graph);
     boost::dijkstra_shortest_paths(
         *graph, start,
-        boost::predecessor_map(boostPredecessor.data()).distance_map(boostCost.data()));
+        boost::predecessor_map(boost::make_iterator_property_map(boostPredecessor.begin(), index))
+            .distance_map(boost::make_iterator_property_map(boostCost.begin(), index)));
   }
+
+  void RunBoostCsr() {
+    const auto index = boost::get(boost::vertex_index, *csr);
+    boost::dijkstra_shortest_paths(*csr, start,
+                                   boost::predecessor_map(boost::make_iterator_property_map(csrPredecessor.begin(), index))
+                                       .distance_map(boost::make_iterator_property_map(csrCost.begin(), index))
+                                       .weight_map(boost::get(&EdgeCost::cost, *csr)));
+  }
+  std::vector<std::int32_t> csrCost;
+  std::vector<CsrGraph::vertex_descriptor> csrPredecessor;
 };
 
 std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
@@ -92,6 +112,12 @@ std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
     }
   }
   f->graph = std::make_unique<Graph>(edges.begin(), edges.end(), costs.begin(), placeCount + 1);
+  std::vector<EdgeCost> edgeCosts;
+  for (std::int32_t c : costs) edgeCosts.push_back(EdgeCost{c});
+  f->csr = std::make_unique<CsrGraph>(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(),
+                                      edgeCosts.begin(), placeCount + 1);
+  f->csrCost.assign(placeCount + 1, 0);
+  f->csrPredecessor.assign(placeCount + 1, 0);
   f->boostCost.assign(placeCount + 1, 0);
   f->boostPredecessor.assign(placeCount + 1, 0);
 
@@ -103,6 +129,12 @@ std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
       farthestCost = f->boostCost[p];
       f->farthest = static_cast<PlaceId>(p);
     }
+  }
+
+  f->RunBoostCsr();
+  if (f->csrCost != f->boostCost) {
+    f->error = "the two Boost graphs disagree";
+    return f;
   }
 
   // Every destination: the same cost, or unreachable for both.
@@ -156,6 +188,19 @@ void BM_BoostDijkstra(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+void BM_BoostDijkstraCsr(benchmark::State& state) {
+  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    f.RunBoostCsr();
+    benchmark::DoNotOptimize(f.csrCost.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 // The reading alone: every place of the map once, as a full search reads it.
 void BM_ReadEveryPlace(benchmark::State& state) {
   Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
@@ -174,6 +219,7 @@ void BM_ReadEveryPlace(benchmark::State& state) {
 
 BENCHMARK(BM_RouteSearch)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_BoostDijkstra)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_BoostDijkstraCsr)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_ReadEveryPlace)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by the ratio of the medians (route search
@@ -192,17 +238,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratio route search / Boost Dijkstra (median real time)\n");
+    Ratios("BM_BoostDijkstra", "Boost Dijkstra, adjacency list");
+    Ratios("BM_BoostDijkstraCsr", "Boost Dijkstra, compressed sparse rows");
+  }
+
+ private:
+  void Ratios(const std::string& baseline, const char* title) const {
+    std::printf("\nratio route search / %s (median real time)\n", title);
     for (const auto& [args, times] : medians_) {
       const auto ours = times.find("BM_RouteSearch");
-      const auto boost = times.find("BM_BoostDijkstra");
+      const auto boost = times.find(baseline);
       if (ours == times.end() || boost == times.end() || boost->second <= 0.0) continue;
       std::printf("  %5d places: %10.1f us / %10.1f us = %.2f\n", args, ours->second, boost->second,
                   ours->second / boost->second);
     }
   }
 
- private:
   std::map<int, std::map<std::string, double>> medians_;
 };
 
