@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ui/screen.h"
@@ -244,6 +245,109 @@ TEST_F(EventTest, DispatchRestoresTheAttributeAndResetsConsumedKinds) {
     EXPECT_EQ(TextAttr(tk), 0x3F);
     EXPECT_EQ(LastEvent(tk).kind, out);
   }
+}
+
+// The seam for controls, menus and key hints: each hook is called at its
+// point of the routing, with the coordinates it expects.
+class HookTest : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    tk.hooks.menuKey = [this](Toolkit&, MenuBar&, Event& ev) {
+      calls.push_back("menuKey");
+      if (ev.code == 0x1F00) {
+        ev = Event{};
+        ev.kind = evMenu;
+        ev.menu = 2;
+        ev.item = 3;
+      }
+    };
+    tk.hooks.menuMouse = [this](Toolkit&, MenuBar&, Event& ev) {
+      calls.push_back("menuMouse");
+      EXPECT_EQ(ev.kind, evNone);
+    };
+    tk.hooks.controlKey = [this](Toolkit&, Control&, Event& ev) {
+      calls.push_back("controlKey");
+      if (ev.code == 13) {
+        ev = Event{};
+        ev.kind = evInputDone;
+      }
+    };
+    tk.hooks.controlMouse = [this](Toolkit&, Control&, Event& ev) {
+      calls.push_back("controlMouse " + std::to_string(ev.x) + "," + std::to_string(ev.y));
+    };
+    tk.hooks.controlDispatch = [this](Toolkit&, Control&, Event& ev) {
+      calls.push_back("controlDispatch " + std::to_string(ev.kind));
+      if (ev.kind == evKey) ev.kind = evNone;
+    };
+    tk.hooks.keyHintCode = [this](Toolkit&, const KeyHint&, int x) {
+      calls.push_back("keyHint " + std::to_string(x));
+      return static_cast<std::uint16_t>(27);
+    };
+  }
+  static MenuBar* Bar() { return reinterpret_cast<MenuBar*>(&standIn); }
+  static Control* Controls() { return reinterpret_cast<Control*>(&standIn); }
+  static KeyHint* Hints() { return reinterpret_cast<KeyHint*>(&standIn); }
+  void TearDown() override {
+    tk.menuBar = nullptr;
+    for (auto& w : tk.ActivePageState().windows) {
+      w->controls = nullptr;
+      w->keyHints = nullptr;
+    }
+  }
+  static inline char standIn = 0;
+  std::vector<std::string> calls;
+};
+
+TEST_F(HookTest, KeysGoToTheMenuBarThenToTheFocusedControl) {
+  Window* w = CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
+  w->controls = Controls();
+  tk.menuBar = Bar();
+  vc.PushKeys({0x1F00, 13, 'a'});
+  Event ev = Poll();
+  EXPECT_EQ(ev.kind, evMenu);
+  EXPECT_EQ(ev.item, 3);
+  ev = Poll();
+  EXPECT_EQ(ev.kind, evInputDone);
+  ev = Poll();
+  EXPECT_EQ(ev.kind, evKey);
+  DispatchEvent(tk, ev);
+  EXPECT_EQ(ev.kind, evNone);
+  EXPECT_EQ(calls, (std::vector<std::string>{"menuKey", "menuKey", "controlKey", "menuKey", "controlKey",
+                                             "controlDispatch 1"}));
+}
+
+TEST_F(HookTest, ClicksReachTheMenuBarAndTheControlsInWindowCoordinates) {
+  Window* w = CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
+  w->controls = Controls();
+  tk.menuBar = Bar();
+  vc.Click(14, 8);
+  const Event ev = Poll();
+  EXPECT_EQ(ev.kind, evMouse);
+  EXPECT_EQ(calls, (std::vector<std::string>{"menuMouse", "controlMouse 4,3"}));
+}
+
+TEST_F(HookTest, AClickOnTheKeyHintRowBecomesTheHintsKey) {
+  Window* w = CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
+  vc.Click(33, 24);
+  Event ev = Poll();
+  EXPECT_EQ(ev.kind, evMouse);  // no hints: a plain click
+  w->keyHints = Hints();
+  vc.Click(33, 24);
+  ev = Poll();
+  EXPECT_EQ(ev.kind, evKey);
+  EXPECT_EQ(ev.code, 27);
+  EXPECT_EQ(ev.ch, 27);
+  EXPECT_EQ(calls, (std::vector<std::string>{"keyHint 33"}));
+  EXPECT_EQ(vc.Mouse().buttons, 0);
+}
+
+TEST_F(HookTest, DesktopControlsAreUsedWithoutAWindow) {
+  tk.ActivePageState().desktopControls = Controls();
+  vc.PushKey('a');
+  Poll();
+  tk.ActivePageState().desktopControls = nullptr;
+  EXPECT_EQ(calls, (std::vector<std::string>{"controlKey"}));
 }
 
 }  // namespace
