@@ -1,5 +1,7 @@
 #include "search/map_place_source.h"
 
+#include <algorithm>
+
 namespace kw {
 
 void PlaceNamesFromPlace(const Place& place, PlaceNames& out) {
@@ -18,12 +20,55 @@ void MapPlaceSource::NamesOf(PlaceId k, PlaceNames& out) const {
   PlaceNamesFromPlace(place_, out);
 }
 
+namespace {
+
+// Length of the 0-terminated text at the start of bytes, if it ends within
+// the first max + 1 bytes.
+bool TerminatedText(std::span<const std::uint8_t> bytes, std::size_t max, std::size_t& length) {
+  const std::size_t limit = std::min(bytes.size(), max + 1);
+  for (std::size_t i = 0; i < limit; ++i) {
+    if (bytes[i] == 0) {
+      length = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view TextAt(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
+  return {reinterpret_cast<const char*>(bytes.data() + at), length};
+}
+
+}  // namespace
+
+bool PlaceNameViewFromRecord(std::span<const std::uint8_t> record, std::uint16_t placeCount, PlaceNameView& out) {
+  out = PlaceNameView{};
+  std::size_t length = 0;
+  if (!TerminatedText(record, kMaxPlaceNameLength, length)) return false;
+  out.name = TextAt(record, 0, length);
+  std::size_t p = length + 1;
+  std::size_t slots = 0;
+  while (p < record.size()) {
+    if (slots == kMaxConnections || record.size() - p < 6) return false;
+    const unsigned neighbour = record[p] | (record[p + 1] << 8);
+    if (neighbour > placeCount || record[p + 4] > kMaxRoadType) return false;
+    p += 5;
+    if (!TerminatedText(record.subspan(p), kMaxRoadNameLength, length)) return false;
+    if (neighbour != 0) out.roads[out.roadCount++] = TextAt(record, p, length);
+    p += length + 1;
+    ++slots;
+  }
+  return true;
+}
+
 std::uint16_t MapPlaceSource::ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const {
-  ReadPlace(map_, k, place_);
   PlaceNameView view;
-  view.name = place_.name.view();
-  for (const Connection& c : place_.connections)
-    if (c.neighbour != 0) view.roads[view.roadCount++] = c.roadName.view();
+  if (k == 0 || k > map_.placeCount || !PlaceNameViewFromRecord(PlaceRecord(map_, k), map_.placeCount, view)) {
+    // Not a record of the format: the reader ends the program with its report.
+    PlaceNames names;
+    NamesOf(k, names);
+    return ScorePlace(query, names, options);
+  }
   return ScorePlace(query, view, options);
 }
 

@@ -24,4 +24,10 @@ class MapPlaceSource final : public PlaceNameSource {
 // connection slots that lead somewhere.
 void PlaceNamesFromPlace(const Place& place, PlaceNames& out);
 
+// The same straight from the bytes of a record of a map of `placeCount`
+// places, as views into them, without copying. Returns false for any record
+// that the map reader would not accept, so that the caller can let the reader
+// report it.
+bool PlaceNameViewFromRecord(std::span<const std::uint8_t> record, std::uint16_t placeCount, PlaceNameView& out);
+
 }  // namespace kw

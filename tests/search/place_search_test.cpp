@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "map/map_file.h"
@@ -349,6 +352,81 @@ TEST(MapSource, ScansARealMapFile) {
   EXPECT_EQ(table.slots[1].place, 1);  // Elchingen by its road, 105
   EXPECT_EQ(table.slots[1].score, 105);
   FreeMapTables(map);
+}
+
+TEST(MapSource, ScoresFromTheRecordAsFromTheReadPlace) {
+  test::TempDir dir;
+  std::vector<MapWriterPlace> places;
+  const char* const names[] = {"Ulm", "Neu-Ulm+", "Bozen[Bolzano", "Hamburg$1", "Hamburg$2", "Elchingen"};
+  for (const char* n : names) places.push_back({n, {}});
+  places[0].connections = {{2, 100, 0, "B10 Ulm"}, {6, 200, 1, ""}, {3, 300, 28, "A8"}, {4, 1, 2, "0123456789abcdef"}};
+  places[5].connections = {{1, 5, 5, "Ulmer Str"}};
+  const std::string base = test::WriteTestMap(dir, "kwdata", places);
+  MapFile map;
+  ASSERT_EQ(OpenMapFile(map, base), MapOpenStatus::kOk);
+  LoadMapIndex(map);
+  const MapPlaceSource source(map);
+  SearchOptions all = NoSubstitution();
+  all.streetNames = true;
+  for (const char* q : {"ulm", "b*", "bolzanx", "hamburg", "cdef", "", "?"}) {
+    for (PlaceId k = 1; k <= source.PlaceCount(); ++k) {
+      PlaceNames n;
+      source.NamesOf(k, n);
+      EXPECT_EQ(source.ScoreOf(k, q, all), ScorePlace(q, n, all)) << q << " place " << k;
+    }
+  }
+  FreeMapTables(map);
+}
+
+TEST(MapSource, RecordsOutsideTheFormatAreLeftToTheReader) {
+  auto record = [](std::string_view name, std::initializer_list<std::tuple<int, int, std::string>> cons) {
+    std::vector<std::uint8_t> b(name.begin(), name.end());
+    b.push_back(0);
+    for (const auto& [neighbour, type, road] : cons) {
+      b.push_back(static_cast<std::uint8_t>(neighbour & 0xFF));
+      b.push_back(static_cast<std::uint8_t>(neighbour >> 8));
+      b.push_back(1);
+      b.push_back(0);
+      b.push_back(static_cast<std::uint8_t>(type));
+      b.insert(b.end(), road.begin(), road.end());
+      b.push_back(0);
+    }
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool accepted;
+  };
+  std::vector<std::uint8_t> unterminated = record("Ulm", {{1, 0, "A8"}});
+  unterminated.pop_back();
+  std::vector<std::uint8_t> cutConnection = record("Ulm", {});
+  cutConnection.insert(cutConnection.end(), {1, 0, 1, 0});
+  const Case cases[] = {
+      {"plain", record("Ulm", {{2, 0, "A8"}}), true},
+      {"no connections", record("Ulm", {}), true},
+      {"forty characters", record(std::string(40, 'x'), {}), true},
+      {"forty-one characters", record(std::string(41, 'x'), {}), false},
+      {"name without its 0 byte", std::vector<std::uint8_t>{'U', 'l', 'm'}, false},
+      {"empty record", {}, false},
+      {"four connections", record("Ulm", {{1, 0, ""}, {1, 0, ""}, {1, 0, ""}, {1, 0, ""}}), true},
+      {"five connections", record("Ulm", {{1, 0, ""}, {1, 0, ""}, {1, 0, ""}, {1, 0, ""}, {1, 0, ""}}), false},
+      {"neighbour above N", record("Ulm", {{4, 0, "A8"}}), false},
+      {"road type 29", record("Ulm", {{1, 29, "A8"}}), false},
+      {"road name of 17", record("Ulm", {{1, 0, std::string(17, 'r')}}), false},
+      {"road name without its 0 byte", unterminated, false},
+      {"connection cut short", cutConnection, false},
+  };
+  // Records always lie inside a mapped file, so even an empty one has an address.
+  static const std::uint8_t kFileEnd = 0;
+  for (const auto& c : cases) {
+    const std::span<const std::uint8_t> bytes =
+        c.bytes.empty() ? std::span<const std::uint8_t>(&kFileEnd, 0) : std::span<const std::uint8_t>(c.bytes);
+    PlaceNameView view;
+    EXPECT_EQ(PlaceNameViewFromRecord(bytes, 3, view), c.accepted) << c.what;
+    Place place;
+    EXPECT_EQ(DecodePlaceRecord(bytes, 3, place) == MapDamage::kNone, c.accepted) << c.what;
+  }
 }
 
 }  // namespace
