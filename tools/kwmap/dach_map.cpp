@@ -859,12 +859,14 @@ void Builder::Assemble(DraftMap& out) {
         if (std::find(first.begin(), first.end(), ei) == first.end()) arranged.push_back(ei);
       list = std::move(arranged);
     }
-    // A town's first part keeps its plain name (with the '+' of a signposted
-    // town); the parts of a junction all carry a suffix, so that the
-    // itinerary shows a junction once whichever part it is entered by.
+    // Every part of a split place carries a suffix, so the itinerary shows the
+    // place once whichever part a route enters by. A signposted town keeps its
+    // '+' at the very end ("Köln$1+"): the direction column and the
+    // compressed itinerary look at the stored name's last character.
+    const bool signposted = n.kind == NodeKind::kTown && n.population >= kSignpostedPopulation;
     std::string main_name = n.name;
-    if (n.kind == NodeKind::kTown && n.population >= kSignpostedPopulation) main_name += '+';
-    if (n.kind != NodeKind::kTown && parts > 1) main_name = CutName(n.name, kDraftMaxNameLength - 2) + "$1";
+    if (parts > 1) main_name = CutName(n.name, kDraftMaxNameLength - 3) + "$1";
+    if (signposted) main_name += '+';
     std::size_t next = 0;
     for (std::size_t p = 0; p < parts; ++p) {
       DraftPlace place;

@@ -54,11 +54,20 @@ class BundledMap : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(ok_); }
 
-  static PlaceId Find(std::string_view stored) {
+  // A place's own record: its name bare, signposted ("Köln+") or, for a town
+  // split into parts, its first part ("Köln$1+").
+  static bool IsFirstPart(const std::string& stored) {
+    const std::size_t dollar = stored.find('$');
+    if (dollar == std::string::npos) return true;
+    const std::string suffix = stored.substr(dollar);
+    return suffix == "$1" || suffix == "$1+";
+  }
+  static PlaceId FindTown(std::string_view shown) {
     for (std::size_t k = 0; k < map_->size(); ++k)
-      if ((*map_)[k].name == stored) return static_cast<PlaceId>(k + 1);
+      if (IsFirstPart((*map_)[k].name) && DisplayName((*map_)[k].name) == shown) return static_cast<PlaceId>(k + 1);
     return 0;
   }
+  static bool Signposted(PlaceId k) { return k != 0 && (*map_)[k - 1].name.back() == '+'; }
 
   static inline std::string* tsv_ = nullptr;
   static inline DraftMap* map_ = nullptr;
@@ -82,34 +91,43 @@ TEST_F(BundledMap, HoldsEveryPlaceOfTheListWithAnUnambiguousName) {
   std::map<std::string, int> shown;
   for (const DraftPlace& p : *map_) {
     EXPECT_LE(p.name.size(), 40u);
-    if (p.name.find('$') == std::string::npos) ++shown[DisplayName(p.name).str()];
+    if (IsFirstPart(p.name)) ++shown[DisplayName(p.name).str()];
   }
   for (const auto& [name, count] : shown) EXPECT_EQ(count, 1) << Cp437ToUtf8Bytes(name);
   // Every town of the list (less the districts) is a place of the map.
   const std::size_t towns = static_cast<std::size_t>(std::count_if(map_->begin(), map_->end(), [](const DraftPlace& p) {
-    return p.name.find('$') == std::string::npos && p.name.rfind(Cp(u8"Grenzübergang "), 0) != 0 &&
+    return IsFirstPart(p.name) && p.name.rfind(Cp(u8"Grenzübergang "), 0) != 0 &&
            !(p.name.size() > 2 && (p.name[0] == 'A' || p.name[0] == 'S') && p.name[1] >= '0' && p.name[1] <= '9');
   }));
   EXPECT_EQ(towns, stats_->towns);
 }
 
 TEST_F(BundledMap, NamesFollowTheMapConventions) {
-  const std::vector<std::u8string_view> present = {
-      u8"München+", u8"Köln+", u8"Frankfurt am Main+", u8"Frankfurt (Oder)+", u8"Wien+", u8"Genf+",
-      u8"Vandoeuvres",            // the œ of Vandœuvres has no code page 437 code
-      u8"Neustadt+",              // Neustadt an der Weinstraße: far the largest Neustadt
-      u8"Neustadt (Hessen)",      // the other places of a shared name carry their Land
+  const std::vector<std::u8string_view> towns = {
+      u8"München", u8"Köln", u8"Frankfurt am Main", u8"Frankfurt (Oder)", u8"Wien", u8"Genf",
+      u8"Vandoeuvres",              // the œ of Vandœuvres has no code page 437 code
+      u8"Neustadt",                 // Neustadt an der Weinstraße: far the largest Neustadt
+      u8"Neustadt (Hessen)",        // the other places of a shared name carry their Land
       u8"Zell (Tirol)", u8"Zell (Kanton LU)",
       u8"Asendorf (bei Buchholz)",  // the addition is shortened, never the name
-      u8"Berlin$2",               // a second place of a city with many roads
-      u8"A2/A9 Kreuz Berlin$1",   // every part of a junction has a suffix
-      u8"A2/A9 Kreuz Berlin$2", u8"A1/A7 Kreuz Hamburg$1", u8"A3/A7 Kreuz Würzburg$1", u8"A7 Flensburg",
-      u8"Grenzübergang Kiefersfelden",
+  };
+  for (const auto name : towns) EXPECT_NE(FindTown(Cp(name)), 0) << std::string(name.begin(), name.end());
+  // Towns of 50,000 and more are signposted, smaller ones not.
+  for (const std::u8string_view name : {u8"München", u8"Köln", u8"Wien", u8"Genf", u8"Frankfurt (Oder)", u8"Neustadt"})
+    EXPECT_TRUE(Signposted(FindTown(Cp(name)))) << std::string(name.begin(), name.end());
+  for (const std::u8string_view name : {u8"Vandoeuvres", u8"Zell (Tirol)", u8"Neustadt (Hessen)"})
+    EXPECT_FALSE(Signposted(FindTown(Cp(name)))) << std::string(name.begin(), name.end());
+
+  const std::vector<std::u8string_view> stored = {
+      u8"Berlin$1+", u8"Berlin$2",  // a city with many roads: every part suffixed, the '+' last
+      u8"A2/A9 Kreuz Berlin$1", u8"A2/A9 Kreuz Berlin$2", u8"A1/A7 Kreuz Hamburg$1",
+      u8"A3/A7 Kreuz Würzburg$1", u8"A7 Flensburg", u8"Grenzübergang Kiefersfelden",
   };
   std::set<std::string> names;
   for (const DraftPlace& p : *map_) names.insert(p.name);
-  for (const auto name : present) EXPECT_TRUE(names.count(Cp(name))) << std::string(name.begin(), name.end());
-  EXPECT_FALSE(names.count("Berlin$1"));  // the town's first part is the signposted "Berlin+"
+  for (const auto name : stored) EXPECT_TRUE(names.count(Cp(name))) << std::string(name.begin(), name.end());
+  EXPECT_FALSE(names.count("Berlin+"));
+  EXPECT_FALSE(names.count("Berlin"));
   // Two places of one name in one Land are told apart by the nearest town.
   std::size_t by_town = 0;
   for (const std::string& n : names) by_town += n.rfind("Altdorf (bei ", 0) == 0;
@@ -214,7 +232,7 @@ TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
       {u8"Hamburg+", u8"Köln+", 425}, {u8"Stuttgart+", u8"München+", 232},
   };
   for (const Trip& t : trips) {
-    const PlaceId from = Find(Cp(t.from)), to = Find(Cp(t.to));
+    const PlaceId from = FindTown(DisplayName(Cp(t.from))), to = FindTown(DisplayName(Cp(t.to)));
     ASSERT_NE(from, 0);
     ASSERT_NE(to, 0);
     ASSERT_TRUE(RouteSearch(file, settings, RouteWeights{100, 0, 0}, state, from, to));

@@ -1,0 +1,62 @@
+// What the importer keeps of an extract between reading it and reducing it:
+// the road ways with their interpreted tags, the land-use rings that mark
+// built-up areas, the named places and motorway junctions, and the position
+// of every node these use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kwmap/import/osm_import.h"
+#include "kwmap/import/osm_roads.h"
+
+namespace kw {
+
+struct OsmPoint {
+  double lat = 0.0;
+  double lon = 0.0;
+};
+
+// Kinds of place nodes, in the order in which they pick their road node.
+enum class OsmPlaceKind : std::uint8_t { kCity, kTown, kVillage, kSuburb, kHamlet };
+
+struct OsmPlaceNode {
+  std::int64_t osmId = 0;
+  OsmPoint at;
+  std::string name;  // CP437, cleaned
+  OsmPlaceKind kind = OsmPlaceKind::kHamlet;
+};
+
+struct OsmJunctionNode {
+  std::int64_t osmId = 0;
+  std::string name;  // CP437, cleaned
+};
+
+struct OsmRoadWay {
+  std::vector<std::int64_t> nodes;
+  OsmRoad road;                      // as outside any land-use area
+  std::uint8_t roadTypeInArea = 0;   // the road type when it lies in one
+};
+
+struct OsmExtract {
+  std::vector<OsmRoadWay> roads;
+  std::vector<std::vector<std::int64_t>> landUseRings;  // closed ways, first node repeated last
+  std::vector<OsmPlaceNode> places;
+  std::vector<OsmJunctionNode> junctions;
+  std::unordered_map<std::int64_t, OsmPoint> positions;
+  OsmImportStats stats;  // the counts of reading
+};
+
+// Turns what was read into the map, keeping roads of classes up to
+// `lowestClass` (and cycle paths and footways when `paths`). False with
+// `result.error` when there is nothing to make a map of; sets
+// `tooManyPlaces` (and no error) when the map would exceed 16,383 places.
+bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, int lowestClass, bool paths,
+                   OsmImportResult& result, bool& tooManyPlaces);
+
+// Great-circle distance in metres.
+double DistanceMetres(OsmPoint a, OsmPoint b);
+
+}  // namespace kw
