@@ -68,6 +68,12 @@ void TerminalConsole::Flush() {
 
 void TerminalConsole::Pump() {
   CheckResize();
+  // Long computations ask for keys between every two steps; the terminal is
+  // read at most once a millisecond then, unless a wait saw input arrive.
+  const std::int64_t now = NowMs();
+  if (!inputReady_ && now == lastRead_ && !parser_.Pending()) return;
+  inputReady_ = false;
+  lastRead_ = now;
   std::array<char, 4096> buf{};
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
@@ -87,7 +93,7 @@ void TerminalConsole::WaitDevice(int timeout_ms) {
   if (escWait >= 0 && (timeout_ms < 0 || escWait < timeout_ms)) timeout_ms = escWait;
   std::array<pollfd, 2> p{{{fd_, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}}};
   const nfds_t n = tty::WakeFd() >= 0 ? 2 : 1;
-  ::poll(p.data(), n, timeout_ms);
+  if (::poll(p.data(), n, timeout_ms) > 0 && (p[0].revents & POLLIN) != 0) inputReady_ = true;
 }
 
 void TerminalConsole::Suspend() { tty::Leave(); }

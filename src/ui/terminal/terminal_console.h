@@ -49,6 +49,8 @@ class TerminalConsole : public Console {
   std::uint64_t bytesWritten_ = 0;
   std::string out_;
   std::vector<ConsoleInput> decoded_;
+  std::int64_t lastRead_ = -1;
+  bool inputReady_ = false;
 };
 
 }  // namespace kw
