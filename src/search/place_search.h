@@ -92,8 +92,9 @@ struct PlaceQuery {
   ShortStr<kMaxPlaceName> query;    // the query as searched: folded and substituted
 };
 
-// Called for each progress dot of the full scan (ten over a whole scan of a
-// map of at least 10 places).
+// Called for each progress dot of the full scan: at every place number that
+// is a multiple of N div 10, so about ten over a whole scan, none for a map
+// of fewer than 10 places.
 using ProgressDot = std::function<void()>;
 
 // Cuts the query to 40, lower-cases it unless caseSensitive, and applies the
