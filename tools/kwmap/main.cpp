@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kwmap/dach_map.h"
+#include "kwmap/import/osm_import.h"
 #include "kwmap/map_check.h"
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
@@ -28,6 +29,12 @@ constexpr std::string_view kUsage =
     "                                      every replacement a place of MAP\n"
     "       kwmap synthetic -n PLACES [-s SEED] -o MAP\n"
     "                                      a synthetic map for tests and benchmarks\n"
+    "       kwmap import EXTRACT -o MAP [--lowest-class CLASS] [--service-roads]\n"
+    "                    [--tracks] [--no-paths]\n"
+    "                                      a map from an OpenStreetMap extract (XML or\n"
+    "                                      PBF, plain, gzip or bzip2); CLASS autobahn,\n"
+    "                                      schnellstrasse, bundesstrasse, landstrasse\n"
+    "                                      or nebenstrasse\n"
     "Exit codes: 0 done, 1 failed or faults found, 2 bad usage.\n";
 
 int Usage() {
@@ -205,6 +212,7 @@ constexpr Command kCommands[] = {
     {"generate-dach", GenerateDach},
     {"chg", Chg},
     {"synthetic", Synthetic},
+    {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr); }},
 };
 
 }  // namespace

@@ -122,7 +122,4 @@ std::string OsmImportSummary(const OsmImportStats& stats);
 // summary and errors go to `err`. Exit code 0 done, 1 failed, 2 bad usage.
 int RunOsmImport(std::span<char*> args, std::ostream& err);
 
-// The usage lines of the subcommand, for kwmap's usage text.
-std::string_view OsmImportUsage();
-
 }  // namespace kw

@@ -37,7 +37,6 @@ constexpr std::array<HighwayClass, 15> kHighwayClasses = {{
     {"track", kOsmClassNebenstrasse, 2},
 }};
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool EndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }

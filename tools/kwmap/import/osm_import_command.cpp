@@ -1,0 +1,127 @@
+// The `kwmap import` subcommand: options, the import, the map file and the
+// summary on standard error.
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "kwmap/import/osm_import.h"
+#include "kwmap/map_draft.h"
+
+namespace kw {
+namespace {
+
+struct ClassName {
+  std::string_view name;
+  int roadClass;
+};
+constexpr std::array<ClassName, 5> kClassNames = {{
+    {"autobahn", kOsmClassAutobahn},
+    {"schnellstrasse", kOsmClassSchnellstrasse},
+    {"bundesstrasse", kOsmClassBundesstrasse},
+    {"landstrasse", kOsmClassLandstrasse},
+    {"nebenstrasse", kOsmClassNebenstrasse},
+}};
+
+constexpr std::array<std::string_view, 5> kClassLabels = {"Autobahn", "Schnellstraße", "Bundesstraße",
+                                                          "Landstraße", "Nebenstraße"};
+
+bool ParseClass(std::string_view v, int& out) {
+  if (v.size() == 1 && v[0] >= '0' && v[0] <= '4') {
+    out = v[0] - '0';
+    return true;
+  }
+  for (const ClassName& c : kClassNames)
+    if (c.name == v) {
+      out = c.roadClass;
+      return true;
+    }
+  return false;
+}
+
+void Line(std::string& out, std::string_view label, std::size_t n) {
+  if (n == 0) return;
+  out += "  " + std::to_string(n) + " " + std::string(label) + "\n";
+}
+
+}  // namespace
+
+std::string OsmImportSummary(const OsmImportStats& s) {
+  std::string out;
+  out += std::to_string(s.places) + " places (" + std::to_string(s.placesAttached) + " named places, " +
+         std::to_string(s.junctions) + " motorway junctions, " + std::to_string(s.dollarPlaces) +
+         " road junctions named after a place, " + std::to_string(s.splitPlaces) +
+         " extra places where more than four roads meet, " + std::to_string(s.longSplits) +
+         " points splitting long connections), " + std::to_string(s.connections) + " connections\n";
+  out += "read " + std::to_string(s.nodesRead) + " nodes and " + std::to_string(s.waysRead) + " ways; " +
+         std::to_string(s.roadWays) + " ways make a road graph of " + std::to_string(s.graphNodes) + " nodes and " +
+         std::to_string(s.graphEdges) + " segments; roads down to " +
+         std::string(kClassLabels[static_cast<std::size_t>(s.lowestClass)]) + "\n";
+  if (s.classRaised || s.pathsDropped) {
+    out += "the roads asked for made " + std::to_string(s.placesBeforeRaise) + " places, more than 16383: ";
+    if (s.pathsDropped) out += "cycle paths and footways left out";
+    if (s.pathsDropped && s.classRaised) out += ", ";
+    if (s.classRaised)
+      out += "only roads down to " + std::string(kClassLabels[static_cast<std::size_t>(s.lowestClass)]) + " kept";
+    out += "\n";
+  }
+  std::string dropped;
+  Line(dropped, "ways not for cars, bicycles or walkers (or paths not asked for)", s.droppedNotForCars);
+  Line(dropped, "service roads and tracks (not asked for)", s.droppedServiceOrTrack);
+  Line(dropped, "ways below the lowest class kept", s.droppedBelowClass);
+  Line(dropped, "ways closed to the public", s.droppedNoAccess);
+  Line(dropped, "area outlines", s.droppedArea);
+  Line(dropped, "reversible one-way ways", s.droppedReversible);
+  Line(dropped, "ways without two nodes in the extract", s.droppedNoNodes);
+  if (!dropped.empty()) out += "dropped ways:\n" + dropped;
+  std::string reduced;
+  Line(reduced, "ways cut where their nodes lie outside the extract", s.cutAtEdge);
+  Line(reduced, "segments not connected to the largest road network", s.edgesOutsideNetwork);
+  Line(reduced, "segments in dead ends without a place", s.edgesInStubs);
+  Line(reduced, "loops that come back to their start", s.loopsDropped);
+  Line(reduced, "second segments between the same two nodes", s.duplicateEdges);
+  Line(reduced, "place nodes farther than 2 km from a road", s.placesTooFar);
+  if (!reduced.empty()) out += "left out:\n" + reduced;
+  return out;
+}
+
+int RunOsmImport(std::span<char*> args, std::ostream& err) {
+  std::string input, output;
+  OsmImportOptions options;
+  const auto usage = [&err] {
+    err << "usage: kwmap import EXTRACT -o MAP [--lowest-class CLASS] [--service-roads] [--tracks] [--no-paths]\n";
+    return 2;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "-o" && i + 1 < args.size() && output.empty()) {
+      output = args[++i];
+    } else if (a == "--lowest-class" && i + 1 < args.size()) {
+      if (!ParseClass(args[++i], options.lowestClass)) return usage();
+    } else if (a == "--service-roads") {
+      options.serviceRoads = true;
+    } else if (a == "--tracks") {
+      options.tracks = true;
+    } else if (a == "--no-paths") {
+      options.paths = false;
+    } else if (input.empty() && !a.empty() && a[0] != '-') {
+      input = a;
+    } else {
+      return usage();
+    }
+  }
+  if (input.empty() || output.empty()) return usage();
+  OsmImportResult result;
+  if (!ImportOsmFile(input, options, result)) {
+    err << "kwmap: " << input << ": " << result.error << "; no map written\n";
+    return 1;
+  }
+  std::string error;
+  if (!WriteDraftFile(result.map, output, error)) {
+    err << "kwmap: " << error << "\n";
+    return 1;
+  }
+  err << "kwmap: " << output << ": " << OsmImportSummary(result.stats);
+  return 0;
+}
+
+}  // namespace kw

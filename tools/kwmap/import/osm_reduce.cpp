@@ -1,0 +1,721 @@
+// From the road graph of an extract to the places and connections of a map.
+//
+// The graph has one node per OSM node of a kept road and one edge per segment.
+// Only the largest connected network stays. Named places take the nearest
+// suitable road node, motorway junctions their own node. Dead ends without a
+// place are cut back. Every node that is not a place, a junction, an end, a
+// branch or the point where a road changes its type, name or direction lies
+// inside a chain, and each chain becomes one connection (one per direction)
+// whose length is the sum of its segments. Shortest routes between places
+// are therefore the same as on the graph, up to the rounding of each
+// connection to 10 m.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <unordered_map>
+
+#include "kwmap/import/osm_extract.h"
+#include "map/map_file.h"
+
+namespace kw {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEarthRadiusMetres = 6371008.8;
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t kMaxLengthUnits = 65535;
+// A node on a motorway or expressway is named after a junction this near.
+constexpr double kJunctionNamingMetres = 3000.0;
+
+bool CarType(std::uint8_t t) { return t <= kRoadTypeFerry; }
+
+// Cheap distance for comparing nearness within one region.
+double NearSquared(OsmPoint a, OsmPoint b) {
+  const double x = (b.lon - a.lon) * std::cos((a.lat + b.lat) * kPi / 360.0);
+  const double y = b.lat - a.lat;
+  return x * x + y * y;
+}
+
+struct Ring {
+  std::vector<OsmPoint> points;
+  double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
+};
+
+bool InsideRing(const Ring& r, OsmPoint p) {
+  if (p.lat < r.minLat || p.lat > r.maxLat || p.lon < r.minLon || p.lon > r.maxLon) return false;
+  bool inside = false;
+  for (std::size_t i = 0, j = r.points.size() - 1; i < r.points.size(); j = i++) {
+    const OsmPoint& a = r.points[i];
+    const OsmPoint& b = r.points[j];
+    if ((a.lat > p.lat) != (b.lat > p.lat) &&
+        p.lon < (b.lon - a.lon) * (p.lat - a.lat) / (b.lat - a.lat) + a.lon)
+      inside = !inside;
+  }
+  return inside;
+}
+
+struct Chain {
+  std::uint32_t a = 0;
+  std::uint32_t b = 0;
+  std::vector<std::uint32_t> inner;   // nodes between a and b, in order
+  std::vector<double> innerAt;        // metres from a to each inner node
+  double metres = 0.0;
+  std::uint8_t roadType = 0;
+  std::uint32_t firstEdge = 0;        // for the road name
+  bool ab = false;                    // usable from a to b
+  bool ba = false;
+  bool dropped = false;
+};
+
+struct ConnectionOut {
+  std::uint32_t to = 0;  // index into the places made
+  std::uint16_t length = 0;
+  std::uint8_t roadType = 0;
+  std::string road;
+};
+
+struct PlaceOut {
+  std::string name;
+  std::int64_t graphNode = -1;
+  std::vector<ConnectionOut> connections;
+};
+
+class Reducer {
+ public:
+  Reducer(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result)
+      : x_(x), options_(options), r_(result), g_(result.graph), s_(result.stats) {}
+
+  bool Run(int lowestClass, bool paths, bool& tooMany);
+
+ private:
+  void BuildGraph(int lowestClass, bool paths);
+  bool KeepLargestNetwork();
+  void AttachPlaces();
+  void CutStubs();
+  std::size_t Degree(std::uint32_t n) const;
+  bool Compatible(std::uint32_t e1, std::uint32_t e2, std::uint32_t n) const;
+  bool CanLeave(std::uint32_t e, std::uint32_t n) const { return g_.edges[e].from == n ? g_.edges[e].forward : g_.edges[e].backward; }
+  bool CanEnter(std::uint32_t e, std::uint32_t n) const { return g_.edges[e].from == n ? g_.edges[e].backward : g_.edges[e].forward; }
+  std::uint32_t Other(std::uint32_t e, std::uint32_t n) const { return g_.edges[e].from == n ? g_.edges[e].to : g_.edges[e].from; }
+  void MakeChains();
+  void MakePlaces();
+  std::string DollarName(const std::string& base);
+  std::string BaseNameNear(OsmPoint at, bool fastRoad, const std::string& fallback) const;
+  OsmPoint PointAlong(const Chain& c, double metres) const;
+  void SortAndFinish();
+
+  const OsmExtract& x_;
+  const OsmImportOptions& options_;
+  OsmImportResult& r_;
+  OsmRoadGraph& g_;
+  OsmImportStats& s_;
+
+  std::vector<bool> edgeNameIsRef_;
+  std::vector<bool> alive_;
+  std::vector<std::vector<std::uint32_t>> adj_;
+  std::vector<std::int32_t> placeOf_;     // index into x_.places
+  std::vector<std::int32_t> junctionOf_;  // index into x_.junctions
+  std::vector<bool> promoted_;
+  std::vector<bool> kept_;
+  std::vector<Chain> chains_;
+  std::vector<PlaceOut> places_;
+  std::map<std::string, int> dollarCount_;
+  // Named places of the map, for naming the other nodes.
+  std::vector<std::pair<OsmPoint, std::string>> settlements_;
+  std::vector<std::pair<OsmPoint, std::string>> junctionNames_;
+};
+
+void Reducer::BuildGraph(int lowestClass, bool paths) {
+  std::vector<Ring> rings;
+  for (const std::vector<std::int64_t>& ids : x_.landUseRings) {
+    Ring ring;
+    for (std::int64_t id : ids) {
+      const auto it = x_.positions.find(id);
+      if (it != x_.positions.end()) ring.points.push_back(it->second);
+    }
+    if (ring.points.size() < 4) continue;
+    ring.minLat = ring.maxLat = ring.points[0].lat;
+    ring.minLon = ring.maxLon = ring.points[0].lon;
+    for (const OsmPoint& p : ring.points) {
+      ring.minLat = std::min(ring.minLat, p.lat);
+      ring.maxLat = std::max(ring.maxLat, p.lat);
+      ring.minLon = std::min(ring.minLon, p.lon);
+      ring.maxLon = std::max(ring.maxLon, p.lon);
+    }
+    rings.push_back(std::move(ring));
+  }
+
+  std::unordered_map<std::int64_t, std::uint32_t> index;
+  for (const OsmRoadWay& w : x_.roads) {
+    if (w.road.roadClass > lowestClass) {
+      ++s_.droppedBelowClass;
+      continue;
+    }
+    if (w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry && !paths) {
+      ++s_.droppedNotForCars;
+      continue;
+    }
+    std::uint8_t type = w.road.roadType;
+    if (w.roadTypeInArea != type) {
+      // The land-use test looks at the middle node of the way that has a position.
+      std::vector<OsmPoint> known;
+      for (std::int64_t id : w.nodes)
+        if (const auto it = x_.positions.find(id); it != x_.positions.end()) known.push_back(it->second);
+      if (!known.empty()) {
+        const OsmPoint mid = known[known.size() / 2];
+        for (const Ring& ring : rings)
+          if (InsideRing(ring, mid)) {
+            type = w.roadTypeInArea;
+            break;
+          }
+      }
+    }
+    std::uint32_t prev = kNone;
+    bool cut = false;
+    std::size_t added = 0;
+    for (std::int64_t id : w.nodes) {
+      const auto pos = x_.positions.find(id);
+      if (pos == x_.positions.end()) {
+        cut = true;
+        prev = kNone;
+        continue;
+      }
+      auto [it, fresh] = index.emplace(id, static_cast<std::uint32_t>(g_.nodes.size()));
+      if (fresh) g_.nodes.push_back({id, pos->second.lat, pos->second.lon});
+      const std::uint32_t n = it->second;
+      if (prev != kNone && prev != n) {
+        OsmGraphEdge e;
+        e.from = prev;
+        e.to = n;
+        e.metres = DistanceMetres(pos->second, {g_.nodes[prev].lat, g_.nodes[prev].lon});
+        e.roadType = type;
+        e.forward = w.road.forward;
+        e.backward = w.road.backward;
+        e.road = w.road.name;
+        g_.edges.push_back(std::move(e));
+        edgeNameIsRef_.push_back(w.road.nameIsRef);
+        ++added;
+      }
+      prev = n;
+    }
+    if (added == 0) {
+      ++s_.droppedNoNodes;
+      continue;
+    }
+    ++s_.roadWays;
+    if (cut) ++s_.cutAtEdge;
+  }
+  s_.graphNodes = g_.nodes.size();
+  s_.graphEdges = g_.edges.size();
+  alive_.assign(g_.edges.size(), true);
+  adj_.assign(g_.nodes.size(), {});
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+    adj_[g_.edges[e].from].push_back(e);
+    adj_[g_.edges[e].to].push_back(e);
+  }
+}
+
+bool Reducer::KeepLargestNetwork() {
+  std::vector<std::uint32_t> parent(g_.nodes.size());
+  std::iota(parent.begin(), parent.end(), 0u);
+  const auto find = [&](std::uint32_t v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const OsmGraphEdge& e : g_.edges) parent[find(e.from)] = find(e.to);
+  // The network with the most car segments, then the most nodes.
+  std::vector<std::size_t> carEdges(g_.nodes.size(), 0), nodes(g_.nodes.size(), 0);
+  for (const OsmGraphEdge& e : g_.edges)
+    if (CarType(e.roadType)) ++carEdges[find(e.from)];
+  for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) ++nodes[find(v)];
+  std::uint32_t best = kNone;
+  for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) {
+    if (find(v) != v || carEdges[v] == 0) continue;
+    if (best == kNone || carEdges[v] > carEdges[best] || (carEdges[v] == carEdges[best] && nodes[v] > nodes[best]))
+      best = v;
+  }
+  if (best == kNone) return false;
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+    if (find(g_.edges[e].from) == best) continue;
+    alive_[e] = false;
+    ++s_.edgesOutsideNetwork;
+  }
+  return true;
+}
+
+std::size_t Reducer::Degree(std::uint32_t n) const {
+  std::uint32_t first = kNone;
+  std::size_t count = 0;
+  for (std::uint32_t e : adj_[n]) {
+    if (!alive_[e]) continue;
+    const std::uint32_t o = Other(e, n);
+    if (count == 0) {
+      first = o;
+      count = 1;
+    } else if (o != first) {
+      // Two or more: count the distinct ones exactly.
+      std::vector<std::uint32_t> seen;
+      for (std::uint32_t f : adj_[n])
+        if (alive_[f]) seen.push_back(Other(f, n));
+      std::sort(seen.begin(), seen.end());
+      return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    }
+  }
+  return count;
+}
+
+void Reducer::AttachPlaces() {
+  placeOf_.assign(g_.nodes.size(), -1);
+  junctionOf_.assign(g_.nodes.size(), -1);
+  s_.placeNodes = x_.places.size();
+  // Places stand on roads a car can stop at: not on motorways, ferries,
+  // cycle paths or footways.
+  std::vector<bool> suitable(g_.nodes.size(), false);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+    const OsmGraphEdge& ed = g_.edges[e];
+    if (!alive_[e] || ed.roadType < 5 || ed.roadType > 24) continue;
+    suitable[ed.from] = suitable[ed.to] = true;
+  }
+  const double cell = std::max(options_.attachMetres, 100.0);
+  const double cellLat = cell / (kEarthRadiusMetres * kPi / 180.0);
+  double meanLat = 0;
+  for (const OsmGraphNode& n : g_.nodes) meanLat += n.lat;
+  if (!g_.nodes.empty()) meanLat /= static_cast<double>(g_.nodes.size());
+  const double cellLon = cellLat / std::max(std::cos(meanLat * kPi / 180.0), 0.01);
+  const auto key = [&](double lat, double lon) {
+    const auto a = static_cast<std::int64_t>(std::floor(lat / cellLat));
+    const auto b = static_cast<std::int64_t>(std::floor(lon / cellLon));
+    return std::pair<std::int64_t, std::int64_t>(a, b);
+  };
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::uint32_t>> grid;
+  for (std::uint32_t v = 0; v < g_.nodes.size(); ++v)
+    if (suitable[v]) grid[key(g_.nodes[v].lat, g_.nodes[v].lon)].push_back(v);
+
+  std::vector<std::size_t> order(x_.places.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (x_.places[a].kind != x_.places[b].kind) return x_.places[a].kind < x_.places[b].kind;
+    return x_.places[a].osmId < x_.places[b].osmId;
+  });
+  for (std::size_t i : order) {
+    const OsmPlaceNode& p = x_.places[i];
+    const auto [ka, kb] = key(p.at.lat, p.at.lon);
+    std::uint32_t best = kNone;
+    double bestMetres = options_.attachMetres;
+    for (std::int64_t da = -1; da <= 1; ++da)
+      for (std::int64_t db = -1; db <= 1; ++db) {
+        const auto it = grid.find({ka + da, kb + db});
+        if (it == grid.end()) continue;
+        for (std::uint32_t v : it->second) {
+          if (placeOf_[v] >= 0) continue;
+          const double d = DistanceMetres(p.at, {g_.nodes[v].lat, g_.nodes[v].lon});
+          if (d < bestMetres || (d == bestMetres && best != kNone && v < best)) {
+            best = v;
+            bestMetres = d;
+          }
+        }
+      }
+    if (best == kNone) {
+      ++s_.placesTooFar;
+      continue;
+    }
+    placeOf_[best] = static_cast<std::int32_t>(i);
+    ++s_.placesAttached;
+  }
+  std::unordered_map<std::int64_t, std::uint32_t> byId;
+  for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) byId.emplace(g_.nodes[v].osmId, v);
+  for (std::size_t j = 0; j < x_.junctions.size(); ++j) {
+    const auto it = byId.find(x_.junctions[j].osmId);
+    if (it == byId.end() || placeOf_[it->second] >= 0 || Degree(it->second) == 0) continue;
+    junctionOf_[it->second] = static_cast<std::int32_t>(j);
+  }
+}
+
+void Reducer::CutStubs() {
+  std::vector<std::uint32_t> queue(g_.nodes.size());
+  std::iota(queue.begin(), queue.end(), 0u);
+  while (!queue.empty()) {
+    const std::uint32_t n = queue.back();
+    queue.pop_back();
+    if (placeOf_[n] >= 0 || junctionOf_[n] >= 0 || Degree(n) != 1) continue;
+    for (std::uint32_t e : adj_[n]) {
+      if (!alive_[e]) continue;
+      alive_[e] = false;
+      ++s_.edgesInStubs;
+      queue.push_back(Other(e, n));
+    }
+  }
+}
+
+bool Reducer::Compatible(std::uint32_t e1, std::uint32_t e2, std::uint32_t n) const {
+  const OsmGraphEdge& a = g_.edges[e1];
+  const OsmGraphEdge& b = g_.edges[e2];
+  return a.roadType == b.roadType && a.road == b.road && CanEnter(e1, n) == CanLeave(e2, n) &&
+         CanLeave(e1, n) == CanEnter(e2, n);
+}
+
+void Reducer::MakeChains() {
+  promoted_.assign(g_.nodes.size(), false);
+  for (;;) {
+    kept_.assign(g_.nodes.size(), false);
+    for (std::uint32_t n = 0; n < g_.nodes.size(); ++n) {
+      std::uint32_t first = kNone, second = kNone;
+      std::size_t incident = 0;
+      for (std::uint32_t e : adj_[n]) {
+        if (!alive_[e]) continue;
+        (incident == 0 ? first : second) = e;
+        ++incident;
+        if (incident > 2) break;
+      }
+      if (incident == 0) continue;
+      kept_[n] = placeOf_[n] >= 0 || junctionOf_[n] >= 0 || promoted_[n] || incident != 2 || Degree(n) != 2 ||
+                 !Compatible(first, second, n);
+    }
+    chains_.clear();
+    std::vector<bool> used(g_.edges.size(), false);
+    for (std::uint32_t k = 0; k < g_.nodes.size(); ++k) {
+      if (!kept_[k]) continue;
+      for (std::uint32_t e0 : adj_[k]) {
+        if (!alive_[e0] || used[e0]) continue;
+        Chain c;
+        c.a = k;
+        c.roadType = g_.edges[e0].roadType;
+        c.firstEdge = e0;
+        c.ab = CanLeave(e0, k);
+        c.ba = CanEnter(e0, k);
+        std::uint32_t cur = k, e = e0;
+        for (;;) {
+          used[e] = true;
+          c.metres += g_.edges[e].metres;
+          const std::uint32_t next = Other(e, cur);
+          if (kept_[next]) {
+            c.b = next;
+            break;
+          }
+          c.inner.push_back(next);
+          c.innerAt.push_back(c.metres);
+          std::uint32_t onward = kNone;
+          for (std::uint32_t f : adj_[next])
+            if (alive_[f] && f != e) onward = f;
+          cur = next;
+          e = onward;
+        }
+        chains_.push_back(std::move(c));
+      }
+    }
+    // A closed ring without any kept node: keep one of its nodes and walk again.
+    bool again = false;
+    for (std::uint32_t e = 0; e < g_.edges.size() && !again; ++e) {
+      if (alive_[e] && !used[e]) {
+        promoted_[g_.edges[e].from] = true;
+        again = true;
+      }
+    }
+    if (again) continue;
+
+    // At most one connection from a place to the same neighbour: of chains
+    // between the same two nodes the shortest keeps its directions, a longer
+    // one gets its middle node kept, and a second direct segment keeps only
+    // the directions not yet served.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::size_t>> pairs;
+    s_.loopsDropped = 0;
+    s_.duplicateEdges = 0;
+    for (std::size_t i = 0; i < chains_.size(); ++i) {
+      Chain& c = chains_[i];
+      if (c.a == c.b) {
+        // A loop back to its own start never shortens a route.
+        c.dropped = true;
+        ++s_.loopsDropped;
+        continue;
+      }
+      pairs[{std::min(c.a, c.b), std::max(c.a, c.b)}].push_back(i);
+    }
+    for (auto& [ends, list] : pairs) {
+      if (list.size() < 2) continue;
+      std::stable_sort(list.begin(), list.end(), [&](std::size_t p, std::size_t q) {
+        const bool pd = chains_[p].inner.empty(), qd = chains_[q].inner.empty();
+        if (pd != qd) return pd;
+        return chains_[p].metres < chains_[q].metres;
+      });
+      int served = 0;
+      for (std::size_t i : list) {
+        Chain& c = chains_[i];
+        const bool fromLow = c.a == ends.first;
+        int mask = ((fromLow ? c.ab : c.ba) ? 1 : 0) | ((fromLow ? c.ba : c.ab) ? 2 : 0);
+        if ((mask & served) == 0) {
+          served |= mask;
+          continue;
+        }
+        if (!c.inner.empty()) {
+          std::size_t mid = 0;
+          for (std::size_t j = 1; j < c.inner.size(); ++j)
+            if (std::abs(c.innerAt[j] - c.metres / 2) < std::abs(c.innerAt[mid] - c.metres / 2)) mid = j;
+          promoted_[c.inner[mid]] = true;
+          again = true;
+          continue;
+        }
+        ++s_.duplicateEdges;
+        mask &= ~served;
+        served |= mask;
+        if (mask == 0) {
+          c.dropped = true;
+          continue;
+        }
+        const bool low = (mask & 1) != 0, high = (mask & 2) != 0;
+        c.ab = fromLow ? low : high;
+        c.ba = fromLow ? high : low;
+      }
+    }
+    if (!again) return;
+  }
+}
+
+OsmPoint Reducer::PointAlong(const Chain& c, double metres) const {
+  OsmPoint prev{g_.nodes[c.a].lat, g_.nodes[c.a].lon};
+  double prevAt = 0.0;
+  for (std::size_t i = 0; i <= c.inner.size(); ++i) {
+    const std::uint32_t n = i < c.inner.size() ? c.inner[i] : c.b;
+    const double at = i < c.inner.size() ? c.innerAt[i] : c.metres;
+    const OsmPoint p{g_.nodes[n].lat, g_.nodes[n].lon};
+    if (at >= metres) {
+      const double f = at > prevAt ? (metres - prevAt) / (at - prevAt) : 0.0;
+      return {prev.lat + (p.lat - prev.lat) * f, prev.lon + (p.lon - prev.lon) * f};
+    }
+    prev = p;
+    prevAt = at;
+  }
+  return prev;
+}
+
+std::string Reducer::DollarName(const std::string& base) {
+  const int n = ++dollarCount_[base];
+  const std::string suffix = "$" + std::to_string(n);
+  std::string name = base.substr(0, kMaxPlaceNameLength - suffix.size());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name + suffix;
+}
+
+std::string Reducer::BaseNameNear(OsmPoint at, bool fastRoad, const std::string& fallback) const {
+  if (fastRoad) {
+    const std::pair<OsmPoint, std::string>* best = nullptr;
+    for (const auto& j : junctionNames_)
+      if (best == nullptr || NearSquared(at, j.first) < NearSquared(at, best->first)) best = &j;
+    if (best != nullptr && DistanceMetres(at, best->first) <= kJunctionNamingMetres) return best->second;
+  }
+  const std::pair<OsmPoint, std::string>* best = nullptr;
+  for (const auto& s : settlements_)
+    if (best == nullptr || NearSquared(at, s.first) < NearSquared(at, best->first)) best = &s;
+  if (best != nullptr) return best->second;
+  return fallback.empty() ? std::string("Kreuzung") : fallback;
+}
+
+void Reducer::MakePlaces() {
+  // Chains at each kept node, in the order of their direction from it.
+  std::vector<std::vector<std::pair<std::size_t, bool>>> at(g_.nodes.size());  // chain, at its a end
+  for (std::size_t i = 0; i < chains_.size(); ++i) {
+    if (chains_[i].dropped) continue;
+    at[chains_[i].a].push_back({i, true});
+    at[chains_[i].b].push_back({i, false});
+  }
+  const auto bearing = [&](std::uint32_t n, const std::pair<std::size_t, bool>& end) {
+    const Chain& c = chains_[end.first];
+    const std::uint32_t next = end.second ? (c.inner.empty() ? c.b : c.inner.front())
+                                          : (c.inner.empty() ? c.a : c.inner.back());
+    return std::atan2(g_.nodes[next].lat - g_.nodes[n].lat, g_.nodes[next].lon - g_.nodes[n].lon);
+  };
+
+  // Names of the named places first, so the other nodes can be named after them.
+  std::vector<std::string> baseOf(g_.nodes.size());
+  std::vector<std::uint32_t> nodesInMap;
+  for (std::uint32_t n = 0; n < g_.nodes.size(); ++n)
+    if (kept_[n] && !at[n].empty()) nodesInMap.push_back(n);
+  std::sort(nodesInMap.begin(), nodesInMap.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return g_.nodes[a].osmId < g_.nodes[b].osmId; });
+  std::vector<std::string> storedOf(g_.nodes.size());
+  std::map<std::string, int> junctionUses;
+  for (std::uint32_t n : nodesInMap) {
+    if (placeOf_[n] >= 0) {
+      const OsmPlaceNode& p = x_.places[static_cast<std::size_t>(placeOf_[n])];
+      baseOf[n] = p.name;
+      const bool signposted = p.kind == OsmPlaceKind::kCity || p.kind == OsmPlaceKind::kTown;
+      storedOf[n] = signposted ? p.name.substr(0, kMaxPlaceNameLength - 1) + "+" : p.name;
+      settlements_.push_back({p.at, p.name});
+    } else if (junctionOf_[n] >= 0) {
+      // The junction's name with the number of its motorway in front.
+      std::string prefix;
+      for (std::uint32_t e : adj_[n]) {
+        const OsmGraphEdge& ed = g_.edges[e];
+        if (!alive_[e] || ed.roadType >= 10 || !edgeNameIsRef_[e]) continue;
+        prefix = ed.road.substr(0, ed.road.find('/'));
+        break;
+      }
+      std::string name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
+      if (!prefix.empty() && name.substr(0, prefix.size() + 1) != prefix + " ") name = prefix + " " + name;
+      if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      baseOf[n] = name;
+      junctionNames_.push_back({{g_.nodes[n].lat, g_.nodes[n].lon}, name});
+    }
+  }
+  for (std::uint32_t n : nodesInMap) {
+    if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
+    // The carriageways of one junction share its name; the itinerary merges them.
+    storedOf[n] = junctionUses[baseOf[n]]++ == 0 ? baseOf[n] : DollarName(baseOf[n]);
+    ++s_.junctions;
+  }
+  for (std::uint32_t n : nodesInMap) {
+    if (!storedOf[n].empty()) continue;
+    bool fast = false;
+    std::string fallback;
+    for (const auto& end : at[n]) {
+      const Chain& c = chains_[end.first];
+      fast = fast || c.roadType < 10;
+      if (fallback.empty()) fallback = g_.edges[c.firstEdge].road;
+    }
+    baseOf[n] = BaseNameNear({g_.nodes[n].lat, g_.nodes[n].lon}, fast, fallback);
+    storedOf[n] = DollarName(baseOf[n]);
+    ++s_.dollarPlaces;
+  }
+
+  // Places: one per kept node, several joined by zero-length connections
+  // where more than four roads meet.
+  std::vector<std::uint32_t> firstPlace(g_.nodes.size(), kNone);
+  std::vector<std::vector<std::uint32_t>> endPlace(chains_.size(), std::vector<std::uint32_t>(2, kNone));
+  for (std::uint32_t n : nodesInMap) {
+    std::vector<std::pair<std::size_t, bool>>& ends = at[n];
+    std::stable_sort(ends.begin(), ends.end(), [&](const auto& p, const auto& q) { return bearing(n, p) < bearing(n, q); });
+    const std::size_t count = ends.size();
+    const std::size_t members = count <= kMaxConnections ? 1 : (count - 1) / 2;
+    firstPlace[n] = static_cast<std::uint32_t>(places_.size());
+    for (std::size_t m = 0; m < members; ++m) {
+      PlaceOut p;
+      p.name = m == 0 ? storedOf[n] : DollarName(baseOf[n]);
+      p.graphNode = n;
+      places_.push_back(std::move(p));
+      if (m > 0) ++s_.splitPlaces;
+    }
+    // The first and the last place take three roads, the others two.
+    std::size_t e = 0;
+    for (std::size_t m = 0; m < members; ++m) {
+      const std::size_t capacity = members == 1 ? count : (m == 0 || m + 1 == members) ? 3 : 2;
+      for (std::size_t k = 0; k < capacity && e < count; ++k, ++e)
+        endPlace[ends[e].first][ends[e].second ? 0 : 1] = firstPlace[n] + static_cast<std::uint32_t>(m);
+    }
+    if (members > 1) {
+      // The joining connections take the best road for cars that meets here.
+      std::size_t bestEnd = 0;
+      for (std::size_t k = 1; k < count; ++k) {
+        const std::uint8_t t = chains_[ends[k].first].roadType;
+        const std::uint8_t b = chains_[ends[bestEnd].first].roadType;
+        const bool tUsable = t < kRoadTypeFerry, bUsable = b < kRoadTypeFerry;
+        if ((tUsable && !bUsable) || (tUsable == bUsable && t < b)) bestEnd = k;
+      }
+      const Chain& bc = chains_[ends[bestEnd].first];
+      const std::uint8_t type = bc.roadType == kRoadTypeFerry ? std::uint8_t{24} : bc.roadType;
+      const std::string& road = g_.edges[bc.firstEdge].road;
+      for (std::size_t m = 0; m + 1 < members; ++m) {
+        const std::uint32_t p = firstPlace[n] + static_cast<std::uint32_t>(m);
+        places_[p].connections.push_back({p + 1, 0, type, road});
+        places_[p + 1].connections.push_back({p, 0, type, road});
+      }
+    }
+  }
+
+  // Connections along the chains; one longer than the format's 655.35 km is
+  // cut into equal parts at points named like any other node.
+  for (std::size_t i = 0; i < chains_.size(); ++i) {
+    const Chain& c = chains_[i];
+    if (c.dropped) continue;
+    const auto units = static_cast<std::uint64_t>(std::llround(c.metres / 10.0));
+    const std::uint64_t parts = units == 0 ? 1 : (units + kMaxLengthUnits - 1) / kMaxLengthUnits;
+    const std::string& road = g_.edges[c.firstEdge].road;
+    std::vector<std::uint32_t> stops{endPlace[i][0]};
+    for (std::uint64_t k = 1; k < parts; ++k) {
+      const OsmPoint p = PointAlong(c, c.metres * static_cast<double>(k) / static_cast<double>(parts));
+      PlaceOut split;
+      split.name = DollarName(BaseNameNear(p, c.roadType < 10, road));
+      stops.push_back(static_cast<std::uint32_t>(places_.size()));
+      places_.push_back(std::move(split));
+      ++s_.longSplits;
+    }
+    stops.push_back(endPlace[i][1]);
+    for (std::uint64_t k = 0; k < parts; ++k) {
+      const auto length = static_cast<std::uint16_t>(units * (k + 1) / parts - units * k / parts);
+      const std::uint32_t from = stops[k], to = stops[k + 1];
+      if (c.ab) places_[from].connections.push_back({to, length, c.roadType, road});
+      if (c.ba) places_[to].connections.push_back({from, length, c.roadType, road});
+    }
+  }
+}
+
+void Reducer::SortAndFinish() {
+  std::vector<std::uint32_t> order(places_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int c = CompareIndexOrder(places_[a].name, places_[b].name);
+    if (c != 0) return c < 0;
+    return places_[a].name < places_[b].name;
+  });
+  std::vector<std::uint32_t> id(places_.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k) id[order[k]] = k + 1;
+  r_.map.resize(places_.size());
+  r_.placeNode.resize(places_.size());
+  s_.connections = 0;
+  for (std::uint32_t k = 0; k < order.size(); ++k) {
+    PlaceOut& p = places_[order[k]];
+    DraftPlace& d = r_.map[k];
+    d.name = std::move(p.name);
+    r_.placeNode[k] = p.graphNode;
+    for (ConnectionOut& c : p.connections) {
+      d.connections.push_back({static_cast<std::uint16_t>(id[c.to]), c.length, c.roadType, std::move(c.road)});
+      ++s_.connections;
+    }
+  }
+  s_.places = places_.size();
+}
+
+bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
+  tooMany = false;
+  s_.lowestClass = lowestClass;
+  BuildGraph(lowestClass, paths);
+  if (!KeepLargestNetwork()) {
+    r_.error = "the extract holds no roads for cars";
+    return false;
+  }
+  AttachPlaces();
+  CutStubs();
+  MakeChains();
+  MakePlaces();
+  if (places_.size() > kMaxPlaces) {
+    tooMany = true;
+    s_.places = places_.size();
+    return true;
+  }
+  if (places_.empty()) {
+    r_.error = "the extract holds no roads for cars";
+    return false;
+  }
+  SortAndFinish();
+  return true;
+}
+
+}  // namespace
+
+double DistanceMetres(OsmPoint a, OsmPoint b) {
+  const double la1 = a.lat * kPi / 180.0, la2 = b.lat * kPi / 180.0;
+  const double dla = la2 - la1, dlo = (b.lon - a.lon) * kPi / 180.0;
+  const double h = std::sin(dla / 2) * std::sin(dla / 2) + std::cos(la1) * std::cos(la2) * std::sin(dlo / 2) * std::sin(dlo / 2);
+  return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, int lowestClass, bool paths,
+                   OsmImportResult& result, bool& tooManyPlaces) {
+  result = OsmImportResult{};
+  result.stats = extract.stats;
+  Reducer reducer(extract, options, result);
+  return reducer.Run(lowestClass, paths, tooManyPlaces);
+}
+
+}  // namespace kw
