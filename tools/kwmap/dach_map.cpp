@@ -667,7 +667,7 @@ void Builder::ConnectComponents() {
 void Builder::AddPaths() {
   TownGrid grid(nodes_, townCount_);
   int cycle = 0, foot = 0, closed = 0;
-  for (std::size_t i = townCount_ / 3; i < townCount_ && (cycle < 12 || foot < 8 || closed < 1); i += 97) {
+  for (std::size_t i = townCount_ / 3; i < townCount_ && (cycle < 12 || foot < 8 || closed < 1); i += 37) {
     if (incident_[i].size() >= kDraftMaxConnections) continue;
     for (std::size_t j : grid.Nearest(nodes_[i].lat, nodes_[i].lon, 3, i)) {
       if (Joined(i, j) || incident_[j].size() >= kDraftMaxConnections) continue;
