@@ -125,7 +125,8 @@ class ScreenTest : public ::testing::Test {
     state->substitutionFile.Open(base + ".CHG", FileShare::kReadOnlyDenyWrite);
   }
 
-  // A further piece of script, fed in when the next snapshot has been taken.
+  // A further piece of script, fed in when a snapshot has been taken on an
+  // empty script.
   // Keys always overtake queued clicks on the console, so a script that
   // clicks and then types is split into stages. While stages are left, a
   // screen waiting on an empty script gets F1, which takes the snapshot that
@@ -148,7 +149,8 @@ class ScreenTest : public ::testing::Test {
       s.attrs.push_back(std::move(a));
     }
     snaps.push_back(std::move(s));
-    if (!stages.empty()) {
+    // A stage follows only a snapshot taken on an empty script.
+    if (!stages.empty() && !h.console().KeyWaiting() && !h.console().MouseWaiting()) {
       std::function<void()> stage = std::move(stages.front());
       stages.pop_front();
       stage();

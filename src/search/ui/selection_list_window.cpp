@@ -82,7 +82,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
     if (ev.kind == evCloseBox) break;
     if (ev.kind == evKey) {
       if (ev.code == keys::kF1) {
-        if (tk.help) tk.help(tk, ev.code, "Ortsliste einschränken");
+        if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp);
         continue;
       }
       if (ev.code == keys::kAltF1) {

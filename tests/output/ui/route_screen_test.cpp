@@ -1,0 +1,320 @@
+// The route display screen on the virtual console: header and column titles,
+// the itinerary lines as the batch router prints them, scrolling by keys and
+// mouse, continuing the route with a pause or an overnight stay, dropping the
+// continuation again, and leaving the screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "output/ui/route_screen.h"
+#include "route/route_search.h"
+#include "search/map_place_source.h"
+#include "shell/screen_fixture.h"
+#include "tools/kwroute/kwroute.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+
+namespace kw::test {
+namespace {
+
+constexpr std::uint16_t kF9 = 0x4300;
+constexpr std::uint16_t kAltUp = 0x9800;
+constexpr std::uint16_t kAltDown = 0xA000;
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// "Ort 01" .. "Ort 60" in a row along the B1, 10 km apart.
+std::vector<MapWriterPlace> Chain(int n) {
+  std::vector<MapWriterPlace> places;
+  for (int k = 1; k <= n; ++k) {
+    MapWriterPlace p{"Ort " + TwoDigits(k), {}};
+    if (k > 1) p.connections.push_back({static_cast<PlaceId>(k - 1), 1000, 10, "B1"});
+    if (k < n) p.connections.push_back({static_cast<PlaceId>(k + 1), 1000, 10, "B1"});
+    places.push_back(p);
+  }
+  return places;
+}
+
+std::string RTrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class RouteScreenTest : public ScreenTest {
+ protected:
+  // Searches start -> destination without a screen, then shows the route.
+  void Show(PlaceId start, PlaceId destination) {
+    ASSERT_TRUE(RouteSearch(state->map, state->settings, screen.weights, state->route, start, destination));
+    const MapPlaceSource places(state->map);
+    PlaceSelection selection{places, state->settings.search, state->mapBaseName + ".CHG", state->settings.windows,
+                             state->quitRequested};
+    RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
+                               selection, [this] {
+                                 return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?",
+                                                 "Programm beenden", "Weiter machen");
+                               }};
+    ShowRoute(h.tk(), context, start, destination);
+  }
+
+  PlaceId Find(std::u8string_view name) {
+    const MapPlaceSource places(state->map);
+    auto table = std::make_unique<CandidateTable>();
+    const PlaceQuery q =
+        ResolvePlaceQuery(Utf8ToCp437(name), places, state->settings.search, state->mapBaseName + ".CHG", *table, {});
+    EXPECT_EQ(q.outcome, PlaceQueryOutcome::kFound);
+    return q.place;
+  }
+
+  // The entry lines kwroute prints for the same places, without its header.
+  std::vector<std::string> KwrouteLines(const std::vector<std::string>& stops) {
+    std::vector<std::string> args = {"--utf8", "MAP=" + state->mapBaseName};
+    args.insert(args.end(), stops.begin(), stops.end());
+    KwrouteOutput out;
+    // The map is open here with its lock, as in the program; kwroute opens it
+    // for itself, so it is closed for that time.
+    FreeMapTables(state->map);
+    CloseMapFile(state->map);
+    const int rc = RunKwroute(args, [](std::string_view) { return std::optional<std::string>{}; }, dir.path(), out);
+    OpenMap(state->mapBaseName);
+    EXPECT_EQ(rc, 0) << out.err;
+    std::vector<std::string> lines;
+    std::istringstream in(out.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+      if (++n > 4) lines.push_back(RTrim(line));
+    return lines;
+  }
+
+  // Rows 2.. of a snapshot, columns 1..78, as the itinerary lines. A place
+  // line keeps column 0 blank in the file as on the screen (whose column 0
+  // holds the scroll arrows); a pause or overnight line starts with its text
+  // in the file and at column 1 on the screen.
+  static std::vector<std::string> ScreenLines(const Snapshot& s, std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string cells = s.Cells(1, 2 + static_cast<int>(i), 78);
+      const bool marker = cells.find("Pause --") != std::string::npos || cells.find("Übernachtung") != std::string::npos;
+      lines.push_back(RTrim(marker ? cells : " " + cells));
+    }
+    return lines;
+  }
+
+  void UseChain() {
+    LoadMap(Chain(60));
+    state->settings.output.compressPlaces = false;
+    state->settings.output.showPauses = false;
+  }
+
+  // The place name in the first entry row.
+  static std::string TopName(const Snapshot& s) { return s.Cells(20, 2, 6); }
+};
+
+TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
+  UseChain();
+  h.Keys({keys::kF1, keys::kEsc});
+  Show(1, 5);
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = snaps[0];
+  EXPECT_EQ(s.topic, "Ausgabe");
+  EXPECT_EQ(RTrim(s.Cells(0, 1, 80)), "  h:min      km     100% Zeit, 0% Strecke, 0% Kosten");
+  EXPECT_EQ(s.Attr(3, 1), 0x70);
+  EXPECT_EQ(s.Cells(0, 0, 8), " System ");
+  EXPECT_NE(s.Row(0).find(" Strecke "), std::string::npos);
+  EXPECT_NE(s.Row(0).find(" Optionen "), std::string::npos);
+  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  Ret Weiter  Esc Neueingabe");
+  EXPECT_EQ(RTrim(s.Cells(0, 2, 80)), "  0:00        0km   Ort 01                                    B1");
+  EXPECT_EQ(RTrim(s.Cells(0, 6, 80)), "  0:26       40km   Ort 05");
+  EXPECT_EQ(RTrim(s.Cells(0, 7, 80)), "");
+  // A route shorter than the screen has no arrows.
+  EXPECT_EQ(s.Cells(0, 1, 1), " ");
+  EXPECT_EQ(s.Cells(0, 23, 1), " ");
+  EXPECT_EQ(s.Cells(79, 23, 1), " ");
+  EXPECT_FALSE(state->quitRequested);
+}
+
+TEST_F(RouteScreenTest, ScrollsByKeys) {
+  UseChain();
+  h.Keys({keys::kF1, keys::kPgDn, keys::kF1, keys::kPgDn, keys::kF1, keys::kHome, keys::kF1, keys::kEnd, keys::kF1,
+          keys::kPgUp, keys::kF1, kAltUp, keys::kF1, kAltDown, keys::kF1, keys::kUp, keys::kF1,
+          keys::CursorBlock(keys::kDown), keys::kF1, 0x84E0, keys::kF1, 0x76E0, keys::kF1, 0x8400, keys::kF1,
+          keys::kEsc});
+  Show(1, 60);
+  ASSERT_EQ(snaps.size(), 13u);
+  const std::vector<std::string> tops = {"Ort 01", "Ort 22", "Ort 40", "Ort 01", "Ort 40", "Ort 20", "Ort 10",
+                                         "Ort 20", "Ort 19", "Ort 20", "Ort 01", "Ort 40", "Ort 40"};
+  for (std::size_t i = 0; i < tops.size(); ++i) EXPECT_EQ(TopName(snaps[i]), tops[i]) << "snapshot " << i;
+  // At the top only the down arrows, on a middle page both, on the last
+  // page only the up arrows.
+  EXPECT_EQ(snaps[0].Cells(0, 1, 1), " ");
+  EXPECT_EQ(snaps[0].Cells(0, 23, 1), Screen(u8"↓"));
+  EXPECT_EQ(snaps[0].Cells(79, 23, 1), Screen(u8"↓"));
+  EXPECT_EQ(snaps[1].Cells(0, 1, 1), Screen(u8"↑"));
+  EXPECT_EQ(snaps[1].Cells(79, 1, 1), Screen(u8"↑"));
+  EXPECT_EQ(snaps[1].Cells(79, 23, 1), Screen(u8"↓"));
+  EXPECT_EQ(snaps[2].Cells(0, 1, 1), Screen(u8"↑"));
+  EXPECT_EQ(snaps[2].Cells(79, 23, 1), " ");
+  // The last page ends with the destination and a blank row.
+  EXPECT_EQ(snaps[2].Cells(20, 22, 6), "Ort 60");
+  EXPECT_EQ(RTrim(snaps[2].Cells(0, 23, 80)), "");
+}
+
+TEST_F(RouteScreenTest, ScrollsByMouseOnTheArrowRows) {
+  UseChain();
+  h.Click(10, 23);
+  Then([this] { h.Click(10, 23); });
+  Then([this] { h.Click(10, 1); });
+  // The right button alone does nothing.
+  Then([this] { h.Click(10, 1, kMouseRight); });
+  Then([this] { h.Keys({keys::kEsc}); });
+  Show(1, 60);
+  ASSERT_GE(snaps.size(), 4u);
+  EXPECT_EQ(TopName(snaps[0]), "Ort 22");
+  EXPECT_EQ(TopName(snaps[1]), "Ort 40");
+  EXPECT_EQ(TopName(snaps[2]), "Ort 18");
+  EXPECT_EQ(TopName(snaps[3]), "Ort 18");
+}
+
+TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {
+  LoadBundledMap();
+  const std::vector<std::string> expected = KwrouteLines({"Hamburg", "Muenchen"});
+  ASSERT_GE(expected.size(), 5u);
+  h.Keys({keys::kF1, keys::kEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(ScreenLines(snaps[0], expected.size()), expected);
+  EXPECT_EQ(RTrim(snaps[0].Cells(0, 2 + static_cast<int>(expected.size()), 80)), "");
+}
+
+class ContinueTest : public RouteScreenTest {
+ protected:
+  void SetUp() override { LoadBundledMap(); }
+};
+
+TEST_F(ContinueTest, TheDialogOverTheDimmedItinerary) {
+  h.Keys({keys::kReturn, keys::kF1, keys::kEsc, keys::kF1, keys::kEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 2u);
+  const Snapshot& d = snaps[0];
+  EXPECT_EQ(d.topic, "Weiterfahren");
+  // Window (13, 8) .. (74, 20), yellow on blue.
+  EXPECT_NE(d.Row(7).find(" Strecke fortsetzen "), std::string::npos);
+  EXPECT_EQ(d.Cells(14, 9, 17), "Startort: Hamburg");
+  EXPECT_EQ(d.Cells(14, 11, 18), Screen(u8"Pause in München: "));
+  EXPECT_EQ(d.Cells(38, 11, 3), "min");
+  EXPECT_EQ(d.Cells(14, 13, 9), "Zielort: ");
+  EXPECT_EQ(d.Cells(14, 15, 17), "Typ der Strecke: ");
+  EXPECT_EQ(d.Cells(32, 15, 5), "Zeit:");
+  EXPECT_EQ(d.Cells(60, 15, 5), "100 %");
+  EXPECT_EQ(d.Cells(16, 19, 15), " Suche starten ");
+  EXPECT_EQ(d.Attr(14, 9), 0x1E);
+  // The itinerary and the top row are dimmed behind it.
+  EXPECT_EQ(d.Attr(2, 2), 0x80);
+  EXPECT_EQ(d.Attr(2, 0), 0x80);
+  EXPECT_NE(d.Row(24).find("F9 Suche starten"), std::string::npos);
+  // Esc: the route as it was, in its own colours, with its menu bar.
+  const Snapshot& s = snaps[1];
+  EXPECT_EQ(s.topic, "Ausgabe");
+  EXPECT_EQ(s.Attr(2, 2), 0x70);
+  EXPECT_EQ(s.Cells(0, 0, 8), " System ");
+  EXPECT_FALSE(s.Shows("mit Zwischenziel"));
+}
+
+struct PauseCase {
+  std::string minutes;
+  std::string line;  // the line at the old destination
+};
+
+class ContinueWithPause : public ContinueTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(ContinueWithPause, AppendsTheLegAndThePause) {
+  const PauseCase& c = GetParam();
+  const std::vector<std::string> expected = KwrouteLines({"Hamburg", "Muenchen", "+" + c.minutes, "Salzburg"});
+  ASSERT_LE(expected.size(), 22u);
+  // Return opens the dialog with the focus on the destination; Tab goes on
+  // to the pause.
+  h.Keys({keys::kReturn}).Type(u8"Salzburg").Keys({keys::kTab});
+  for (char ch : c.minutes) h.Keys({static_cast<std::uint16_t>(ch)});
+  // Keys waiting during a search belong to the search: what follows F9 is
+  // fed in once the screen waits again.
+  h.Keys({kF9});
+  Then([this] { h.Keys({keys::kEsc}); });
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = snaps[0];
+  EXPECT_EQ(s.topic, "Ausgabe");
+  // The place column's title is cut to the column's width.
+  EXPECT_EQ(s.Cells(20, 1, 42), "100% Zeit, 0% Strecke, 0% Kosten mit Zwisc");
+  EXPECT_EQ(ScreenLines(s, expected.size()), expected);
+  EXPECT_TRUE(s.Shows(Screen(std::u8string_view(reinterpret_cast<const char8_t*>(c.line.data()), c.line.size()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, ContinueWithPause,
+                         ::testing::Values(PauseCase{"30", "-- 30 min Pause --"},
+                                           PauseCase{"601", "---- Übernachtung ----"}));
+
+TEST_F(ContinueTest, DelDropsTheContinuationAgain) {
+  const std::vector<std::string> first = KwrouteLines({"Hamburg", "Muenchen"});
+  h.Keys({keys::kDel, keys::kF1});  // nothing to drop yet: no dialog
+  h.Keys({keys::kReturn}).Type(u8"Salzburg").Keys({kF9});
+  Then([this] { h.Keys({keys::kDel, keys::kF1, keys::kEsc, keys::kF1, keys::CursorBlock(keys::kDel), keys::kF1,
+                        keys::kEsc}); });
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 5u);
+  EXPECT_EQ(snaps[0].topic, "Ausgabe");
+  EXPECT_EQ(ScreenLines(snaps[0], first.size()), first);
+  EXPECT_TRUE(snaps[1].Shows("Salzburg"));
+  // Del opens the dialog again from the old destination.
+  EXPECT_EQ(snaps[2].topic, "Weiterfahren");
+  EXPECT_TRUE(snaps[2].Shows(Screen(u8"Pause in München: ")));
+  // Esc there: the route without the dropped part.
+  EXPECT_EQ(snaps[3].topic, "Ausgabe");
+  EXPECT_EQ(ScreenLines(snaps[3], first.size()), first);
+  EXPECT_FALSE(snaps[3].Shows("Salzburg"));
+  EXPECT_FALSE(snaps[3].Shows("mit Zwischenziel"));
+  // Nothing left to drop: Del is ignored.
+  EXPECT_EQ(snaps[4].topic, "Ausgabe");
+}
+
+TEST_F(ContinueTest, TheSameDestinationAgainSearchesNothing) {
+  const std::vector<std::string> first = KwrouteLines({"Hamburg", "Muenchen"});
+  h.Keys({keys::kReturn}).Type(u8"Muenchen").Keys({keys::kTab}).Type(u8"30").Keys({kF9});
+  Then([this] { h.Keys({keys::kEsc}); });
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(ScreenLines(snaps[0], first.size()), first);
+  EXPECT_FALSE(snaps[0].Shows("30 min Pause"));
+}
+
+TEST_F(ContinueTest, AnUnknownDestinationKeepsTheDialog) {
+  h.Keys({keys::kReturn}).Type(u8"Xqxqxq").Keys({kF9, keys::kF1, keys::kEsc, keys::kF1, keys::kEsc, keys::kF1,
+                                                  keys::kEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[0].topic, "Suchoptionen");
+  EXPECT_TRUE(snaps[0].Shows("Xqxqxq nicht gefunden"));
+  EXPECT_EQ(snaps[1].topic, "Weiterfahren");
+  EXPECT_EQ(snaps[2].topic, "Ausgabe");
+}
+
+TEST_F(ContinueTest, AltXAsksAndNoShowsTheRouteAgain) {
+  h.Keys({keys::kAltX, keys::kF1, 'n', keys::kF1, keys::kAltX, 'j'});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_TRUE(snaps[0].Shows("Programm beenden ?"));
+  EXPECT_EQ(snaps[1].topic, "Ausgabe");
+  EXPECT_TRUE(snaps[1].Shows("Hamburg"));
+  EXPECT_TRUE(state->quitRequested);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(ContinueTest, EscLeavesForANewRoute) {
+  h.Keys({keys::kEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  EXPECT_FALSE(state->quitRequested);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+}  // namespace
+}  // namespace kw::test

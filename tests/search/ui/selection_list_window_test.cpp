@@ -1,0 +1,214 @@
+// The selection list on the virtual console: its title, the candidates in
+// score order, choosing with keys and the mouse, the ways out, and the
+// restriction step that keeps or deletes what matches a further text.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "search/place_search.h"
+#include "search/ui/selection_list_window.h"
+#include "shell/screen_fixture.h"
+#include "ui/event.h"
+
+namespace kw::test {
+namespace {
+
+// In index order.
+const std::vector<std::string_view> kNames = {
+    "Bad Aibling", "Bad Ems", "Bad Ems Nord", "Bad Kreuznach", "Bad Nauheim", "Bad Tölz",
+    "Baden", "Bonn", "Essen", "Kreuzau", "Nauort",
+};
+
+std::vector<std::string_view> Cp437Names() {
+  static std::vector<std::string> storage;
+  storage.clear();
+  for (std::string_view n : kNames) storage.push_back(Utf8ToCp437(n));
+  return {storage.begin(), storage.end()};
+}
+
+class SelectionListTest : public ScreenTest {
+ protected:
+  SelectionListTest() : places(MemoryPlaceSource::FromNames(Cp437Names())) {}
+
+  int Select(std::string_view query) {
+    PlaceSelection sel{places, state->settings.search, "", state->settings.windows, state->quitRequested};
+    return SelectPlace(h.tk(), sel, query);
+  }
+
+  // What the engine finds for the query (narrowed by `restriction` when it
+  // is given), in the order the list shows it.
+  std::vector<std::string> Candidates(std::string_view query, bool* substitutes = nullptr,
+                                      std::string_view restriction = {}, bool deleteMatches = false) {
+    auto table = std::make_unique<CandidateTable>();
+    const PlaceQuery q = ResolvePlaceQuery(query, places, state->settings.search, "", *table, {});
+    EXPECT_EQ(q.outcome, PlaceQueryOutcome::kChoose);
+    if (substitutes != nullptr) *substitutes = AreSubstituteProposals(*table);
+    if (!restriction.empty()) RestrictCandidates(*table, restriction, deleteMatches, places, state->settings.search);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < table->count; ++i)
+      out.push_back(Cp437ToUtf8Bytes(places.DisplayNameOf(table->slots[i].place).view()));
+    return out;
+  }
+
+  static std::string Trim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    return s.substr(i);
+  }
+
+  MemoryPlaceSource places;
+};
+
+TEST_F(SelectionListTest, AnExactNameNeedsNoList) {
+  EXPECT_EQ(Select("bad ems"), 2);
+  EXPECT_EQ(Select("Bonn"), 8);
+  EXPECT_EQ(Select("Xqxqxq"), 0);
+  EXPECT_TRUE(snaps.empty());
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(SelectionListTest, ListsTheCandidatesUnderTheirCount) {
+  const std::vector<std::string> expected = Candidates("bad");
+  ASSERT_GE(expected.size(), 6u);
+  h.Keys({keys::kF1, keys::kDown, keys::kReturn});
+  const int chosen = Select("bad");
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = snaps[0];
+  EXPECT_EQ(s.topic, "Ortsliste");
+  const int n = static_cast<int>(expected.size());
+  // Window (31, 22 - n) .. (76, 22): title on its first row, white on cyan.
+  const int top = 22 - n;
+  EXPECT_EQ(Trim(s.Cells(31, top, 46)), "Es wurden " + std::to_string(n) + " Orte gefunden:");
+  EXPECT_EQ(s.Attr(40, top), 0x3F);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(Trim(s.Cells(34, top + 1 + i, 42)), expected[static_cast<std::size_t>(i)]);
+  // Entries yellow on cyan, the selected first one inverted.
+  EXPECT_EQ(s.Attr(36, top + 2), 0x3E);
+  EXPECT_EQ(s.Attr(36, top + 1), 0xE3);
+  // Key hints.
+  EXPECT_NE(s.Row(24).find("Return Auswahl"), std::string::npos);
+  EXPECT_NE(s.Row(24).find(Screen(u8"F4 einschränken")), std::string::npos);
+  EXPECT_NE(s.Row(24).find("Esc Abbruch"), std::string::npos);
+  // Down and Return took the second candidate.
+  EXPECT_EQ(Cp437ToUtf8Bytes(places.DisplayNameOf(static_cast<PlaceId>(chosen)).view()), expected[1]);
+  // The window is gone and its column remembered.
+  EXPECT_EQ(h.Row(top).find("Orte gefunden"), std::string::npos);
+  EXPECT_EQ(state->settings.windows.Column(kSelectionListPosition), 31);
+}
+
+TEST_F(SelectionListTest, AClickOnTheSelectedEntryChoosesIt) {
+  const std::vector<std::string> expected = Candidates("bad");
+  const int top = 22 - static_cast<int>(expected.size());
+  // The first click selects the third entry, the second chooses it.
+  h.Click(40, top + 3).Click(40, top + 3);
+  const int chosen = Select("bad");
+  EXPECT_EQ(Cp437ToUtf8Bytes(places.DisplayNameOf(static_cast<PlaceId>(chosen)).view()), expected[2]);
+}
+
+TEST_F(SelectionListTest, EscAndTheCloseBoxLeaveWithoutAPlace) {
+  h.Keys({keys::kEsc});
+  EXPECT_EQ(Select("bad"), -1);
+  const int top = 22 - static_cast<int>(Candidates("bad").size());
+  h.Click(32, top - 1);
+  EXPECT_EQ(Select("bad"), -1);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(SelectionListTest, SubstituteProposalsAreTitledSo) {
+  bool substitutes = false;
+  const std::vector<std::string> expected = Candidates("bxd emz", &substitutes);
+  ASSERT_TRUE(substitutes);
+  h.Keys({keys::kF1, keys::kEsc});
+  EXPECT_EQ(Select("bxd emz"), -1);
+  ASSERT_EQ(snaps.size(), 1u);
+  const int top = 22 - static_cast<int>(expected.size());
+  EXPECT_EQ(Trim(snaps[0].Cells(31, top, 46)), Screen(u8"Ersatzvorschläge:"));
+}
+
+TEST_F(SelectionListTest, RestrictingKeepsWhatMatches) {
+  const std::vector<std::string> all = Candidates("bad");
+  h.Keys({0x3E00, keys::kF1}).Type(u8"ems").Keys({keys::kReturn, keys::kF1, keys::kEsc});
+  EXPECT_EQ(Select("bad"), -1);
+  ASSERT_EQ(snaps.size(), 2u);
+  // The restriction window at (10, 15) .. (60, 20).
+  const Snapshot& r = snaps[0];
+  EXPECT_EQ(r.topic, Screen(u8"Ortsliste einschränken"));
+  EXPECT_NE(r.Row(14).find(Screen(u8" Ortsauswahl einschränken ")), std::string::npos);
+  EXPECT_EQ(r.Cells(11, 16, 22), Screen(u8"Zusätzlicher Suchtext:"));
+  EXPECT_EQ(r.Cells(11, 19, 3), "[N]");
+  EXPECT_EQ(r.Cells(15, 19, 22), Screen(u8"gefundene Orte löschen"));
+  EXPECT_EQ(r.Attr(12, 17), 0x1E);
+  EXPECT_NE(r.Row(24).find(Screen(u8"Return Einschränken")), std::string::npos);
+  // Restricted: the places that match "ems", retitled with their count, in
+  // the list window that kept its size.
+  const Snapshot& s = snaps[1];
+  const std::vector<std::string> kept = Candidates("bad", nullptr, "ems", false);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NE(kept[0].find("Ems"), std::string::npos);
+  EXPECT_NE(kept[1].find("Ems"), std::string::npos);
+  const int top = 22 - static_cast<int>(all.size());
+  EXPECT_EQ(Trim(s.Cells(31, top, 46)), "Es wurden 2 Orte gefunden:");
+  EXPECT_EQ(s.Attr(40, top), 0x3E);
+  EXPECT_EQ(Trim(s.Cells(34, top + 1, 42)), kept[0]);
+  EXPECT_EQ(Trim(s.Cells(34, top + 2, 42)), kept[1]);
+  EXPECT_EQ(Trim(s.Cells(34, top + 3, 42)), "");
+}
+
+TEST_F(SelectionListTest, RestrictingWithTheBoxCheckedDeletesWhatMatches) {
+  const std::vector<std::string> all = Candidates("bad");
+  // Tab to the check box, space checks it, Return there accepts.
+  h.Keys({0x3E00}).Type(u8"ems").Keys({keys::kTab, ' ', keys::kReturn, keys::kF1, keys::kEsc});
+  EXPECT_EQ(Select("bad"), -1);
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = snaps[0];
+  const int top = 22 - static_cast<int>(all.size());
+  const std::vector<std::string> kept = Candidates("bad", nullptr, "ems", true);
+  ASSERT_EQ(kept.size(), all.size() - 2);
+  for (const std::string& n : kept) EXPECT_EQ(n.find("Ems"), std::string::npos) << n;
+  EXPECT_EQ(Trim(s.Cells(31, top, 46)), "Es wurden " + std::to_string(kept.size()) + " Orte gefunden:");
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(Trim(s.Cells(34, top + 1 + static_cast<int>(i), 42)), kept[i]);
+}
+
+TEST_F(SelectionListTest, DeletingNothingOnlyRetitlesTheList) {
+  bool substitutes = false;
+  const std::vector<std::string> all = Candidates("bxd emz", &substitutes);
+  ASSERT_TRUE(substitutes);
+  h.Keys({0x3E00}).Type(u8"qqqq").Keys({keys::kTab, ' ', keys::kReturn, keys::kF1, keys::kEsc});
+  EXPECT_EQ(Select("bxd emz"), -1);
+  ASSERT_EQ(snaps.size(), 1u);
+  const int top = 22 - static_cast<int>(all.size());
+  EXPECT_EQ(Trim(snaps[0].Cells(31, top, 46)), "Es wurden " + std::to_string(all.size()) + " Orte gefunden:");
+}
+
+TEST_F(SelectionListTest, KeepingNothingEndsTheListAsCancelled) {
+  h.Keys({0x3E00}).Type(u8"qqqq").Keys({keys::kReturn});
+  EXPECT_EQ(Select("bad"), -1);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(SelectionListTest, EscInTheRestrictionLeavesTheListAsItWas) {
+  const std::vector<std::string> all = Candidates("bad");
+  h.Keys({0x3E00}).Type(u8"ems").Keys({keys::kEsc, keys::kReturn});
+  const int chosen = Select("bad");
+  EXPECT_EQ(Cp437ToUtf8Bytes(places.DisplayNameOf(static_cast<PlaceId>(chosen)).view()), all[0]);
+}
+
+TEST_F(SelectionListTest, ScrollArrowsPageThroughALongList) {
+  std::vector<std::string> storage;
+  for (int i = 0; i < 40; ++i) storage.push_back("Ort " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  places = MemoryPlaceSource::FromNames({storage.begin(), storage.end()});
+  // 40 candidates in a list of 20 rows: window (31, 2) .. (76, 22), the
+  // arrows in its right frame column 77 on rows 2 and 22.
+  h.Click(77, 22);
+  Then([this] { h.Keys({keys::kReturn}); });
+  const int chosen = Select("ort");
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(snaps[0].Cells(77, 2, 1), Screen(u8"↑"));
+  EXPECT_EQ(snaps[0].Cells(77, 22, 1), Screen(u8"↓"));
+  // PgDn moved the selection one page (19 entries) down.
+  EXPECT_EQ(chosen, 20);
+}
+
+}  // namespace
+}  // namespace kw::test
