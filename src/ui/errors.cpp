@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -91,7 +92,9 @@ void FatalError(Toolkit& tk, std::string_view msg_cp437) {
   EndProgram(tk, 1);
 }
 
-std::int64_t LargestFreeBlock() {
+namespace {
+
+std::int64_t MeasureFreeBlock() {
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   {
     std::ifstream meminfo("/proc/meminfo");
@@ -116,6 +119,22 @@ std::int64_t LargestFreeBlock() {
     }
   }
   return best;
+}
+
+}  // namespace
+
+std::int64_t LargestFreeBlock() {
+  // The toolkit asks before every window, control and key hint; reading the
+  // figures once per 50 ms keeps that cheap.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point measured{};
+  static std::int64_t value = 0;
+  const Clock::time_point now = Clock::now();
+  if (value == 0 || now - measured > std::chrono::milliseconds(50)) {
+    value = MeasureFreeBlock();
+    measured = now;
+  }
+  return value;
 }
 
 namespace {
