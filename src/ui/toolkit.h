@@ -5,6 +5,14 @@
 // Controls, menus and key hints plug in through ToolkitHooks: the window and
 // event code calls them at the points where a control, a menu bar or a key
 // hint has its say, and does nothing there while a hook is empty.
+//
+// The program starts the toolkit like this:
+//   auto console = TerminalConsole::Open();   // nullptr: no terminal
+//   Toolkit tk(*console);
+//   InitToolkit(tk);
+//   InstallToolkitParts(tk);                  // controls, menus, key hints
+//   InstallFatalHandler(&tk);                 // engine fatal stops
+// A child shell runs between tk.console.Suspend() and tk.console.Resume().
 #pragma once
 
 #include <array>
