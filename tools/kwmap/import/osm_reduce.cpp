@@ -542,22 +542,36 @@ void Reducer::MakePlaces() {
       const bool signposted = p.kind == OsmPlaceKind::kCity || p.kind == OsmPlaceKind::kTown;
       storedOf[n] = signposted ? p.name.substr(0, kMaxPlaceNameLength - 1) + "+" : p.name;
       settlements_.push_back({p.at, p.name});
-    } else if (junctionOf_[n] >= 0) {
-      // The junction's name with the number of its motorway in front.
-      std::string prefix;
-      for (std::uint32_t e : adj_[n]) {
-        const OsmGraphEdge& ed = g_.edges[e];
-        if (!alive_[e] || ed.roadType >= 10 || !edgeNameIsRef_[e]) continue;
-        prefix = ed.road.substr(0, ed.road.find('/'));
-        break;
-      }
-      std::string name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
-      if (!prefix.empty() && name.substr(0, prefix.size() + 1) != prefix + " ") name = prefix + " " + name;
-      if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
-      while (!name.empty() && name.back() == ' ') name.pop_back();
-      baseOf[n] = name;
-      junctionNames_.push_back({{g_.nodes[n].lat, g_.nodes[n].lon}, name});
     }
+  }
+  // A junction is named with the number of its motorway in front. The
+  // motorway may be cut off at the extract's edge, so every segment read at
+  // the node counts; a node that only links meet takes the number another
+  // node of the same junction has.
+  std::vector<std::string> prefixOf(g_.nodes.size());
+  std::map<std::string, std::string> prefixByName;
+  for (std::uint32_t n : nodesInMap) {
+    if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
+    std::uint8_t prefixType = 10;
+    for (std::uint32_t e : adj_[n]) {
+      const OsmGraphEdge& ed = g_.edges[e];
+      if (ed.roadType >= prefixType || !edgeNameIsRef_[e]) continue;
+      prefixOf[n] = ed.road.substr(0, ed.road.find('/'));
+      prefixType = ed.roadType;
+    }
+    const std::string& name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
+    if (!prefixOf[n].empty()) prefixByName.emplace(name, prefixOf[n]);
+  }
+  for (std::uint32_t n : nodesInMap) {
+    if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
+    std::string name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
+    std::string prefix = prefixOf[n];
+    if (const auto it = prefixByName.find(name); prefix.empty() && it != prefixByName.end()) prefix = it->second;
+    if (!prefix.empty() && name.substr(0, prefix.size() + 1) != prefix + " ") name = prefix + " " + name;
+    if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    baseOf[n] = name;
+    junctionNames_.push_back({{g_.nodes[n].lat, g_.nodes[n].lon}, name});
   }
   for (std::uint32_t n : nodesInMap) {
     if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
