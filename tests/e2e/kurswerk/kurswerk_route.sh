@@ -1,0 +1,94 @@
+# Scenario for tmux_run.sh with the kurswerk executable and the bundled map
+# beside it (KW_MAP_DIR); KW_KWROUTE names the batch router, whose itinerary
+# the screen must show line by line.
+
+# kwroute's entry lines as the screen shows them: a place line as it is, a
+# pause or overnight line one column to the right (the screen keeps column 0
+# for its scroll arrows and writes those lines from column 1).
+expected_lines() {
+  "$KW_KWROUTE" --utf8 "KWMAP=$KW_MAP_DIR" "$@" | tail -n +5 |
+    sed -e 's/ *$//' -e '/Pause --\|Übernachtung/s/^/ /'
+}
+first=$(expected_lines --weights=67,33,0 Hamburg Muenchen) || fail "kwroute failed"
+continued=$(expected_lines --weights=67,33,0 Hamburg Muenchen +30 Salzburg) || fail "kwroute failed"
+[ -n "$first" ] || fail "kwroute printed nothing"
+
+# Rows 2.. of the pane, as many as the expected text has lines.
+itinerary_is() {
+  local n
+  n=$(printf '%s\n' "$1" | wc -l)
+  [ "$(kw_screen | sed -n "3,$((n + 2))p" | sed 's/ *$//')" = "$1" ]
+}
+
+# Terminal keys.
+TAB=$'\t'
+F9=$'\e[20~'
+DOWN=$'\e[B'
+HOME=$'\e[H'
+RIGHT=$'\e[C'
+DEL=$'\e[3~'
+ESC=$'\e'
+
+kw_start
+kw_wait_for "Eingabe der Strecke"
+kw_wait_for "F9 Suche starten"
+
+kw_keys "Hamburg"
+kw_send_bytes "$TAB"
+kw_keys "Muenchen"
+kw_wait_row_has 10 "Zielort: Muenchen"
+
+# The route input window's inner origin is (13, 8); the time slider's row 12.
+# A click gives the sliders the focus, the next one puts the knob at 2.
+kw_click 46 12
+kw_click 46 12
+kw_wait_row_has 12 "┌──■────────┐"
+# The distance slider at 1 with the keys: 2/1/0 gives 67/33/0.
+kw_send_bytes "$DOWN"
+kw_send_bytes "$HOME"
+kw_send_bytes "$RIGHT"
+kw_wait_row_has 12 " 67 %"
+kw_wait_row_has 13 " 33 %"
+
+kw_send_bytes "$F9"
+kw_wait_for "67% Zeit, 33% Strecke, 0% Kosten"
+kw_until "itinerary_is \"\$first\""
+kw_wait_for "F1 Hilfe  Ret Weiter  Esc Neueingabe"
+
+# Continue to Salzburg with a pause of 30 minutes.
+kw_send_bytes $'\r'
+kw_wait_for "Strecke fortsetzen"
+kw_keys "Salzburg"
+kw_send_bytes "$TAB"
+kw_keys "30"
+kw_send_bytes "$F9"
+kw_wait_for "-- 30 min Pause --"
+kw_until "itinerary_is \"\$continued\""
+
+# Del drops the continuation and offers the dialog again; Esc leaves it.
+kw_send_bytes "$DEL"
+kw_wait_for "Strecke fortsetzen"
+kw_send_bytes "$ESC"
+kw_wait_gone "Strecke fortsetzen"
+kw_until "itinerary_is \"\$first\""
+kw_wait_gone "Salzburg"
+
+# Esc: a new route; the input screen shows the last search.
+kw_send_bytes "$ESC"
+kw_wait_for "Eingabe der Strecke"
+kw_wait_row_has 9 "Startort: München"
+
+# Esc asks; a click on "Nein" keeps the program, Alt+X and a click on "Ja"
+# end it.
+kw_send_bytes "$ESC"
+kw_wait_for "Programm beenden ?"
+kw_click 43 19
+kw_wait_gone "Programm beenden ?"
+kw_wait_for "Eingabe der Strecke"
+kw_send_bytes $'\ex'
+kw_wait_for "Programm beenden ?"
+kw_click 29 19
+
+code=$(kw_exit_code)
+[ "$code" = "0" ] || fail "exit code $code"
+kw_expect_restored
