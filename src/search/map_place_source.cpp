@@ -42,7 +42,8 @@ std::string_view TextAt(std::span<const std::uint8_t> bytes, std::size_t at, std
 }  // namespace
 
 bool PlaceNameViewFromRecord(std::span<const std::uint8_t> record, std::uint16_t placeCount, PlaceNameView& out) {
-  out = PlaceNameView{};
+  out.name = {};
+  out.roadCount = 0;
   std::size_t length = 0;
   if (!TerminatedText(record, kMaxPlaceNameLength, length)) return false;
   out.name = TextAt(record, 0, length);
