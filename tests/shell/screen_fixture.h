@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,10 +114,19 @@ class ScreenTest : public ::testing::Test {
     OpenMap(WriteTestMap(dir, "testmap", places));
   }
 
-  // The bundled map that the build generates (with its substitution file).
+  // The bundled map that the build generates, with its substitution file,
+  // copied into this test's directory: an open map is locked against other
+  // writers, and tests run side by side.
   void LoadBundledMap() {
     const char* build = std::getenv("KW_BUILD_DIR");
-    OpenMap(std::string(build != nullptr ? build : KW_BUILD_DIR_PATH) + "/data/kwdata");
+    const std::string base = std::string(build != nullptr ? build : KW_BUILD_DIR_PATH) + "/data/kwdata";
+    for (const char* ext : {".MAP", ".CHG"}) {
+      std::ifstream in(base + ext, std::ios::binary);
+      ASSERT_TRUE(in) << base << ext;
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_TRUE(dir.WriteFile(std::string("kwdata") + ext, bytes));
+    }
+    OpenMap(dir.Path("kwdata"));
   }
 
   void OpenMap(const std::string& base) {

@@ -2,11 +2,19 @@
 # beside it (KW_MAP_DIR); KW_KWROUTE names the batch router, whose itinerary
 # the screen must show line by line.
 
+# The map is copied into a directory of this run (an open map is locked
+# against other writers, and tests run side by side); KWMAP leads both
+# programs to it.
+maps=$(mktemp -d)
+trap 'cleanup; rm -rf "$maps"' EXIT
+cp "$KW_MAP_DIR/kwdata.MAP" "$KW_MAP_DIR/kwdata.CHG" "$maps/" || fail "no bundled map in $KW_MAP_DIR"
+export KWMAP=$maps
+
 # kwroute's entry lines as the screen shows them: a place line as it is, a
 # pause or overnight line one column to the right (the screen keeps column 0
 # for its scroll arrows and writes those lines from column 1).
 expected_lines() {
-  "$KW_KWROUTE" --utf8 "KWMAP=$KW_MAP_DIR" "$@" | tail -n +5 |
+  "$KW_KWROUTE" --utf8 "$@" | tail -n +5 |
     sed -e 's/ *$//' -e '/Pause --\|Übernachtung/s/^/ /'
 }
 first=$(expected_lines --weights=67,33,0 Hamburg Muenchen) || fail "kwroute failed"
