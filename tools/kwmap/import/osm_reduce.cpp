@@ -18,6 +18,7 @@
 
 #include "kwmap/import/osm_extract.h"
 #include "map/map_file.h"
+#include "search/cp437.h"
 
 namespace kw {
 namespace {
@@ -339,7 +340,18 @@ void Reducer::CutStubs() {
   while (!queue.empty()) {
     const std::uint32_t n = queue.back();
     queue.pop_back();
-    if (placeOf_[n] >= 0 || junctionOf_[n] >= 0 || Degree(n) != 1) continue;
+    if (placeOf_[n] >= 0 || junctionOf_[n] >= 0) continue;
+    // A dead end, or a node that can only be entered or only be left (a
+    // one-way road cut at the extract's edge), is on no route between two
+    // other nodes.
+    bool in = false, out = false, any = false;
+    for (std::uint32_t e : adj_[n]) {
+      if (!alive_[e]) continue;
+      any = true;
+      in = in || CanEnter(e, n);
+      out = out || CanLeave(e, n);
+    }
+    if (!any || (Degree(n) > 1 && in && out)) continue;
     for (std::uint32_t e : adj_[n]) {
       if (!alive_[e]) continue;
       alive_[e] = false;
@@ -581,14 +593,23 @@ void Reducer::MakePlaces() {
   }
   for (std::uint32_t n : nodesInMap) {
     if (!storedOf[n].empty()) continue;
-    bool fast = false;
+    bool fast = false, car = false;
+    std::string_view pathKind = u8"Fußweg"_cp;
     std::string fallback;
     for (const auto& end : at[n]) {
       const Chain& c = chains_[end.first];
       fast = fast || c.roadType < 10;
+      car = car || CarType(c.roadType);
+      if (c.roadType == kRoadTypeCyclePath) pathKind = "Radweg";
       if (fallback.empty()) fallback = g_.edges[c.firstEdge].road;
     }
     baseOf[n] = BaseNameNear({g_.nodes[n].lat, g_.nodes[n].lon}, fast, fallback);
+    if (!car) {
+      // A node of cycle paths and footways only must not answer the name of
+      // the place a driver asks for, so it says what it is.
+      std::string what = std::string(" ") + std::string(pathKind);
+      baseOf[n] = baseOf[n].substr(0, kMaxPlaceNameLength - 4 - what.size()) + what;
+    }
     storedOf[n] = DollarName(baseOf[n]);
     ++s_.dollarPlaces;
   }
