@@ -253,7 +253,7 @@ TEST_P(ContinueWithPause, AppendsTheLegAndThePause) {
 INSTANTIATE_TEST_SUITE_P(Pauses, ContinueWithPause,
                          ::testing::Values(PauseCase{"30", "-- 30 min Pause --"},
                                            PauseCase{"601", "---- Übernachtung ----"}),
-                         [](const ::testing::TestParamInfo<PauseCase>& info) { return "Minutes" + info.param.minutes; });
+                         [](const ::testing::TestParamInfo<PauseCase>& p) { return "Minutes" + p.param.minutes; });
 
 TEST_F(ContinueTest, DelDropsTheContinuationAgain) {
   const std::vector<std::string> first = KwrouteLines({"Hamburg", "Muenchen"});
