@@ -172,16 +172,18 @@ void ComposeRectOn(Toolkit& tk, int page, Rect r) {
     if (fx1 > fx2 || fy1 > fy2) continue;
     const FrameGlyphs& g = (&w == active) ? kDouble : kSingle;
     for (int y = fy1; y <= fy2; ++y) {
-      Cell* row = scratch.data() + static_cast<std::size_t>((y - r.y1) * width - r.x1);
+      // Cells of this row of the scratch area, indexed from column r.x1.
+      Cell* row = scratch.data() + static_cast<std::size_t>((y - r.y1) * width);
+      auto at = [&](int x) -> Cell& { return row[x - r.x1]; };
       if (y >= w.y1 && y <= w.y2) {
         const int cx1 = std::max(fx1, static_cast<int>(w.x1)), cx2 = std::min(fx2, static_cast<int>(w.x2));
         if (cx1 <= cx2)
           std::copy_n(w.contents.data() + static_cast<std::size_t>((y - w.y1) * w.Width() + (cx1 - w.x1)),
-                      cx2 - cx1 + 1, row + cx1);
-        if (fx1 == w.x1 - 1) row[fx1] = MakeCell(g.vertical, w.frameAttr);
-        if (fx2 == w.x2 + 1) row[fx2] = MakeCell(g.vertical, w.frameAttr);
+                      cx2 - cx1 + 1, &at(cx1));
+        if (fx1 == w.x1 - 1) at(fx1) = MakeCell(g.vertical, w.frameAttr);
+        if (fx2 == w.x2 + 1) at(fx2) = MakeCell(g.vertical, w.frameAttr);
       } else {
-        for (int x = fx1; x <= fx2; ++x) row[x] = FrameCellAt(w, x, y, g);
+        for (int x = fx1; x <= fx2; ++x) at(x) = FrameCellAt(w, x, y, g);
       }
     }
   }
