@@ -266,9 +266,12 @@ void Output(Toolkit& tk, int x, int y, std::string_view text, bool moveCursor) {
     const std::string_view cut = text.substr(0, static_cast<std::size_t>(room));
     const int len = static_cast<int>(cut.size());
     if (y >= 0 && y < rows) {
+      // A background saved in another text mode may be smaller than the
+      // screen; what lies beyond it is not stored.
+      const std::size_t end = static_cast<std::size_t>(y * rowWidth + x + len);
       Cell* dest = out ? out->contents.data() + static_cast<std::size_t>(y * rowWidth)
-                       : (ps.HasBackground() ? ps.background.data() + static_cast<std::size_t>(y * rowWidth)
-                                             : nullptr);
+                       : (end <= ps.background.size() ? ps.background.data() + static_cast<std::size_t>(y * rowWidth)
+                                                      : nullptr);
       if (dest)
         for (int i = 0; i < len; ++i)
           dest[x + i] = MakeCell(static_cast<unsigned char>(cut[static_cast<std::size_t>(i)]), a);

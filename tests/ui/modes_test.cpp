@@ -61,6 +61,23 @@ TEST_F(ModesTest, SetScreenModeResizesTheScreen) {
   EXPECT_EQ(vc.CharAt(79, 49), 0xBC);
 }
 
+TEST_F(ModesTest, AnotherPageKeepsItsWindowsAcrossAModeSwitch) {
+  vc.SetDeviceSize({132, 60});
+  SetWritePage(tk, 1);
+  Window* w = CreateWindow(tk, 10, 5, 20, 8, 15, 1, "");
+  ASSERT_NE(w, nullptr);
+  SetWritePage(tk, 0);
+  SetScreenMode(tk, 15);
+  // Page 1's background was saved at 80 x 25; text below it is not stored.
+  SetWritePage(tk, 1);
+  SelectWindow(tk, nullptr);
+  WriteAt(tk, 0, 40, "unten");
+  WriteAt(tk, 0, 2, "oben");
+  EXPECT_EQ(tk.pages[1].background[2 * 80], MakeCell('o', 7));
+  SetActivePage(tk, 1);
+  EXPECT_EQ(ActiveWindow(tk), nullptr);
+}
+
 TEST_F(ModesTest, UnsupportedModeStopsTheProgram) {
   EXPECT_EXIT(SetScreenMode(tk, 16), ::testing::ExitedWithCode(1),
               "^Laufzeit-Fehler Nr\\. -10:\nGrafikkarte unterstützt diese Funktion nicht\n$");
