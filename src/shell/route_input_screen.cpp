@@ -6,6 +6,7 @@
 #include "route/ui/weight_sliders.h"
 #include "search/cp437.h"
 #include "search/map_place_source.h"
+#include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
 #include "search/ui/not_found_box.h"
 #include "search/ui/selection_list_window.h"
@@ -146,7 +147,7 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
   w.sliders = NewWeightSliders(tk, 30, 4, screen.weights);
   ShowWeightPercentages(tk, *w.sliders, kPercentColumn);
   w.searchButton = NewButton(tk, 3, 9, "Suche starten");
-  w.indexButton = NewButton(tk, 26, 9, "Index");
+  w.indexButton = NewIndexButton(tk, 26, 9);
   w.clearButton = NewButton(tk, 42, 9, u8"Löschen"_cp);
   SetColors(tk, 14, 1);
   GotoXY(tk, 11, 1);

@@ -72,6 +72,8 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Attr(kWx + 1, kWy + 1), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 47, kWy + 4), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
+  // "Index" opens the location index, which is not there yet: disabled.
+  EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x28);
   EXPECT_EQ(state->start, -1);
 }
 

@@ -12,6 +12,7 @@
 #include "route/ui/weight_sliders.h"
 #include "search/cp437.h"
 #include "search/text.h"
+#include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
 #include "search/ui/not_found_box.h"
 #include "ui/controls.h"
@@ -346,7 +347,7 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
   Control* sliders = NewWeightSliders(tk_, 30, 7, ctx_.weights);
   ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
   Control* search = NewButton(tk_, 3, 11, "Suche starten");
-  Control* index = NewButton(tk_, 26, 11, "Index");
+  Control* index = NewIndexButton(tk_, 26, 11);
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 10, 5);
   Control* target = NewInputLine(tk_, 41, 40, DefaultCharset(), "");

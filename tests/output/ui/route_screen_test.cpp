@@ -160,6 +160,23 @@ TEST_F(RouteScreenTest, ScrollsByKeys) {
   EXPECT_EQ(RTrim(snaps[2].Cells(0, 23, 80)), "");
 }
 
+TEST_F(RouteScreenTest, TwoRowsPerEntryHalveTheSteps) {
+  UseChain();
+  state->settings.columns = ColumnLayout2;
+  h.Keys({keys::kF1, keys::kPgDn, keys::kF1, kAltDown, keys::kF1, keys::kDown, keys::kF1, keys::kEsc});
+  Show(1, 60);
+  ASSERT_EQ(snaps.size(), 4u);
+  // The place in bold (white) from column 1; the second row of an entry
+  // holds the leg columns.
+  EXPECT_EQ(snaps[0].Cells(1, 2, 6), "Ort 01");
+  EXPECT_EQ(snaps[0].Attr(1, 2), 0x7F);
+  EXPECT_EQ(snaps[0].Cells(1, 4, 6), "Ort 02");
+  // PgDn: (24 - 3) div 2 = 10 entries; Alt+Down: 10 div 2 = 5; Down: 1.
+  EXPECT_EQ(snaps[1].Cells(1, 2, 6), "Ort 11");
+  EXPECT_EQ(snaps[2].Cells(1, 2, 6), "Ort 16");
+  EXPECT_EQ(snaps[3].Cells(1, 2, 6), "Ort 17");
+}
+
 TEST_F(RouteScreenTest, ScrollsByMouseOnTheArrowRows) {
   UseChain();
   h.Click(10, 23);

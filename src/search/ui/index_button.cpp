@@ -1,0 +1,17 @@
+#include "search/ui/index_button.h"
+
+#include "ui/controls.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+Control* NewIndexButton(Toolkit& tk, int x, int y) {
+  Control* button = NewButton(tk, x, y, "Index");
+  const std::uint8_t attr = TextAttr(tk);
+  SetColors(tk, 8, 2);
+  WriteAt(tk, x, y, " Index ");
+  SetTextAttr(tk, attr);
+  return button;
+}
+
+}  // namespace kw
