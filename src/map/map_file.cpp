@@ -27,6 +27,8 @@ std::uint32_t Get32(const std::uint8_t* p) {
 // Length of the 0-terminated text at the start of `bytes`, or npos when the
 // bytes hold no 0 byte.
 std::size_t TextLength(std::span<const std::uint8_t> bytes) {
+  // memchr must not see a null pointer, even for an empty span.
+  if (bytes.empty()) return std::string::npos;
   const auto* end = static_cast<const std::uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()));
   return end == nullptr ? std::string::npos : static_cast<std::size_t>(end - bytes.data());
 }
