@@ -19,13 +19,18 @@ expected_lines() {
 }
 first=$(expected_lines --weights=67,33,0 Hamburg Muenchen) || fail "kwroute failed"
 continued=$(expected_lines --weights=67,33,0 Hamburg Muenchen +30 Salzburg) || fail "kwroute failed"
+long=$(expected_lines --weights=67,33,0 "Bad Harzburg" Graz Basel) || fail "kwroute failed"
 [ -n "$first" ] || fail "kwroute printed nothing"
 
-# Rows 2.. of the pane, as many as the expected text has lines.
+# Lines FROM..TO (1-based) of a text.
+lines_of() { printf '%s\n' "$1" | sed -n "$2,$3p"; }
+
+# Rows 2.. of the pane, as many as the expected text has lines, without the
+# scroll arrows in columns 0 and 79.
 itinerary_is() {
   local n
   n=$(printf '%s\n' "$1" | wc -l)
-  [ "$(kw_screen | sed -n "3,$((n + 2))p" | sed 's/ *$//')" = "$1" ]
+  [ "$(kw_screen | sed -n "3,$((n + 2))p" | sed -e 's/^[↑↓]/ /' -e 's/[↑↓]$//' -e 's/ *$//')" = "$1" ]
 }
 
 # Terminal keys.
@@ -85,6 +90,44 @@ kw_wait_gone "Salzburg"
 kw_send_bytes "$ESC"
 kw_wait_for "Eingabe der Strecke"
 kw_wait_row_has 9 "Startort: München"
+
+# "Löschen" with the mouse, then an ambiguous start: the selection list.
+kw_click 57 17
+kw_until "! kw_row 9 | grep -q München"
+kw_keys "Bad Harz"
+kw_send_bytes "$TAB"
+kw_keys "Graz"
+kw_send_bytes "$F9"
+kw_wait_for "Orte gefunden:"
+kw_wait_for "Bad Harzburg"
+kw_send_bytes $'\r'
+kw_wait_for "F1 Hilfe  Ret Weiter  Esc Neueingabe"
+kw_wait_for "Graz"
+
+# On to Basel: 43 entries, more than the 25 rows of the 80 x 28 screen.
+kw_send_bytes $'\r'
+kw_wait_for "Strecke fortsetzen"
+kw_keys "Basel"
+kw_send_bytes "$F9"
+kw_wait_for "mit Zwisc"
+kw_until "itinerary_is \"\$(lines_of \"\$long\" 1 25)\""
+kw_wait_row_has 26 "↓"
+# PgDn: the last page, from entry 20; Home: the first again; a click on the
+# arrow row: the last page; Alt+Up: ten entries back; Up: one more.
+kw_send_bytes $'\e[6~'
+kw_until "itinerary_is \"\$(lines_of \"\$long\" 20 43)\""
+kw_wait_row_has 1 "↑"
+kw_send_bytes "$HOME"
+kw_until "itinerary_is \"\$(lines_of \"\$long\" 1 25)\""
+kw_click 40 26
+kw_until "itinerary_is \"\$(lines_of \"\$long\" 20 43)\""
+kw_send_bytes $'\e[1;3A'
+kw_until "itinerary_is \"\$(lines_of \"\$long\" 10 34)\""
+kw_send_bytes $'\e[A'
+kw_until "itinerary_is \"\$(lines_of \"\$long\" 9 33)\""
+
+kw_send_bytes "$ESC"
+kw_wait_for "Eingabe der Strecke"
 
 # Esc asks; a click on "Nein" keeps the program, Alt+X and a click on "Ja"
 # end it.
