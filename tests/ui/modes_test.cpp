@@ -37,7 +37,10 @@ TEST_F(ModesTest, SupportedModesAreThoseTheTerminalCanHold) {
     bool supported;
   } cases[] = {{{80, 25}, 10, true},   {{80, 25}, 11, false}, {{80, 25}, 3, true},   {{80, 24}, 10, false},
                {{132, 60}, 16, true},  {{132, 60}, 20, false}, {{132, 60}, 28, true}, {{100, 75}, 20, true},
-               {{200, 100}, -1, false}, {{200, 100}, 29, false}};
+               {{200, 100}, -1, false}, {{200, 100}, 29, false},
+               // An 80 x 50 terminal offers 80 x 28, 43 and 50, not 80 x 60.
+               {{80, 50}, 11, true},    {{80, 50}, 14, true},   {{80, 50}, 15, true},  {{80, 50}, 16, false},
+               {{80, 50}, 12, true},    {{80, 50}, 17, false}};
   for (const auto& c : cases) {
     vc.SetDeviceSize(c.device);
     EXPECT_EQ(ScreenModeSupported(tk, c.code), c.supported) << c.device.columns << "x" << c.device.rows << " " << c.code;
