@@ -131,7 +131,9 @@ bool SniffFormat(std::string_view head, std::string& format, std::string& error)
     format = "osm.gz";
   } else if (head.substr(0, 3) == "BZh") {
     format = "osm.bz2";
-  } else if (head.size() >= 13 && head.substr(5, 9) == "OSMHeader") {
+  } else if (head.size() >= 15 && b(4) == 0x0a && b(5) == 0x09 && head.substr(6, 9) == "OSMHeader") {
+    // A PBF file starts with the length of its first blob header, whose
+    // first field is the blob type "OSMHeader".
     format = "pbf";
   } else {
     std::size_t i = 0;
