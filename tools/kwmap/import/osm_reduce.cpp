@@ -729,7 +729,7 @@ bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
     return true;
   }
   if (places_.empty()) {
-    r_.error = "the extract holds no roads for cars";
+    r_.error = "the roads of the extract make no network of places (only loops or dead ends)";
     return false;
   }
   SortAndFinish();
