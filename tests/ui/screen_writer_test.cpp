@@ -27,6 +27,7 @@ class WriterTest : public ::testing::Test {
     f.cursorHidden = cursorHidden;
     f.cursorTop = cursorTop;
     f.colors = colors;
+    f.cursorStyles = cursorStyles;
     std::string out;
     writer.Render(f, out);
     return out;
@@ -39,6 +40,7 @@ class WriterTest : public ::testing::Test {
   bool cursorHidden = true;
   std::uint8_t cursorTop = 16;
   int colors = 16;
+  bool cursorStyles = true;
 };
 
 // The printable text of the output, with every escape sequence removed.
@@ -148,6 +150,19 @@ TEST_F(WriterTest, EveryCodeBecomesItsGlyphAndNoControlByteIsSent) {
   EXPECT_NE(text.find("↑↓→←"), std::string::npos);
   EXPECT_NE(text.find("⌂"), std::string::npos);
   EXPECT_NE(text.find("■\xc2\xa0"), std::string::npos);
+}
+
+TEST_F(WriterTest, WithoutCursorStylesTheCursorIsOnlyShownOrHidden) {
+  cursorStyles = false;
+  Render();
+  cursorHidden = false;
+  cursorX = 2;
+  cursorY = 1;
+  EXPECT_EQ(Render(), "\x1b[2;3H\x1b[?25h");
+  cursorTop = 15;
+  EXPECT_EQ(Render(), "");
+  cursorHidden = true;
+  EXPECT_EQ(Render(), "\x1b[?25l");
 }
 
 TEST_F(WriterTest, CellsBeyondTheTerminalAreNotSent) {

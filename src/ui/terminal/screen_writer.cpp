@@ -88,11 +88,11 @@ void ScreenWriter::Render(const FrameInput& f, std::string& out) {
   }
   const bool cursorVisible = !f.cursorHidden && f.cursorX >= 0 && f.cursorY >= 0 && f.cursorX < visCols &&
                              f.cursorY < visRows;
-  const int state = cursorVisible ? CursorStyle(f.cursorTop) : 0;
+  const int state = cursorVisible ? (f.cursorStyles ? CursorStyle(f.cursorTop) : 1) : 0;
   if (cursorVisible) {
     if (changed || f.cursorX != lastCursorX_ || f.cursorY != lastCursorY_ || state != cursorState_)
       MoveTo(out, f.cursorX, f.cursorY);
-    if (state != cursorState_) {
+    if (state != cursorState_ && f.cursorStyles) {
       out += "\x1b[";
       AppendNumber(out, state);
       out += " q";

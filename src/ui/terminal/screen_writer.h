@@ -25,6 +25,9 @@ struct FrameInput {
   std::uint8_t cursorTop = 16;
   int colors = 16;
   bool blinking = false;
+  // The terminal sets cursor styles (DECSCUSR); otherwise the cursor is
+  // only shown or hidden.
+  bool cursorStyles = true;
 };
 
 class ScreenWriter {

@@ -13,12 +13,17 @@
 namespace kw {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open() {
-  const int fd = tty::Open();
+  // The capabilities are read from the terminal named by TERM before the
+  // terminal is taken over.
+  const int colors = TerminfoColors(STDOUT_FILENO);
+  const bool styles = TerminfoCursorStyles();
+  const int fd = tty::Open(styles);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<TerminalConsole>(new TerminalConsole(fd, TerminfoColors(fd)));
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(fd, colors, styles));
 }
 
-TerminalConsole::TerminalConsole(int fd, int colors) : fd_(fd), colors_(colors) {
+TerminalConsole::TerminalConsole(int fd, int colors, bool cursorStyles)
+    : fd_(fd), colors_(colors), cursorStyles_(cursorStyles) {
   int c = 0, r = 0;
   if (tty::Size(c, r)) size_ = {c, r};
 }
@@ -56,6 +61,7 @@ void TerminalConsole::Flush() {
   f.cursorHidden = CursorHidden();
   f.cursorTop = CursorTop();
   f.colors = colors_;
+  f.cursorStyles = cursorStyles_;
   f.blinking = Blinking();
   out_.clear();
   writer_.Render(f, out_);

@@ -37,11 +37,12 @@ class TerminalConsole : public Console {
   void WaitDevice(int timeout_ms) override;
 
  private:
-  TerminalConsole(int fd, int colors);
+  TerminalConsole(int fd, int colors, bool cursorStyles);
   void CheckResize();
 
   int fd_;
   int colors_;
+  bool cursorStyles_;
   TerminalSize size_;
   KeyParser parser_;
   ScreenWriter writer_;

@@ -7,12 +7,21 @@
 
 namespace kw {
 
+namespace {
+bool g_cursorStyles = false;
+}
+
 int TerminfoColors(int fd) {
   int err = 0;
+  g_cursorStyles = false;
   if (setupterm(nullptr, fd, &err) != OK) return 8;
   const int n = tigetnum(const_cast<char*>("colors"));
+  const char* ss = tigetstr(const_cast<char*>("Ss"));
+  g_cursorStyles = ss != nullptr && ss != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
   return n > 0 ? n : 8;
 }
+
+bool TerminfoCursorStyles() { return g_cursorStyles; }
 
 }  // namespace kw

@@ -20,8 +20,12 @@ namespace {
 // drag and release in SGR form; cursor hidden until the first flush.
 constexpr std::string_view kEnter =
     "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[>4;1m\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?25l\x1b[0m\x1b[2J";
-constexpr std::string_view kLeave =
+constexpr std::string_view kLeaveWithCursorStyle =
     "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[>4m\x1b[?1036r\x1b[0 q\x1b[0m\x1b[?25h\x1b[?1049l";
+// Without cursor styles the default style need not be restored (and on the
+// Linux console the same sequence would set the keyboard lights).
+constexpr std::string_view kLeavePlain =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[>4m\x1b[?1036r\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // Everything the signal handlers touch is plain data set up before they are
 // installed.
@@ -30,6 +34,7 @@ termios g_saved{};
 volatile sig_atomic_t g_entered = 0;
 volatile sig_atomic_t g_resized = 0;
 std::array<int, 2> g_wake = {-1, -1};
+std::string_view g_leave = kLeavePlain;
 bool g_handlersInstalled = false;
 
 constexpr std::array<int, 3> kEndSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -50,7 +55,7 @@ void RawWrite(std::string_view s) {
 void RestoreNow() {
   if (g_fd < 0 || !g_entered) return;
   g_entered = 0;
-  RawWrite(kLeave);
+  RawWrite(g_leave);
   ::tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
@@ -147,8 +152,9 @@ void MakeRaw() {
 
 }  // namespace
 
-int Open() {
+int Open(bool cursorStyles) {
   if (g_fd >= 0) return g_fd;
+  g_leave = cursorStyles ? kLeaveWithCursorStyle : kLeavePlain;
   const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   if (::tcgetattr(fd, &g_saved) != 0) {
@@ -223,6 +229,6 @@ void WriteAll(std::string_view bytes) {
 }
 
 std::string_view EnterSequence() { return kEnter; }
-std::string_view LeaveSequence() { return kLeave; }
+std::string_view LeaveSequence() { return g_leave; }
 
 }  // namespace kw::tty

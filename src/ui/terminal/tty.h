@@ -11,8 +11,9 @@ namespace kw::tty {
 
 // Opens /dev/tty, switches it to raw mode and the program's modes, and
 // installs the signal handlers and the exit hook. Returns the descriptor or
-// -1 when there is no terminal.
-int Open();
+// -1 when there is no terminal. With cursorStyles the terminal's default
+// cursor style is restored at the end.
+int Open(bool cursorStyles);
 // Restores the terminal and closes it (idempotent).
 void Close();
 // Gives the terminal back (cooked mode, main screen) or takes it again.
