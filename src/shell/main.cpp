@@ -13,6 +13,7 @@
 #include "platform/path.h"
 #include "search/cp437.h"
 #include "shell/main_loop.h"
+#include "shell/map_open_window.h"
 #include "shell/program_screens.h"
 #include "shell/screen_state.h"
 #include "shell/startup.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     kw::GetEvent(*tk, ev);
     kw::CloseWindow(*tk);
   };
+  hooks.retryMapOpen = [&tk](kw::MapOpenStatus) { return kw::AskRetryMapOpen(*tk); };
   hooks.setScreenMode = [&tk, &state, &display](std::uint8_t mode, bool) {
     // A mode the terminal is too small for is not switched to: the program
     // stays in the mode of the terminal's size.

@@ -1,0 +1,23 @@
+// The window shown when the map file is found but cannot be opened (another
+// program holds it, or it may not be written): try again, or end the program.
+#pragma once
+
+namespace kw {
+
+struct Toolkit;
+struct Control;
+
+// Opens the window "Fehler" with its message and the two buttons, the focus
+// on "Nochmal versuchen", which it returns.
+Control* OpenMapOpenFailureWindow(Toolkit& tk);
+
+// Runs the open window until the user decides: true for "Nochmal versuchen"
+// (the window is closed and the caller opens the map again), false for
+// "Programm beenden" or the close box (the window is closed; the caller ends
+// the program with exit code 1).
+bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry);
+
+// Both: the hook start-up calls when the map cannot be opened.
+bool AskRetryMapOpen(Toolkit& tk);
+
+}  // namespace kw
