@@ -123,5 +123,41 @@ TEST_F(MainLoopScreenTest, FromTheFirstRouteToTheEnd) {
   EXPECT_EQ(state->start, -1);
 }
 
+TEST_F(MainLoopScreenTest, EscStopsTheSearchAndF9ResumesIt) {
+  // The search reads the keys waiting while it runs: Esc stops it after its
+  // first step, and the input screen comes back with both names (as the map
+  // shows them) and the focus on the start.
+  h.Type(u8"Hamburg").Keys({keys::kTab}).Type(u8"Muenchen").Keys({kF9, keys::kEsc, keys::kF1, kF9});
+  Then([this] { h.Keys({keys::kEsc, keys::kEsc, 'j'}); });
+  RunMainLoop(*state, ProgramScreens(h.tk(), screen));
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].topic, "Startort");
+  EXPECT_EQ(snaps[0].Cells(kWx + 11, kWy + 1, 8), "Hamburg ");
+  EXPECT_EQ(snaps[0].Cells(kWx + 10, kWy + 2, 8), Screen(u8"München "));
+  EXPECT_FALSE(snaps[0].Shows("Weg wird bestimmt"));
+  // The second search went on from where the first stopped.
+  EXPECT_EQ(snaps[1].topic, "Ausgabe");
+  EXPECT_TRUE(snaps[1].Shows(Screen(u8"München")));
+  EXPECT_EQ(snaps[1].Cells(20, 2, 7), "Hamburg");
+}
+
+TEST_F(MainLoopScreenTest, AnUnreachablePlaceLeadsBackToTheInput) {
+  // Every road closed: nothing is reachable from Hamburg.
+  state->settings.speeds = SpeedTable{};
+  h.Type(u8"Hamburg").Keys({keys::kTab}).Type(u8"Muenchen").Keys({kF9});
+  // The message waits for one event (the F1 the empty script gives), then
+  // the input screen is back.
+  Then([this] { h.Keys({keys::kF1}); });
+  Then([this] { h.Keys({keys::kEsc, 'j'}); });
+  RunMainLoop(*state, ProgramScreens(h.tk(), screen));
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].topic, "Ort nicht erreichbar");
+  EXPECT_TRUE(snaps[0].Shows("Ort ist nicht erreichbar"));
+  EXPECT_EQ(snaps[1].topic, "Startort");
+  EXPECT_TRUE(snaps[1].Shows("Eingabe der Strecke"));
+  EXPECT_FALSE(snaps[1].Shows("Ort ist nicht erreichbar"));
+  EXPECT_EQ(state->start, -1);
+}
+
 }  // namespace
 }  // namespace kw::test
