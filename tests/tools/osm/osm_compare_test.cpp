@@ -4,8 +4,11 @@
 // equal within the rounding of 10 m per connection.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <queue>
@@ -279,6 +282,27 @@ TEST_P(OsmCompareTest, ImportedMapPassesTheCheck) {
   EXPECT_TRUE(report.decoded);
   EXPECT_EQ(report.map.size(), result.stats.places);
   EXPECT_EQ(report.connections, result.stats.connections);
+}
+
+// The map the build ships, made by `kwmap import` from the extract, passes
+// `kwmap check` and is the map the importer makes.
+TEST(OsmBundledMapTest, BayreuthMapOfTheBuildPassesTheCheck) {
+  const std::string map = std::string(KW_BUILD_DIR_PATH) + "/data/BAYREUTH.MAP";
+  test::TempDir dir;
+  const std::string report = dir.Path("check.txt");
+  const int status = std::system((std::string(KWMAP_EXE) + " check " + map + " > " + report).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string text = dir.ReadFile("check.txt");
+  EXPECT_NE(text.find("\nno faults\n"), std::string::npos) << text;
+
+  OsmImportResult result;
+  ASSERT_TRUE(ImportOsmFile(Extract("north-bayreuth.osm.gz"), OsmImportOptions{}, result)) << result.error;
+  std::vector<std::uint8_t> expected, shipped;
+  std::string error;
+  ASSERT_TRUE(EncodeDraft(result.map, expected, error)) << error;
+  ASSERT_TRUE(ReadWholeFile(map, 1 << 22, shipped, error)) << error;
+  EXPECT_EQ(shipped, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extracts, OsmCompareTest, ::testing::Values("north-bayreuth.osm.gz", "krems.osm.gz"),

@@ -444,15 +444,15 @@ TEST(OsmImportTest, BrokenExtractsAreRefused) {
   test::TempDir dir;
   const std::string xml = SmallExtract();
   // Compressed forms of the good extract, cut short.
-  std::string gz, bz2;
-  for (const char* suffix : {"osm.gz", "osm.bz2"}) {
+  std::string gz, bz2, pbf;
+  for (const char* suffix : {"osm.gz", "osm.bz2", "osm.pbf"}) {
     const std::string path = dir.Path(std::string("good.") + suffix);
     osmium::io::Reader reader(osmium::io::File(xml.data(), xml.size(), "osm"));
     osmium::io::Writer writer(path);
     while (osmium::memory::Buffer buffer = reader.read()) writer(std::move(buffer));
     writer.close();
     reader.close();
-    (std::string(suffix) == "osm.gz" ? gz : bz2) = ReadAll(path);
+    (std::string(suffix) == "osm.gz" ? gz : std::string(suffix) == "osm.bz2" ? bz2 : pbf) = ReadAll(path);
   }
   struct Case {
     std::string label;
@@ -480,7 +480,12 @@ TEST(OsmImportTest, BrokenExtractsAreRefused) {
       {"truncated bzip2", bz2.substr(0, bz2.size() / 2), "cannot be read"},
       {"bzip2 of garbage", "BZh9" + std::string(200, 'x'), "cannot be read"},
       {"PBF garbage", std::string("\x00\x00\x00\x0d\x0a\x09OSMHeader", 15) + std::string(100, '\xff'),
-       "cannot be read"},
+       "damaged blob header"},
+      {"truncated PBF", pbf.substr(0, pbf.size() - 10), "cut short"},
+      // A second blob header without its type.
+      {"PBF blob without type", pbf + std::string("\x00\x00\x00\x02\x18\x05", 6) + std::string(5, '\0'),
+       "damaged blob header"},
+      {"PBF blob data damaged", pbf.substr(0, pbf.size() - 10) + std::string(10, '\x55'), "cannot be read"},
   };
   for (const Case& c : cases) {
     OsmImportResult r;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <unordered_set>
 
 #include "kwmap/import/osm_extract.h"
@@ -148,6 +149,82 @@ bool SniffFormat(std::string_view head, std::string& format, std::string& error)
   return true;
 }
 
+// Reads `size` bytes at `offset`; false when the input ends before.
+using ReadAt = std::function<bool(std::uint64_t offset, std::size_t size, std::string& out)>;
+
+bool Varint(std::string_view b, std::size_t& p, std::uint64_t& v) {
+  v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (p >= b.size()) return false;
+    const auto c = static_cast<unsigned char>(b[p++]);
+    v |= static_cast<std::uint64_t>(c & 0x7f) << shift;
+    if ((c & 0x80) == 0) return true;
+  }
+  return false;
+}
+
+// Walks the blobs of a PBF file before libosmium reads it: every blob header
+// must be a sound message that names its type, which libosmium itself does
+// not make sure of before it compares the type.
+bool CheckPbfBlobs(const ReadAt& readAt, std::uint64_t total, std::string& error) {
+  constexpr std::size_t kMaxHeader = 64 * 1024;
+  constexpr std::uint64_t kMaxBlob = 32 * 1024 * 1024;
+  std::uint64_t at = 0;
+  std::string bytes;
+  for (bool first = true;; first = false) {
+    // Each blob: its header's length (4 bytes, big-endian), the header, the blob.
+    if (at == total && !first) return true;
+    if (at > total) {
+      error = "the PBF extract is cut short inside a blob";
+      return false;
+    }
+    if (!readAt(at, 4, bytes)) {
+      error = "the PBF extract ends inside a blob length";
+      return false;
+    }
+    const std::size_t length = (static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) << 24) |
+                               (static_cast<std::size_t>(static_cast<unsigned char>(bytes[1])) << 16) |
+                               (static_cast<std::size_t>(static_cast<unsigned char>(bytes[2])) << 8) |
+                               static_cast<std::size_t>(static_cast<unsigned char>(bytes[3]));
+    if (length == 0 || length > kMaxHeader || !readAt(at + 4, length, bytes)) {
+      error = "the PBF extract has a damaged blob header";
+      return false;
+    }
+    std::size_t p = 0;
+    bool typed = false;
+    std::uint64_t dataSize = 0;
+    while (p < bytes.size()) {
+      std::uint64_t key = 0, v = 0;
+      if (!Varint(bytes, p, key)) break;
+      const std::uint64_t field = key >> 3, wire = key & 7;
+      bool ok = true;
+      if (wire == 0) {
+        ok = Varint(bytes, p, v);
+        if (field == 3) dataSize = v;
+      } else if (wire == 2) {
+        ok = Varint(bytes, p, v) && v <= bytes.size() - p;
+        if (ok && field == 1 && v > 0) typed = true;
+        if (ok) p += static_cast<std::size_t>(v);
+      } else if (wire == 1 || wire == 5) {
+        const std::size_t n = wire == 1 ? 8 : 4;
+        ok = n <= bytes.size() - p;
+        p += ok ? n : 0;
+      } else {
+        ok = false;
+      }
+      if (!ok) {
+        typed = false;
+        break;
+      }
+    }
+    if (!typed || dataSize == 0 || dataSize > kMaxBlob) {
+      error = "the PBF extract has a damaged blob header";
+      return false;
+    }
+    at += 4 + length + dataSize;
+  }
+}
+
 template <typename MakeFile>
 bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmExtract& x, std::string& error) {
   try {
@@ -217,6 +294,31 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
   }
   std::string format;
   if (!SniffFormat(std::string_view(head.data(), got), format, result.error)) return false;
+  if (format == "pbf") {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+      result.error = "cannot open " + path;
+      return false;
+    }
+    const ReadAt readAt = [f](std::uint64_t offset, std::size_t size, std::string& out) {
+      out.assign(size, '\0');
+      if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
+        out.clear();
+        return false;
+      }
+      const std::size_t n = std::fread(out.data(), 1, size, f);
+      out.resize(n);
+      return n == size;
+    };
+    std::uint64_t total = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      const long end = std::ftell(f);
+      total = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    }
+    const bool sound = CheckPbfBlobs(readAt, total, result.error);
+    std::fclose(f);
+    if (!sound) return false;
+  }
   OsmExtract x;
   if (!ReadExtract([&] { return osmium::io::File(path, format); }, options, x, result.error)) return false;
   return ImportExtract(x, options, result);
@@ -226,6 +328,17 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
   result = OsmImportResult{};
   std::string format;
   if (!SniffFormat(bytes.substr(0, 64), format, result.error)) return false;
+  if (format == "pbf") {
+    const ReadAt readAt = [bytes](std::uint64_t offset, std::size_t size, std::string& out) {
+      if (offset >= bytes.size()) {
+        out.clear();
+        return false;
+      }
+      out.assign(bytes.substr(static_cast<std::size_t>(offset), size));
+      return out.size() == size;
+    };
+    if (!CheckPbfBlobs(readAt, bytes.size(), result.error)) return false;
+  }
   OsmExtract x;
   if (!ReadExtract([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, options, x, result.error))
     return false;
