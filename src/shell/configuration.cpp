@@ -26,6 +26,7 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
   if (state.mapBaseName != previousMap) {
     const bool opened = reloadMap ? reloadMap(state)
                                   : ReloadMap(state.map, state.mapBaseName, MapReloadHooksFor(state, showMessage));
+    if (opened) PrepareRouteTables(state.route, state.map);
     result.mapSwitched = opened;
     result.mapLost = !opened;
   }

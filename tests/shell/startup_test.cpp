@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "route/route_heap.h"
 #include "settings/config_file.h"
 #include "settings/settings_file.h"
 #include "support/temp_dir.h"
@@ -98,6 +99,7 @@ TEST_F(StartupTest, WithNothingConfiguredStartsOnTheDefaultsAndTheMapDirectory) 
   EXPECT_EQ(state->settings.windows.Row(0), 24 / 2 - 6);
   EXPECT_EQ(state->route.lastSearch.start, 0);
   EXPECT_EQ(state->route.lastSearch.weights, (RouteWeights{100, 0, 0}));
+  EXPECT_GE(state->route.heap.capacity(), SearchHeapCapacity(2)) << "the first search must not allocate";
   EXPECT_EQ(helpBase, dir.path() + "KURSWERK");
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(state->substitutionFile.IsOpen());
