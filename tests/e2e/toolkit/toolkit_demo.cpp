@@ -1,9 +1,11 @@
 // A small program on the real terminal for the end-to-end tests: two
 // overlapping framed windows that can be switched, dragged and closed with
-// the mouse. Keys: q ends normally, f stops with a toolkit error (a 21st
-// window), s crashes with SIGSEGV.
+// the mouse. Every other key's code is shown in the bottom row. Keys: q ends
+// normally, f stops with a toolkit error (a 21st window), s crashes with
+// SIGSEGV.
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "search/cp437.h"
 #include "ui/errors.h"
@@ -40,6 +42,16 @@ int main() {
       for (int i = 0; i < 21; ++i) CreateWindow(tk, 1 + i, 1, 10 + i, 5, 15, 2, "");
     }
     if (ev.kind == evKey && ev.code == 's') std::raise(SIGSEGV);
+    if (ev.kind == evKey) {
+      // The bottom row belongs to no window: the code is written to the
+      // bare screen below them.
+      char text[32];
+      std::snprintf(text, sizeof text, "Taste 0x%04X ", ev.code);
+      Window* out = tk.outputWindow;
+      SelectWindow(tk, nullptr);
+      WriteAt(tk, 0, MaxRow(tk), text);
+      SelectWindow(tk, out);
+    }
     if (ev.kind == evCloseBox || ev.kind == evSwitchWindow || ev.kind == evDragWindow) DispatchEvent(tk, ev);
   }
   HideMouse(tk);
