@@ -1,6 +1,7 @@
 #include "search/map_place_source.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kw {
 
@@ -26,13 +27,11 @@ namespace {
 // the first max + 1 bytes.
 bool TerminatedText(std::span<const std::uint8_t> bytes, std::size_t max, std::size_t& length) {
   const std::size_t limit = std::min(bytes.size(), max + 1);
-  for (std::size_t i = 0; i < limit; ++i) {
-    if (bytes[i] == 0) {
-      length = i;
-      return true;
-    }
-  }
-  return false;
+  if (limit == 0) return false;
+  const void* end = std::memchr(bytes.data(), 0, limit);
+  if (end == nullptr) return false;
+  length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - bytes.data());
+  return true;
 }
 
 std::string_view TextAt(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
@@ -63,14 +62,13 @@ bool PlaceNameViewFromRecord(std::span<const std::uint8_t> record, std::uint16_t
 }
 
 std::uint16_t MapPlaceSource::ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const {
-  PlaceNameView view;
-  if (k == 0 || k > map_.placeCount || !PlaceNameViewFromRecord(PlaceRecord(map_, k), map_.placeCount, view)) {
+  if (k == 0 || k > map_.placeCount || !PlaceNameViewFromRecord(PlaceRecord(map_, k), map_.placeCount, view_)) {
     // Not a record of the format: the reader ends the program with its report.
     PlaceNames names;
     NamesOf(k, names);
     return ScorePlace(query, names, options);
   }
-  return ScorePlace(query, view, options);
+  return ScorePlace(query, view_, options);
 }
 
 }  // namespace kw

@@ -18,6 +18,9 @@ class MapPlaceSource final : public PlaceNameSource {
  private:
   const MapFile& map_;
   mutable Place place_;  // reused for every read of a scan
+  // Reused for every record a scan scores: filling a fresh view would clear
+  // all its road slots each time, while only the first roadCount are read.
+  mutable PlaceNameView view_;
 };
 
 // The search's view of a place record: its name and the road names of the
