@@ -155,4 +155,8 @@ void InstallFatalHandler(Toolkit* tk) {
   SetFatalHandler(tk ? ToolkitFatalHandler : nullptr);
 }
 
+void ForgetFatalHandler(const Toolkit* tk) {
+  if (tk && g_fatalToolkit == tk) InstallFatalHandler(nullptr);
+}
+
 }  // namespace kw

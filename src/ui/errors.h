@@ -51,5 +51,7 @@ std::int64_t LargestFreeBlock();
 // Makes engine fatal stops (kw::FatalStop) shut the toolkit's screen down
 // before the message is printed; nullptr removes the handler again.
 void InstallFatalHandler(Toolkit* tk);
+// Removes the handler if it was installed for tk (a toolkit going away).
+void ForgetFatalHandler(const Toolkit* tk);
 
 }  // namespace kw

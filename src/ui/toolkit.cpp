@@ -44,6 +44,7 @@ Toolkit::Toolkit(Console& c) : console(c) {
 }
 
 Toolkit::~Toolkit() {
+  ForgetFatalHandler(this);
   for (auto& ps : pages) {
     for (auto& w : ps.windows) {
       if (w->controls && hooks.releaseControls) hooks.releaseControls(*this, w->controls);

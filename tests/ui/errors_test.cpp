@@ -103,6 +103,20 @@ TEST_F(ErrorsTest, EngineFatalStopsRestoreTheScreenFirst) {
   InstallFatalHandler(nullptr);
 }
 
+TEST(FatalHandlerTest, AToolkitGoingAwayTakesItsHandlerAlong) {
+  {
+    VirtualConsole vc;
+    Toolkit tk(vc);
+    InstallFatalHandler(&tk);
+  }
+  EXPECT_EXIT(
+      {
+        ::dup2(2, 1);
+        FatalStop("Meldung", 1);
+      },
+      ::testing::ExitedWithCode(1), "^Meldung\n$");
+}
+
 TEST(LargestFreeBlockTest, IsPositive) { EXPECT_GT(LargestFreeBlock(), 0); }
 
 }  // namespace
