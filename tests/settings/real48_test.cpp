@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 
 namespace kw {
@@ -16,6 +17,9 @@ struct Example {
   double value;
   Bytes bytes;
 };
+
+// Names the test cases by their value rather than by raw object bytes.
+void PrintTo(const Example& e, std::ostream* os) { *os << e.value; }
 
 class Real48Examples : public ::testing::TestWithParam<Example> {};
 
