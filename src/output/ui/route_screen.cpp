@@ -347,11 +347,10 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
   Control* sliders = NewWeightSliders(tk_, 30, 7, ctx_.weights);
   ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
   Control* search = NewButton(tk_, 3, 11, "Suche starten");
-  Control* index = NewIndexButton(tk_, 26, 11);
+  NewIndexButton(tk_, 26, 11);
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 10, 5);
   Control* target = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
-  (void)index;
 
   std::uint8_t mode = SetInputMode(tk_, kInputModeNormal);
   bool chosen = false;

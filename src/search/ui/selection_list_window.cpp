@@ -31,7 +31,7 @@ void WriteTitle(Toolkit& tk, std::string_view title) {
 }
 
 // The list of the table's places, yellow on the window's cyan, at (3, 1).
-Control* ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table) {
+void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table) {
   const int count = static_cast<int>(table.count);
   const int rows = std::min(count, MaxRow(tk) - 4);
   SetColors(tk, 14, 3);
@@ -45,7 +45,6 @@ Control* ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTabl
   HideCursor(tk);
   ShowList(tk, list);
   SetColors(tk, 15, 3);
-  return list;
 }
 
 // The restriction step. Returns true when the table was narrowed (its count
@@ -126,7 +125,7 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
   SetColors(tk, 15, 3);
   WriteTitle(tk, AreSubstituteProposals(table) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table.count));
-  Control* list = ShowCandidateList(tk, sel, table);
+  ShowCandidateList(tk, sel, table);
 
   int result = -1;
   bool listPresent = true;
@@ -141,7 +140,7 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
         if (table.count == 0) break;
         SetColors(tk, 14, 3);
         WriteTitle(tk, FoundTitle(table.count));
-        list = ShowCandidateList(tk, sel, table);
+        ShowCandidateList(tk, sel, table);
         listPresent = true;
         continue;
       }
@@ -170,7 +169,6 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
     }
     if (ev.kind == evDragWindow || ev.kind == evListScroll || ev.kind == evListSelect) DispatchEvent(tk, ev);
   }
-  (void)list;
 
   ShowCursor(tk);
   if (listPresent) DropControl(tk);
