@@ -547,8 +547,11 @@ void Reducer::MakePlaces() {
             [&](std::uint32_t a, std::uint32_t b) { return g_.nodes[a].osmId < g_.nodes[b].osmId; });
   std::vector<std::string> storedOf(g_.nodes.size());
   std::map<std::string, int> junctionUses;
+  // A place whose road was only a loop back to it is not in the map after all.
+  s_.placesAttached = 0;
   for (std::uint32_t n : nodesInMap) {
     if (placeOf_[n] >= 0) {
+      ++s_.placesAttached;
       const OsmPlaceNode& p = x_.places[static_cast<std::size_t>(placeOf_[n])];
       baseOf[n] = p.name;
       const bool signposted = p.kind == OsmPlaceKind::kCity || p.kind == OsmPlaceKind::kTown;
