@@ -80,8 +80,8 @@ struct ImportedMap {
   RouteState state;
   std::vector<bool> isPlaceNode;  // graph nodes that are places of the map
 
-  bool Load(const char* extract) {
-    if (!ImportOsmFile(Extract(extract), OsmImportOptions{}, result)) {
+  bool Load(const char* extract, const OsmImportOptions& options) {
+    if (!ImportOsmFile(Extract(extract), options, result)) {
       ADD_FAILURE() << result.error;
       return false;
     }
@@ -253,27 +253,48 @@ std::size_t CompareKwroute(ImportedMap& m, std::size_t wanted) {
   return compared;
 }
 
-class OsmCompareTest : public ::testing::TestWithParam<const char*> {};
+// An extract and the options it is imported with.
+struct ImportCase {
+  const char* label;
+  const char* extract;
+  OsmImportOptions options;
+};
+
+OsmImportOptions WithServiceRoadsAndTracks() {
+  OsmImportOptions o;
+  o.serviceRoads = true;
+  o.tracks = true;
+  return o;
+}
+
+OsmImportOptions MainRoadsOnly() {
+  OsmImportOptions o;
+  o.lowestClass = kOsmClassBundesstrasse;
+  o.paths = false;
+  return o;
+}
+
+class OsmCompareTest : public ::testing::TestWithParam<ImportCase> {};
 
 TEST_P(OsmCompareTest, MapRoutesAsTheGraphDoes) {
   ImportedMap m;
-  ASSERT_TRUE(m.Load(GetParam()));
+  ASSERT_TRUE(m.Load(GetParam().extract, GetParam().options));
   const Figures f = CompareAllPairs(m);
   // Most pairs of places are connected by car.
   EXPECT_GT(f.reachable, f.pairs / 2);
-  std::printf("%s: %zu places, %zu pairs, %zu reachable; worst per connection %.2f m, %.2f/100 min\n", GetParam(),
+  std::printf("%s: %zu places, %zu pairs, %zu reachable; worst per connection %.2f m, %.2f/100 min\n", GetParam().label,
               static_cast<std::size_t>(m.map.placeCount), f.pairs, f.reachable, f.worstDistance, f.worstTime);
 }
 
 TEST_P(OsmCompareTest, KwrouteAgreesWithTheGraph) {
   ImportedMap m;
-  ASSERT_TRUE(m.Load(GetParam()));
+  ASSERT_TRUE(m.Load(GetParam().extract, GetParam().options));
   EXPECT_GE(CompareKwroute(m, 10), 5u);
 }
 
 TEST_P(OsmCompareTest, ImportedMapPassesTheCheck) {
   OsmImportResult result;
-  ASSERT_TRUE(ImportOsmFile(Extract(GetParam()), OsmImportOptions{}, result)) << result.error;
+  ASSERT_TRUE(ImportOsmFile(Extract(GetParam().extract), GetParam().options, result)) << result.error;
   std::vector<std::uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(EncodeDraft(result.map, bytes, error)) << error;
@@ -305,8 +326,13 @@ TEST(OsmBundledMapTest, BayreuthMapOfTheBuildPassesTheCheck) {
   EXPECT_EQ(shipped, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extracts, OsmCompareTest, ::testing::Values("north-bayreuth.osm.gz", "krems.osm.gz"),
-                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param).substr(0, 5) == "north" ? "Bayreuth" : "Krems"; });
+INSTANTIATE_TEST_SUITE_P(Extracts, OsmCompareTest,
+                         ::testing::Values(ImportCase{"Bayreuth", "north-bayreuth.osm.gz", {}},
+                                           ImportCase{"Krems", "krems.osm.gz", {}},
+                                           ImportCase{"BayreuthAllRoads", "north-bayreuth.osm.gz", WithServiceRoadsAndTracks()},
+                                           ImportCase{"KremsAllRoads", "krems.osm.gz", WithServiceRoadsAndTracks()},
+                                           ImportCase{"BayreuthMainRoads", "north-bayreuth.osm.gz", MainRoadsOnly()}),
+                         [](const ::testing::TestParamInfo<ImportCase>& p) { return std::string(p.param.label); });
 
 }  // namespace
 }  // namespace kw
