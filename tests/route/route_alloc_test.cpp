@@ -1,0 +1,114 @@
+// The route search runs once per request over thousands of places, with its
+// tables made when the map is loaded: it must not touch the heap itself. This
+// binary counts every allocation made while a flag is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "kwmap/synthetic_map.h"
+#include "route/route_search.h"
+#include "route_test_map.h"
+#include "settings/settings.h"
+
+namespace {
+bool counting = false;
+int allocations = 0;
+// Kept out of line so that the compiler does not pair the replaced operator
+// new with free() and warn about a mismatch that is none.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+
+namespace kw {
+namespace {
+
+// Cancels at a scripted poll and counts what it is told.
+class CancelAt : public RouteSearchObserver {
+ public:
+  int cancelAtPoll = 0;  // 1-based; 0 never
+  int polls = 0;
+  int settled = 0;
+  int unreachable = 0;
+  bool CancelRequested() override { return cancelAtPoll != 0 && ++polls == cancelAtPoll; }
+  void PlaceSettled(PlaceId, std::int32_t) override { ++settled; }
+  void DestinationUnreachable(PlaceId) override { ++unreachable; }
+};
+
+struct Step {
+  const char* what;
+  PlaceId start;
+  PlaceId destination;
+  RouteWeights weights;
+  int cancelAtPoll;
+  bool found;
+};
+
+TEST(RouteSearchAllocation, PreparedSearchesAllocateNothing) {
+  // The counter sees an allocation when there is one.
+  counting = true;
+  void* probe = ::operator new(16);
+  counting = false;
+  ::operator delete(probe);
+  ASSERT_EQ(allocations, 1);
+  allocations = 0;
+
+  SyntheticMapOptions options;
+  options.seed = 99;
+  options.placeCount = 2000;
+  const DraftMap draft = GenerateSyntheticDraft(options);
+  // Place 2001 has no roads at all: the search from it settles only itself.
+  std::vector<test::Road> roads = test::RoadsOfDraft(draft);
+  test::TestMap t(draft.size() + 1, roads);
+  ASSERT_TRUE(t.ok()) << t.error();
+  MapFile& map = t.map();
+  Settings settings;
+  DefaultSettings(settings);
+  RouteState state;
+  PrepareRouteTables(state, map);
+
+  const PlaceId last = static_cast<PlaceId>(draft.size());
+  const PlaceId island = static_cast<PlaceId>(draft.size() + 1);
+  const Step steps[] = {
+      {"fresh search", 1, last, {100, 0, 0}, 0, true},
+      {"nearer destination, answered at once", 1, 2, {100, 0, 0}, 0, true},
+      {"other weights, from scratch", 1, last, {0, 100, 0}, 0, true},
+      {"cancelled early", 7, last, {30, 30, 40}, 5, false},
+      {"resumed after the cancel", 7, last, {30, 30, 40}, 0, true},
+      {"unreachable island", 1, island, {100, 0, 0}, 0, false},
+      {"from the island", island, 1, {100, 0, 0}, 0, false},
+      {"start is the destination", 3, 3, {100, 0, 0}, 0, true},
+  };
+  for (const Step& s : steps) {
+    CancelAt observer;
+    observer.cancelAtPoll = s.cancelAtPoll;
+    allocations = 0;
+    counting = true;
+    const bool found = RouteSearch(map, settings, s.weights, state, s.start, s.destination, observer);
+    counting = false;
+    EXPECT_EQ(found, s.found) << s.what;
+    EXPECT_EQ(allocations, 0) << s.what;
+  }
+  // The searches did real work: every reachable place was settled once for
+  // the unreachable island.
+  CancelAt observer;
+  ResetLastSearch(state);
+  counting = true;
+  EXPECT_FALSE(RouteSearch(map, settings, RouteWeights{100, 0, 0}, state, 1, island, observer));
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(observer.unreachable, 1);
+  EXPECT_GE(observer.settled, 1000);
+}
+
+}  // namespace
+}  // namespace kw
