@@ -163,6 +163,25 @@ TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
   EXPECT_EQ(state->destination, 4);
 }
 
+TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
+  // A click on the hint "F9 Suche starten" on the bottom row.
+  h.Type(u8"Aachen").Keys({kTab}).Type(u8"Bonn");
+  Then([this] { h.Click(14, 24); });
+  Run();
+  EXPECT_EQ(state->start, 1);
+  EXPECT_EQ(state->destination, 2);
+
+  // The menu "Karte" opened by a click on its title, its fifth item
+  // "Suche starten" (row 6, under the menu's top frame) chosen by a click.
+  state->route.lastSearch.start = 0;
+  stages.clear();
+  h.Type(u8"Bonn").Keys({kTab}).Type(u8"Zell");
+  Then([this] { h.Click(24, 0).Click(26, 6); });
+  Run();
+  EXPECT_EQ(state->start, 2);
+  EXPECT_EQ(state->destination, 4);
+}
+
 TEST_F(RouteInputScreenTest, AnEmptyStartOrDestinationOnlyMovesTheFocus) {
   // F9 with nothing typed: the start line keeps the focus. With only the
   // start, the start is found and the destination line gets the focus.

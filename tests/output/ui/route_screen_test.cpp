@@ -193,6 +193,23 @@ TEST_F(RouteScreenTest, ScrollsByMouseOnTheArrowRows) {
   EXPECT_EQ(TopName(snaps[3]), "Ort 18");
 }
 
+TEST_F(RouteScreenTest, TheMouseContinuesThroughTheMenuAndTheKeyHint) {
+  UseChain();
+  // "Strecke" by a click on its title, "Weiter fahren" (row 3) by a click.
+  h.Click(23, 0).Click(25, 3);
+  Then([this] { h.Keys({keys::kEsc}); });
+  // The hint "Ret Weiter" on the bottom row.
+  Then([this] { h.Click(13, 24); });
+  Then([this] { h.Keys({keys::kEsc, keys::kF1, keys::kEsc}); });
+  Show(1, 5);
+  ASSERT_EQ(snaps.size(), 4u);
+  EXPECT_EQ(snaps[0].topic, "Weiterfahren");
+  EXPECT_TRUE(snaps[0].Shows("Startort: Ort 01"));
+  EXPECT_EQ(snaps[1].topic, "Ausgabe");
+  EXPECT_EQ(snaps[2].topic, "Weiterfahren");
+  EXPECT_EQ(snaps[3].topic, "Ausgabe");
+}
+
 TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {
   LoadBundledMap();
   const std::vector<std::string> expected = KwrouteLines({"Hamburg", "Muenchen"});
