@@ -221,6 +221,25 @@ TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {
   EXPECT_EQ(RTrim(snaps[0].Cells(0, 2 + static_cast<int>(expected.size()), 80)), "");
 }
 
+TEST_F(RouteScreenTest, AFailedContinuationLeavesTheRouteAsItWas) {
+  std::vector<MapWriterPlace> places = Chain(5);
+  places.push_back({"Zell", {}});
+  LoadMap(places);
+  state->settings.output.compressPlaces = false;
+  // Zell cannot be reached: the message waits for one event (the F1 the
+  // empty script gives), then the route is shown again, unchanged.
+  h.Keys({keys::kF1, keys::kReturn}).Type(u8"Zell").Keys({kF9});
+  Then([this] { h.Keys({keys::kF1}); });
+  Then([this] { h.Keys({keys::kEsc}); });
+  Show(1, 5);
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[1].topic, "Ort nicht erreichbar");
+  EXPECT_EQ(snaps[2].topic, "Ausgabe");
+  EXPECT_EQ(ScreenLines(snaps[2], 6), ScreenLines(snaps[0], 6));
+  EXPECT_FALSE(snaps[2].Shows("Zell"));
+  EXPECT_FALSE(snaps[2].Shows("mit Zwisc"));
+}
+
 class ContinueTest : public RouteScreenTest {
  protected:
   void SetUp() override { LoadBundledMap(); }
