@@ -79,7 +79,7 @@ std::string OsmImportSummary(const OsmImportStats& s) {
   Line(reduced, "segments in dead ends without a place", s.edgesInStubs);
   Line(reduced, "loops that come back to their start", s.loopsDropped);
   Line(reduced, "second segments between the same two nodes", s.duplicateEdges);
-  Line(reduced, "place nodes farther than 2 km from a road", s.placesTooFar);
+  Line(reduced, "place nodes with no road near enough", s.placesTooFar);
   if (!reduced.empty()) out += "left out:\n" + reduced;
   return out;
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <new>
 #include <unordered_set>
 
 #include "kwmap/import/osm_extract.h"
@@ -248,7 +249,7 @@ bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmE
   return true;
 }
 
-bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
+bool ReduceWithinLimit(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
   // When the map would be too large, cycle paths and footways go first (the
   // default speeds do not use them), then the lowest class, one at a time.
   std::vector<std::pair<int, bool>> attempts{{options.lowestClass, options.paths}};
@@ -272,6 +273,16 @@ bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImpo
   result.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked) +
                  " places, at most 16383)";
   return false;
+}
+
+bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
+  try {
+    return ReduceWithinLimit(x, options, result);
+  } catch (const std::bad_alloc&) {
+    result = OsmImportResult{};
+    result.error = "not enough memory for the road graph of the extract";
+    return false;
+  }
 }
 
 }  // namespace
