@@ -96,6 +96,11 @@ int RunWithoutScreen(kw::ProgramState& state, const std::vector<std::string>& pa
   const kw::StartupResult r = kw::RunStartup(state, params, display, hooks);
   if (r.outcome != kw::StartupOutcome::kStarted) return EndAfterStartup(r);
   kw::ShutdownProgram(state);
+  // Standard output stays free for what start-up reports; the note goes to
+  // standard error.
+  using kw::operator""_cp;
+  const std::string note = kw::Cp437TextToUtf8Bytes(u8"KURSWERK braucht ein Terminal: Start geprüft, Programm beendet.\n"_cp);
+  std::fwrite(note.data(), 1, note.size(), stderr);
   return 0;
 }
 
