@@ -32,7 +32,6 @@ constexpr std::uint16_t kCtrlReturn = 10;
 constexpr std::uint16_t kAltReturn = 0x1C00;
 constexpr std::uint16_t kAltPadEnter = 0xA600;
 constexpr std::uint16_t kAltEsc = 0x0100;
-constexpr std::uint16_t kF2 = 0x3C00;
 constexpr std::uint16_t kF4 = 0x3E00;
 constexpr std::uint16_t kF5 = 0x3F00;
 constexpr std::uint16_t kF9 = 0x4300;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint16_t kKeyF4 = 0x3E00;
 constexpr std::uint16_t kKeyF5 = 0x3F00;
-constexpr std::uint16_t kKeyF6 = 0x4000;
-constexpr std::uint16_t kKeyF7 = 0x4100;
 
 std::string FoundTitle(std::size_t count) {
   return "Es wurden " + LongToStr(static_cast<std::int32_t>(count)) + " Orte gefunden:";
