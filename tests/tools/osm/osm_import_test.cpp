@@ -8,6 +8,7 @@
 #include <osmium/io/any_output.hpp>
 #include <osmium/memory/buffer.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -273,6 +274,33 @@ TEST(OsmImportTest, MotorwayJunctionsAndTheOtherNodes) {
     if (c.road.empty()) link = &c;
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->roadType, 2);
+}
+
+TEST(OsmImportTest, CrossingOfTwoMotorwaysNamesBoth) {
+  Extract x;
+  // The A9 north-south, the A70 leaving it westwards at the Dreieck; the
+  // junction node on each motorway, and the link between them.
+  x.Node(1, 50.0, 11.5);
+  x.Node(2, 50.01, 11.5, {{"highway", "motorway_junction"}, {"name", "Dreieck Bayreuth/Kulmbach"}});
+  x.Node(3, 50.02, 11.5);
+  x.Node(4, 50.012, 11.49, {{"highway", "motorway_junction"}, {"name", "Dreieck Bayreuth/Kulmbach"}});
+  x.Node(5, 50.012, 11.45);
+  x.Node(6, 50.011, 11.49);
+  x.Node(100, 50.0, 11.5, {{"place", "village"}, {"name", "Süd"}});
+  x.Node(101, 50.02, 11.5, {{"place", "village"}, {"name", "Nord"}});
+  x.Node(102, 50.012, 11.45, {{"place", "village"}, {"name", "West"}});
+  x.Way(1, {1, 2, 3}, {{"highway", "motorway"}, {"ref", "A 9"}, {"oneway", "no"}});
+  x.Way(2, {4, 5}, {{"highway", "motorway"}, {"ref", "A 70"}, {"oneway", "no"}});
+  x.Way(3, {2, 6, 4}, {{"highway", "motorway_link"}});
+  // The villages stand on roads a car can stop at.
+  x.Way(4, {1, 3}, {{"highway", "tertiary"}});
+  x.Way(5, {5, 1}, {{"highway", "tertiary"}});
+  const OsmImportResult r = Import(x.Xml());
+  ExpectWithinFormat(r);
+  std::vector<std::string> names;
+  for (const DraftPlace& p : r.map) names.push_back(Utf8(p.name));
+  EXPECT_NE(std::find(names.begin(), names.end(), "A9/A70 Dreieck Bayreuth/Kulmbach"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "A9/A70 Dreieck Bayreuth/Kulmbach$1"), names.end());
 }
 
 TEST(OsmImportTest, DeadEndsWithoutPlaceAreCut) {

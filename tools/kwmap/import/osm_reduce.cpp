@@ -32,6 +32,16 @@ constexpr double kJunctionNamingMetres = 3000.0;
 
 bool CarType(std::uint8_t t) { return t <= kRoadTypeFerry; }
 
+// Names of junctions where motorways meet, as the itinerary tells them apart.
+bool IsMotorwayCrossing(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (std::string_view word : {"kreuz", "dreieck", "knoten", "verzweigung"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
 // Cheap distance for comparing nearness within one region.
 double NearSquared(OsmPoint a, OsmPoint b) {
   const double x = (b.lon - a.lon) * std::cos((a.lat + b.lat) * kPi / 360.0);
@@ -565,6 +575,7 @@ void Reducer::MakePlaces() {
   // node of the same junction has.
   std::vector<std::string> prefixOf(g_.nodes.size());
   std::map<std::string, std::string> prefixByName;
+  std::map<std::string, std::vector<std::string>> prefixesByName;
   for (std::uint32_t n : nodesInMap) {
     if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
     std::uint8_t prefixType = 10;
@@ -575,13 +586,22 @@ void Reducer::MakePlaces() {
       prefixType = ed.roadType;
     }
     const std::string& name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
-    if (!prefixOf[n].empty()) prefixByName.emplace(name, prefixOf[n]);
+    if (prefixOf[n].empty()) continue;
+    prefixByName.emplace(name, prefixOf[n]);
+    std::vector<std::string>& all = prefixesByName[name];
+    if (std::find(all.begin(), all.end(), prefixOf[n]) == all.end()) all.push_back(prefixOf[n]);
   }
   for (std::uint32_t n : nodesInMap) {
     if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
     std::string name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
     std::string prefix = prefixOf[n];
     if (const auto it = prefixByName.find(name); prefix.empty() && it != prefixByName.end()) prefix = it->second;
+    if (IsMotorwayCrossing(name) && prefixesByName[name].size() > 1) {
+      // Where motorways meet ("A9/A70 Dreieck ..."), every node of the
+      // crossing names all of them, so the itinerary keeps it as a junction.
+      prefix.clear();
+      for (const std::string& one : prefixesByName[name]) prefix += (prefix.empty() ? "" : "/") + one;
+    }
     if (!prefix.empty() && name.substr(0, prefix.size() + 1) != prefix + " ") name = prefix + " " + name;
     if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
     while (!name.empty() && name.back() == ' ') name.pop_back();
