@@ -181,6 +181,20 @@ TEST_F(SelectionListTest, DeletingNothingOnlyRetitlesTheList) {
   EXPECT_EQ(Trim(snaps[0].Cells(31, top, 46)), "Es wurden " + std::to_string(all.size()) + " Orte gefunden:");
 }
 
+TEST_F(SelectionListTest, BothWindowsReopenWhereTheyWereDragged) {
+  const int top = 22 - static_cast<int>(Candidates("bad").size());
+  // The list window dragged by its top frame from column 40 to 30, the
+  // restriction window from (20, 14) to (25, 12).
+  h.console().Drag(40, top - 1, 30, top - 1);
+  Then([this] { h.Keys({0x3E00}); });
+  Then([this] { h.console().Drag(20, 14, 25, 12); });
+  Then([this] { h.Keys({keys::kEsc, keys::kEsc}); });
+  EXPECT_EQ(Select("bad"), -1);
+  EXPECT_EQ(state->settings.windows.Column(kSelectionListPosition), 21);
+  EXPECT_EQ(state->settings.windows.Column(kRestrictionPosition), 15);
+  EXPECT_EQ(state->settings.windows.Row(kRestrictionPosition), 13);
+}
+
 TEST_F(SelectionListTest, KeepingNothingEndsTheListAsCancelled) {
   h.Keys({0x3E00}).Type(u8"qqqq").Keys({keys::kReturn});
   EXPECT_EQ(Select("bad"), -1);
