@@ -22,8 +22,6 @@ MainLoopScreens ProgramScreens(Toolkit& tk, ScreenState& screen) {
                              state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                              : state.mapBaseName + ".CHG",
                              state.settings.windows, state.quitRequested};
-    selection.connectionsOpen = screen.connectionsOpen;
-    selection.placeInfoOpen = screen.placeInfoOpen;
     RouteScreenContext context{state.map, state.settings, screen.weights, state.route, state.quitRequested,
                                selection, [&tk, &state] { return ConfirmQuit(tk, state.settings.windows); }};
     ShowRoute(tk, context, static_cast<PlaceId>(state.start), static_cast<PlaceId>(state.destination));

@@ -158,8 +158,6 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
                            state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                            : state.mapBaseName + ".CHG",
                            layout, state.quitRequested};
-  selection.connectionsOpen = screen.connectionsOpen;
-  selection.placeInfoOpen = screen.placeInfoOpen;
 
   int result = 0;
   int start = 0;

@@ -1,6 +1,6 @@
 // What the program's screens keep between their runs besides ProgramState:
-// the route weights the sliders set, the route input window while it is
-// open, and the flags that keep windows from opening one another in a circle.
+// the route weights the sliders set and the route input window while it is
+// open.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,6 @@ struct ScreenState {
   Window* routeInputWindow = nullptr;
   std::uint8_t routeInputRight = 0;
   std::uint8_t routeInputBottom = 0;
-  bool indexOpen = false;
-  bool connectionsOpen = false;
-  bool placeInfoOpen = false;
 };
 
 }  // namespace kw

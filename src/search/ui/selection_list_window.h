@@ -21,8 +21,8 @@ inline constexpr std::size_t kSelectionListPosition = 6;   // default column 31
 inline constexpr std::size_t kRestrictionPosition = 30;    // default (10, 15)
 
 // What a selection needs from the program: the places, the search switches,
-// the substitution file, the window positions and the flags that end or
-// shape the list.
+// the substitution file, the window positions and the flag that ends the
+// list.
 struct PlaceSelection {
   const PlaceNameSource& places;
   const SearchOptions& options;
@@ -32,10 +32,6 @@ struct PlaceSelection {
   // Set when another window has confirmed the end of the program; the list
   // then ends as cancelled.
   const bool& quitRequested;
-  // Whether the road connections and place information windows are open
-  // (they shape the list's key hints).
-  bool connectionsOpen = false;
-  bool placeInfoOpen = false;
 };
 
 // Resolves `query` into a place: the PlaceId chosen (> 0), 0 when no place
