@@ -210,6 +210,29 @@ TEST_F(RouteScreenTest, TheMouseContinuesThroughTheMenuAndTheKeyHint) {
   EXPECT_EQ(snaps[3].topic, "Ausgabe");
 }
 
+TEST_F(RouteScreenTest, TheContinuationWindowReopensWhereItWasDragged) {
+  UseChain();
+  // Dragged by its top frame two rows up and a few columns to the right.
+  h.Keys({keys::kReturn});
+  Then([this] { h.console().Drag(40, 7, 45, 5); });
+  Then([this] { h.Keys({keys::kEsc, keys::kReturn}); });
+  Then([this] { h.Keys({keys::kEsc, keys::kEsc}); });
+  Show(1, 5);
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_NE(snaps[0].Row(7).find(" Strecke fortsetzen "), std::string::npos);
+  const auto column = [](const Snapshot& s, int row) {
+    return static_cast<int>(Snapshot::Decode(s.Row(row)).find(U"Startort: Ort 01"));
+  };
+  const int x = column(snaps[1], 7);
+  EXPECT_GT(x, 14);
+  EXPECT_EQ(snaps[1].FindRow(" Strecke fortsetzen "), 5);
+  // Reopened at the same place, which the layout keeps.
+  EXPECT_EQ(snaps[2].FindRow(" Strecke fortsetzen "), 5);
+  EXPECT_EQ(column(snaps[2], 7), x);
+  EXPECT_EQ(state->settings.windows.Column(kContinueRoutePosition), x - 1);
+  EXPECT_EQ(state->settings.windows.Row(kContinueRoutePosition), 6);
+}
+
 TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {
   LoadBundledMap();
   const std::vector<std::string> expected = KwrouteLines({"Hamburg", "Muenchen"});
