@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <queue>
 #include <string>
 #include <vector>
@@ -260,6 +261,8 @@ struct ImportCase {
   OsmImportOptions options;
 };
 
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.label; }
+
 OsmImportOptions WithServiceRoadsAndTracks() {
   OsmImportOptions o;
   o.serviceRoads = true;
@@ -303,6 +306,26 @@ TEST_P(OsmCompareTest, ImportedMapPassesTheCheck) {
   EXPECT_TRUE(report.decoded);
   EXPECT_EQ(report.map.size(), result.stats.places);
   EXPECT_EQ(report.connections, result.stats.connections);
+}
+
+// A place typed by its full name is found as itself, not as one of the road
+// crossings named after it.
+TEST_P(OsmCompareTest, ExactNameFindsThePlaceItself) {
+  ImportedMap m;
+  ASSERT_TRUE(m.Load(GetParam().extract, GetParam().options));
+  const MapPlaceSource names(m.map);
+  std::size_t named = 0;
+  for (PlaceId k = 1; k <= m.map.placeCount; ++k) {
+    const std::string& stored = m.result.map[k - 1].name;
+    if (stored.find('$') != std::string::npos) continue;
+    ++named;
+    const std::string shown(DisplayName(stored).view());
+    const PlaceId found = ExactPlaceLookup(PrepareQuery(shown, m.settings.search, "").view(), names, false);
+    ASSERT_NE(found, 0) << Cp437ToUtf8Bytes(shown);
+    // Two hamlets of one name are both the place itself.
+    EXPECT_EQ(m.result.map[found - 1].name, stored) << Cp437ToUtf8Bytes(shown);
+  }
+  EXPECT_GT(named, 0u);
 }
 
 // The map the build ships, made by `kwmap import` from the extract, passes

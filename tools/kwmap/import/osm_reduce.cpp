@@ -716,6 +716,38 @@ void Reducer::SortAndFinish() {
     if (c != 0) return c < 0;
     return places_[a].name < places_[b].name;
   });
+  // Places that show the same name may stand in any order among themselves.
+  // The exact name lookup of the place search is a binary search that stops
+  // at the first place of such a run it meets; the place itself (the one
+  // without a '$') goes to that position, so that a name typed in full
+  // finds the village or the junction and not one of its road crossings.
+  const std::size_t n = order.size();
+  for (std::size_t a = 0; a < n;) {
+    const std::string shown(DisplayName(places_[order[a]].name).view());
+    std::size_t b = a + 1;
+    while (b < n && DisplayName(places_[order[b]].name).view() == shown) ++b;
+    if (b - a > 1) {
+      // Positions 1..n as the search counts them; the run is a+1..b.
+      std::size_t lo = 1, hi = n, hit = a + 1;
+      while (lo <= hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (mid < a + 1) {
+          lo = mid + 1;
+        } else if (mid > b) {
+          hi = mid - 1;
+        } else {
+          hit = mid;
+          break;
+        }
+      }
+      for (std::size_t k = a; k < b; ++k)
+        if (places_[order[k]].name.find('$') == std::string::npos) {
+          std::swap(order[k], order[hit - 1]);
+          break;
+        }
+    }
+    a = b;
+  }
   std::vector<std::uint32_t> id(places_.size());
   for (std::uint32_t k = 0; k < order.size(); ++k) id[order[k]] = k + 1;
   r_.map.resize(places_.size());
