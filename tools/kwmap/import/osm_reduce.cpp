@@ -103,6 +103,7 @@ class Reducer {
  private:
   void BuildGraph(int lowestClass, bool paths);
   bool KeepLargestNetwork();
+  std::vector<bool> LargestCarComponent() const;
   void AttachPlaces();
   void CutStubs();
   std::size_t Degree(std::uint32_t n) const;
@@ -277,17 +278,87 @@ std::size_t Reducer::Degree(std::uint32_t n) const {
   return count;
 }
 
+std::vector<bool> Reducer::LargestCarComponent() const {
+  // Strongly connected components over the roads for cars (Kosaraju's two
+  // passes, without recursion).
+  const std::size_t n = g_.nodes.size();
+  std::vector<std::vector<std::uint32_t>> out(n), in(n);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+    const OsmGraphEdge& ed = g_.edges[e];
+    if (!alive_[e] || !CarType(ed.roadType)) continue;
+    if (ed.forward) {
+      out[ed.from].push_back(ed.to);
+      in[ed.to].push_back(ed.from);
+    }
+    if (ed.backward) {
+      out[ed.to].push_back(ed.from);
+      in[ed.from].push_back(ed.to);
+    }
+  }
+  std::vector<std::uint32_t> finished;
+  finished.reserve(n);
+  std::vector<bool> seen(n, false);
+  std::vector<std::pair<std::uint32_t, std::size_t>> stack;
+  for (std::uint32_t root = 0; root < n; ++root) {
+    if (seen[root]) continue;
+    seen[root] = true;
+    stack.push_back({root, 0});
+    while (!stack.empty()) {
+      auto& [v, next] = stack.back();
+      if (next < out[v].size()) {
+        const std::uint32_t w = out[v][next++];
+        if (!seen[w]) {
+          seen[w] = true;
+          stack.push_back({w, 0});
+        }
+      } else {
+        finished.push_back(v);
+        stack.pop_back();
+      }
+    }
+  }
+  std::vector<std::uint32_t> component(n, kNone);
+  std::vector<std::size_t> size;
+  std::vector<std::uint32_t> todo;
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+    if (component[*it] != kNone) continue;
+    const auto c = static_cast<std::uint32_t>(size.size());
+    size.push_back(0);
+    component[*it] = c;
+    todo.push_back(*it);
+    while (!todo.empty()) {
+      const std::uint32_t v = todo.back();
+      todo.pop_back();
+      ++size[c];
+      for (std::uint32_t w : in[v])
+        if (component[w] == kNone) {
+          component[w] = c;
+          todo.push_back(w);
+        }
+    }
+  }
+  std::vector<bool> largest(n, false);
+  if (size.empty()) return largest;
+  const auto best = static_cast<std::uint32_t>(std::max_element(size.begin(), size.end()) - size.begin());
+  for (std::uint32_t v = 0; v < n; ++v) largest[v] = component[v] == best && !out[v].empty();
+  return largest;
+}
+
 void Reducer::AttachPlaces() {
   placeOf_.assign(g_.nodes.size(), -1);
   junctionOf_.assign(g_.nodes.size(), -1);
   s_.placeNodes = x_.places.size();
-  // Places stand on roads a car can stop at: not on motorways, ferries,
-  // cycle paths or footways.
+  // Places stand on roads a car can stop at (not on motorways, ferries,
+  // cycle paths or footways), and where a car can come from and go on to
+  // the rest of the network: not in a quarter reached only on foot or
+  // against a one-way street.
+  const std::vector<bool> driveable = LargestCarComponent();
   std::vector<bool> suitable(g_.nodes.size(), false);
   for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
     const OsmGraphEdge& ed = g_.edges[e];
     if (!alive_[e] || ed.roadType < 5 || ed.roadType > 24) continue;
-    suitable[ed.from] = suitable[ed.to] = true;
+    suitable[ed.from] = suitable[ed.from] || driveable[ed.from];
+    suitable[ed.to] = suitable[ed.to] || driveable[ed.to];
   }
   const double cell = std::max(options_.attachMetres, 100.0);
   const double cellLat = cell / (kEarthRadiusMetres * kPi / 180.0);
