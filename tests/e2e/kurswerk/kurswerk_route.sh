@@ -104,7 +104,12 @@ kw_send_bytes $'\r'
 kw_wait_for "F1 Hilfe  Ret Weiter  Esc Neueingabe"
 kw_wait_for "Graz"
 
-# On to Basel: 43 entries, more than the 25 rows of the 80 x 28 screen.
+# On to Basel: more entries than the 25 rows of the 80 x 28 screen show.
+n=$(printf '%s\n' "$long" | wc -l)
+[ "$n" -gt 25 ] && [ "$n" -lt 49 ] || fail "the long route has $n entries, not one and a half pages"
+# PgDn moves 24 entries, which runs past the end: the last page is shown,
+# from 23 entries before the destination.
+last=$((n - 23))
 kw_send_bytes $'\r'
 kw_wait_for "Strecke fortsetzen"
 kw_keys "Basel"
@@ -112,19 +117,19 @@ kw_send_bytes "$F9"
 kw_wait_for "mit Zwisc"
 kw_until "itinerary_is \"\$(lines_of \"\$long\" 1 25)\""
 kw_wait_row_has 26 "↓"
-# PgDn: the last page, from entry 20; Home: the first again; a click on the
-# arrow row: the last page; Alt+Up: ten entries back; Up: one more.
+# PgDn: the last page; Home: the first again; a click on the arrow row: the
+# last page; Alt+Up: ten entries back; Up: one more.
 kw_send_bytes $'\e[6~'
-kw_until "itinerary_is \"\$(lines_of \"\$long\" 20 43)\""
+kw_until "itinerary_is \"\$(lines_of \"\$long\" $last $n)\""
 kw_wait_row_has 1 "↑"
 kw_send_bytes "$HOME"
 kw_until "itinerary_is \"\$(lines_of \"\$long\" 1 25)\""
 kw_click 40 26
-kw_until "itinerary_is \"\$(lines_of \"\$long\" 20 43)\""
+kw_until "itinerary_is \"\$(lines_of \"\$long\" $last $n)\""
 kw_send_bytes $'\e[1;3A'
-kw_until "itinerary_is \"\$(lines_of \"\$long\" 10 34)\""
+kw_until "itinerary_is \"\$(lines_of \"\$long\" $((last - 10)) $((last + 14)))\""
 kw_send_bytes $'\e[A'
-kw_until "itinerary_is \"\$(lines_of \"\$long\" 9 33)\""
+kw_until "itinerary_is \"\$(lines_of \"\$long\" $((last - 11)) $((last + 13)))\""
 
 kw_send_bytes "$ESC"
 kw_wait_for "Eingabe der Strecke"
