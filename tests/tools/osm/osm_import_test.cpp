@@ -303,6 +303,42 @@ TEST(OsmImportTest, CrossingOfTwoMotorwaysNamesBoth) {
   EXPECT_NE(std::find(names.begin(), names.end(), "A9/A70 Dreieck Bayreuth/Kulmbach$1"), names.end());
 }
 
+TEST(OsmImportTest, PlacesStandWhereACarCanComeAndGo) {
+  struct Case {
+    const char* pocketAccess;  // how the lane to the village's own street is tagged
+    long expectedNode;
+  };
+  const std::vector<Case> cases = {
+      // A lane for cars: the village takes its own street.
+      {"tertiary", 11},
+      // Only a footway leads there: the village takes the nearest node of the network.
+      {"footway", 2},
+  };
+  for (const Case& c : cases) {
+    Extract x;
+    x.Node(1, 50.0, 11.5);
+    x.Node(2, 50.001, 11.5);
+    x.Node(3, 50.002, 11.5);
+    x.Node(4, 50.003, 11.5);
+    x.Node(5, 50.004, 11.5);
+    x.Node(10, 50.001, 11.503);
+    x.Node(11, 50.001, 11.506);
+    x.Node(12, 50.0015, 11.506);
+    x.Node(100, 50.0, 11.5, {{"place", "hamlet"}, {"name", "Anfang"}});
+    x.Node(101, 50.004, 11.5, {{"place", "hamlet"}, {"name", "Ende"}});
+    x.Node(102, 50.001, 11.5061, {{"place", "village"}, {"name", "Dorf"}});
+    // The network's part of five nodes is larger than the village's loop of three.
+    x.Way(1, {1, 2, 3, 4, 5}, {{"highway", "tertiary"}});
+    x.Way(2, {2, 10}, {{"highway", c.pocketAccess}});
+    x.Way(3, {10, 11, 12, 10}, {{"highway", "residential"}});
+    const OsmImportResult r = Import(x.Xml());
+    ExpectWithinFormat(r);
+    const std::size_t dorf = PlaceNamed(r, "Dorf");
+    ASSERT_GT(dorf, 0u);
+    EXPECT_EQ(r.graph.nodes[static_cast<std::size_t>(r.placeNode[dorf - 1])].osmId, c.expectedNode) << c.pocketAccess;
+  }
+}
+
 TEST(OsmImportTest, DeadEndsWithoutPlaceAreCut) {
   Extract x;
   for (long i = 1; i <= 3; ++i) x.Node(i, 50.0 + kStep * static_cast<double>(i - 1), 11.5);
