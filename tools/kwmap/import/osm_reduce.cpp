@@ -158,6 +158,14 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     }
     rings.push_back(std::move(ring));
   }
+  // Rings by the cells of a coarse grid their bounding box touches, so that a
+  // way's middle is tested only against the rings near it.
+  constexpr double kCell = 0.02;
+  const auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); };
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> ringCells;
+  for (std::size_t i = 0; i < rings.size(); ++i)
+    for (std::int64_t a = cellOf(rings[i].minLat); a <= cellOf(rings[i].maxLat); ++a)
+      for (std::int64_t b = cellOf(rings[i].minLon); b <= cellOf(rings[i].maxLon); ++b) ringCells[{a, b}].push_back(i);
 
   std::unordered_map<std::int64_t, std::uint32_t> index;
   for (const OsmRoadWay& w : x_.roads) {
@@ -177,11 +185,13 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
         if (const auto it = x_.positions.find(id); it != x_.positions.end()) known.push_back(it->second);
       if (!known.empty()) {
         const OsmPoint mid = known[known.size() / 2];
-        for (const Ring& ring : rings)
-          if (InsideRing(ring, mid)) {
-            type = w.roadTypeInArea;
-            break;
-          }
+        if (const auto cell = ringCells.find({cellOf(mid.lat), cellOf(mid.lon)}); cell != ringCells.end()) {
+          for (std::size_t i : cell->second)
+            if (InsideRing(rings[i], mid)) {
+              type = w.roadTypeInArea;
+              break;
+            }
+        }
       }
     }
     std::uint32_t prev = kNone;
