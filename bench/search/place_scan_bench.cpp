@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "kwmap/synthetic_map.h"
 #include "map/map_file.h"
 #include "map/map_writer.h"
-#include "search/cp437.h"
 #include "search/map_place_source.h"
 #include "search/place_search.h"
 #include "settings/settings.h"
@@ -24,40 +23,23 @@ namespace {
 
 constexpr std::size_t kPlaces = 16383;
 
+// The synthetic map of the tools: invented town names with '$' groups,
+// signposted '+' places, junctions and border crossings, in index order.
 std::vector<kw::MapWriterPlace> MakePlaces() {
-  static const char* const kFirst[] = {"Ober", "Unter", "Neu", "Alt", "Groß", "Klein", "Bad ", "Sankt ", "", "", "", ""};
-  static const char* const kStem[] = {"berg", "burg", "dorf", "feld", "hausen", "heim", "kirchen", "stadt",
-                                      "bach", "au",   "brück", "hagen", "rode", "wald", "stein", "born"};
-  static const char* const kRoot[] = {"Lind", "Eich", "Buch", "Hohen", "Rosen", "Wolfs", "Mühl", "Kalt",
-                                      "Schön", "Stein", "Grün", "Sonn", "Wald", "Fried", "Marien", "Kirch",
-                                      "Elch", "Hamm", "Otter", "Weiß"};
-  std::mt19937 rng(20261222);
-  std::vector<kw::MapWriterPlace> places(kPlaces);
-  for (std::size_t i = 0; i < kPlaces; ++i) {
-    std::string name;
-    const unsigned kind = rng() % 40;
-    if (kind == 0) name = "A" + std::to_string(1 + rng() % 99) + " Dreieck ";
-    name += kFirst[rng() % std::size(kFirst)];
-    name += kRoot[rng() % std::size(kRoot)];
-    name += kStem[rng() % std::size(kStem)];
-    if (kind == 1) name += "$" + std::to_string(rng() % 9);
-    if (kind == 2) name += "+";
-    if (kind == 3) name += " (Kr. " + std::string(kRoot[rng() % std::size(kRoot)]) + ")";
-    // The syllables are written in UTF-8 here; names in a map are CP437.
-    places[i].name = kw::Utf8ToCp437(std::string_view(name)).substr(0, 40);
-  }
-  std::sort(places.begin(), places.end(), [](const kw::MapWriterPlace& a, const kw::MapWriterPlace& b) {
-    return kw::CompareIndexNames(kw::DisplayNamePart(a.name), kw::DisplayNamePart(b.name)) < 0;
-  });
-  for (std::size_t i = 0; i < kPlaces; ++i) {
-    const unsigned n = 1 + rng() % 4;
-    for (unsigned c = 0; c < n; ++c) {
+  kw::SyntheticMapOptions options;
+  options.seed = 20261222;
+  options.placeCount = kPlaces;
+  const kw::DraftMap draft = kw::GenerateSyntheticDraft(options);
+  if (draft.size() != kPlaces) std::abort();
+  std::vector<kw::MapWriterPlace> places(draft.size());
+  for (std::size_t i = 0; i < draft.size(); ++i) {
+    places[i].name = draft[i].name;
+    for (const kw::DraftConnection& c : draft[i].connections) {
       kw::MapWriterConnection con;
-      con.neighbour = static_cast<kw::PlaceId>(1 + rng() % kPlaces);
-      con.length = static_cast<std::uint16_t>(100 + rng() % 5000);
-      con.roadType = static_cast<kw::RoadType>(rng() % 25);
-      static const char* const kClass[] = {"A", "B", "L", "K"};
-      con.roadName = std::string(kClass[rng() % 4]) + std::to_string(1 + rng() % 999);
+      con.neighbour = c.neighbour;
+      con.length = c.length;
+      con.roadType = c.roadType;
+      con.roadName = c.road;
       places[i].connections.push_back(con);
     }
   }
@@ -106,10 +88,10 @@ Fixture& Data() {
   return f;
 }
 
-// "Lindberg" misspelt: no name or road name contains it, but the names that
-// begin with "Lindberg" are close enough for error correction.
-constexpr std::string_view kErrorQuery = "lindbxrg";
-constexpr std::string_view kWildcardQuery = "m*hl?ach";
+// "Kirchtenfeld" misspelt: no name or road name contains it, but the names
+// that begin with "Kirchtenfeld" are close enough for error correction.
+constexpr std::string_view kErrorQuery = "kirchtxnfeld";
+constexpr std::string_view kWildcardQuery = "dorn*b?ch";
 
 void Scan(benchmark::State& state, const kw::PlaceNameSource& source, std::string_view query) {
   kw::CandidateTable table;

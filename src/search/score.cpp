@@ -37,6 +37,12 @@ std::size_t FindChar(std::string_view s, char c) {
   return std::string_view::npos;
 }
 
+bool HasWildcard(std::string_view q) {
+  for (const char c : q)
+    if (c == '?' || c == '*') return true;
+  return false;
+}
+
 // PosFolded of an already folded query in one road name.
 unsigned RoadPosition(std::string_view foldedQuery, std::string_view road, bool caseSensitive) {
   road = road.substr(0, std::min(road.size(), kMaxRoadName));
@@ -128,8 +134,11 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
   NameBuf folded;
   const std::string_view raw = place.name.substr(0, std::min(place.name.size(), kMaxPlaceName));
   folded.len = raw.size();
-  for (std::size_t i = 0; i < raw.size(); ++i)
-    folded.chars[i] = options.caseSensitive ? raw[i] : LowerCaseChar(raw[i]);
+  if (options.caseSensitive) {
+    for (std::size_t i = 0; i < raw.size(); ++i) folded.chars[i] = raw[i];
+  } else {
+    for (std::size_t i = 0; i < raw.size(); ++i) folded.chars[i] = LowerCaseChar(raw[i]);
+  }
   std::string_view n = ShownPart(folded.view());
 
   unsigned r = 0;
@@ -149,7 +158,7 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
     if (r > 0) r += kStreetNameScoreBase;
   }
 
-  if (options.wildcards && r == 0 && (FindChar(q, '?') != std::string_view::npos || FindChar(q, '*') != std::string_view::npos)) {
+  if (options.wildcards && r == 0 && HasWildcard(q)) {
     const unsigned mark = WildcardMatchPosition(q, n, options.partialWords);
     if (mark > 0) r = mark + kWildcardScoreBase;
   }
