@@ -88,6 +88,29 @@ TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
   EXPECT_EQ(state->start, -1);
 }
 
+TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
+  h.Type(u8"Bonn");
+  h.Keys({keys::kF1});
+  // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
+  // Shift+F5, Shift+F10, F10, Alt+#, Alt+F2, Alt+F3.
+  h.Keys({0x3D00, 0x3E00, 0x6100, 0x3F00, 0x4000, 0x6300, 0x4100, 0x6400, 0x4200, 0x5B00, 0x5700, 0x5800, 0x5D00,
+          0x4400, 0x2B00, 0x6900, 0x6A00});
+  // The switched-off items, each chosen by its letter in its pull-down
+  // (Alt+S, Alt+K, Alt+O), which a letter does even for a disabled item.
+  h.Keys({0x1F00, 't', 0x1F00, 'i', 0x1F00, 'd'});
+  h.Keys({0x2500, 'l', 0x2500, 'o', 0x2500, 't', 0x2500, 'i'});
+  h.Keys({0x1800, 'g', 0x1800, 'k', 0x1800, 'o', 0x1800, 't', 0x1800, 'b', 0x1800, 'f', 0x1800, 's', 0x1800, 'l'});
+  h.Keys({keys::kF1, keys::kEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 2u) << "no other window asked for help";
+  EXPECT_EQ(Snap(0).Cells(kWx + 11, kWy + 1, 4), "Bonn");
+  EXPECT_EQ(Snap(1).topic, "Startort");
+  EXPECT_EQ(Snap(1).rows, Snap(0).rows);
+  EXPECT_EQ(Snap(1).attrs, Snap(0).attrs);
+  EXPECT_EQ(state->start, -1);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 struct SliderCase {
   std::vector<std::uint16_t> keys;  // after the focus reached the sliders
   std::string time, distance, cost;

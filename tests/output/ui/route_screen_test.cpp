@@ -134,6 +134,29 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   EXPECT_FALSE(state->quitRequested);
 }
 
+TEST_F(RouteScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
+  UseChain();
+  h.Keys({keys::kPgDn, keys::kF1});
+  // F4, F5, P, p, F2, F10, F7, Shift+F7, Shift+F8, Shift+F5, Alt+P; Del in
+  // both forms before any continuation; plain Ctrl+PgUp and Ctrl+PgDn.
+  h.Keys({0x3E00, 0x3F00, 'P', 'p', 0x3C00, 0x4400, 0x4100, 0x5A00, 0x5B00, 0x5800, 0x1900, keys::kDel,
+          keys::CursorBlock(keys::kDel), 0x8400, 0x7600});
+  // The switched-off items, each chosen by its letter in its pull-down
+  // (Alt+S, Alt+T, Alt+O), which a letter does even for a disabled item.
+  h.Keys({0x1F00, 'd', 0x1F00, 's', 0x1F00, 'i', 0x1F00, 't'});
+  h.Keys({0x1400, 't', 0x1400, 'k'});
+  h.Keys({0x1800, 'a', 0x1800, 'p', 0x1800, 0x81, 0x1800, 'k', 0x1800, 'z', 0x1800, 'd'});
+  h.Keys({keys::kF1, keys::kEsc});
+  Show(1, 60);
+  ASSERT_EQ(snaps.size(), 2u) << "no other window asked for help";
+  EXPECT_EQ(TopName(snaps[0]), "Ort 22");
+  EXPECT_EQ(snaps[1].topic, "Ausgabe");
+  EXPECT_EQ(snaps[1].rows, snaps[0].rows);
+  EXPECT_EQ(snaps[1].attrs, snaps[0].attrs);
+  EXPECT_FALSE(state->quitRequested);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(RouteScreenTest, ScrollsByKeys) {
   UseChain();
   h.Keys({keys::kF1, keys::kPgDn, keys::kF1, keys::kPgDn, keys::kF1, keys::kHome, keys::kF1, keys::kEnd, keys::kF1,
