@@ -351,6 +351,7 @@ TEST_P(ContinueWithPause, AppendsTheLegAndThePause) {
 
 INSTANTIATE_TEST_SUITE_P(Pauses, ContinueWithPause,
                          ::testing::Values(PauseCase{"30", "-- 30 min Pause --"},
+                                           PauseCase{"600", "-- 600 min Pause --"},
                                            PauseCase{"601", "---- Übernachtung ----"}),
                          [](const ::testing::TestParamInfo<PauseCase>& p) { return "Minutes" + p.param.minutes; });
 
