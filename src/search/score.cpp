@@ -10,7 +10,7 @@ namespace {
 
 // A fixed 40-character working copy; scoring never touches the heap.
 struct NameBuf {
-  std::array<char, kMaxPlaceName> chars{};
+  std::array<char, kMaxPlaceName> chars;  // only the first len are ever read
   std::size_t len = 0;
   std::string_view view() const { return {chars.data(), len}; }
 };
@@ -53,12 +53,19 @@ unsigned RoadPosition(std::string_view foldedQuery, std::string_view road, bool 
   return at == std::string_view::npos ? 0 : static_cast<unsigned>(at + 1);
 }
 
-// DisplayNamePart on a name that is already at most 40 characters.
-std::string_view ShownPart(std::string_view name) {
-  const std::size_t dollar = FindChar(name, '$');
-  if (dollar != std::string_view::npos) return name.substr(0, dollar);
-  if (!name.empty() && name.back() == '+') name.remove_suffix(1);
-  return name;
+// Copies a name of at most 40 characters into `out`, folded unless Fold is
+// false, and notes the first '$' and the first '[' on the way, so that the
+// shown part and the first further name form need no scan of their own.
+// Folding never makes or removes either character.
+template <bool Fold>
+void FoldName(std::string_view raw, NameBuf& out, std::size_t& dollar, std::size_t& bracket) {
+  out.len = raw.size();
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = Fold ? LowerCaseChar(raw[i]) : raw[i];
+    out.chars[i] = c;
+    if (c == '$' && dollar == std::string_view::npos) dollar = i;
+    if (c == '[' && bracket == std::string_view::npos) bracket = i;
+  }
 }
 
 }  // namespace
@@ -133,13 +140,21 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
 
   NameBuf folded;
   const std::string_view raw = place.name.substr(0, std::min(place.name.size(), kMaxPlaceName));
-  folded.len = raw.size();
+  std::size_t dollar = std::string_view::npos;
+  std::size_t bracket = std::string_view::npos;
   if (options.caseSensitive) {
-    for (std::size_t i = 0; i < raw.size(); ++i) folded.chars[i] = raw[i];
+    FoldName<false>(raw, folded, dollar, bracket);
   } else {
-    for (std::size_t i = 0; i < raw.size(); ++i) folded.chars[i] = LowerCaseChar(raw[i]);
+    FoldName<true>(raw, folded, dollar, bracket);
   }
-  std::string_view n = ShownPart(folded.view());
+  // The shown part: before the first '$', else without a trailing '+'.
+  std::string_view n = folded.view();
+  if (dollar != std::string_view::npos) {
+    n = n.substr(0, dollar);
+  } else if (!n.empty() && n.back() == '+') {
+    n.remove_suffix(1);
+  }
+  if (bracket != std::string_view::npos && bracket >= n.size()) bracket = std::string_view::npos;
 
   unsigned r = 0;
   if (options.partialWords) {
@@ -168,9 +183,9 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
     // tried on each in turn until one is close enough.
     while (r == 0) {
       r = SimilarityScore(q, n);
-      const std::size_t bracket = FindChar(n, '[');
       if (bracket == std::string_view::npos) break;
       n.remove_prefix(bracket + 1);
+      bracket = FindChar(n, '[');
     }
   }
   return static_cast<std::uint16_t>(r);
