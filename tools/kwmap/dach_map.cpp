@@ -16,6 +16,9 @@
 namespace kw {
 namespace {
 
+// At namespace scope: clang 14 fails on this literal inside a function body.
+constexpr std::string_view kBorderPrefix = u8"Grenzübergang "_cp;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEarthRadiusKm = 6371.0;
 
@@ -712,7 +715,7 @@ void Builder::InsertBorderCrossings() {
     n.lat = a.lat + (b.lat - a.lat) * t_border;
     n.lon = a.lon + (b.lon - a.lon) * t_border;
     n.country = a.country;
-    const std::string prefix(u8"Grenzübergang "_cp);
+    const std::string prefix(kBorderPrefix);
     // Named after the last town before the border, by its own name.
     const std::string& home = towns_[last_home].name;
     n.name = prefix + CutName(home, kDraftMaxNameLength - 3 - prefix.size());

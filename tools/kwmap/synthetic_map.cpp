@@ -12,6 +12,9 @@
 namespace kw {
 namespace {
 
+// At namespace scope: clang 14 fails on this literal inside a function body.
+constexpr std::string_view kBorderPrefix = u8"Grenzübergang "_cp;
+
 // splitmix64: small, fast and the same on every platform, unlike the
 // standard distributions.
 class Rng {
@@ -189,7 +192,7 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
                              (rng.Chance(0.5) ? " Dreieck " : " Kreuz ") + name;
       if (junction.size() <= kDraftMaxNameLength) name = junction;
     } else if (u < 0.04) {
-      std::string border = std::string(u8"Grenzübergang "_cp) + name;
+      std::string border = std::string(kBorderPrefix) + name;
       if (border.size() <= kDraftMaxNameLength) name = border;
     } else if (points[i].importance > 0.9 && name.size() < kDraftMaxNameLength) {
       name += '+';
