@@ -166,6 +166,12 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
   }
   if (!index_ok) return r;
   offset[n + 1] = b.size();
+  // The reader goes by the offsets, so bytes between the table and the first
+  // record are never read; a map written from the places has none.
+  if (offset[1] > header) {
+    r.notices.push_back(std::to_string(offset[1] - header) +
+                        " bytes between the offset table and the first record belong to no place");
+  }
 
   r.map.resize(n);
   bool all = true;
@@ -189,6 +195,7 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
   }
   for (std::size_t k = 1; k <= n; ++k) {
     const DraftPlace& p = r.map[k - 1];
+    if (p.name.empty()) r.notices.push_back("place " + std::to_string(k) + " has an empty name");
     for (char ch : p.name)
       if (static_cast<unsigned char>(ch) < 32) {
         r.notices.push_back(PlaceLabel(k, p.name) + ": the name holds a control character");

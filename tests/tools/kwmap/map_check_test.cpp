@@ -1,4 +1,5 @@
 #include "kwmap/map_check.h"
+#include "kwmap/map_text.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,41 @@ TEST(MapCheck, NotesControlCharactersAndRepeatedNames) {
   EXPECT_TRUE(AnyContains(r.notices, ": the name holds a control character"));
   EXPECT_TRUE(AnyContains(r.notices, ": a road name holds a control character"));
   EXPECT_TRUE(AnyContains(r.notices, "places 2 and 3 have the same name \"B\""));
+}
+
+TEST(MapCheck, NotesWhatTheReaderAcceptsButNoWrittenMapHolds) {
+  // One place "A" without connections: N, one offset, the record.
+  const std::vector<std::uint8_t> sound = {1, 0, 6, 0, 0, 0, 'A', 0};
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* notice;  // nullptr: none expected
+  };
+  const Case cases[] = {
+      {"sound", sound, nullptr},
+      {"one byte before the first record", {1, 0, 7, 0, 0, 0, 'O', 'A', 0},
+       "1 bytes between the offset table and the first record belong to no place"},
+      {"three bytes before the first record", {1, 0, 9, 0, 0, 0, 'x', 'y', 'z', 'A', 0},
+       "3 bytes between the offset table and the first record belong to no place"},
+      {"empty name", {1, 0, 6, 0, 0, 0, 0}, "place 1 has an empty name"},
+  };
+  for (const Case& c : cases) {
+    const MapCheckReport r = CheckMapBytes(c.bytes);
+    EXPECT_TRUE(r.faults.empty()) << c.what;
+    ASSERT_TRUE(r.decoded) << c.what;
+    if (c.notice == nullptr) {
+      EXPECT_TRUE(r.notices.empty()) << c.what;
+      // Without notices, the text of the map builds the same bytes again.
+      DraftMap again;
+      std::string error;
+      ASSERT_TRUE(ParseMapText(DumpMapText(r.map), again, error)) << c.what << ": " << error;
+      std::vector<std::uint8_t> rebuilt;
+      ASSERT_TRUE(EncodeDraft(again, rebuilt, error)) << c.what << ": " << error;
+      EXPECT_EQ(rebuilt, c.bytes) << c.what;
+    } else {
+      EXPECT_TRUE(AnyContains(r.notices, c.notice)) << c.what;
+    }
+  }
 }
 
 void Set16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
