@@ -24,6 +24,9 @@ std::size_t TextAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size
   return std::string::npos;
 }
 
+// What the map text refuses in names: the codes below 32 and 127.
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == '\x7F'; }
+
 std::string Quoted(std::string_view cp437) { return "\"" + Cp437ToUtf8Bytes(cp437) + "\""; }
 
 std::string PlaceLabel(std::size_t k, std::string_view name) {
@@ -197,14 +200,14 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
     const DraftPlace& p = r.map[k - 1];
     if (p.name.empty()) r.notices.push_back("place " + std::to_string(k) + " has an empty name");
     for (char ch : p.name)
-      if (static_cast<unsigned char>(ch) < 32) {
+      if (IsControl(ch)) {
         r.notices.push_back(PlaceLabel(k, p.name) + ": the name holds a control character");
         break;
       }
     for (const DraftConnection& c : p.connections) {
       ++r.connections;
       for (char ch : c.road)
-        if (static_cast<unsigned char>(ch) < 32) {
+        if (IsControl(ch)) {
           r.notices.push_back(PlaceLabel(k, p.name) + ": a road name holds a control character");
           break;
         }

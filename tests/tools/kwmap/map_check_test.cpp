@@ -91,6 +91,9 @@ TEST(MapCheck, NotesWhatTheReaderAcceptsButNoWrittenMapHolds) {
       {"three bytes before the first record", {1, 0, 9, 0, 0, 0, 'x', 'y', 'z', 'A', 0},
        "3 bytes between the offset table and the first record belong to no place"},
       {"empty name", {1, 0, 6, 0, 0, 0, 0}, "place 1 has an empty name"},
+      {"code 127 in the name", {1, 0, 6, 0, 0, 0, 'A', 0x7F, 0}, ": the name holds a control character"},
+      {"code 127 in a road name", {1, 0, 6, 0, 0, 0, 'A', 0, 1, 0, 10, 0, 1, 0x7F, 0},
+       ": a road name holds a control character"},
   };
   for (const Case& c : cases) {
     const MapCheckReport r = CheckMapBytes(c.bytes);
