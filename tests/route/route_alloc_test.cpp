@@ -3,41 +3,13 @@
 // binary counts every allocation made while a flag is set.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "kwmap/synthetic_map.h"
 #include "route/route_search.h"
 #include "route_test_map.h"
 #include "settings/settings.h"
-
-namespace {
-bool counting = false;
-int allocations = 0;
-// Kept out of line so that the compiler does not pair the replaced operator
-// new with free() and warn about a mismatch that is none.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(n == 0 ? 1 : n);
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return ::operator new(n, tag); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+#include "support/allocation_counter.h"
 
 namespace kw {
 namespace {
@@ -65,12 +37,12 @@ struct Step {
 
 TEST(RouteSearchAllocation, PreparedSearchesAllocateNothing) {
   // The counter sees an allocation when there is one.
-  counting = true;
+  test::countAllocations = true;
   void* probe = ::operator new(16);
-  counting = false;
+  test::countAllocations = false;
   ::operator delete(probe);
-  ASSERT_EQ(allocations, 1);
-  allocations = 0;
+  ASSERT_EQ(test::allocationCount, 1);
+  test::allocationCount = 0;
 
   SyntheticMapOptions options;
   options.seed = 99;
@@ -101,21 +73,21 @@ TEST(RouteSearchAllocation, PreparedSearchesAllocateNothing) {
   for (const Step& s : steps) {
     CancelAt observer;
     observer.cancelAtPoll = s.cancelAtPoll;
-    allocations = 0;
-    counting = true;
+    test::allocationCount = 0;
+    test::countAllocations = true;
     const bool found = RouteSearch(map, settings, s.weights, state, s.start, s.destination, observer);
-    counting = false;
+    test::countAllocations = false;
     EXPECT_EQ(found, s.found) << s.what;
-    EXPECT_EQ(allocations, 0) << s.what;
+    EXPECT_EQ(test::allocationCount, 0) << s.what;
   }
   // The searches did real work: every reachable place was settled once for
   // the unreachable island.
   CancelAt observer;
   ResetLastSearch(state);
-  counting = true;
+  test::countAllocations = true;
   EXPECT_FALSE(RouteSearch(map, settings, RouteWeights{100, 0, 0}, state, 1, island, observer));
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  test::countAllocations = false;
+  EXPECT_EQ(test::allocationCount, 0);
   EXPECT_EQ(observer.unreachable, 1);
   EXPECT_GE(observer.settled, 1000);
 }

@@ -2,41 +2,23 @@
 // touch the heap. This binary counts every allocation made while a flag is set.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "search/place_search.h"
 #include "search/score.h"
 #include "settings/settings.h"
-
-namespace {
-bool counting = false;
-int allocations = 0;
-// Kept out of line so that the compiler does not pair the replaced operator
-// new with free() and warn about a mismatch that is none.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
+#include "support/allocation_counter.h"
 
 namespace kw {
 namespace {
 
 TEST(ScoreAllocation, ScoringAndScanningAllocateNothing) {
   // The counter sees an allocation when there is one.
-  counting = true;
+  test::countAllocations = true;
   void* probe = ::operator new(16);
-  counting = false;
+  test::countAllocations = false;
   ::operator delete(probe);
-  ASSERT_EQ(allocations, 1);
-  allocations = 0;
+  ASSERT_EQ(test::allocationCount, 1);
+  test::allocationCount = 0;
 
   std::vector<PlaceNames> list(700);
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -51,15 +33,15 @@ TEST(ScoreAllocation, ScoringAndScanningAllocateNothing) {
   const char* const queries[] = {"berg", "b?rg*", "hamburk-harburg", "ulm", "", "x*y*z?",
                                  "montberk", "????????????????????????????????????????"};
   int found = 0;
-  counting = true;
+  test::countAllocations = true;
   for (const char* q : queries) {
     for (PlaceId k = 1; k <= places.PlaceCount(); ++k) found += places.ScoreOf(k, q, all) > 0;
     ScanPlaces(q, places, all, table, nullptr);
     found += static_cast<int>(table.count);
     RestrictCandidates(table, "heim", false, places, all);
   }
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  test::countAllocations = false;
+  EXPECT_EQ(test::allocationCount, 0);
   EXPECT_GT(found, 0);
 }
 
