@@ -7,13 +7,19 @@
 # so the terminal state it left behind can be checked.
 set -u
 
+# The scenarios compare UTF-8 screen text, and tmux passes non-ASCII
+# characters through only in a UTF-8 locale; a bare environment (CI, cron)
+# may have none, or no TERM at all.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export TERM=${TERM:-xterm-256color}
+
 SCENARIO=$1
 shift
 PROGRAM=("$@")
 SERVER="kw-e2e-$$"
 TIMEOUT=${KW_E2E_TIMEOUT:-15}
 
-tm() { tmux -L "$SERVER" -f /dev/null "$@"; }
+tm() { tmux -u -L "$SERVER" -f /dev/null "$@"; }
 cleanup() { tm kill-server >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 
