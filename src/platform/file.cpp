@@ -151,14 +151,15 @@ void File::Close() {
   }
 }
 
-std::ptrdiff_t File::Read(std::span<std::byte> buffer) {
+template <class Byte, class Call>
+std::ptrdiff_t File::Transfer(std::span<Byte> buffer, Call call) {
   if (fd_ < 0) {
     errno_ = EBADF;
     return -1;
   }
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
+    const ssize_t n = call(buffer.data() + done, buffer.size() - done, done);
     if (n < 0) {
       if (errno == EINTR) continue;
       errno_ = errno;
@@ -168,6 +169,10 @@ std::ptrdiff_t File::Read(std::span<std::byte> buffer) {
     done += static_cast<std::size_t>(n);
   }
   return static_cast<std::ptrdiff_t>(done);
+}
+
+std::ptrdiff_t File::Read(std::span<std::byte> buffer) {
+  return Transfer(buffer, [this](std::byte* p, std::size_t n, std::size_t) { return ::read(fd_, p, n); });
 }
 
 bool File::ReadExact(std::span<std::byte> buffer) {
@@ -176,62 +181,24 @@ bool File::ReadExact(std::span<std::byte> buffer) {
 }
 
 bool File::Write(std::span<const std::byte> bytes) {
-  if (fd_ < 0) {
-    errno_ = EBADF;
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      errno_ = errno;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  const std::ptrdiff_t n =
+      Transfer(bytes, [this](const std::byte* p, std::size_t len, std::size_t) { return ::write(fd_, p, len); });
+  return n >= 0 && static_cast<std::size_t>(n) == bytes.size();
 }
 
 bool File::Write(std::string_view bytes) { return Write(std::as_bytes(std::span(bytes.data(), bytes.size()))); }
 
 std::ptrdiff_t File::ReadAt(std::uint64_t offset, std::span<std::byte> buffer) {
-  if (fd_ < 0) {
-    errno_ = EBADF;
-    return -1;
-  }
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
-                              static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      errno_ = errno;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<std::ptrdiff_t>(done);
+  return Transfer(buffer, [this, offset](std::byte* p, std::size_t n, std::size_t done) {
+    return ::pread(fd_, p, n, static_cast<off_t>(offset + done));
+  });
 }
 
 bool File::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) {
-  if (fd_ < 0) {
-    errno_ = EBADF;
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      errno_ = errno;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  const std::ptrdiff_t n = Transfer(bytes, [this, offset](const std::byte* p, std::size_t len, std::size_t done) {
+    return ::pwrite(fd_, p, len, static_cast<off_t>(offset + done));
+  });
+  return n >= 0 && static_cast<std::size_t>(n) == bytes.size();
 }
 
 bool File::Seek(std::uint64_t offset) {

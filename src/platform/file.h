@@ -87,6 +87,11 @@ class File {
 
  private:
   FileStatus Fail();
+  // Repeats a read or write call until the whole span is moved, the call
+  // moves nothing (end of file), or it fails with an error other than EINTR.
+  // Returns the bytes moved, or -1 with the error kept.
+  template <class Byte, class Call>
+  std::ptrdiff_t Transfer(std::span<Byte> buffer, Call call);
   int fd_ = -1;
   int errno_ = 0;
   std::string path_;
