@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "expected_usage.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -134,28 +136,7 @@ TEST(ParseCommandLine, WrongParametersStillApplyTheOthersButNameTheLast) {
   EXPECT_EQ(o.mapBaseName, "X");
 }
 
-const char* const kPlainUsage =
-    " --- KURSWERK 3.0 ---\n"
-    "\n"
-    "KURSWERK [Option] [n\u00e4chste Option]\n"
-    " Option:  H        Anzeigen aller Optionen\n"
-    "          Suchoptionen:\n"
-    "          E[+|-]   Textersetzungsdatei bei Suche benutzen\n"
-    "          T[+|-]   Teilw\u00f6rter bei Suche ber\u00fccksichtigen\n"
-    "          K[+|-]   Fehlerkorrekturen bei Suche versuchen\n"
-    "          S[+|-]   Stra\u00dfennamen suchen\n"
-    "          J[+|-]   Jokerzeichen benutzen\n"
-    "          G[+|-]   Gro\u00df-/Klein-Schreibung beachten\n"
-    "          Anzeigeoptionen:\n"
-    "          A[+|-]   Ausgabegenauigkeit\n"
-    "          P[+|-]   Pausenzeiten ber\u00fccksichtigen\n"
-    "          Z[+|-]   alle Zwischenpunkte anzeigen\n"
-    "          B[n]     Bildschirmzeilen festlegen ([n]= 25, 28, 30, 34, 43, 50, 60)\n"
-    "          Dateipfade:\n"
-    "          MAP=Datei     Name der Karte festlegen\n"
-    "          KWDIR=Pfad    Systemverzeichnis festlegen\n"
-    "          KWMAP=Pfad    Datenverzeichnis festlegen\n"
-    "          KWCONFIG=Pfad Konfigurationsverzeichnis festlegen\n";
+const std::string kPlainUsage = test::kUsageHeader + test::kUsageBody;
 
 std::string Captured(std::string_view message, bool terminal) {
   std::FILE* f = std::tmpfile();

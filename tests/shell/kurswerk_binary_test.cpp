@@ -1,5 +1,7 @@
 // Runs the real kurswerk executable and checks what it writes and how it ends.
 #include <gtest/gtest.h>
+
+#include "expected_usage.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,28 +61,8 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
   return r;
 }
 
-const std::string kUsageBody =
-    "KURSWERK [Option] [n\u00e4chste Option]\n"
-    " Option:  H        Anzeigen aller Optionen\n"
-    "          Suchoptionen:\n"
-    "          E[+|-]   Textersetzungsdatei bei Suche benutzen\n"
-    "          T[+|-]   Teilw\u00f6rter bei Suche ber\u00fccksichtigen\n"
-    "          K[+|-]   Fehlerkorrekturen bei Suche versuchen\n"
-    "          S[+|-]   Stra\u00dfennamen suchen\n"
-    "          J[+|-]   Jokerzeichen benutzen\n"
-    "          G[+|-]   Gro\u00df-/Klein-Schreibung beachten\n"
-    "          Anzeigeoptionen:\n"
-    "          A[+|-]   Ausgabegenauigkeit\n"
-    "          P[+|-]   Pausenzeiten ber\u00fccksichtigen\n"
-    "          Z[+|-]   alle Zwischenpunkte anzeigen\n"
-    "          B[n]     Bildschirmzeilen festlegen ([n]= 25, 28, 30, 34, 43, 50, 60)\n"
-    "          Dateipfade:\n"
-    "          MAP=Datei     Name der Karte festlegen\n"
-    "          KWDIR=Pfad    Systemverzeichnis festlegen\n"
-    "          KWMAP=Pfad    Datenverzeichnis festlegen\n"
-    "          KWCONFIG=Pfad Konfigurationsverzeichnis festlegen\n";
-
-const std::string kHeader = " --- KURSWERK 3.0 ---\n\n";
+const std::string& kUsageBody = test::kUsageBody;
+const std::string& kHeader = test::kUsageHeader;
 
 struct Case {
   std::vector<std::string> args;
