@@ -18,9 +18,9 @@
 
 #include "map/map_file.h"
 #include "map/map_writer.h"
-#include "shell/main_loop.h"
+#include "program/main_loop.h"
 #include "shell/program_screens.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/screen_state.h"
 #include "ui/controls.h"
 #include "ui/errors.h"

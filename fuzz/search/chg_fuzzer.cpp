@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "search/short_str.h"
+#include "text/short_str.h"
 #include "search/substitution.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "search/score.h"
-#include "search/text.h"
+#include "search/place_names.h"
+#include "text/text.h"
 #include "settings/settings.h"
 
 namespace {

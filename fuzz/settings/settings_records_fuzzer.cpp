@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "settings/config_file.h"
-#include "settings/real48.h"
+#include "text/real48.h"
 #include "settings/settings.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/fatal.h"
 #include "platform/system.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 
@@ -62,18 +62,6 @@ void RequireTableMemory(std::uint64_t needed) {
 }
 
 }  // namespace
-
-PlaceName DisplayName(std::string_view name) {
-  PlaceName out(name.substr(0, std::min(name.size(), kMaxPlaceNameLength)));
-  const std::string_view cut = out.view();
-  const std::size_t dollar = cut.find('$');
-  if (dollar != std::string_view::npos) {
-    out.resize(dollar);
-  } else if (!cut.empty() && cut.back() == '+') {
-    out.resize(cut.size() - 1);
-  }
-  return out;
-}
 
 std::string_view MapDamageText(MapDamage damage) {
   switch (damage) {
@@ -265,7 +253,6 @@ PlaceName ReadRawName(const MapFile& map, PlaceId k) {
   return PlaceName(std::string_view(reinterpret_cast<const char*>(record.data()), length));
 }
 
-PlaceName ReadDisplayName(const MapFile& map, PlaceId k) { return DisplayName(ReadRawName(map, k)); }
 
 bool WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
   if (type > kMaxRoadType || k == 0 || k > map.placeCount) return false;

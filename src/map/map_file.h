@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "search/cp437.h"
-#include "search/short_str.h"
+#include "text/cp437.h"
+#include "text/short_str.h"
 
 namespace kw {
 
@@ -82,11 +82,6 @@ inline constexpr std::array<std::string_view, kRoadTypeCount> RoadTypeNames = {
     u8"Nebenstraße Innenstadt"_cp,  u8"Fährverbindung"_cp,           u8"Radweg"_cp,
     u8"Fußweg"_cp,                  u8"gesperrt"_cp,
 };
-
-// The name as shown and searched: cut to 40 characters; everything from the
-// first '$' on is hidden; without a '$', a trailing '+' (direction place) is
-// dropped.
-PlaceName DisplayName(std::string_view name);
 
 // What is wrong with a map file or one of its records.
 enum class MapDamage : std::uint8_t {
@@ -151,9 +146,8 @@ void FreeMapTables(MapFile& map);
 // message naming the place. k must be 1..N.
 Place ReadPlace(const MapFile& map, PlaceId k);
 void ReadPlace(const MapFile& map, PlaceId k, Place& out);
-// The name of place k as stored, and its display name.
+// The name of place k as stored (with its '$' suffix or trailing '+').
 PlaceName ReadRawName(const MapFile& map, PlaceId k);
-PlaceName ReadDisplayName(const MapFile& map, PlaceId k);
 
 // Writes road type `type` into connection slot `slot` (1..4) of place k, one
 // byte in place in the file; the next ReadPlace sees it. Returns false without

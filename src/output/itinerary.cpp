@@ -5,8 +5,9 @@
 
 #include "output/pauses.h"
 #include "route/cost_model.h"
-#include "search/cp437.h"
-#include "search/text.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
+#include "text/text.h"
 
 namespace kw {
 

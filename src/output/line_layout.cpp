@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "output/pauses.h"
-#include "search/cp437.h"
-#include "search/text.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
+#include "text/text.h"
 
 namespace kw {
 

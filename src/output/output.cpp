@@ -1,6 +1,6 @@
 #include "output/output.h"
 
-#include "search/text.h"
+#include "text/text.h"
 
 namespace kw {
 

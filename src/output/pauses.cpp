@@ -1,7 +1,7 @@
 #include "output/pauses.h"
 
-#include "search/cp437.h"
-#include "search/text.h"
+#include "text/cp437.h"
+#include "text/text.h"
 
 namespace kw {
 

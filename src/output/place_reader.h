@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "map/map_file.h"
+#include "search/place_names.h"
 
 namespace kw {
 

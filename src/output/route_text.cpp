@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "search/cp437.h"
-#include "search/text.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
+#include "text/text.h"
 
 namespace kw {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/path.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 

@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "platform/file.h"
-#include "search/text.h"
+#include "text/text.h"
 
 namespace kw {
 

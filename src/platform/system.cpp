@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 

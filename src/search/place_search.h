@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "search/score.h"
-#include "search/short_str.h"
+#include "text/short_str.h"
 
 namespace kw {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "search/place_names.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -54,16 +55,15 @@ unsigned RoadPosition(std::string_view foldedQuery, std::string_view road, bool 
 }
 
 // Copies a name of at most 40 characters into `out`, folded unless Fold is
-// false, and notes the first '$' and the first '[' on the way, so that the
-// shown part and the first further name form need no scan of their own.
-// Folding never makes or removes either character.
+// false, and notes the first '[' on the way, so that the first further name
+// form needs no scan of its own. Folding never makes or removes '$', '+' or
+// '['.
 template <bool Fold>
-void FoldName(std::string_view raw, NameBuf& out, std::size_t& dollar, std::size_t& bracket) {
+void FoldName(std::string_view raw, NameBuf& out, std::size_t& bracket) {
   out.len = raw.size();
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = Fold ? LowerCaseChar(raw[i]) : raw[i];
     out.chars[i] = c;
-    if (c == '$' && dollar == std::string_view::npos) dollar = i;
     if (c == '[' && bracket == std::string_view::npos) bracket = i;
   }
 }
@@ -140,20 +140,13 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
 
   NameBuf folded;
   const std::string_view raw = place.name.substr(0, std::min(place.name.size(), kMaxPlaceName));
-  std::size_t dollar = std::string_view::npos;
   std::size_t bracket = std::string_view::npos;
   if (options.caseSensitive) {
-    FoldName<false>(raw, folded, dollar, bracket);
+    FoldName<false>(raw, folded, bracket);
   } else {
-    FoldName<true>(raw, folded, dollar, bracket);
+    FoldName<true>(raw, folded, bracket);
   }
-  // The shown part: before the first '$', else without a trailing '+'.
-  std::string_view n = folded.view();
-  if (dollar != std::string_view::npos) {
-    n = n.substr(0, dollar);
-  } else if (!n.empty() && n.back() == '+') {
-    n.remove_suffix(1);
-  }
+  std::string_view n = DisplayNamePart(folded.view());
   if (bracket != std::string_view::npos && bracket >= n.size()) bracket = std::string_view::npos;
 
   unsigned r = 0;

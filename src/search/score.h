@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "search/short_str.h"
-#include "search/text.h"
+#include "text/short_str.h"
+#include "text/text.h"
 
 namespace kw {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "search/short_str.h"
-#include "search/text.h"
+#include "text/short_str.h"
+#include "text/text.h"
 
 namespace kw {
 

@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "search/short_str.h"
-#include "settings/real48.h"
+#include "text/short_str.h"
+#include "text/real48.h"
 
 namespace kw {
 

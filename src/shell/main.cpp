@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/path.h"
-#include "search/cp437.h"
-#include "shell/main_loop.h"
+#include "text/cp437.h"
+#include "program/main_loop.h"
 #include "shell/map_open_window.h"
 #include "shell/program_screens.h"
 #include "shell/screen_state.h"
-#include "shell/startup.h"
+#include "program/startup.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"

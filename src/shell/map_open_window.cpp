@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/startup.h"
+#include "program/startup.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/screen.h"

@@ -3,8 +3,8 @@
 // on one toolkit.
 #pragma once
 
-#include "shell/main_loop.h"
-#include "shell/program_state.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 #include "shell/screen_state.h"
 
 namespace kw {

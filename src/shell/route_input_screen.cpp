@@ -4,7 +4,8 @@
 #include <string>
 
 #include "route/ui/weight_sliders.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 #include "search/map_place_source.h"
 #include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"

@@ -3,7 +3,7 @@
 // sets the route type with three sliders.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/screen_state.h"
 
 namespace kw {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "search/cp437.h"
-#include "search/text.h"
+#include "text/cp437.h"
+#include "text/text.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"

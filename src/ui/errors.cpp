@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/fatal.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"

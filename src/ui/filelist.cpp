@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/screen.h"

@@ -1,6 +1,6 @@
 #include "ui/harness.h"
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/screen.h"

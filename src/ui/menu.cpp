@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/text.h"
+#include "text/text.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/errors.h"
 #include "ui/terminal/colors.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "search/short_str.h"
+#include "text/short_str.h"
 #include "ui/console.h"
 
 namespace kw {

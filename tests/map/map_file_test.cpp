@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "map/map_writer.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 
@@ -19,32 +20,6 @@ std::string Cp(std::u8string_view utf8) { return Utf8ToCp437(utf8); }
 using test::TempDir;
 using test::WriteTestMap;
 
-struct DisplayCase {
-  std::string stored;
-  std::string shown;
-};
-
-TEST(DisplayName, FollowsTheDollarAndPlusRules) {
-  const std::string forty(40, 'x');
-  const std::vector<DisplayCase> cases = {
-      {Cp(u8"Köln$2"), Cp(u8"Köln")},
-      {Cp(u8"Raststätte Nord+"), Cp(u8"Raststätte Nord")},
-      {"A+B$x", "A+B"},
-      {"A+B", "A+B"},
-      {"Ort$a$b", "Ort"},
-      {"$versteckt", ""},
-      {"+", ""},
-      {"++", "+"},
-      {"", ""},
-      {forty + "$2", forty},
-      {forty + "yyyy", forty},
-      // A '$' beyond the 40th character is cut away before the rules apply.
-      {std::string(39, 'x') + "+$", std::string(39, 'x')},
-      // Cut to 40 first: the 40th character is then the last one.
-      {std::string(39, 'x') + "+z", std::string(39, 'x')},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DisplayName(c.stored).view(), c.shown) << c.stored;
-}
 
 TEST(RoadTypeNames, AreClassTimesFivePlusGradeThenTheSpecialTypes) {
   const std::vector<std::string> classes = {"Autobahn", Cp(u8"Schnellstraße"),

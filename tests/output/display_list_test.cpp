@@ -2,7 +2,8 @@
 
 #include "itinerary_fixture.h"
 #include "output/itinerary.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

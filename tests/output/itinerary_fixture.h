@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "output/itinerary.h"
 #include "output/place_reader.h"
 #include "settings/settings.h"

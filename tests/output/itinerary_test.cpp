@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "itinerary_fixture.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "itinerary_fixture.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

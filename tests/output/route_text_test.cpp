@@ -6,7 +6,7 @@
 
 #include "itinerary_fixture.h"
 #include "recording_output.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "support/temp_dir.h"
 
 namespace kw {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "support/temp_dir.h"
 
 namespace kw {

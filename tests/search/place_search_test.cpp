@@ -12,7 +12,8 @@
 
 #include "map/map_file.h"
 #include "map/map_writer.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 #include "search/map_place_source.h"
 #include "settings/settings.h"
 #include "support/temp_dir.h"

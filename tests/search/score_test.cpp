@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "settings/settings.h"
 
 namespace kw {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "support/temp_dir.h"
 
 namespace kw {

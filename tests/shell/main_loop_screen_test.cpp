@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "shell/main_loop.h"
+#include "program/main_loop.h"
 #include "shell/program_screens.h"
 #include "shell/screen_fixture.h"
 #include "tools/kwroute/kwroute.h"

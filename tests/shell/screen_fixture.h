@@ -18,9 +18,9 @@
 
 #include "map/map_file.h"
 #include "platform/file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "settings/settings.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/screen_state.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/fatal.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw::test {
 

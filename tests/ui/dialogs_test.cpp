@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "settings/settings.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"

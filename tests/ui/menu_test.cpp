@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/harness.h"

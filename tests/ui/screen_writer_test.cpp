@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/terminal/colors.h"
 
 namespace kw {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/errors.h"
 #include "ui/screen.h"
 #include "ui/virtual/virtual_console.h"

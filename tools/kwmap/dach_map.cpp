@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "kwmap/dach_corridors.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

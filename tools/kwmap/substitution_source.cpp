@@ -3,7 +3,8 @@
 #include <set>
 
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

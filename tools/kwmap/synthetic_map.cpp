@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

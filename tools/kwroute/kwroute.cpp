@@ -9,11 +9,11 @@
 #include "output/place_reader.h"
 #include "output/route_text.h"
 #include "route/route_search.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "search/map_place_source.h"
 #include "search/place_search.h"
-#include "search/text.h"
-#include "shell/startup.h"
+#include "text/text.h"
+#include "program/startup.h"
 
 namespace kw {
 

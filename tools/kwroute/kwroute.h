@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "shell/directories.h"
+#include "program/directories.h"
 
 namespace kw {
 

@@ -5,7 +5,7 @@
 
 #include "platform/fatal.h"
 #include "platform/path.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "tools/kwroute/kwroute.h"
 
 namespace {

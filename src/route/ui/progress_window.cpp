@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "search/cp437.h"
-#include "search/text.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
+#include "text/text.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/screen.h"

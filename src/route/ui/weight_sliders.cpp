@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/text.h"
+#include "text/text.h"
 #include "ui/controls.h"
 #include "ui/screen.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "search/cp437.h"
-#include "search/text.h"
+#include "text/cp437.h"
+#include "text/text.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/event.h"
 
 namespace kw {

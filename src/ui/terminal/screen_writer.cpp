@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/terminal/colors.h"
 
 namespace kw {

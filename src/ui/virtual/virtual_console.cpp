@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 

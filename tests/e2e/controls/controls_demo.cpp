@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "settings/settings.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"

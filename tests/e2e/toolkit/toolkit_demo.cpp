@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "ui/errors.h"
 #include "ui/event.h"
 #include "ui/screen.h"

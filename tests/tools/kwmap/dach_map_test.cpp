@@ -17,9 +17,10 @@
 #include "kwmap/substitution_source.h"
 #include "map/map_file.h"
 #include "route/route_search.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 #include "search/substitution.h"
-#include "search/text.h"
+#include "text/text.h"
 #include "settings/settings.h"
 
 namespace kw {

@@ -7,7 +7,7 @@
 
 #include "kwmap/map_check.h"
 #include "kwmap/synthetic_map.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

@@ -13,8 +13,9 @@
 #include <sstream>
 
 #include "map/map_writer.h"
-#include "search/cp437.h"
-#include "search/text.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
+#include "text/text.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 

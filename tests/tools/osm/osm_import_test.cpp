@@ -20,7 +20,8 @@
 
 #include "kwmap/map_check.h"
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 #include "support/temp_dir.h"
 
 namespace kw {

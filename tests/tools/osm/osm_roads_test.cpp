@@ -7,7 +7,7 @@
 #include <string>
 
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

@@ -18,7 +18,8 @@
 
 #include "kwmap/import/osm_extract.h"
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "search/place_names.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

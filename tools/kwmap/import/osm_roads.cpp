@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "map/map_file.h"
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(Cp437, TextFlavourKeepsLineControls) {
 }  // namespace
 }  // namespace kw
 
-#include "search/short_str.h"
+#include "text/short_str.h"
 
 namespace kw {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/cp437.h"
+#include "text/cp437.h"
 
 namespace kw {
 

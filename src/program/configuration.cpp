@@ -1,6 +1,6 @@
-#include "shell/configuration.h"
+#include "program/configuration.h"
 
-#include "shell/startup.h"
+#include "program/startup.h"
 
 namespace kw {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "settings/settings.h"
-#include "shell/directories.h"
+#include "program/directories.h"
 
 namespace kw {
 

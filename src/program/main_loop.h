@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace kw {
 

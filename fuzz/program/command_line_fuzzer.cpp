@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "search/cp437.h"
-#include "shell/command_line.h"
+#include "text/cp437.h"
+#include "program/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 #include "platform/fatal.h"
 #include "platform/path.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "settings/config_file.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace kw {
 

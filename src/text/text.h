@@ -1,6 +1,6 @@
-// Text rules for CP437 names: case folding, the collation order of the
-// location index and the help index, the junction prefix of place names, and
-// the small text and number utilities that many windows use.
+// Text rules for CP437 byte strings: case folding, the collation order of the
+// location index and the help index, and the small text and number utilities
+// that many windows use.
 //
 // Every text is a byte string in code page 437. Results keep the short-string
 // limit of 255 characters; functions that take a place name look at its first
@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "search/short_str.h"
-#include "settings/real48.h"
+#include "text/short_str.h"
+#include "text/real48.h"
 
 namespace kw {
 
@@ -61,30 +61,6 @@ std::int16_t CompareCollated(std::string_view a, std::string_view b, bool collat
 // if none or if sub is empty. Unless caseSensitive, both are compared in
 // lower case.
 std::uint8_t PosFolded(std::string_view sub, std::string_view s, bool caseSensitive);
-
-// ---- place names ----
-
-// The part of a stored place name that is shown and searched: cut to 40,
-// then before the first '$', else without a trailing '+'. The view points
-// into `raw`.
-std::string_view DisplayNamePart(std::string_view raw);
-
-// The words that may follow a road number at the start of a junction name.
-inline constexpr std::size_t kJunctionWordCount = 7;
-extern const std::array<std::string_view, kJunctionWordCount> JunctionWords;
-
-// Number of leading characters of a place name (cut to 40) that make up a
-// road number with its junction word ("A7 Dreieck ") or a border-crossing
-// prefix ("Grenzübergang ").
-std::size_t JunctionPrefixLength(std::string_view name);
-
-// The place name (cut to 40) without that prefix, in its own case.
-ShortStr<kMaxPlaceName> StripJunctionPrefix(std::string_view name);
-
-// The order of the location index: names compare by their stripped forms;
-// names whose stripped forms are equal sort in the reverse order of their
-// full names, so "Hamburg" comes before "A7 Dreieck Hamburg".
-std::int16_t CompareIndexNames(std::string_view a, std::string_view b, bool collationTieBreak = true);
 
 // ---- text and number utilities ----
 

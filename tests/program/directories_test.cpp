@@ -1,4 +1,4 @@
-#include "shell/directories.h"
+#include "program/directories.h"
 
 #include <gtest/gtest.h>
 

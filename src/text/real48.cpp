@@ -1,4 +1,4 @@
-#include "settings/real48.h"
+#include "text/real48.h"
 
 #include <cmath>
 #include <cstdint>

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "search/cp437.h"
+#include "text/cp437.h"
 #include "settings/config_file.h"
-#include "shell/command_line.h"
-#include "shell/program_state.h"
+#include "program/command_line.h"
+#include "program/program_state.h"
 
 namespace kw {
 

@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "route/route_search.h"
 #include "settings/settings.h"
-#include "shell/directories.h"
+#include "program/directories.h"
 
 namespace kw {
 

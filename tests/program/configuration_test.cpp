@@ -1,4 +1,4 @@
-#include "shell/configuration.h"
+#include "program/configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/startup.h"
+#include "program/startup.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 
