@@ -28,6 +28,7 @@
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 #include "ui/virtual/virtual_console.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -48,16 +49,16 @@ class EndingConsole final : public VirtualConsole {
       std::fputs("screens fuzzer: the program keeps waiting\n", stderr);
       std::abort();
     }
-    PushKey(endingKeys % 2 == 1 ? std::uint16_t{keys::kEsc} : std::uint16_t{'j'});
+    PushKey(endingKeys % 2 == 1 ? std::uint16_t{kKeyEsc} : std::uint16_t{'j'});
   }
 };
 
 constexpr std::array<std::uint16_t, 48> kKeys = {
     'a', 'b', 'k', 'o', 'n', 'e', 'z', 'j', 'N', 'B', '*', '?', ' ', '1', '3', '0',
-    keys::kReturn, keys::kEsc, keys::kTab, keys::kShiftTab, keys::kBackspace, 15, 21, 10,
-    keys::kF1, 0x3E00 /* F4 */, 0x4300 /* F9 */, 0x6100, 0x3F00, 0x4000, 0x4400, keys::kAltX,
-    keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn,
-    keys::kDel, 0x53E0, 0x9800, 0xA000, 0x84E0, 0x76E0, 0x1F00 /* Alt+S */, 0x1400 /* Alt+T */,
+    kKeyReturn, kKeyEsc, kKeyTab, kKeyShiftTab, kKeyBackspace, kKeyCtrlO, kKeyCtrlU, kKeyCtrlReturn,
+    kKeyF1, kKeyF4, kKeyF9, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyF10, kKeyAltX,
+    kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyPgUp, kKeyPgDn,
+    kKeyDel, kKeyDelE0, kKeyAltUp, kKeyAltDown, kKeyCtrlPgUpE0, kKeyCtrlPgDnE0, kKeyAltS, kKeyAltT,
 };
 
 // A map of a few places, some of them alike, one of them unreachable.

@@ -19,12 +19,12 @@
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
+#include "ui/keys.h"
 
 namespace kw {
 
 namespace {
 
-constexpr std::uint16_t kKeyF9 = 0x4300;
 constexpr unsigned char kDesktopChar = 0xB1;
 constexpr int kPercentColumn = 47;
 
@@ -120,7 +120,7 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
   const int y = layout.Row(kRouteInputWindowOffset);
   Window* window = CreateWindow(tk, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
   screen.routeInputWindow = window;
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "F9", "Suche starten", kKeyF9);
 
   std::string startText;
@@ -177,11 +177,11 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
     switch (ev.kind) {
       case evKey:
         switch (ev.code) {
-          case keys::kF1:
+          case kKeyF1:
             if (tk.help) tk.help(tk, ev.code, FocusTopic(focused, w.start, w.destination, w.sliders));
             break;
-          case keys::kAltF1:
-          case keys::kShiftF1:
+          case kKeyAltF1:
+          case kKeyShiftF1:
             if (tk.help) tk.help(tk, ev.code, "");
             break;
           // F3 new map, F4 / Ctrl+F4 index, F5 configuration, F6 / Ctrl+F6
@@ -190,13 +190,13 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
           // Shift+F10 command shell, F10 program information, Alt+# screen
           // mode, Alt+F2 / Alt+F3 configuration: these windows are not part
           // of the program yet, and their keys do nothing.
-          case 0x3D00: case 0x3E00: case 0x6100: case 0x3F00: case 0x4000: case 0x6300:
-          case 0x4100: case 0x6400: case 0x4200: case 0x5B00: case 0x5700: case 0x5800:
-          case 0x5D00: case 0x4400: case 0x2B00: case 0x6900: case 0x6A00: break;
+          case kKeyF3: case kKeyF4: case kKeyCtrlF4: case kKeyF5: case kKeyF6: case kKeyCtrlF6:
+          case kKeyF7: case kKeyCtrlF7: case kKeyF8: case kKeyShiftF8: case kKeyShiftF4: case kKeyShiftF5:
+          case kKeyShiftF10: case kKeyF10: case kKeyAltHash: case kKeyAltF2: case kKeyAltF3: break;
           case kKeyF9: searchRequested = true; break;
-          case keys::kEsc:
-          case keys::kAltX: result = -1; break;
-          case keys::kReturn: SetFocus(tk, w.start); break;
+          case kKeyEsc:
+          case kKeyAltX: result = -1; break;
+          case kKeyReturn: SetFocus(tk, w.start); break;
           case kKeyCtrlU: mode = SetInputMode(tk, kInputModeSpecialChar); break;
           case kKeyCtrlO: mode = SetInputMode(tk, kInputModePlaceKey); break;
           default:

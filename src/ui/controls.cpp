@@ -6,6 +6,7 @@
 #include "ui/errors.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -22,17 +23,17 @@ bool IsOneOf(std::uint16_t pad, std::initializer_list<std::uint16_t> codes) {
 }
 
 bool IsListScrollKey(std::uint16_t pad) {
-  return IsOneOf(pad, {keys::kUp, keys::kDown, keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn,
-                       0x8400, 0x7600});
+  return IsOneOf(pad, {kKeyUp, kKeyDown, kKeyHome, kKeyEnd, kKeyPgUp, kKeyPgDn,
+                       kKeyCtrlPgUp, kKeyCtrlPgDn});
 }
 
 bool IsFileScrollKey(std::uint16_t pad) {
-  return IsOneOf(pad, {keys::kUp, keys::kDown, keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn});
+  return IsOneOf(pad, {kKeyUp, kKeyDown, kKeyHome, kKeyEnd, kKeyPgUp, kKeyPgDn});
 }
 
 bool IsSliderKey(std::uint16_t pad) {
-  return IsOneOf(pad, {keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd,
-                       keys::kPgUp, keys::kPgDn});
+  return IsOneOf(pad, {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd,
+                       kKeyPgUp, kKeyPgDn});
 }
 
 Event ControlEvent(EventKind kind) {
@@ -75,11 +76,11 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
       if (c.rowStep == 0) {
         if (y != c.y) return false;
         if (x == c.x) {
-          ev = Event::Key(0x48E0);
+          ev = Event::Key(kKeyUpE0);
           ev.kind = evListScroll;
           ev.ch = 0;
         } else if (x == c.x + c.width + 3) {
-          ev = Event::Key(0x50E0);
+          ev = Event::Key(kKeyDownE0);
           ev.kind = evListScroll;
           ev.ch = 0;
         } else if (x > c.x && x < c.x + c.width + 3) {
@@ -126,7 +127,7 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
         return true;
       }
       if (row == 0 || row == c.width + 1) {
-        ev = Event::Key(row == 0 ? 0x48E0 : 0x50E0);
+        ev = Event::Key(row == 0 ? kKeyUpE0 : kKeyDownE0);
         ev.kind = evFileScroll;
         ev.ch = 0;
         return true;
@@ -348,11 +349,11 @@ void SpecialChar(Event& ev) {
 void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
   if (ev.kind != evKey) return;
   const std::uint16_t code = ev.code;
-  const std::uint16_t pad = keys::PadForm(code);
+  const std::uint16_t pad = PadForm(code);
   switch (c.kind) {
     case kInputLineControl:
-      if (tk.events.inputMode != 1 && (code == keys::kEsc || code == keys::kReturn)) {
-        const std::uint8_t flag = code == keys::kEsc ? 1 : 0;
+      if (tk.events.inputMode != 1 && (code == kKeyEsc || code == kKeyReturn)) {
+        const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
         ev = ControlEvent(evInputDone);
         ev.flag = flag;
         ev.control = &c;
@@ -363,8 +364,8 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
         ev.kind = evListScroll;
         ev.code = ScrollCode(code);
         ev.ch = 0;
-      } else if (code == keys::kReturn || code == keys::kEsc) {
-        const std::uint8_t flag = code == keys::kEsc ? 1 : 0;
+      } else if (code == kKeyReturn || code == kKeyEsc) {
+        const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
         ev = ControlEvent(evListChosen);
         ev.index = c.selected;
         ev.flag = flag;
@@ -375,11 +376,11 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
         ev.kind = evFileScroll;
         ev.code = ScrollCode(code);
         ev.ch = 0;
-      } else if (code == keys::kEsc) {
+      } else if (code == kKeyEsc) {
         ev = ControlEvent(evFileChosen);
         ev.index = c.selected;
         ev.flag = 1;
-      } else if (code == keys::kReturn && c.shown > 0 && c.selected >= 1 && c.selected <= c.count) {
+      } else if (code == kKeyReturn && c.shown > 0 && c.selected >= 1 && c.selected <= c.count) {
         const bool dir = c.entries[static_cast<std::size_t>(c.selected - 1)].isDirectory;
         ev = ControlEvent(dir ? evFileDir : evFileChosen);
         ev.index = c.selected;
@@ -388,8 +389,8 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
       break;
     case kCheckBoxControl: {
       const unsigned char other = static_cast<unsigned char>(c.stateChars[c.state ? 0 : 1]);
-      if (code == keys::kReturn || code == keys::kEsc) {
-        const std::uint8_t flag = code == keys::kEsc ? 1 : 0;
+      if (code == kKeyReturn || code == kKeyEsc) {
+        const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
         ev = ControlEvent(evCheckDone);
         ev.flag = flag;
         ev.control = &c;
@@ -403,7 +404,7 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
       break;
     }
     case kButtonControl:
-      if (code == keys::kReturn) {
+      if (code == kKeyReturn) {
         ev = ControlEvent(evButton);
         ev.control = &c;
       }
@@ -416,13 +417,13 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
       }
       break;
   }
-  if (ev.kind == evKey && (ev.code == keys::kTab || ev.code == keys::kShiftTab) && c.next) {
+  if (ev.kind == evKey && (ev.code == kKeyTab || ev.code == kKeyShiftTab) && c.next) {
     Control* target = nullptr;
-    const int want = ev.code == keys::kTab ? c.tabNumber + 1 : c.tabNumber - 1;
+    const int want = ev.code == kKeyTab ? c.tabNumber + 1 : c.tabNumber - 1;
     for (Control* k = &c; k; k = k->next)
       if (k->tabNumber == want) target = k;
     if (!target) {
-      const int wrap = ev.code == keys::kTab ? 1 : HighestTabNumber(&c);
+      const int wrap = ev.code == kKeyTab ? 1 : HighestTabNumber(&c);
       for (Control* k = &c; k; k = k->next)
         if (k->tabNumber == wrap) target = k;
     }

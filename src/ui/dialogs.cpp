@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -18,7 +19,7 @@ constexpr int kCyan = 3;
 
 // F1 and Alt+F1 go to the help hook; returns whether ev was one of them.
 bool DialogHelp(Toolkit& tk, Event& ev, std::string_view topic) {
-  if (ev.kind != evKey || (ev.code != keys::kF1 && ev.code != keys::kAltF1)) return false;
+  if (ev.kind != evKey || (ev.code != kKeyF1 && ev.code != kKeyAltF1)) return false;
   HelpKey(tk, ev, topic);
   ev = Event{};
   return true;
@@ -106,17 +107,17 @@ bool AskYesNo(Toolkit& tk, WindowLayout& layout, std::string_view question, std:
     }
     if (ev.kind == evKey) {
       const std::uint16_t code = ev.code;
-      if (code == keys::kEsc || code == 'N' || code == 'n') break;
+      if (code == kKeyEsc || code == 'N' || code == 'n') break;
       if (code == 'J' || code == 'j') {
         result = true;
         break;
       }
-      const std::uint16_t pad = keys::PadForm(code);
-      if (pad == keys::kLeft && FocusedControl(tk) == no) {
+      const std::uint16_t pad = PadForm(code);
+      if (pad == kKeyLeft && FocusedControl(tk) == no) {
         SetFocus(tk, yes);
         continue;
       }
-      if (pad == keys::kRight && FocusedControl(tk) == yes) {
+      if (pad == kKeyRight && FocusedControl(tk) == yes) {
         SetFocus(tk, no);
         continue;
       }
@@ -134,9 +135,9 @@ std::string AskFileName(Toolkit& tk, WindowLayout& layout, std::string_view titl
   const int x = layout.Column(kAskFileNamePosition);
   const int y = layout.Row(kAskFileNamePosition);
   OpenWindow(tk, x, y, x + 60, y + 4, kWhite, kCyan, title.substr(0, 40));
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "Return", "Speichern", keys::kReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", "Speichern", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   Control* save = NewButton(tk, 8, 3, " Speichern ");
   NewButton(tk, 40, 3, "  Abbruch  ");
   GotoXY(tk, 1, 1);
@@ -167,11 +168,11 @@ std::string AskFileName(Toolkit& tk, WindowLayout& layout, std::string_view titl
     }
     if (ev.kind == evKey) {
       if (DialogHelp(tk, ev, helpTopic)) continue;
-      if (ev.code == keys::kReturn) {
+      if (ev.code == kKeyReturn) {
         accepted = true;
         break;
       }
-      if (ev.code == keys::kEsc) break;
+      if (ev.code == kKeyEsc) break;
     }
     DispatchEvent(tk, ev);
   }
@@ -187,9 +188,9 @@ bool ConfirmOverwrite(Toolkit& tk, WindowLayout& layout, std::string_view name,
   const int x = layout.Column(kConfirmOverwritePosition);
   const int y = layout.Row(kConfirmOverwritePosition);
   OpenWindow(tk, x, y, x + 70, y + 4, kWhite, kCyan, "Problem");
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "Return", u8"Überschreiben"_cp, keys::kReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", u8"Überschreiben"_cp, kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   if (name.size() <= 24) {
     GotoXY(tk, 0, 1);
     WriteCentred(tk, "Datei " + std::string(name) + " existiert bereits");
@@ -208,11 +209,11 @@ bool ConfirmOverwrite(Toolkit& tk, WindowLayout& layout, std::string_view name,
     Event ev;
     GetEvent(tk, ev);
     if (DialogHelp(tk, ev, helpTopic)) continue;
-    if (ev.kind == evKey && ev.code == keys::kReturn) {
+    if (ev.kind == evKey && ev.code == kKeyReturn) {
       pressed = overwrite;
       break;
     }
-    if (ev.kind == evKey && ev.code == keys::kEsc) {
+    if (ev.kind == evKey && ev.code == kKeyEsc) {
       pressed = cancel;
       break;
     }

@@ -1,5 +1,6 @@
 #include "ui/event.h"
 
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -126,7 +127,7 @@ void PollEvent(Toolkit& tk, Event& ev) {
       Control* head = ControlListHead(tk);
       if (head && tk.hooks.controlKey) tk.hooks.controlKey(tk, *head, ev);
     }
-    if (ev.kind == evKey && ev.code == keys::kCtrlTab && tk.activeWindow &&
+    if (ev.kind == evKey && ev.code == kKeyCtrlTab && tk.activeWindow &&
         tk.ActivePageState().windows.size() >= 2 && tk.activeWindow->switchable) {
       Window* bottom = tk.ActivePageState().windows.front().get();
       ev = Event{};
@@ -227,7 +228,7 @@ void WaitCloseWindow(Toolkit& tk) {
 
 bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic) {
   if (ev.kind != evKey) return false;
-  if (ev.code != keys::kF1 && ev.code != keys::kAltF1 && ev.code != keys::kShiftF1) return false;
+  if (ev.code != kKeyF1 && ev.code != kKeyAltF1 && ev.code != kKeyShiftF1) return false;
   if (tk.help) tk.help(tk, ev.code, topic);
   ev.kind = evNone;
   return true;

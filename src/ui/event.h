@@ -70,36 +70,6 @@ struct Event {
   static Event Key(std::uint16_t code);
 };
 
-// Key codes the toolkit itself interprets.
-namespace keys {
-inline constexpr std::uint16_t kBackspace = 8;
-inline constexpr std::uint16_t kTab = 9;
-inline constexpr std::uint16_t kReturn = 13;
-inline constexpr std::uint16_t kEsc = 27;
-inline constexpr std::uint16_t kShiftTab = 0x0F00;
-inline constexpr std::uint16_t kCtrlTab = 0x9400;
-inline constexpr std::uint16_t kF1 = 0x3B00;
-inline constexpr std::uint16_t kShiftF1 = 0x5400;
-inline constexpr std::uint16_t kAltF1 = 0x6800;
-inline constexpr std::uint16_t kHome = 0x4700;
-inline constexpr std::uint16_t kUp = 0x4800;
-inline constexpr std::uint16_t kPgUp = 0x4900;
-inline constexpr std::uint16_t kLeft = 0x4B00;
-inline constexpr std::uint16_t kRight = 0x4D00;
-inline constexpr std::uint16_t kEnd = 0x4F00;
-inline constexpr std::uint16_t kDown = 0x5000;
-inline constexpr std::uint16_t kPgDn = 0x5100;
-inline constexpr std::uint16_t kIns = 0x5200;
-inline constexpr std::uint16_t kDel = 0x5300;
-inline constexpr std::uint16_t kAltX = 0x2D00;
-// The cursor-block form of a numeric-pad key.
-constexpr std::uint16_t CursorBlock(std::uint16_t code) { return static_cast<std::uint16_t>(code | 0xE0); }
-// The numeric-pad form of a key (drops the 0xE0 prefix of cursor-block keys).
-constexpr std::uint16_t PadForm(std::uint16_t code) {
-  return (code & 0xFF) == 0xE0 ? static_cast<std::uint16_t>(code & 0xFF00) : code;
-}
-}  // namespace keys
-
 // The program's wait for an event: WaitEvent.
 void GetEvent(Toolkit& tk, Event& ev);
 // Places the cursor for the focused control, polls until an event arrives

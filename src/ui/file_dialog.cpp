@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -77,8 +78,8 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
   // Modal: a click on another window must not take the input away while the
   // dialog works on its own controls.
   OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
 
   const std::vector<FileDialogPlace> places = FileDialogPlaces();
   SetColors(tk, kYellow, kBlue);
@@ -102,12 +103,12 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
   for (;;) {
     Event ev;
     GetEvent(tk, ev);
-    if (ev.kind == evKey && (ev.code == keys::kF1 || ev.code == keys::kAltF1)) {
+    if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) {
       HelpKey(tk, ev, "Dateisuche");
       continue;
     }
     if (ev.kind == evCloseBox) break;
-    if (ev.kind == evKey && ev.code == keys::kEsc) break;
+    if (ev.kind == evKey && ev.code == kKeyEsc) break;
     if (ev.kind == evFileChosen) {
       chosen = ev.flag == 0;
       break;

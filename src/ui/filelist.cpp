@@ -8,6 +8,7 @@
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -180,7 +181,7 @@ std::string FormatFileEntry(const FileEntry& entry, std::uint8_t flags) {
 
 bool ScrollFileList(FileListView& v, std::uint16_t key) {
   const std::uint16_t k = ScrollForm(key);
-  if (k != 0x47E0 && k != 0x48E0 && k != 0x49E0 && k != 0x4FE0 && k != 0x50E0 && k != 0x51E0)
+  if (k != kKeyHomeE0 && k != kKeyUpE0 && k != kKeyPgUpE0 && k != kKeyEndE0 && k != kKeyDownE0 && k != kKeyPgDnE0)
     return false;
   if (v.count <= 0) return true;
   v.fileRows = std::max(1, v.fileRows);
@@ -190,18 +191,18 @@ bool ScrollFileList(FileListView& v, std::uint16_t key) {
     v.selected = v.count;
   };
   switch (k) {
-    case 0x47E0:  // Home
+    case kKeyHomeE0:
       v.top = 1;
       v.selected = 1;
       break;
-    case 0x48E0:  // Up
+    case kKeyUpE0:
       if (v.selected == v.top) {
         if (v.top < 2) break;
         --v.top;
       }
       --v.selected;
       break;
-    case 0x49E0:  // PgUp
+    case kKeyPgUpE0:
       if (v.top < v.fileRows) {
         v.top = 1;
         v.selected = 1;
@@ -210,14 +211,14 @@ bool ScrollFileList(FileListView& v, std::uint16_t key) {
         v.selected -= v.fileRows - 1;
       }
       break;
-    case 0x50E0:  // Down
+    case kKeyDownE0:
       if (v.selected == v.top + shown - 1) {
         if (v.top >= v.count - shown + 1) break;
         ++v.top;
       }
       ++v.selected;
       break;
-    case 0x51E0:  // PgDn
+    case kKeyPgDnE0:
       if (v.top < v.count - shown - v.fileRows + 1) {
         v.top += v.fileRows - 1;
         v.selected += v.fileRows - 1;
@@ -225,7 +226,7 @@ bool ScrollFileList(FileListView& v, std::uint16_t key) {
         toEnd();
       }
       break;
-    case 0x4FE0:  // End
+    case kKeyEndE0:
       toEnd();
       break;
     default:

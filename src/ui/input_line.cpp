@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -147,43 +148,43 @@ namespace control_detail {
 void InputLineKey(Toolkit& tk, Control& c, Event& ev) {
   UseColors(tk, c);
   const std::uint16_t code = ev.code;
-  const std::uint16_t pad = keys::PadForm(code);
+  const std::uint16_t pad = PadForm(code);
   const std::size_t len = c.text.size();
   bool consumed = true;
 
   if (tk.events.inputMode == 1) {
     tk.events.inputMode = 0;
     consumed = InsertChar(tk, c, ev.ch);
-  } else if (code == keys::kBackspace) {
+  } else if (code == kKeyBackspace) {
     if (c.cursor > 0) {
       c.text.erase(c.cursor - 1u, 1);
       --c.cursor;
     }
-  } else if (pad == keys::kRight || code == 4) {
+  } else if (pad == kKeyRight || code == kKeyCtrlD) {
     if (c.cursor < len) ++c.cursor;
-  } else if (pad == keys::kLeft || code == 19) {
+  } else if (pad == kKeyLeft || code == kKeyCtrlS) {
     if (c.cursor > 0) --c.cursor;
-  } else if (pad == keys::kIns || code == 22) {
+  } else if (pad == kKeyIns || code == kKeyCtrlV) {
     tk.events.insertMode = !tk.events.insertMode;
     ShowInsertShape(tk);
-  } else if (pad == keys::kHome || code == 1) {
+  } else if (pad == kKeyHome || code == kKeyCtrlA) {
     c.cursor = 0;
-  } else if (pad == keys::kEnd || code == 6) {
+  } else if (pad == kKeyEnd || code == kKeyCtrlF) {
     c.cursor = static_cast<std::uint8_t>(len);
-  } else if (pad == keys::kDel || code == 7) {
+  } else if (pad == kKeyDel || code == kKeyCtrlG) {
     if (c.cursor < len) c.text.erase(c.cursor, 1);
-  } else if (pad == 0x7300 || code == 127 || code == 25) {
+  } else if (pad == kKeyCtrlLeft || code == kKeyCtrlBackspace || code == kKeyCtrlY) {
     BlankField(tk, c);
     c.text.clear();
     c.cursor = 0;
-  } else if (pad == 0x7400 || pad == 0x7500) {
+  } else if (pad == kKeyCtrlRight || pad == kKeyCtrlEnd) {
     BlankField(tk, c);
     c.text = c.defaultText;
     c.cursor = static_cast<std::uint8_t>(c.text.size());
-  } else if (pad == 0x9300 || code == 17) {
+  } else if (pad == kKeyCtrlDel || code == kKeyCtrlQ) {
     BlankField(tk, c);
     c.text.erase(std::min<std::size_t>(c.cursor, len));
-  } else if (code == 16) {
+  } else if (code == kKeyCtrlP) {
     tk.events.inputMode = 1;
   } else {
     consumed = code < 256 && InsertChar(tk, c, ev.ch);

@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -76,13 +77,13 @@ void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
   bool full = false;
   auto present = [&](int k) { return ListEntryPresent(c, k); };
   switch (static_cast<std::uint16_t>(code | 0xE0)) {
-    case 0x47E0:  // Home
-    case 0x84E0:  // Ctrl+PgUp
+    case kKeyHomeE0:
+    case kKeyCtrlPgUpE0:
       sel = 1;
       top = 1;
       full = true;
       break;
-    case 0x48E0:  // Up
+    case kKeyUpE0:
       if (sel > 1) {
         --sel;
         if (sel < top) {
@@ -91,7 +92,7 @@ void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
         }
       }
       break;
-    case 0x49E0:  // PgUp
+    case kKeyPgUpE0:
       if (top < vr) {
         top = 1;
         sel = 1;
@@ -101,7 +102,7 @@ void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
       }
       full = true;
       break;
-    case 0x50E0:  // Down
+    case kKeyDownE0:
       if (sel < count && present(sel + 1)) {
         ++sel;
         if (sel > top + vr - 1) {
@@ -110,15 +111,15 @@ void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
         }
       }
       break;
-    case 0x4FE0:  // End
-    case 0x76E0:  // Ctrl+PgDn
+    case kKeyEndE0:
+    case kKeyCtrlPgDnE0:
       while (sel < count && present(sel + 1)) ++sel;
       while (sel > top + vr - 1) {
         ++top;
         full = true;
       }
       break;
-    case 0x51E0:  // PgDn
+    case kKeyPgDnE0:
       if (top + 2 * vr - 2 < count) {
         top += vr - 1;
         sel += vr - 1;

@@ -6,18 +6,13 @@
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
 namespace kw {
 
 namespace {
-
-// Scan codes of the letter keys A..Z (set 1).
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
 
 std::size_t TextWidth(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != '~'; }));
@@ -36,24 +31,7 @@ void PadTo(std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::uint16_t HotkeyScanCode(char ch) {
-  const auto c = static_cast<unsigned char>(ch);
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint16_t>(kLetterScanCodes[c - 'A'] << 8);
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint16_t>(kLetterScanCodes[c - 'a'] << 8);
-  switch (c) {
-    case 0x84:  // ä
-    case 0x8E:  // Ä
-      return 0x2800;
-    case 0x94:  // ö
-    case 0x99:  // Ö
-      return 0x2700;
-    case 0x81:  // ü
-    case 0x9A:  // Ü
-      return 0x1A00;
-    default:
-      return 0;
-  }
-}
+std::uint16_t HotkeyScanCode(char ch) { return AltLetterKey(static_cast<unsigned char>(ch)); }
 
 std::string MenuTextWithoutTilde(std::string_view text) {
   std::string out;
@@ -113,8 +91,8 @@ int MenuLeft(const MenuBar& bar, int m) { return m <= 1 ? 0 : MenuAt(bar, m - 1)
 MouseState ReadMouseAbsolute(Toolkit& tk) { return tk.console.ReadMouse(); }
 
 bool IsAltLetter(std::uint16_t code) {
-  return (code >= 0x1000 && code <= 0x1A00) || (code >= 0x1E00 && code <= 0x2800) ||
-         (code >= 0x2C00 && code <= 0x3200);
+  return (code >= kKeyAltQ && code <= kKeyAltUe) || (code >= kKeyAltA && code <= kKeyAltAe) ||
+         (code >= kKeyAltZ && code <= kKeyAltM);
 }
 
 bool IsMenuLetter(unsigned char c) {
@@ -301,7 +279,7 @@ void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
     int end = MenuAt(bar, m).endColumn;
     if (KeyPressed(tk)) {
       const std::uint16_t key = ReadKey(tk);
-      const std::uint16_t pad = keys::PadForm(key);
+      const std::uint16_t pad = PadForm(key);
       mouseMode = 0;
       const Menu& menu = MenuAt(bar, m);
       auto choose = [&](int k) {
@@ -320,17 +298,17 @@ void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
         left = MenuLeft(bar, m);
         end = MenuAt(bar, m).endColumn;
       };
-      if (pad == keys::kUp) {
+      if (pad == kKeyUp) {
         if (item > 1) --item;
-      } else if (pad == keys::kDown) {
+      } else if (pad == kKeyDown) {
         if (item < menu.itemCount) ++item;
-      } else if (key == keys::kEsc) {
+      } else if (key == kKeyEsc) {
         ev = Event::Key(0);
-      } else if (key == keys::kReturn) {
+      } else if (key == kKeyReturn) {
         choose(item);
-      } else if (pad == keys::kLeft) {
+      } else if (pad == kKeyLeft) {
         if (m > 1) switchTo(m - 1);
-      } else if (pad == keys::kRight) {
+      } else if (pad == kKeyRight) {
         if (m < kMenuCount && !MenuAt(bar, m + 1).title.empty()) switchTo(m + 1);
       } else if (key < 256 && IsMenuLetter(static_cast<unsigned char>(key))) {
         const char want = UpperCaseChar(static_cast<char>(key));

@@ -51,9 +51,8 @@ struct MenuBar {
 // enabled, no hotkeys.
 inline const MenuBar MenuTemplate{};
 
-// Key code of Alt + ch: the PC scan code of the letter key times 256 (A
-// 0x1E00, Q 0x1000, Z 0x2C00), the umlaut keys of the German layout for ä/Ä
-// 0x2800, ö/Ö 0x2700, ü/Ü 0x1A00; 0 for any other character.
+// Key code of Alt + ch for the letter keys and the umlaut keys of the German
+// layout; 0 for any other character.
 std::uint16_t HotkeyScanCode(char ch);
 
 // Computes hotkeys, widths and columns of every menu (titles and items are

@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -60,28 +61,28 @@ void SliderKey(Toolkit& tk, Control& c, std::uint16_t code) {
   if (r >= c.rows) return;
   const int pos = c.positions[static_cast<std::size_t>(r)];
   switch (static_cast<std::uint16_t>(code | 0xE0)) {
-    case 0x47E0:  // Home
+    case kKeyHomeE0:
       if (pos != 0) MoveSlider(tk, &c, r, 0);
       break;
-    case 0x4FE0:  // End
+    case kKeyEndE0:
       if (pos < c.width) MoveSlider(tk, &c, r, c.width);
       break;
-    case 0x4BE0:  // Left
+    case kKeyLeftE0:
       if (pos > 0) MoveSlider(tk, &c, r, pos - 1);
       break;
-    case 0x4DE0:  // Right
+    case kKeyRightE0:
       if (pos < c.width) MoveSlider(tk, &c, r, pos + 1);
       break;
-    case 0x48E0:  // Up
+    case kKeyUpE0:
       if (r > 0) --c.currentRow;
       break;
-    case 0x50E0:  // Down
+    case kKeyDownE0:
       if (r < c.rows - 1) ++c.currentRow;
       break;
-    case 0x49E0:  // PgUp
+    case kKeyPgUpE0:
       c.currentRow = 0;
       break;
-    case 0x51E0:  // PgDn
+    case kKeyPgDnE0:
       c.currentRow = static_cast<std::uint8_t>(c.rows - 1);
       break;
     default:

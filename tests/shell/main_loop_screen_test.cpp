@@ -12,12 +12,11 @@
 #include "shell/screen_fixture.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 namespace {
 
-constexpr std::uint16_t kF9 = 0x4300;
-constexpr std::uint16_t kRight = 0x4D00;
 constexpr int kWx = 13;  // the route input window's inner origin
 constexpr int kWy = 8;
 
@@ -63,24 +62,24 @@ TEST_F(MainLoopScreenTest, FromTheFirstRouteToTheEnd) {
   const std::vector<std::string> continued =
       KwrouteLines({"--weights=67,33,0", "Hamburg", "Muenchen", "+30", "Salzburg"});
 
-  h.Type(u8"Hamburg").Keys({keys::kTab}).Type(u8"Muenchen").Keys({keys::kF1});
+  h.Type(u8"Hamburg").Keys({kKeyTab}).Type(u8"Muenchen").Keys({kKeyF1});
   // The time slider at 2 with the mouse: a click focuses it, the next moves it.
   Then([this] { h.Click(kWx + 33, kWy + 4).Click(kWx + 33, kWy + 4); });
   // The distance slider at 1 by keys; then the search.
-  Then([this] { h.Keys({keys::kDown, keys::kHome, kRight, keys::kF1, kF9}); });
+  Then([this] { h.Keys({kKeyDown, kKeyHome, kKeyRight, kKeyF1, kKeyF9}); });
   // On the route screen: continue to Salzburg with a pause of 30 minutes.
-  Then([this] { h.Keys({keys::kReturn}).Type(u8"Salzburg").Keys({keys::kTab}).Type(u8"30").Keys({kF9}); });
+  Then([this] { h.Keys({kKeyReturn}).Type(u8"Salzburg").Keys({kKeyTab}).Type(u8"30").Keys({kKeyF9}); });
   // Drop it again: Del opens the dialog, Esc leaves it; Esc asks for a new route.
-  Then([this] { h.Keys({keys::kDel, keys::kF1, keys::kEsc, keys::kF1, keys::kEsc}); });
+  Then([this] { h.Keys({kKeyDel, kKeyF1, kKeyEsc, kKeyF1, kKeyEsc}); });
   // The input screen again: "Löschen" with the mouse.
   Then([this] { h.Click(kWx + 44, kWy + 9); });
   // An ambiguous start: the selection list.
-  Then([this] { h.Type(u8"Bad Harz").Keys({keys::kTab}).Type(u8"Hamburg").Keys({kF9}); });
-  Then([this] { h.Keys({keys::kReturn}); });
+  Then([this] { h.Type(u8"Bad Harz").Keys({kKeyTab}).Type(u8"Hamburg").Keys({kKeyF9}); });
+  Then([this] { h.Keys({kKeyReturn}); });
   // Alt+X on the route screen: "Weiter machen", then the end from the input
   // screen with Esc and "Programm beenden" by click.
-  Then([this] { h.Keys({keys::kAltX, keys::kF1, 'n'}); });
-  Then([this] { h.Keys({keys::kEsc, keys::kEsc, keys::kF1}); });
+  Then([this] { h.Keys({kKeyAltX, kKeyF1, 'n'}); });
+  Then([this] { h.Keys({kKeyEsc, kKeyEsc, kKeyF1}); });
   Then([this] { h.Click(29, 19); });
 
   RunMainLoop(*state, ProgramScreens(h.tk(), screen));
@@ -127,8 +126,8 @@ TEST_F(MainLoopScreenTest, EscStopsTheSearchAndF9ResumesIt) {
   // The search reads the keys waiting while it runs: Esc stops it after its
   // first step, and the input screen comes back with both names (as the map
   // shows them) and the focus on the start.
-  h.Type(u8"Hamburg").Keys({keys::kTab}).Type(u8"Muenchen").Keys({kF9, keys::kEsc, keys::kF1, kF9});
-  Then([this] { h.Keys({keys::kEsc, keys::kEsc, 'j'}); });
+  h.Type(u8"Hamburg").Keys({kKeyTab}).Type(u8"Muenchen").Keys({kKeyF9, kKeyEsc, kKeyF1, kKeyF9});
+  Then([this] { h.Keys({kKeyEsc, kKeyEsc, 'j'}); });
   RunMainLoop(*state, ProgramScreens(h.tk(), screen));
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].topic, "Startort");
@@ -144,11 +143,11 @@ TEST_F(MainLoopScreenTest, EscStopsTheSearchAndF9ResumesIt) {
 TEST_F(MainLoopScreenTest, AnUnreachablePlaceLeadsBackToTheInput) {
   // Every road closed: nothing is reachable from Hamburg.
   state->settings.speeds = SpeedTable{};
-  h.Type(u8"Hamburg").Keys({keys::kTab}).Type(u8"Muenchen").Keys({kF9});
+  h.Type(u8"Hamburg").Keys({kKeyTab}).Type(u8"Muenchen").Keys({kKeyF9});
   // The message waits for one event (the F1 the empty script gives), then
   // the input screen is back.
-  Then([this] { h.Keys({keys::kF1}); });
-  Then([this] { h.Keys({keys::kEsc, 'j'}); });
+  Then([this] { h.Keys({kKeyF1}); });
+  Then([this] { h.Keys({kKeyEsc, 'j'}); });
   RunMainLoop(*state, ProgramScreens(h.tk(), screen));
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].topic, "Ort nicht erreichbar");

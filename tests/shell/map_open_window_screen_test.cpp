@@ -4,6 +4,7 @@
 #include "shell/map_open_window.h"
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 namespace {
@@ -44,13 +45,13 @@ TEST_P(MapOpenWindowAnswers, EndOrTryAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MapOpenWindowAnswers,
-    ::testing::Values(Answer{"ReturnOnTheFocusedRetry", false, 0, 0, {keys::kReturn}, true},
-                      Answer{"TabAndReturnEnds", false, 0, 0, {keys::kTab, keys::kReturn}, false},
+    ::testing::Values(Answer{"ReturnOnTheFocusedRetry", false, 0, 0, {kKeyReturn}, true},
+                      Answer{"TabAndReturnEnds", false, 0, 0, {kKeyTab, kKeyReturn}, false},
                       Answer{"ClickOnRetry", true, 15, 13, {}, true},
                       Answer{"ClickOnEnd", true, 45, 13, {}, false},
                       Answer{"CloseBox", true, 10, 9, {}, false},
                       // Esc and other keys only reach the window's controls.
-                      Answer{"EscIsNoAnswer", false, 0, 0, {keys::kEsc, 'x', keys::kReturn}, true}),
+                      Answer{"EscIsNoAnswer", false, 0, 0, {kKeyEsc, 'x', kKeyReturn}, true}),
     [](const ::testing::TestParamInfo<Answer>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -7,14 +7,11 @@
 #include "shell/route_input_screen.h"
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 namespace {
 
-constexpr std::uint16_t kF9 = 0x4300;
-constexpr std::uint16_t kLeft = 0x4B00;
-constexpr std::uint16_t kRight = 0x4D00;
-constexpr std::uint16_t kTab = 9;
 
 // Window (13, 8) .. (67, 18) on a 25-row screen: window cell (x, y) is screen
 // cell (13 + x, 8 + y).
@@ -39,7 +36,7 @@ class RouteInputScreenTest : public ScreenTest {
 };
 
 TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
-  h.Keys({keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
   Run();
   const Snapshot& s = Snap(0);
   EXPECT_EQ(s.topic, "Startort");
@@ -80,7 +77,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
 TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
   // Alt+K opens "Karte"; F1 inside the menu is not a help key there, so the
   // menu is left with Esc and the snapshot is taken afterwards.
-  h.Keys({0x2500, keys::kEsc, keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyAltK, kKeyEsc, kKeyF1, kKeyEsc, 'j'});
   Run();
   // Nothing but the search is enabled in "Karte": the screen is back with its
   // window, and the start line still has the focus.
@@ -90,17 +87,19 @@ TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
 
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
   h.Type(u8"Bonn");
-  h.Keys({keys::kF1});
+  h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
   // Shift+F5, Shift+F10, F10, Alt+#, Alt+F2, Alt+F3.
-  h.Keys({0x3D00, 0x3E00, 0x6100, 0x3F00, 0x4000, 0x6300, 0x4100, 0x6400, 0x4200, 0x5B00, 0x5700, 0x5800, 0x5D00,
-          0x4400, 0x2B00, 0x6900, 0x6A00});
+  h.Keys({kKeyF3, kKeyF4, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyCtrlF7, kKeyF8, kKeyShiftF8, kKeyShiftF4,
+          kKeyShiftF5, kKeyShiftF10,
+          kKeyF10, kKeyAltHash, kKeyAltF2, kKeyAltF3});
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+S, Alt+K, Alt+O), which a letter does even for a disabled item.
-  h.Keys({0x1F00, 't', 0x1F00, 'i', 0x1F00, 'd'});
-  h.Keys({0x2500, 'l', 0x2500, 'o', 0x2500, 't', 0x2500, 'i'});
-  h.Keys({0x1800, 'g', 0x1800, 'k', 0x1800, 'o', 0x1800, 't', 0x1800, 'b', 0x1800, 'f', 0x1800, 's', 0x1800, 'l'});
-  h.Keys({keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyAltS, 't', kKeyAltS, 'i', kKeyAltS, 'd'});
+  h.Keys({kKeyAltK, 'l', kKeyAltK, 'o', kKeyAltK, 't', kKeyAltK, 'i'});
+  h.Keys({kKeyAltO, 'g', kKeyAltO, 'k', kKeyAltO, 'o', kKeyAltO, 't', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's',
+          kKeyAltO, 'l'});
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
   Run();
   ASSERT_EQ(snaps.size(), 2u) << "no other window asked for help";
   EXPECT_EQ(Snap(0).Cells(kWx + 11, kWy + 1, 4), "Bonn");
@@ -122,9 +121,9 @@ class SliderPercentages : public RouteInputScreenTest, public ::testing::WithPar
 TEST_P(SliderPercentages, FollowTheKnobs) {
   const SliderCase& c = GetParam();
   // Return, Return: from the start line to the destination line to the sliders.
-  h.Keys({keys::kReturn, keys::kReturn});
+  h.Keys({kKeyReturn, kKeyReturn});
   for (std::uint16_t k : c.keys) h.Keys({k});
-  h.Keys({keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
   Run();
   const Snapshot& s = Snap(0);
   EXPECT_EQ(s.topic, Screen(u8"Schnellster/Kürzester/Billigster Weg"));
@@ -138,22 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
     Sliders, SliderPercentages,
     ::testing::Values(
         // 3/3/3
-        SliderCase{{keys::kHome, kRight, kRight, kRight, keys::kDown, kRight, kRight, kRight, keys::kDown, kRight,
-                    kRight, kRight},
+        SliderCase{{kKeyHome, kKeyRight, kKeyRight, kKeyRight, kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyDown,
+                   kKeyRight,
+                    kKeyRight, kKeyRight},
                    " 33 %", " 33 %", " 33 %", {33, 33, 33}},
         // 2/1/0
-        SliderCase{{keys::kHome, kRight, kRight, keys::kDown, kRight}, " 67 %", " 33 %", "  0 %", {67, 33, 0}},
+        SliderCase{{kKeyHome, kKeyRight, kKeyRight, kKeyDown, kKeyRight}, " 67 %", " 33 %", "  0 %", {67, 33, 0}},
         // 0/0/0
-        SliderCase{{keys::kHome}, "  0 %", "  0 %", "  0 %", {0, 0, 0}},
+        SliderCase{{kKeyHome}, "  0 %", "  0 %", "  0 %", {0, 0, 0}},
         // 10/0/5
-        SliderCase{{keys::kPgDn, keys::kEnd, kLeft, kLeft, kLeft, kLeft, kLeft}, " 67 %", "  0 %", " 33 %",
+        SliderCase{{kKeyPgDn, kKeyEnd, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft}, " 67 %", "  0 %", " 33 %",
                    {67, 0, 33}}));
 
 TEST_F(RouteInputScreenTest, AClickOnASliderMovesItsKnob) {
   // Row 1 (distance) at position 5: screen column 13 + 30 + 1 + 5. The
   // first click gives the sliders the focus, the second moves the knob.
   h.Click(kWx + 36, kWy + 5).Click(kWx + 36, kWy + 5);
-  Then([this] { h.Keys({keys::kEsc, 'j'}); });
+  Then([this] { h.Keys({kKeyEsc, 'j'}); });
   Run();
   EXPECT_EQ(Snap(0).Cells(kWx + 47, kWy + 4, 5), " 67 %");
   EXPECT_EQ(Snap(0).Cells(kWx + 47, kWy + 5, 5), " 33 %");
@@ -161,7 +161,7 @@ TEST_F(RouteInputScreenTest, AClickOnASliderMovesItsKnob) {
 }
 
 TEST_F(RouteInputScreenTest, FindsBothPlacesAndEnds) {
-  h.Type(u8"aachen").Keys({kTab}).Type(u8"Bonn").Keys({kF9});
+  h.Type(u8"aachen").Keys({kKeyTab}).Type(u8"Bonn").Keys({kKeyF9});
   Run();
   EXPECT_EQ(state->start, 1);
   EXPECT_EQ(state->destination, 2);
@@ -172,15 +172,15 @@ TEST_F(RouteInputScreenTest, FindsBothPlacesAndEnds) {
 }
 
 TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
-  h.Type(u8"Aachen").Keys({kTab}).Type(u8"Zell").Click(kWx + 5, kWy + 9);
+  h.Type(u8"Aachen").Keys({kKeyTab}).Type(u8"Zell").Click(kWx + 5, kWy + 9);
   Run();
   EXPECT_EQ(state->start, 1);
   EXPECT_EQ(state->destination, 4);
 
   state->route.lastSearch.start = 0;
-  h.Type(u8"Bonn").Keys({kTab}).Type(u8"Zell");
+  h.Type(u8"Bonn").Keys({kKeyTab}).Type(u8"Zell");
   // Alt+K, then the fifth item "~Suche starten" by its hotkey letter.
-  h.Keys({0x2500, 's'});
+  h.Keys({kKeyAltK, 's'});
   Run();
   EXPECT_EQ(state->start, 2);
   EXPECT_EQ(state->destination, 4);
@@ -188,7 +188,7 @@ TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
 
 TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
   // A click on the hint "F9 Suche starten" on the bottom row.
-  h.Type(u8"Aachen").Keys({kTab}).Type(u8"Bonn");
+  h.Type(u8"Aachen").Keys({kKeyTab}).Type(u8"Bonn");
   Then([this] { h.Click(14, 24); });
   Run();
   EXPECT_EQ(state->start, 1);
@@ -198,7 +198,7 @@ TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
   // "Suche starten" (row 6, under the menu's top frame) chosen by a click.
   state->route.lastSearch.start = 0;
   stages.clear();
-  h.Type(u8"Bonn").Keys({kTab}).Type(u8"Zell");
+  h.Type(u8"Bonn").Keys({kKeyTab}).Type(u8"Zell");
   Then([this] { h.Click(24, 0).Click(26, 6); });
   Run();
   EXPECT_EQ(state->start, 2);
@@ -208,7 +208,7 @@ TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
 TEST_F(RouteInputScreenTest, AnEmptyStartOrDestinationOnlyMovesTheFocus) {
   // F9 with nothing typed: the start line keeps the focus. With only the
   // start, the start is found and the destination line gets the focus.
-  h.Keys({kF9, keys::kF1}).Type(u8"Bonn").Keys({kF9, keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyF9, kKeyF1}).Type(u8"Bonn").Keys({kKeyF9, kKeyF1, kKeyEsc, 'j'});
   Run();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].topic, "Startort");
@@ -217,8 +217,8 @@ TEST_F(RouteInputScreenTest, AnEmptyStartOrDestinationOnlyMovesTheFocus) {
 }
 
 TEST_F(RouteInputScreenTest, AnUnknownNameShowsTheProblemBoxAndKeepsTheLine) {
-  h.Type(u8"Xyzzyq").Keys({keys::kTab}).Type(u8"Bonn").Keys({kF9, keys::kF1, keys::kReturn, keys::kF1,
-                                                              keys::kEsc, 'j'});
+  h.Type(u8"Xyzzyq").Keys({kKeyTab}).Type(u8"Bonn").Keys({kKeyF9, kKeyF1, kKeyReturn, kKeyF1,
+                                                              kKeyEsc, 'j'});
   Run();
   ASSERT_EQ(snaps.size(), 2u);
   const Snapshot& box = snaps[0];
@@ -239,9 +239,9 @@ TEST_F(RouteInputScreenTest, AnUnknownNameShowsTheProblemBoxAndKeepsTheLine) {
 
 TEST_F(RouteInputScreenTest, TheClearButtonEmptiesBothLines) {
   state->route.lastSearch = {1, 2, {0, 100, 0}};
-  h.Keys({keys::kF1});
+  h.Keys({kKeyF1});
   Then([this] { h.Click(kWx + 44, kWy + 9); });
-  Then([this] { h.Keys({keys::kEsc, 'j'}); });
+  Then([this] { h.Keys({kKeyEsc, 'j'}); });
   Run();
   ASSERT_EQ(snaps.size(), 2u);
   // Opened with the last search's names and weights.
@@ -254,7 +254,7 @@ TEST_F(RouteInputScreenTest, TheClearButtonEmptiesBothLines) {
 }
 
 TEST_F(RouteInputScreenTest, EscAsksAndWeiterMachenKeepsTheTexts) {
-  h.Type(u8"Aachen").Keys({keys::kEsc, keys::kF1, 'n', keys::kF1, keys::kEsc, 'j'});
+  h.Type(u8"Aachen").Keys({kKeyEsc, kKeyF1, 'n', kKeyF1, kKeyEsc, 'j'});
   Run();
   ASSERT_EQ(snaps.size(), 2u);
   const Snapshot& q = snaps[0];
@@ -271,7 +271,7 @@ TEST_F(RouteInputScreenTest, EscAsksAndWeiterMachenKeepsTheTexts) {
 TEST_F(RouteInputScreenTest, TheCloseBoxAltXAndTheMenuItemAskToo) {
   // Close box: column x1 .. x1 + 2 of the top frame row.
   h.Click(kWx + 1, kWy - 1);
-  Then([this] { h.Keys({'n', keys::kAltX, keys::kF1, 'n', 0x1F00, 'e', keys::kF1, 'j'}); });
+  Then([this] { h.Keys({'n', kKeyAltX, kKeyF1, 'n', kKeyAltS, 'e', kKeyF1, 'j'}); });
   Run();
   ASSERT_GE(snaps.size(), 3u);
   EXPECT_TRUE(snaps[0].Shows("Programm beenden ?"));
@@ -286,13 +286,13 @@ TEST_F(RouteInputScreenTest, ConfirmQuitAnswers) {
   EXPECT_TRUE(ConfirmQuit(h.tk(), state->settings.windows));
   h.Keys({'n'});
   EXPECT_FALSE(ConfirmQuit(h.tk(), state->settings.windows));
-  h.Keys({keys::kEsc});
+  h.Keys({kKeyEsc});
   EXPECT_FALSE(ConfirmQuit(h.tk(), state->settings.windows));
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
 TEST_F(RouteInputScreenTest, CtrlUTypesASpecialCharacterAndMarksTheMode) {
-  h.Keys({21, keys::kF1, 'a', keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyCtrlU, kKeyF1, 'a', kKeyF1, kKeyEsc, 'j'});
   Run();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].Cells(79, 24, 1), Screen(u8"æ"));
@@ -302,7 +302,7 @@ TEST_F(RouteInputScreenTest, CtrlUTypesASpecialCharacterAndMarksTheMode) {
 
 TEST_F(RouteInputScreenTest, CtrlOTypesThePlaceStoredOnALetter) {
   state->settings.placeKeys.names[1] = "Bonn";
-  h.Keys({15, keys::kF1, 'b', keys::kF1, 15, 'B', keys::kF1, keys::kEsc, 'j'});
+  h.Keys({kKeyCtrlO, kKeyF1, 'b', kKeyF1, kKeyCtrlO, 'B', kKeyF1, kKeyEsc, 'j'});
   Run();
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(snaps[0].Cells(79, 24, 1), "O");

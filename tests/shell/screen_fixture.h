@@ -27,6 +27,7 @@
 #include "ui/event.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 
@@ -144,7 +145,7 @@ class ScreenTest : public ::testing::Test {
   // feeds the next stage.
   void Then(std::function<void()> stage) {
     stages.push_back(std::move(stage));
-    h.console().exhaustedKey = keys::kF1;
+    h.console().exhaustedKey = kKeyF1;
   }
 
   void Snap(std::uint16_t key, std::string_view topic) {
@@ -168,7 +169,7 @@ class ScreenTest : public ::testing::Test {
     }
     // A screen that never takes F1 as a help key must not loop for ever.
     const bool more = !stages.empty() && h.console().ExhaustedWaits() < 1000;
-    h.console().exhaustedKey = more ? keys::kF1 : keys::kEsc;
+    h.console().exhaustedKey = more ? kKeyF1 : kKeyEsc;
   }
 
   // The n-th snapshot (from 0); fails the test when there are fewer.

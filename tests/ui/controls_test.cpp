@@ -5,13 +5,11 @@
 
 #include "ui/controls.h"
 #include "ui/harness.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
 namespace {
-
-using namespace keys;
-
 constexpr int kWinX = 10;
 constexpr int kWinY = 3;
 
@@ -52,8 +50,8 @@ TEST_F(ControlsTest, TabAndShiftTabWrapAround) {
     std::uint16_t key;
     Control* focus;
   };
-  const Step steps[] = {{kTab, a}, {kTab, b}, {kTab, c}, {kTab, a}, {kShiftTab, c}, {kShiftTab, b},
-                        {kShiftTab, a}, {kShiftTab, c}};
+  const Step steps[] = {{kKeyTab, a}, {kKeyTab, b}, {kKeyTab, c}, {kKeyTab, a}, {kKeyShiftTab, c}, {kKeyShiftTab, b},
+                        {kKeyShiftTab, a}, {kKeyShiftTab, c}};
   for (const Step& s : steps) {
     h.Keys({s.key});
     const Event ev = h.NextDispatched();
@@ -64,10 +62,10 @@ TEST_F(ControlsTest, TabAndShiftTabWrapAround) {
 
 TEST_F(ControlsTest, TabWithASingleControlStaysAKey) {
   NewButton(tk(), 1, 1, "A");
-  h.Keys({kTab});
+  h.Keys({kKeyTab});
   const Event ev = h.NextDispatched();
   EXPECT_EQ(ev.kind, evKey);
-  EXPECT_EQ(ev.code, kTab);
+  EXPECT_EQ(ev.code, kKeyTab);
 }
 
 TEST_F(ControlsTest, RemoveControlRenumbersTheTabOrder) {
@@ -140,25 +138,25 @@ TEST_P(ListScrollTest, KeysMoveTheSelection) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, ListScrollTest,
     ::testing::Values(
-        ScrollCase{"Down", 10, 10, 5, {kDown, CursorBlock(kDown)}, 1, 3},
-        ScrollCase{"DownScrolls", 10, 10, 5, {kDown, kDown, kDown, kDown, kDown}, 2, 6},
-        ScrollCase{"UpAtTop", 10, 10, 5, {kUp}, 1, 1},
-        ScrollCase{"End", 10, 10, 5, {kEnd}, 6, 10},
-        ScrollCase{"EndStopsBeforeEmpty", 20, 7, 5, {CursorBlock(kEnd)}, 3, 7},
-        ScrollCase{"CtrlPgDnStopsBeforeEmpty", 20, 7, 5, {0x76E0}, 3, 7},
-        ScrollCase{"PgDn", 20, 20, 5, {kPgDn}, 5, 5},
-        ScrollCase{"PgDnNeverEmpty", 100, 7, 5, {kPgDn, kPgDn, kPgDn}, 3, 3},
-        ScrollCase{"PgDnToLast", 8, 8, 5, {kPgDn}, 4, 8},
-        ScrollCase{"PgDnShortList", 3, 3, 5, {kPgDn}, 1, 3},
-        ScrollCase{"PgUpBack", 20, 20, 5, {kPgDn, kPgDn, kPgUp}, 5, 5},
-        ScrollCase{"HomeAfterEnd", 10, 10, 5, {kEnd, CursorBlock(kHome)}, 1, 1},
-        ScrollCase{"CtrlPgUp", 10, 10, 5, {kEnd, 0x84E0}, 1, 1},
-        ScrollCase{"DownNeverEmpty", 10, 2, 5, {kDown, kDown, kDown}, 1, 2}),
+        ScrollCase{"Down", 10, 10, 5, {kKeyDown, CursorBlockForm(kKeyDown)}, 1, 3},
+        ScrollCase{"DownScrolls", 10, 10, 5, {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown}, 2, 6},
+        ScrollCase{"UpAtTop", 10, 10, 5, {kKeyUp}, 1, 1},
+        ScrollCase{"End", 10, 10, 5, {kKeyEnd}, 6, 10},
+        ScrollCase{"EndStopsBeforeEmpty", 20, 7, 5, {CursorBlockForm(kKeyEnd)}, 3, 7},
+        ScrollCase{"CtrlPgDnStopsBeforeEmpty", 20, 7, 5, {kKeyCtrlPgDnE0}, 3, 7},
+        ScrollCase{"PgDn", 20, 20, 5, {kKeyPgDn}, 5, 5},
+        ScrollCase{"PgDnNeverEmpty", 100, 7, 5, {kKeyPgDn, kKeyPgDn, kKeyPgDn}, 3, 3},
+        ScrollCase{"PgDnToLast", 8, 8, 5, {kKeyPgDn}, 4, 8},
+        ScrollCase{"PgDnShortList", 3, 3, 5, {kKeyPgDn}, 1, 3},
+        ScrollCase{"PgUpBack", 20, 20, 5, {kKeyPgDn, kKeyPgDn, kKeyPgUp}, 5, 5},
+        ScrollCase{"HomeAfterEnd", 10, 10, 5, {kKeyEnd, CursorBlockForm(kKeyHome)}, 1, 1},
+        ScrollCase{"CtrlPgUp", 10, 10, 5, {kKeyEnd, kKeyCtrlPgUpE0}, 1, 1},
+        ScrollCase{"DownNeverEmpty", 10, 2, 5, {kKeyDown, kKeyDown, kKeyDown}, 1, 2}),
     [](const ::testing::TestParamInfo<ScrollCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ControlsTest, ReturnAndEscChooseFromAList) {
   Control* list = MakeList(5, 5);
-  h.Keys({kDown, kReturn, kEsc});
+  h.Keys({kKeyDown, kKeyReturn, kKeyEsc});
   h.NextDispatched();
   Event ev = h.Next();
   EXPECT_EQ(ev.kind, evListChosen);
@@ -181,7 +179,7 @@ TEST_F(ControlsTest, ClicksSelectAndChoose) {
   EXPECT_EQ(ev.kind, evListChosen) << "a click on the selected entry chooses it";
   EXPECT_EQ(ev.index, 3);
   // Far down the list: entry numbers beyond 255.
-  h.Keys({kEnd});
+  h.Keys({kKeyEnd});
   h.NextDispatched();
   EXPECT_EQ(list->top, 291);
   h.Click(SX(2), SY(1));
@@ -205,7 +203,7 @@ TEST_F(ControlsTest, RowStepListHitsOnlyEntryRows) {
 TEST_F(ControlsTest, ScrolledListKeepsItsHighlightAcrossFocusChanges) {
   Control* button = NewButton(tk(), 30, 1, "OK");
   Control* list = MakeList(20, 20, 5);
-  h.Keys({kEnd});
+  h.Keys({kKeyEnd});
   h.NextDispatched();
   ASSERT_EQ(list->top, 16);
   SetFocus(tk(), button);
@@ -228,7 +226,7 @@ TEST_F(ControlsTest, OneRowListShowsArrowsAndScrollsByClick) {
   h.Click(SX(2 + 11 + 3), SY(1));  // the down arrow
   Event ev = h.Next();
   ASSERT_EQ(ev.kind, evListScroll);
-  EXPECT_EQ(ev.code, 0x50E0);
+  EXPECT_EQ(ev.code, kKeyDownE0);
   DispatchEvent(tk(), ev);
   EXPECT_EQ(list->selected, 3);
   EXPECT_EQ(h.Cells(SX(2), SY(1), 15), "↑ Laufwerk D: ↓");
@@ -279,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CheckBoxTest,
 
 TEST_F(ControlsTest, CheckBoxReturnAndEscAreDone) {
   Control* box = AddCheckBox(tk(), CheckBoxTemplate());
-  h.Keys({'n', 'j', kReturn, kEsc});
+  h.Keys({'n', 'j', kKeyReturn, kKeyEsc});
   h.NextDispatched();
   h.NextDispatched();
   EXPECT_EQ(box->state, 1) << "each state's other letter toggles back";
@@ -309,7 +307,7 @@ TEST_F(ControlsTest, ButtonDrawsHotkeyAndShadow) {
   // The shadow is part of the window's contents.
   const Window* w = ActiveWindow(tk());
   EXPECT_EQ(CellChar(w->contents[static_cast<std::size_t>(3 * w->Width() + 5)]), 0xDF);
-  h.Keys({kReturn});
+  h.Keys({kKeyReturn});
   const Event ev = h.Next();
   EXPECT_EQ(ev.kind, evButton);
   EXPECT_EQ(ev.control, b);
@@ -371,9 +369,9 @@ TEST_F(ControlsTest, SliderKeysAndClicks) {
     int row;
     int pos;  // knob of `row`
   };
-  const Step steps[] = {{kRight, 0, 6},  {CursorBlock(kLeft), 0, 5}, {kEnd, 0, 20}, {kRight, 0, 20},
-                        {kHome, 0, 0},   {kLeft, 0, 0},              {kDown, 1, 0}, {kPgDn, 2, 0},
-                        {kDown, 2, 0},   {kRight, 2, 1},             {kPgUp, 0, 0}, {kUp, 0, 0}};
+  const Step steps[] = {{kKeyRight, 0, 6},  {CursorBlockForm(kKeyLeft), 0, 5}, {kKeyEnd, 0, 20}, {kKeyRight, 0, 20},
+                        {kKeyHome, 0, 0},   {kKeyLeft, 0, 0},              {kKeyDown, 1, 0}, {kKeyPgDn, 2, 0},
+                        {kKeyDown, 2, 0},   {kKeyRight, 2, 1},             {kKeyPgUp, 0, 0}, {kKeyUp, 0, 0}};
   for (const Step& st : steps) {
     h.Keys({st.key});
     const Event ev = h.NextDispatched();

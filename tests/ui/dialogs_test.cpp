@@ -9,12 +9,10 @@
 #include "ui/dialogs.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
+#include "ui/keys.h"
 
 namespace kw {
 namespace {
-
-using namespace keys;
-
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,12 +57,12 @@ TEST_F(DialogTest, WaitAcknowledgeIgnoresClicksOutside) {
 
 TEST_F(DialogTest, WaitAcknowledgeEndsOnAKeyAfterHelp) {
   OpenWindow(h.tk(), 20, 5, 40, 10, 15, 3, "Info");
-  h.Keys({kF1, kAltF1, ' '});
+  h.Keys({kKeyF1, kKeyAltF1, ' '});
   WaitAcknowledge(h.tk(), layout, 0, "Info-Fenster");
   ASSERT_EQ(h.HelpCalls().size(), 2u);
-  EXPECT_EQ(h.HelpCalls()[0].key, kF1);
+  EXPECT_EQ(h.HelpCalls()[0].key, kKeyF1);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Info-Fenster");
-  EXPECT_EQ(h.HelpCalls()[1].key, kAltF1);
+  EXPECT_EQ(h.HelpCalls()[1].key, kKeyAltF1);
   EXPECT_EQ(layout.Column(0), 20);
   EXPECT_FALSE(h.ScriptRanOut());
 }
@@ -92,15 +90,16 @@ TEST_P(AskYesNoTest, Answers) {
 // the key hints J at column 0 and N at column 20.
 INSTANTIATE_TEST_SUITE_P(
     Keys, AskYesNoTest,
-    ::testing::Values(YesNoCase{"ReturnOnYes", {kReturn}, -1, -1, true},
+    ::testing::Values(YesNoCase{"ReturnOnYes", {kKeyReturn}, -1, -1, true},
                       YesNoCase{"LowerJ", {'j'}, -1, -1, true},
                       YesNoCase{"UpperJ", {'J'}, -1, -1, true},
                       YesNoCase{"LowerN", {'n'}, -1, -1, false},
                       YesNoCase{"UpperN", {'N'}, -1, -1, false},
-                      YesNoCase{"Esc", {kEsc}, -1, -1, false},
-                      YesNoCase{"RightThenReturn", {kRight, kReturn}, -1, -1, false},
-                      YesNoCase{"RightLeftReturn", {CursorBlock(kRight), CursorBlock(kLeft), kReturn}, -1, -1, true},
-                      YesNoCase{"TabThenReturn", {kTab, kReturn}, -1, -1, false},
+                      YesNoCase{"Esc", {kKeyEsc}, -1, -1, false},
+                      YesNoCase{"RightThenReturn", {kKeyRight, kKeyReturn}, -1, -1, false},
+                      YesNoCase{"RightLeftReturn", {CursorBlockForm(kKeyRight), CursorBlockForm(kKeyLeft), kKeyReturn},
+                          -1, -1, true},
+                      YesNoCase{"TabThenReturn", {kKeyTab, kKeyReturn}, -1, -1, false},
                       YesNoCase{"CloseBox", {}, 20, 15, false},
                       YesNoCase{"ClickNo", {}, 43, 19, false},
                       YesNoCase{"ClickYes", {}, 29, 19, true},
@@ -109,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<YesNoCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DialogTest, AskYesNoLayoutAndHelp) {
-  h.Keys({kF1, 'n'});
+  h.Keys({kKeyF1, 'n'});
   AskYesNo(h.tk(), layout, "Programm beenden ?", "Programm beenden", "Weiter machen");
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Programmende");
@@ -191,8 +190,8 @@ TEST_F(DialogTest, ConfirmOverwriteAnswers) {
     std::vector<std::uint16_t> keys;
     bool result;
   };
-  const Case cases[] = {{{kReturn}, true}, {{kEsc}, false}, {{kTab, kReturn}, false},
-                        {{kTab, kTab, kReturn}, true}, {{kF1, kReturn}, true}};
+  const Case cases[] = {{{kKeyReturn}, true}, {{kKeyEsc}, false}, {{kKeyTab, kKeyReturn}, false},
+                        {{kKeyTab, kKeyTab, kKeyReturn}, true}, {{kKeyF1, kKeyReturn}, true}};
   for (const Case& c : cases) {
     for (auto k : c.keys) h.console().PushKey(k);
     EXPECT_EQ(ConfirmOverwrite(h.tk(), layout, "ROUTE.TXT", "Datei speichern"), c.result);
@@ -222,7 +221,7 @@ TEST_P(AskFileNameTest, Answers) {
   const FileNameCase& c = GetParam();
   for (auto k : c.keys) h.console().PushKey(k);
   h.Type(c.typed);
-  h.Keys({kReturn});
+  h.Keys({kKeyReturn});
   EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", c.proposal, "Route speichern"), c.result);
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
 }
@@ -235,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"LastComponentOnly", "", {}, u8"touren/route.txt", "touren/ROUTE.TXT"},
         FileNameCase{"AbsoluteDirectoryKeepsCase", "/home/Anna/neu.txt", {}, u8"", "/home/Anna/NEU.TXT"},
         FileNameCase{"Umlauts", "", {}, u8"müll.txt", "M\x9aLL.TXT"},
-        FileNameCase{"EscWithProposal", "kwroute.txt", {kEsc}, u8"", ""},
-        FileNameCase{"ClearAndType", "alt.txt", {25}, u8"neu.txt", "NEU.TXT"}),
+        FileNameCase{"EscWithProposal", "kwroute.txt", {kKeyEsc}, u8"", ""},
+        FileNameCase{"ClearAndType", "alt.txt", {kKeyCtrlY}, u8"neu.txt", "NEU.TXT"}),
     [](const ::testing::TestParamInfo<FileNameCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DialogTest, AskFileNameButtonsAndCloseBox) {
@@ -247,7 +246,7 @@ TEST_F(DialogTest, AskFileNameButtonsAndCloseBox) {
   h.Click(11, 7);   // close box
   EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", "x.txt", "Route speichern"), "");
   EXPECT_FALSE(h.ScriptRanOut());
-  h.Keys({kF1, kReturn});
+  h.Keys({kKeyF1, kKeyReturn});
   EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", "y.txt", "Route speichern"), "Y.TXT");
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Route speichern");
@@ -270,7 +269,7 @@ TEST(DialogScreens, AskFileNameFieldStaysInsideTheWindow) {
 }
 
 TEST_F(DialogTest, ShowSaveErrorWaitsForOneEvent) {
-  h.Keys({kF1});
+  h.Keys({kKeyF1});
   ShowSaveError(h.tk());
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
   ASSERT_EQ(h.HelpCalls().size(), 1u);

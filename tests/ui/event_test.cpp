@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/toolkit_fixture.h"
 
@@ -29,9 +30,9 @@ class EventTest : public ToolkitTest {
 };
 
 TEST_F(EventTest, KeyEventsCarryTheCharByte) {
-  vc.PushKeys({'a', 0x3B00, 0x48E0, 0x4800, 13});
+  vc.PushKeys({'a', kKeyF1, kKeyUpE0, kKeyUp, kKeyReturn});
   const std::vector<std::pair<std::uint16_t, std::uint8_t>> expected = {
-      {'a', 'a'}, {0x3B00, 0}, {0x48E0, 0}, {0x4800, 0}, {13, 13}};
+      {'a', 'a'}, {kKeyF1, 0}, {kKeyUpE0, 0}, {kKeyUp, 0}, {kKeyReturn, 13}};
   for (const auto& [code, ch] : expected) {
     const Event ev = Poll();
     EXPECT_EQ(ev.kind, evKey);
@@ -124,7 +125,7 @@ TEST_F(EventTest, ClickOnAnotherWindowSwitchesWhenTheActiveOneIsSwitchable) {
   EXPECT_EQ(Cells(1, 1, 1), "╔");
   EXPECT_EQ(Cells(39, 1, 1), "┌");
   // Ctrl+Tab brings the bottom window up, so it cycles.
-  vc.PushKey(keys::kCtrlTab);
+  vc.PushKey(kKeyCtrlTab);
   ev = Poll();
   ASSERT_EQ(ev.kind, evSwitchWindow);
   EXPECT_EQ(ev.window, b);
@@ -133,10 +134,10 @@ TEST_F(EventTest, ClickOnAnotherWindowSwitchesWhenTheActiveOneIsSwitchable) {
 TEST_F(EventTest, CtrlTabInAModalWindowStaysAKey) {
   CreateWindow(tk, 2, 2, 20, 10, 15, 1, "A");
   OpenWindow(tk, 30, 2, 50, 10, 15, 1, "Modal");
-  vc.PushKey(keys::kCtrlTab);
+  vc.PushKey(kKeyCtrlTab);
   const Event ev = Poll();
   EXPECT_EQ(ev.kind, evKey);
-  EXPECT_EQ(ev.code, keys::kCtrlTab);
+  EXPECT_EQ(ev.code, kKeyCtrlTab);
 }
 
 TEST_F(EventTest, CloseBoxDisposesTheActiveWindow) {
@@ -175,7 +176,7 @@ TEST_F(EventTest, WaitEventSleepsUntilAKeyAndResolvesALoneEsc) {
   vc.PushBytes("\x1b");
   const Event ev = Wait();
   EXPECT_EQ(ev.kind, evKey);
-  EXPECT_EQ(ev.code, 27);
+  EXPECT_EQ(ev.code, kKeyEsc);
   EXPECT_GE(vc.NowMs(), 25);
   EXPECT_EQ(vc.ExhaustedWaits(), 0);
 }
@@ -201,16 +202,16 @@ TEST_F(EventTest, WaitEventKeepsAHiddenCursorHidden) {
 TEST_F(EventTest, HelpKeysGoToTheHelpHook) {
   std::vector<std::pair<std::uint16_t, std::string>> calls;
   tk.help = [&](Toolkit&, std::uint16_t key, std::string_view topic) { calls.emplace_back(key, topic); };
-  for (const std::uint16_t key : {keys::kF1, keys::kAltF1, keys::kShiftF1}) {
+  for (const std::uint16_t key : {kKeyF1, kKeyAltF1, kKeyShiftF1}) {
     Event ev = Event::Key(key);
     EXPECT_TRUE(HelpKey(tk, ev, "Eingabe"));
     EXPECT_EQ(ev.kind, evNone);
   }
-  Event other = Event::Key(keys::kF1 + 0x100);
+  Event other = Event::Key(kKeyF1 + 0x100);
   EXPECT_FALSE(HelpKey(tk, other, "Eingabe"));
   EXPECT_EQ(other.kind, evKey);
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[1].first, keys::kAltF1);
+  EXPECT_EQ(calls[1].first, kKeyAltF1);
   EXPECT_EQ(calls[2].second, "Eingabe");
 }
 
@@ -255,7 +256,7 @@ class HookTest : public EventTest {
     EventTest::SetUp();
     tk.hooks.menuKey = [this](Toolkit&, MenuBar&, Event& ev) {
       calls.push_back("menuKey");
-      if (ev.code == 0x1F00) {
+      if (ev.code == kKeyAltS) {
         ev = Event{};
         ev.kind = evMenu;
         ev.menu = 2;
@@ -268,7 +269,7 @@ class HookTest : public EventTest {
     };
     tk.hooks.controlKey = [this](Toolkit&, Control&, Event& ev) {
       calls.push_back("controlKey");
-      if (ev.code == 13) {
+      if (ev.code == kKeyReturn) {
         ev = Event{};
         ev.kind = evInputDone;
       }
@@ -303,7 +304,7 @@ TEST_F(HookTest, KeysGoToTheMenuBarThenToTheFocusedControl) {
   Window* w = CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
   w->controls = Controls();
   tk.menuBar = Bar();
-  vc.PushKeys({0x1F00, 13, 'a'});
+  vc.PushKeys({kKeyAltS, kKeyReturn, 'a'});
   Event ev = Poll();
   EXPECT_EQ(ev.kind, evMenu);
   EXPECT_EQ(ev.item, 3);
@@ -336,7 +337,7 @@ TEST_F(HookTest, AClickOnTheKeyHintRowBecomesTheHintsKey) {
   vc.Click(33, 24);
   ev = Poll();
   EXPECT_EQ(ev.kind, evKey);
-  EXPECT_EQ(ev.code, 27);
+  EXPECT_EQ(ev.code, kKeyEsc);
   EXPECT_EQ(ev.ch, 27);
   EXPECT_EQ(calls, (std::vector<std::string>{"keyHint 33"}));
   EXPECT_EQ(vc.Mouse().buttons, 0);

@@ -16,13 +16,12 @@
 #include "ui/filelist.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
+#include "ui/keys.h"
 
 namespace kw {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace keys;
-
 // A directory of files and subdirectories, removed at the end.
 class TempTree {
  public:
@@ -143,11 +142,11 @@ struct ScrollCase {
 
 TEST(FileScroll, KeysMoveTopAndSelection) {
   const ScrollCase cases[] = {
-      {30, 1, 1, 0x50E0, 1, 2},     {30, 1, 10, 0x5000, 2, 11},   {30, 21, 30, 0x50E0, 21, 30},
-      {30, 5, 5, 0x48E0, 4, 4},     {30, 1, 1, 0x4800, 1, 1},     {30, 1, 1, 0x51E0, 10, 10},
-      {30, 19, 20, 0x51E0, 21, 30}, {30, 15, 15, 0x49E0, 6, 6},   {30, 5, 7, 0x4900, 1, 1},
-      {30, 7, 9, 0x47E0, 1, 1},     {30, 1, 1, 0x4FE0, 21, 30},   {5, 1, 1, 0x4FE0, 1, 5},
-      {5, 1, 2, 0x51E0, 1, 5},      {0, 1, 1, 0x50E0, 1, 1},      {0, 1, 1, 0x4FE0, 1, 1},
+      {30, 1, 1, kKeyDownE0, 1, 2},     {30, 1, 10, kKeyDown, 2, 11},   {30, 21, 30, kKeyDownE0, 21, 30},
+      {30, 5, 5, kKeyUpE0, 4, 4},     {30, 1, 1, kKeyUp, 1, 1},     {30, 1, 1, kKeyPgDnE0, 10, 10},
+      {30, 19, 20, kKeyPgDnE0, 21, 30}, {30, 15, 15, kKeyPgUpE0, 6, 6},   {30, 5, 7, kKeyPgUp, 1, 1},
+      {30, 7, 9, kKeyHomeE0, 1, 1},     {30, 1, 1, kKeyEndE0, 21, 30},   {5, 1, 1, kKeyEndE0, 1, 5},
+      {5, 1, 2, kKeyPgDnE0, 1, 5},      {0, 1, 1, kKeyDownE0, 1, 1},      {0, 1, 1, kKeyEndE0, 1, 1},
   };
   for (const ScrollCase& c : cases) {
     FileListView v;
@@ -161,7 +160,7 @@ TEST(FileScroll, KeysMoveTopAndSelection) {
   }
   FileListView v;
   EXPECT_FALSE(ScrollFileList(v, 'a'));
-  EXPECT_FALSE(ScrollFileList(v, 0x4B00));
+  EXPECT_FALSE(ScrollFileList(v, kKeyLeft));
 }
 
 class FileListControlTest : public ::testing::Test {
@@ -210,7 +209,7 @@ TEST_F(FileListControlTest, DrawsBordersEntriesAndHighlight) {
 
 TEST_F(FileListControlTest, ReturnEntersDirectoriesAndChoosesFiles) {
   Control* fl = Add(t.Path());
-  h.Keys({kDown, kDown, kDown, kReturn});
+  h.Keys({kKeyDown, kKeyDown, kKeyDown, kKeyReturn});
   for (int i = 0; i < 3; ++i) h.NextDispatched();
   Event ev = h.Next();
   ASSERT_EQ(ev.kind, evFileDir);
@@ -218,10 +217,10 @@ TEST_F(FileListControlTest, ReturnEntersDirectoriesAndChoosesFiles) {
   DispatchEvent(h.tk(), ev);
   EXPECT_EQ(fl->path, t.Path() + "SUB/");
   EXPECT_EQ(fl->count, 1) << "only ../";
-  h.Keys({kReturn});
+  h.Keys({kKeyReturn});
   ev = h.NextDispatched();
   EXPECT_EQ(fl->path, t.Path());
-  h.Keys({kDown, kReturn});
+  h.Keys({kKeyDown, kKeyReturn});
   h.NextDispatched();
   ev = h.Next();
   ASSERT_EQ(ev.kind, evFileChosen);
@@ -235,10 +234,10 @@ TEST_F(FileListControlTest, ReturnEntersDirectoriesAndChoosesFiles) {
 
 TEST_F(FileListControlTest, EmptyListGivesNoChoiceOnReturn) {
   Add("/no/such/dir/");
-  h.Keys({kReturn, kEsc});
+  h.Keys({kKeyReturn, kKeyEsc});
   Event ev = h.Next();
   EXPECT_EQ(ev.kind, evKey);
-  EXPECT_EQ(ev.code, kReturn);
+  EXPECT_EQ(ev.code, kKeyReturn);
   ev = h.Next();
   EXPECT_EQ(ev.kind, evFileChosen);
   EXPECT_EQ(ev.flag, 1);
@@ -261,11 +260,11 @@ TEST_F(FileListControlTest, MouseSelectsChoosesAndScrolls) {
   h.Click(20, 5);  // top border
   ev = h.Next();
   EXPECT_EQ(ev.kind, evFileScroll);
-  EXPECT_EQ(ev.code, 0x48E0);
+  EXPECT_EQ(ev.code, kKeyUpE0);
   h.Click(20, 16);  // bottom border
   ev = h.Next();
   EXPECT_EQ(ev.kind, evFileScroll);
-  EXPECT_EQ(ev.code, 0x50E0);
+  EXPECT_EQ(ev.code, kKeyDownE0);
   h.Click(20, 12);  // an empty row
   EXPECT_EQ(h.Poll().kind, evNone);
 }
@@ -309,20 +308,20 @@ class FileDialogTest : public ::testing::Test {
 };
 
 TEST_F(FileDialogTest, ReturnOnAFileGivesItsFullPath) {
-  h.Keys({kDown, kReturn});
+  h.Keys({kKeyDown, kKeyReturn});
   EXPECT_EQ(Run(t.Path()), t.Path() + "KW.SPD");
   EXPECT_FALSE(h.ScriptRanOut());
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
 }
 
 TEST_F(FileDialogTest, WalksIntoASubdirectory) {
-  h.Keys({kEnd, kReturn, kReturn});  // SUB/, then X.SPD, listed before ../
+  h.Keys({kKeyEnd, kKeyReturn, kKeyReturn});  // SUB/, then X.SPD, listed before ../
   EXPECT_EQ(Run(t.Path()), t.Path() + "SUB/X.SPD");
 }
 
 TEST_F(FileDialogTest, EveryWayOutGivesEmpty) {
   const std::vector<std::vector<std::uint16_t>> scripts = {
-      {kEsc}, {kTab, kEsc}, {kTab, kReturn, kEsc}};
+      {kKeyEsc}, {kKeyTab, kKeyEsc}, {kKeyTab, kKeyReturn, kKeyEsc}};
   for (const auto& script : scripts) {
     for (auto k : script) h.console().PushKey(k);
     EXPECT_EQ(Run(t.Path()), "");
@@ -334,8 +333,8 @@ TEST_F(FileDialogTest, EveryWayOutGivesEmpty) {
 
 TEST_F(FileDialogTest, ChangingThePlaceListsItAndKeepsTheFocus) {
   // Start in SUB: the list shows X.SPD; the place list starts at the root.
-  h.Keys({kTab, kDown});
-  h.Keys({kTab, kReturn});  // back to the file list, first entry of home
+  h.Keys({kKeyTab, kKeyDown});
+  h.Keys({kKeyTab, kKeyReturn});  // back to the file list, first entry of home
   EXPECT_EQ(Run(t.Path() + "SUB"), t.Path() + "A.SPD");
   EXPECT_FALSE(h.ScriptRanOut());
 }
@@ -358,7 +357,7 @@ TEST_F(FileDialogTest, RemembersItsPosition) {
 }
 
 TEST_F(FileDialogTest, HelpKeyGoesToTheHelpHook) {
-  h.Keys({kF1, kEsc});
+  h.Keys({kKeyF1, kKeyEsc});
   Run(t.Path());
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Dateisuche");

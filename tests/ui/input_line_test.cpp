@@ -5,13 +5,11 @@
 
 #include "ui/controls.h"
 #include "ui/harness.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
 namespace {
-
-using namespace keys;
-
 constexpr int kWinX = 10;
 constexpr int kWinY = 5;
 
@@ -55,39 +53,39 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, InputEditTest,
     ::testing::Values(
         EditCase{"TypeAppends", "ab", {'c', 'd'}, "abcd", 4},
-        EditCase{"HomeThenType", "abc", {kHome, 'x'}, "xabc", 1},
-        EditCase{"CtrlAThenType", "abc", {1, 'x'}, "xabc", 1},
-        EditCase{"Backspace", "abc", {kBackspace}, "ab", 2},
-        EditCase{"BackspaceAtStart", "abc", {kHome, kBackspace}, "abc", 0},
-        EditCase{"LeftDel", "abc", {CursorBlock(kLeft), kLeft, kDel}, "ac", 1},
-        EditCase{"CtrlSCtrlG", "abc", {19, 19, 7}, "ac", 1},
-        EditCase{"RightStopsAtEnd", "abc", {kRight, 4}, "abc", 3},
-        EditCase{"EndAfterHome", "abc", {kHome, CursorBlock(kEnd)}, "abc", 3},
-        EditCase{"CtrlFAfterCtrlA", "abc", {1, 6}, "abc", 3},
-        EditCase{"CtrlYClears", "abc", {25}, "", 0},
-        EditCase{"CtrlBackspaceClears", "abc", {127}, "", 0},
-        EditCase{"CtrlLeftClears", "abc", {0x73E0}, "", 0},
-        EditCase{"CtrlRightDefault", "abc", {25, 'z', 0x74E0}, "abc", 3},
-        EditCase{"CtrlEndDefault", "abc", {25, 0x75E0}, "abc", 3},
-        EditCase{"CtrlQDeletesToEnd", "abcdef", {kHome, kRight, kRight, 17}, "ab", 2},
-        EditCase{"CtrlDelDeletesToEnd", "abcdef", {kHome, kRight, 0x93E0}, "a", 1},
-        EditCase{"OverwriteReplaces", "abc", {kIns, kHome, 'X', kIns}, "Xbc", 1},
-        EditCase{"CtrlVOverwrite", "abc", {22, 1, 'X', 'Y', 22}, "XYc", 2},
-        EditCase{"OverwriteAtEndAppends", "abc", {kIns, 'd', kIns}, "abcd", 4},
+        EditCase{"HomeThenType", "abc", {kKeyHome, 'x'}, "xabc", 1},
+        EditCase{"CtrlAThenType", "abc", {kKeyCtrlA, 'x'}, "xabc", 1},
+        EditCase{"Backspace", "abc", {kKeyBackspace}, "ab", 2},
+        EditCase{"BackspaceAtStart", "abc", {kKeyHome, kKeyBackspace}, "abc", 0},
+        EditCase{"LeftDel", "abc", {CursorBlockForm(kKeyLeft), kKeyLeft, kKeyDel}, "ac", 1},
+        EditCase{"CtrlSCtrlG", "abc", {kKeyCtrlS, kKeyCtrlS, kKeyCtrlG}, "ac", 1},
+        EditCase{"RightStopsAtEnd", "abc", {kKeyRight, kKeyCtrlD}, "abc", 3},
+        EditCase{"EndAfterHome", "abc", {kKeyHome, CursorBlockForm(kKeyEnd)}, "abc", 3},
+        EditCase{"CtrlFAfterCtrlA", "abc", {kKeyCtrlA, kKeyCtrlF}, "abc", 3},
+        EditCase{"CtrlYClears", "abc", {kKeyCtrlY}, "", 0},
+        EditCase{"CtrlBackspaceClears", "abc", {kKeyCtrlBackspace}, "", 0},
+        EditCase{"CtrlLeftClears", "abc", {kKeyCtrlLeftE0}, "", 0},
+        EditCase{"CtrlRightDefault", "abc", {kKeyCtrlY, 'z', kKeyCtrlRightE0}, "abc", 3},
+        EditCase{"CtrlEndDefault", "abc", {kKeyCtrlY, kKeyCtrlEndE0}, "abc", 3},
+        EditCase{"CtrlQDeletesToEnd", "abcdef", {kKeyHome, kKeyRight, kKeyRight, kKeyCtrlQ}, "ab", 2},
+        EditCase{"CtrlDelDeletesToEnd", "abcdef", {kKeyHome, kKeyRight, kKeyCtrlDelE0}, "a", 1},
+        EditCase{"OverwriteReplaces", "abc", {kKeyIns, kKeyHome, 'X', kKeyIns}, "Xbc", 1},
+        EditCase{"CtrlVOverwrite", "abc", {kKeyCtrlV, kKeyCtrlA, 'X', 'Y', kKeyCtrlV}, "XYc", 2},
+        EditCase{"OverwriteAtEndAppends", "abc", {kKeyIns, 'd', kKeyIns}, "abcd", 4},
         EditCase{"UmlautTyped", "", {0x84, 0x81}, "\x84\x81", 2}),
     [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
 TEST(InputLine, ReturnAndEscEndTheInput) {
   {
     InputFixture f("Bonn");
-    f.h.Keys({kReturn});
+    f.h.Keys({kKeyReturn});
     const Event ev = f.h.Next();
     EXPECT_EQ(ev.kind, evInputDone);
     EXPECT_EQ(ev.flag, 0);
   }
   {
     InputFixture f("Bonn");
-    f.h.Keys({kEsc});
+    f.h.Keys({kKeyEsc});
     Event ev = f.h.Next();
     EXPECT_EQ(ev.kind, evInputDone);
     EXPECT_EQ(ev.flag, 1);
@@ -103,11 +101,11 @@ TEST(InputLine, CtrlPThenReturnIsOfferedAsCharacter) {
   // The default charset leaves 13 out: the key reaches the window.
   {
     InputFixture f("ab");
-    f.h.Keys({16, kReturn});
+    f.h.Keys({kKeyCtrlP, kKeyReturn});
     const std::vector<Event> evs = f.h.DispatchAll();
     ASSERT_EQ(evs.size(), 1u);
     EXPECT_EQ(evs[0].kind, evKey);
-    EXPECT_EQ(evs[0].code, kReturn);
+    EXPECT_EQ(evs[0].code, kKeyReturn);
     EXPECT_EQ(f.line->text, "ab");
     EXPECT_EQ(f.h.tk().events.inputMode, 0);
   }
@@ -116,7 +114,7 @@ TEST(InputLine, CtrlPThenReturnIsOfferedAsCharacter) {
     Charset withCr = DefaultCharset();
     withCr.set(13);
     InputFixture f("ab", 20, 30, withCr);
-    f.h.Keys({16, kReturn, kReturn});
+    f.h.Keys({kKeyCtrlP, kKeyReturn, kKeyReturn});
     const Event first = f.h.NextDispatched();
     EXPECT_EQ(first.kind, evNone);  // Ctrl+P
     const Event second = f.h.NextDispatched();
@@ -128,30 +126,30 @@ TEST(InputLine, CtrlPThenReturnIsOfferedAsCharacter) {
 
 TEST(InputLine, FunctionAndAltKeysReachTheWindow) {
   InputFixture f("ab");
-  f.h.Keys({0x3C00, 0x1E00, kCtrlTab, 0x2D00});
+  f.h.Keys({kKeyF2, kKeyAltA, kKeyCtrlTab, kKeyAltX});
   const std::vector<Event> evs = f.h.DispatchAll();
   ASSERT_EQ(evs.size(), 4u);
-  EXPECT_EQ(evs[0].code, 0x3C00);
-  EXPECT_EQ(evs[1].code, 0x1E00);
-  EXPECT_EQ(evs[2].code, kCtrlTab) << "Ctrl+Tab in a modal window stays a key";
-  EXPECT_EQ(evs[3].code, 0x2D00);
+  EXPECT_EQ(evs[0].code, kKeyF2);
+  EXPECT_EQ(evs[1].code, kKeyAltA);
+  EXPECT_EQ(evs[2].code, kKeyCtrlTab) << "Ctrl+Tab in a modal window stays a key";
+  EXPECT_EQ(evs[3].code, kKeyAltX);
   for (const Event& e : evs) EXPECT_EQ(e.kind, evKey);
   EXPECT_EQ(f.line->text, "ab");
 }
 
 TEST(InputLine, FullLineSwallowsCharactersInInsertMode) {
   InputFixture f("abc", 20, 3);
-  f.h.Keys({'d', kHome, 'e'});
+  f.h.Keys({'d', kKeyHome, 'e'});
   EXPECT_TRUE(f.h.DispatchAll().empty());
   EXPECT_EQ(f.line->text, "abc");
 }
 
 TEST(InputLine, ControlCharactersOutsideTheCharsetStayKeys) {
   InputFixture f("abc");
-  f.h.Keys({2, 3});  // Ctrl+B, Ctrl+C
+  f.h.Keys({kKeyCtrlB, kKeyCtrlC});  // Ctrl+B, Ctrl+C
   const std::vector<Event> evs = f.h.DispatchAll();
   ASSERT_EQ(evs.size(), 2u);
-  EXPECT_EQ(evs[0].code, 2);
+  EXPECT_EQ(evs[0].code, kKeyCtrlB);
   EXPECT_EQ(f.line->text, "abc");
 }
 
@@ -176,7 +174,7 @@ TEST(InputLine, TypingPastTheWidthScrollsAndHomeShowsTheStart) {
   EXPECT_EQ(f.line->firstVisible, 6);
   EXPECT_EQ(f.Field(), "ghijklmno ");
   EXPECT_EQ(f.h.console().CursorColumn(), kWinX + 2 + 9);
-  f.h.Keys({kHome});
+  f.h.Keys({kKeyHome});
   f.h.DispatchAll();
   EXPECT_EQ(f.Field(), "abcdefghi ");
   EXPECT_EQ(f.h.console().CursorColumn(), kWinX + 2);
@@ -188,7 +186,7 @@ TEST(InputLine, LongInitialTextKeepsTheCursorInTheField) {
   EXPECT_EQ(f.line->cursor, 26);
   EXPECT_EQ(f.line->firstVisible, 17);
   EXPECT_EQ(f.Field(), "rstuvwxyz ");
-  f.h.Keys({kBackspace});
+  f.h.Keys({kKeyBackspace});
   f.h.DispatchAll();
   EXPECT_EQ(f.line->text, "abcdefghijklmnopqrstuvwxy");
 }
@@ -261,9 +259,9 @@ TEST(InputLine, SpecialCharacters) {
     EXPECT_EQ(ev.ch, c.out) << int(c.in);
     EXPECT_EQ(ev.code, c.out) << int(c.in);
   }
-  Event f1 = Event::Key(keys::kF1);
+  Event f1 = Event::Key(kKeyF1);
   SpecialChar(f1);
-  EXPECT_EQ(f1.code, keys::kF1);
+  EXPECT_EQ(f1.code, kKeyF1);
 }
 
 }  // namespace

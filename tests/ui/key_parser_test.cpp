@@ -1,3 +1,4 @@
+#include "ui/keys.h"
 #include "ui/terminal/key_parser.h"
 
 #include <gtest/gtest.h>
@@ -41,40 +42,45 @@ TEST_P(KeyTableTest, Decodes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyTableTest,
     ::testing::Values(
-        Row{"F1-F4 xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
-        Row{"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}},
+        Row{"F1-F4 xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS", {kKeyF1, kKeyF2, kKeyF3, kKeyF4}},
+        Row{"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5}},
         Row{"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
-            {0x3F00, 0x4000, 0x4100, 0x4200, 0x4300, 0x4400}},
-        Row{"modified F1-F4 xterm", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;2S", {0x5400, 0x5F00, 0x6A00, 0x5700}},
-        Row{"modified F1 konsole", "\x1bO2P\x1bO5P\x1bO3P", {0x5400, 0x5E00, 0x6800}},
-        Row{"modified F5-F10", "\x1b[15;2~\x1b[17;5~\x1b[21;3~\x1b[18;7~", {0x5800, 0x6300, 0x7100, 0x6E00}},
+            {kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10}},
+        Row{"modified F1-F4 xterm", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;2S", {kKeyShiftF1, kKeyCtrlF2, kKeyAltF3,
+                                                                             kKeyShiftF4}},
+        Row{"modified F1 konsole", "\x1bO2P\x1bO5P\x1bO3P", {kKeyShiftF1, kKeyCtrlF1, kKeyAltF1}},
+        Row{"modified F5-F10", "\x1b[15;2~\x1b[17;5~\x1b[21;3~\x1b[18;7~", {kKeyShiftF5, kKeyCtrlF6, kKeyAltF10,
+                                                                            kKeyAltF7}},
         Row{"Shift+F1-F10 Linux console",
             "\x1b[23~\x1b[24~\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
-            {0x5400, 0x5500, 0x5600, 0x5700, 0x5800, 0x5900, 0x5A00, 0x5B00, 0x5C00, 0x5D00}},
+            {kKeyShiftF1, kKeyShiftF2, kKeyShiftF3, kKeyShiftF4, kKeyShiftF5, kKeyShiftF6, kKeyShiftF7, kKeyShiftF8,
+             kKeyShiftF9, kKeyShiftF10}},
         Row{"arrows CSI and SS3", "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOA\x1bOB\x1bOC\x1bOD",
-            {0x48E0, 0x50E0, 0x4DE0, 0x4BE0, 0x48E0, 0x50E0, 0x4DE0, 0x4BE0}},
-        Row{"Home End xterm", "\x1b[H\x1b[F\x1bOH\x1bOF", {0x47E0, 0x4FE0, 0x47E0, 0x4FE0}},
-        Row{"Home End tmux and Linux console", "\x1b[1~\x1b[4~", {0x47E0, 0x4FE0}},
+            {kKeyUpE0, kKeyDownE0, kKeyRightE0, kKeyLeftE0, kKeyUpE0, kKeyDownE0, kKeyRightE0, kKeyLeftE0}},
+        Row{"Home End xterm", "\x1b[H\x1b[F\x1bOH\x1bOF", {kKeyHomeE0, kKeyEndE0, kKeyHomeE0, kKeyEndE0}},
+        Row{"Home End tmux and Linux console", "\x1b[1~\x1b[4~", {kKeyHomeE0, kKeyEndE0}},
         Row{"modified arrows", "\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F\x1b[1;2A\x1b[1;3B",
-            {0x73E0, 0x74E0, 0x77E0, 0x75E0, 0x48E0, 0xA000}},
-        Row{"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {0x52E0, 0x53E0, 0x49E0, 0x51E0}},
-        Row{"modified Ins Del PgUp PgDn", "\x1b[5;5~\x1b[6;5~\x1b[3;5~\x1b[2;3~", {0x84E0, 0x76E0, 0x93E0, 0xA200}},
-        Row{"Shift+Tab", "\x1b[Z", {0x0F00}},
-        Row{"Ctrl+Tab konsole and modifyOtherKeys", "\x1b[27;5;9~", {0x9400}},
-        Row{"Ctrl+Tab tmux extended keys", "\x1b[9;5u", {0x9400}},
-        Row{"Alt+letters", "\x1b" "a\x1bq\x1bz\x1bX", {0x1E00, 0x1000, 0x2C00, 0x2D00}},
-        Row{"Alt+umlauts", "\x1b\xc3\xa4\x1b\xc3\xb6\x1b\xc3\xbc", {0x2800, 0x2700, 0x1A00}},
-        Row{"Alt+# and Alt+Return", "\x1b#\x1b\r", {0x2B00, 0x1C00}},
-        Row{"Alt+Esc", "\x1b\x1b", {0x0100}},
-        Row{"Ctrl+Return", "\r\x1b[27;5;13~", {13, 10}},
-        Row{"Backspace and Ctrl+Backspace", "\x7f\x08", {8, 127}},
-        Row{"Tab Return Esc letters", "\tA\r", {9, 'A', 13}},
-        Row{"control characters", "\x01\x1a", {1, 26}},
+            {kKeyCtrlLeftE0, kKeyCtrlRightE0, kKeyCtrlHomeE0, kKeyCtrlEndE0, kKeyUpE0, kKeyAltDown}},
+        Row{"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {kKeyInsE0, kKeyDelE0, kKeyPgUpE0, kKeyPgDnE0}},
+        Row{"modified Ins Del PgUp PgDn", "\x1b[5;5~\x1b[6;5~\x1b[3;5~\x1b[2;3~", {kKeyCtrlPgUpE0, kKeyCtrlPgDnE0,
+            kKeyCtrlDelE0, kKeyAltIns}},
+        Row{"Shift+Tab", "\x1b[Z", {kKeyShiftTab}},
+        Row{"Ctrl+Tab konsole and modifyOtherKeys", "\x1b[27;5;9~", {kKeyCtrlTab}},
+        Row{"Ctrl+Tab tmux extended keys", "\x1b[9;5u", {kKeyCtrlTab}},
+        Row{"Alt+letters", "\x1b" "a\x1bq\x1bz\x1bX", {kKeyAltA, kKeyAltQ, kKeyAltZ, kKeyAltX}},
+        Row{"Alt+umlauts", "\x1b\xc3\xa4\x1b\xc3\xb6\x1b\xc3\xbc", {kKeyAltAe, kKeyAltOe, kKeyAltUe}},
+        Row{"Alt+digits", "\x1b" "1\x1b" "5\x1b" "9\x1b" "0", {kKeyAlt1, kKeyAlt5, kKeyAlt9, kKeyAlt0}},
+        Row{"Alt+# and Alt+Return", "\x1b#\x1b\r", {kKeyAltHash, kKeyAltReturn}},
+        Row{"Alt+Esc", "\x1b\x1b", {kKeyAltEsc}},
+        Row{"Ctrl+Return", "\r\x1b[27;5;13~", {kKeyReturn, kKeyCtrlReturn}},
+        Row{"Backspace and Ctrl+Backspace", "\x7f\x08", {kKeyBackspace, kKeyCtrlBackspace}},
+        Row{"Tab Return Esc letters", "\tA\r", {kKeyTab, 'A', kKeyReturn}},
+        Row{"control characters", "\x01\x1a", {kKeyCtrlA, kKeyCtrlZ}},
         Row{"typed Unicode to CP437", "\xc3\xa4\xc3\x9f\xe2\x94\x80", {0x84, 0xE1, 0xC4}},
         // A character without a CP437 code, and a glyph that would read as
         // a control key, are ignored.
         Row{"ignored characters", "\xe2\x82\xac\xe2\x98\xba" "b", {'b'}},
-        Row{"modifyOtherKeys letters", "\x1b[27;5;97~\x1b[27;3;120~\x1b[27;2;65~", {1, 0x2D00, 'A'}}));
+        Row{"modifyOtherKeys letters", "\x1b[27;5;97~\x1b[27;3;120~\x1b[27;2;65~", {kKeyCtrlA, kKeyAltX, 'A'}}));
 
 TEST(KeyParserTest, LoneEscWaitsForTheDelay) {
   KeyParser p;
@@ -87,7 +93,7 @@ TEST(KeyParserTest, LoneEscWaitsForTheDelay) {
   EXPECT_TRUE(out.empty());
   p.Decode(125, out);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].key, 27);
+  EXPECT_EQ(out[0].key, kKeyEsc);
   EXPECT_EQ(p.TimeoutMs(125), -1);
 }
 
@@ -99,7 +105,7 @@ TEST(KeyParserTest, EscFollowedInTimeIsAltKey) {
   p.Feed("k", 120);
   p.Decode(120, out);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].key, 0x2500);
+  EXPECT_EQ(out[0].key, kKeyAltK);
 }
 
 TEST(KeyParserTest, EscFollowedLateIsEscThenTheKey) {
@@ -110,7 +116,7 @@ TEST(KeyParserTest, EscFollowedLateIsEscThenTheKey) {
   p.Feed("k", 131);
   p.Decode(131, out);
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].key, 27);
+  EXPECT_EQ(out[0].key, kKeyEsc);
   EXPECT_EQ(out[1].key, 'k');
 }
 
@@ -125,7 +131,7 @@ TEST(KeyParserTest, SequenceSplitAcrossReadsIsJoined) {
   p.Feed("~", 20);
   p.Decode(20, out);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].key, 0x5800);
+  EXPECT_EQ(out[0].key, kKeyShiftF5);
 }
 
 TEST(KeyParserTest, UnfinishedAndUnknownSequencesAreDropped) {

@@ -7,23 +7,21 @@
 #include "ui/errors.h"
 #include "ui/harness.h"
 #include "ui/keyhints.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace kw {
 namespace {
-
-using namespace keys;
-
 TEST(HotkeyScanCode, LettersAndUmlauts) {
   struct Case {
     char ch;
     std::uint16_t code;
   };
-  const Case cases[] = {{'A', 0x1E00}, {'a', 0x1E00}, {'Q', 0x1000}, {'y', 0x1500}, {'Z', 0x2C00},
-                        {'S', 0x1F00}, {'K', 0x2500}, {'P', 0x1900}, {'X', 0x2D00}, {'m', 0x3200},
-                        {'\x84', 0x2800}, {'\x8E', 0x2800}, {'\x94', 0x2700}, {'\x99', 0x2700},
-                        {'\x81', 0x1A00}, {'\x9A', 0x1A00}, {'1', 0}, {' ', 0}, {'\xE1', 0}};
+  const Case cases[] = {{'A', kKeyAltA}, {'a', kKeyAltA}, {'Q', kKeyAltQ}, {'y', kKeyAltY}, {'Z', kKeyAltZ},
+                        {'S', kKeyAltS}, {'K', kKeyAltK}, {'P', kKeyAltP}, {'X', kKeyAltX}, {'m', kKeyAltM},
+                        {'\x84', kKeyAltAe}, {'\x8E', kKeyAltAe}, {'\x94', kKeyAltOe}, {'\x99', kKeyAltOe},
+                        {'\x81', kKeyAltUe}, {'\x9A', kKeyAltUe}, {'1', 0}, {' ', 0}, {'\xE1', 0}};
   for (const Case& c : cases) EXPECT_EQ(HotkeyScanCode(c.ch), c.code) << int(static_cast<unsigned char>(c.ch));
 }
 
@@ -52,9 +50,9 @@ class MenuTest : public ::testing::Test {
 };
 
 TEST_F(MenuTest, SetMenuBarLaysOutTitlesAndHotkeys) {
-  EXPECT_EQ(bar.menus[0].titleHotkey, 0x1F00);
-  EXPECT_EQ(bar.menus[1].titleHotkey, 0x2500);
-  EXPECT_EQ(bar.menus[2].titleHotkey, 0x1900);
+  EXPECT_EQ(bar.menus[0].titleHotkey, kKeyAltS);
+  EXPECT_EQ(bar.menus[1].titleHotkey, kKeyAltK);
+  EXPECT_EQ(bar.menus[2].titleHotkey, kKeyAltP);
   EXPECT_EQ(bar.menus[3].titleHotkey, -1);
   // Each menu is as wide as its longest item + 2.
   EXPECT_EQ(bar.menus[0].endColumn, 23);
@@ -75,7 +73,7 @@ TEST_F(MenuTest, SetMenuBarLaysOutTitlesAndHotkeys) {
 
 TEST_F(MenuTest, AltLetterOpensTheMenuWithItsFirstItemHighlighted) {
   // Alt+K opens "Karte", Down moves to its second item, Return takes it.
-  h.Keys({0x2500, kDown, kReturn});
+  h.Keys({kKeyAltK, kKeyDown, kKeyReturn});
   const Event ev = h.Next();
   ASSERT_EQ(ev.kind, evMenu);
   EXPECT_EQ(ev.menu, 2);
@@ -110,7 +108,7 @@ TEST(MenuOpen, HotkeyOpensWithTheFirstItemHighlighted) {
   bar.menus[0].items[0] = "~Hilfe        F1";
   bar.menus[0].items[1] = "~Programmende Alt+X";
   SetMenuBar(tk, bar);
-  con.PushKey(0x1F00);  // Alt+S, then the script runs out: Esc
+  con.PushKey(kKeyAltS);  // Alt+S, then the script runs out: Esc
   Event ev;
   PollEvent(tk, ev);
   EXPECT_EQ(ev.kind, evKey);
@@ -157,20 +155,20 @@ TEST_P(MenuLoopTest, KeysInAPullDown) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuLoopTest,
     ::testing::Values(
-        LoopCase{"EscGivesUp", {0x1F00, kEsc}, evKey, 0, 0, 0},
-        LoopCase{"F1GoesToTheWindow", {0x1F00, kF1}, evKey, 0, 0, kF1},
-        LoopCase{"LetterChoosesAtOnce", {0x1F00, 't'}, evMenu, 1, 2, 0},
-        LoopCase{"UpperCaseLetter", {0x1F00, 'P'}, evMenu, 1, 3, 0},
-        LoopCase{"DisabledItemByLetter", {0x2500, 'i'}, evMenu, 2, 3, 0},
-        LoopCase{"DownDownReturn", {0x1F00, kDown, CursorBlock(kDown), kReturn}, evMenu, 1, 3, 0},
-        LoopCase{"DownStopsAtLast", {0x1F00, kDown, kDown, kDown, kDown, kReturn}, evMenu, 1, 3, 0},
-        LoopCase{"UpStopsAtFirst", {0x1F00, kUp, kReturn}, evMenu, 1, 1, 0},
-        LoopCase{"LeftOnFirstMenu", {0x1F00, kLeft, kReturn}, evMenu, 1, 1, 0},
-        LoopCase{"RightToNext", {0x1F00, kRight, kReturn}, evMenu, 2, 1, 0},
-        LoopCase{"RightOnLastUsed", {0x1900, kRight, kReturn}, evMenu, 3, 1, 0},
-        LoopCase{"AltLetterSwitches", {0x1F00, 0x1900, kReturn}, evMenu, 3, 1, 0},
-        LoopCase{"OtherAltGoesBack", {0x1F00, kAltX}, evKey, 0, 0, kAltX},
-        LoopCase{"OtherKeyGoesBack", {0x1F00, kTab}, evKey, 0, 0, kTab}),
+        LoopCase{"EscGivesUp", {kKeyAltS, kKeyEsc}, evKey, 0, 0, 0},
+        LoopCase{"F1GoesToTheWindow", {kKeyAltS, kKeyF1}, evKey, 0, 0, kKeyF1},
+        LoopCase{"LetterChoosesAtOnce", {kKeyAltS, 't'}, evMenu, 1, 2, 0},
+        LoopCase{"UpperCaseLetter", {kKeyAltS, 'P'}, evMenu, 1, 3, 0},
+        LoopCase{"DisabledItemByLetter", {kKeyAltK, 'i'}, evMenu, 2, 3, 0},
+        LoopCase{"DownDownReturn", {kKeyAltS, kKeyDown, CursorBlockForm(kKeyDown), kKeyReturn}, evMenu, 1, 3, 0},
+        LoopCase{"DownStopsAtLast", {kKeyAltS, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyReturn}, evMenu, 1, 3, 0},
+        LoopCase{"UpStopsAtFirst", {kKeyAltS, kKeyUp, kKeyReturn}, evMenu, 1, 1, 0},
+        LoopCase{"LeftOnFirstMenu", {kKeyAltS, kKeyLeft, kKeyReturn}, evMenu, 1, 1, 0},
+        LoopCase{"RightToNext", {kKeyAltS, kKeyRight, kKeyReturn}, evMenu, 2, 1, 0},
+        LoopCase{"RightOnLastUsed", {kKeyAltP, kKeyRight, kKeyReturn}, evMenu, 3, 1, 0},
+        LoopCase{"AltLetterSwitches", {kKeyAltS, kKeyAltP, kKeyReturn}, evMenu, 3, 1, 0},
+        LoopCase{"OtherAltGoesBack", {kKeyAltS, kKeyAltX}, evKey, 0, 0, kKeyAltX},
+        LoopCase{"OtherKeyGoesBack", {kKeyAltS, kKeyTab}, evKey, 0, 0, kKeyTab}),
     [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuTest, ClickOnTitleThenOnItem) {
@@ -216,7 +214,7 @@ TEST_F(MenuTest, OpenWindowRemovesTheBarAndCloseWindowBringsItBack) {
   OpenWindow(tk(), 10, 5, 40, 10, 15, 3, "Dialog");
   EXPECT_EQ(tk().menuBar, nullptr);
   EXPECT_EQ(h.Row(0).substr(0, 8), std::string(8, ' '));
-  h.Keys({0x1F00});
+  h.Keys({kKeyAltS});
   EXPECT_EQ(h.Poll().kind, evKey) << "no menu while the modal window is open";
   CloseWindow(tk());
   EXPECT_EQ(tk().menuBar, &bar);
@@ -246,8 +244,8 @@ TEST_F(MenuTest, TooWideTitlesRaiseMinusEleven) {
 
 TEST(KeyHints, ColumnsAndClicks) {
   UiHarness h;
-  AddKeyHint(h.tk(), "F1", "Hilfe", kF1);
-  AddKeyHint(h.tk(), "Esc", "Abbruch", kEsc);
+  AddKeyHint(h.tk(), "F1", "Hilfe", kKeyF1);
+  AddKeyHint(h.tk(), "Esc", "Abbruch", kKeyEsc);
   const KeyHint* head = KeyHintListHead(h.tk());
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->column, 10);
@@ -261,7 +259,7 @@ TEST(KeyHints, ColumnsAndClicks) {
     int x;
     std::uint16_t code;
   };
-  const Case cases[] = {{0, kF1}, {9, kF1}, {10, kEsc}, {22, kEsc}, {79, kEsc}};
+  const Case cases[] = {{0, kKeyF1}, {9, kKeyF1}, {10, kKeyEsc}, {22, kKeyEsc}, {79, kKeyEsc}};
   for (const Case& c : cases) {
     h.Click(c.x, 24);
     const Event ev = h.Poll();
@@ -276,7 +274,7 @@ TEST(KeyHints, ColumnsAndClicks) {
 TEST(KeyHints, AWindowOverHintsBlanksTheRowAndClosingBringsThemBack) {
   UiHarness h;
   OpenWindow(h.tk(), 5, 5, 30, 10, 15, 3, "unten");
-  AddKeyHint(h.tk(), "F1", "Hilfe", kF1);
+  AddKeyHint(h.tk(), "F1", "Hilfe", kKeyF1);
   OpenWindow(h.tk(), 10, 7, 40, 12, 15, 3, "oben");
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
   CloseWindow(h.tk());
@@ -285,7 +283,8 @@ TEST(KeyHints, AWindowOverHintsBlanksTheRowAndClosingBringsThemBack) {
 
 TEST(KeyHints, AHintBeyondTheScreenIsKeptOffScreen) {
   UiHarness h;
-  for (int i = 0; i < 6; ++i) AddKeyHint(h.tk(), "Shift+F10", "Sehr lange Erklärung", static_cast<std::uint16_t>(0x5D00));
+  for (int i = 0; i < 6; ++i) AddKeyHint(h.tk(), "Shift+F10", "Sehr lange Erklärung",
+      static_cast<std::uint16_t>(kKeyShiftF10));
   EXPECT_EQ(h.tk().toolkitError, -12);
   EXPECT_EQ(KeyHintListHead(h.tk())->column, 80);
   EXPECT_EQ(h.console().Row(23), std::string(80, ' ')) << "nothing spills onto the row above";

@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/harness.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -21,11 +22,12 @@ namespace {
 // Keys the toolkit interprets, with the cursor-block forms and characters.
 std::uint16_t RandomKey(std::mt19937& rng) {
   static const std::uint16_t interesting[] = {
-      8,      9,      13,     27,     1,      4,      6,      7,      16,     17,     19,
-      22,     25,     127,    ' ',    'j',    'n',    'J',    'N',    0x4700, 0x47E0, 0x4800,
-      0x48E0, 0x4900, 0x49E0, 0x4B00, 0x4BE0, 0x4D00, 0x4DE0, 0x4F00, 0x4FE0, 0x5000, 0x50E0,
-      0x5100, 0x51E0, 0x5200, 0x52E0, 0x5300, 0x53E0, 0x73E0, 0x74E0, 0x75E0, 0x76E0, 0x84E0,
-      0x93E0, 0x0F00, 0x9400, 0x1F00, 0x2500, 0x3B00, 0x6800};
+      kKeyBackspace, kKeyTab, kKeyReturn, kKeyEsc, kKeyCtrlA, kKeyCtrlD, kKeyCtrlF, kKeyCtrlG, kKeyCtrlP,
+      kKeyCtrlQ, kKeyCtrlS, kKeyCtrlV, kKeyCtrlY, kKeyCtrlBackspace, ' ', 'j', 'n', 'J', 'N', kKeyHome,
+      kKeyHomeE0, kKeyUp, kKeyUpE0, kKeyPgUp, kKeyPgUpE0, kKeyLeft, kKeyLeftE0, kKeyRight, kKeyRightE0,
+      kKeyEnd, kKeyEndE0, kKeyDown, kKeyDownE0, kKeyPgDn, kKeyPgDnE0, kKeyIns, kKeyInsE0, kKeyDel, kKeyDelE0,
+      kKeyCtrlLeftE0, kKeyCtrlRightE0, kKeyCtrlEndE0, kKeyCtrlPgDnE0, kKeyCtrlPgUpE0, kKeyCtrlDelE0,
+      kKeyShiftTab, kKeyCtrlTab, kKeyAltS, kKeyAltK, kKeyF1, kKeyAltF1};
   std::uniform_int_distribution<int> pick(0, 3);
   if (pick(rng) == 0) return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 255)(rng));
   std::uniform_int_distribution<std::size_t> idx(0, std::size(interesting) - 1);

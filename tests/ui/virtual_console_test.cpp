@@ -1,3 +1,4 @@
+#include "ui/keys.h"
 #include "ui/virtual/virtual_console.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,12 @@ TEST(VirtualConsoleTest, ScreenReadsBackAsUtf8AndAttributes) {
 TEST(VirtualConsoleTest, ScriptedInputInOrder) {
   VirtualConsole vc;
   vc.PushText(u8"Aö");
-  vc.PushKey(0x3B00);
+  vc.PushKey(kKeyF1);
   vc.Click(3, 4);
   EXPECT_TRUE(vc.KeyWaiting());
   EXPECT_EQ(vc.NextKey(), 'A');
   EXPECT_EQ(vc.NextKey(), 0x94);
-  EXPECT_EQ(vc.NextKey(), 0x3B00);
+  EXPECT_EQ(vc.NextKey(), kKeyF1);
   EXPECT_FALSE(vc.KeyWaiting());
   EXPECT_TRUE(vc.MouseWaiting());
   EXPECT_EQ(vc.ReadMouse().buttons, kMouseLeft);
@@ -48,7 +49,7 @@ TEST(VirtualConsoleTest, RawBytesAreDecodedWithTheInjectedClock) {
   EXPECT_FALSE(vc.KeyWaiting());
   vc.PushBytes("x");
   EXPECT_TRUE(vc.KeyWaiting());
-  EXPECT_EQ(vc.NextKey(), 0x2D00);
+  EXPECT_EQ(vc.NextKey(), kKeyAltX);
 }
 
 TEST(VirtualConsoleTest, AnExhaustedScriptAnswersWithEscAndReleasesButtons) {
@@ -57,7 +58,7 @@ TEST(VirtualConsoleTest, AnExhaustedScriptAnswersWithEscAndReleasesButtons) {
   EXPECT_EQ(vc.ReadMouse().buttons, kMouseLeft);
   vc.Wait(-1);
   EXPECT_EQ(vc.ReadMouse().buttons, 0);
-  EXPECT_EQ(vc.NextKey(), 27);
+  EXPECT_EQ(vc.NextKey(), kKeyEsc);
   EXPECT_EQ(vc.ExhaustedWaits(), 2);
 }
 

@@ -23,26 +23,11 @@
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
+#include "ui/keys.h"
 
 namespace kw {
 
 namespace {
-
-namespace k {
-constexpr std::uint16_t kCtrlReturn = 10;
-constexpr std::uint16_t kAltReturn = 0x1C00;
-constexpr std::uint16_t kAltPadEnter = 0xA600;
-constexpr std::uint16_t kAltEsc = 0x0100;
-constexpr std::uint16_t kF4 = 0x3E00;
-constexpr std::uint16_t kF5 = 0x3F00;
-constexpr std::uint16_t kF9 = 0x4300;
-constexpr std::uint16_t kCtrlF4 = 0x6100;
-constexpr std::uint16_t kShiftF5 = 0x5800;
-constexpr std::uint16_t kAltUp = 0x9800;
-constexpr std::uint16_t kAltDown = 0xA000;
-constexpr std::uint16_t kCtrlPgUpBlock = 0x84E0;
-constexpr std::uint16_t kCtrlPgDnBlock = 0x76E0;
-}  // namespace k
 
 constexpr std::uint8_t kScreenAttr = 0x70;  // black on light grey
 constexpr std::uint8_t kDimmedAttr = 0x80;
@@ -97,9 +82,9 @@ MenuBar RouteMenuBar() {
 }
 
 void AddRouteKeyHints(Toolkit& tk) {
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "Ret", "Weiter", keys::kReturn);
-  AddKeyHint(tk, "Esc", "Neueingabe", keys::kEsc);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Ret", "Weiter", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Neueingabe", kKeyEsc);
 }
 
 class RouteScreen {
@@ -276,46 +261,46 @@ void RouteScreen::HandleEvent(Event& ev) {
   if (ev.kind != evKey) return;
   const std::uint16_t code = ev.code;
   switch (code) {
-    case keys::kReturn:
-    case k::kCtrlReturn:
-    case k::kAltReturn:
-    case k::kAltPadEnter: ContinueRoute(); return;
-    case keys::kEsc:
-    case k::kAltEsc: leave_ = true; return;
-    case keys::kAltX:
+    case kKeyReturn:
+    case kKeyCtrlReturn:
+    case kKeyAltReturn:
+    case kKeyAltPadEnter: ContinueRoute(); return;
+    case kKeyEsc:
+    case kKeyAltEsc: leave_ = true; return;
+    case kKeyAltX:
       leave_ = true;
       ctx_.quitRequested = true;
       return;
-    case keys::kF1:
+    case kKeyF1:
       if (tk_.help) tk_.help(tk_, code, "Ausgabe");
       return;
-    case keys::kAltF1:
-    case keys::kShiftF1:
+    case kKeyAltF1:
+    case kKeyShiftF1:
       if (tk_.help) tk_.help(tk_, code, "");
       return;
-    case k::kCtrlPgUpBlock: top_ = it_.displayHead; return;
-    case k::kCtrlPgDnBlock:
+    case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
+    case kKeyCtrlPgDnE0:
       top_ = it_.displayTail;
       ScrollRoute(-((r - 4) / lines));
       return;
     default: break;
   }
   // Keys of the numeric pad and of the cursor block act alike.
-  switch (keys::PadForm(code)) {
-    case keys::kDel:
+  switch (PadForm(code)) {
+    case kKeyDel:
       if (it_.JunctionEntry != nullptr) DropPartialRoute();
       return;
-    case keys::kHome: top_ = it_.displayHead; return;
-    case keys::kEnd:
+    case kKeyHome: top_ = it_.displayHead; return;
+    case kKeyEnd:
       top_ = it_.displayTail;
       ScrollRoute(-((r - 4) / lines));
       return;
-    case keys::kUp: ScrollRoute(-1); return;
-    case keys::kDown: ScrollRoute(1); return;
-    case keys::kPgUp: ScrollRoute(-((r - 4) / lines)); return;
-    case keys::kPgDn: ScrollRoute((r - 3) / lines); return;
-    case k::kAltUp: ScrollRoute(-10 / lines); return;
-    case k::kAltDown: ScrollRoute(10 / lines); return;
+    case kKeyUp: ScrollRoute(-1); return;
+    case kKeyDown: ScrollRoute(1); return;
+    case kKeyPgUp: ScrollRoute(-((r - 4) / lines)); return;
+    case kKeyPgDn: ScrollRoute((r - 3) / lines); return;
+    case kKeyAltUp: ScrollRoute(-10 / lines); return;
+    case kKeyAltDown: ScrollRoute(10 / lines); return;
     default: return;
   }
 }
@@ -325,9 +310,9 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
   const int x = layout.Column(kContinueRoutePosition);
   const int y = layout.Row(kContinueRoutePosition);
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
-  AddKeyHint(tk_, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk_, "F9", "Suche starten", k::kF9);
-  AddKeyHint(tk_, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
+  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
   SetColors(tk_, 14, 1);
   WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(it_.tripStart).str());
   const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(it_.routeTail->place).str() + ": ";
@@ -365,24 +350,24 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
     bool searchRequested = false;
     if (ev.kind == evKey) {
       switch (ev.code) {
-        case keys::kReturn: SetFocus(tk_, pause); break;
+        case kKeyReturn: SetFocus(tk_, pause); break;
         case kKeyCtrlO: mode = SetInputMode(tk_, kInputModePlaceKey); break;
         case kKeyCtrlU: mode = SetInputMode(tk_, kInputModeSpecialChar); break;
-        case keys::kEsc: done = true; break;
-        case keys::kF1:
+        case kKeyEsc: done = true; break;
+        case kKeyF1:
           if (tk_.help) tk_.help(tk_, ev.code, "Weiterfahren");
           break;
-        case keys::kAltF1:
-        case keys::kShiftF1:
+        case kKeyAltF1:
+        case kKeyShiftF1:
           if (tk_.help) tk_.help(tk_, ev.code, "");
           break;
         // The location index and the search options open from here once
         // they exist.
-        case k::kF4:
-        case k::kCtrlF4:
-        case k::kF5:
-        case k::kShiftF5: break;
-        case k::kF9: searchRequested = true; break;
+        case kKeyF4:
+        case kKeyCtrlF4:
+        case kKeyF5:
+        case kKeyShiftF5: break;
+        case kKeyF9: searchRequested = true; break;
         default:
           mode = SetInputMode(tk_, kInputModeNormal);
           DispatchEvent(tk_, ev);

@@ -7,6 +7,7 @@
 #include "text/text.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -45,13 +46,13 @@ bool RouteProgressWindow::CancelRequested() {
   Event ev;
   PollEvent(tk_, ev);
   if (ev.kind != evKey) return false;
-  if (ev.code == keys::kEsc) {
+  if (ev.code == kKeyEsc) {
     // Twelve blanks centred over the hint.
     Centred(tk_, kHintRow, std::string(12, ' '));
     return true;
   }
-  if (ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung");
-  if (ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  if (ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung");
+  if (ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
   return false;
 }
 
@@ -64,8 +65,8 @@ void RouteProgressWindow::DestinationUnreachable(PlaceId) {
   ShowMessage(tk_, kMessageError, "Ort ist nicht erreichbar");
   Event ev;
   GetEvent(tk_, ev);
-  if (ev.kind == evKey && ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar");
-  if (ev.kind == evKey && ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  if (ev.kind == evKey && ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar");
+  if (ev.kind == evKey && ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
   CloseWindow(tk_);
 }
 

@@ -18,8 +18,6 @@ inline constexpr std::uint8_t kInputModeNormal = 0;
 inline constexpr std::uint8_t kInputModeSpecialChar = 10;
 inline constexpr std::uint8_t kInputModePlaceKey = 11;
 
-inline constexpr std::uint16_t kKeyCtrlO = 15;
-inline constexpr std::uint16_t kKeyCtrlU = 21;
 
 // Draws the mark of the mode (a blank for 0, the character 145 for 10, "O"
 // for 11; white on blue) and gives the mode back.

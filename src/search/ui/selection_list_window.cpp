@@ -9,14 +9,13 @@
 #include "ui/errors.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
 
 namespace {
 
-constexpr std::uint16_t kKeyF4 = 0x3E00;
-constexpr std::uint16_t kKeyF5 = 0x3F00;
 
 std::string FoundTitle(std::size_t count) {
   return "Es wurden " + LongToStr(static_cast<std::int32_t>(count)) + " Orte gefunden:";
@@ -51,9 +50,9 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   const int x = sel.layout.Column(kRestrictionPosition);
   const int y = sel.layout.Row(kRestrictionPosition);
   OpenWindow(tk, x, y, x + 50, y + 5, 15, 3, u8"Ortsauswahl einschränken"_cp);
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "Return", u8"Einschränken"_cp, keys::kReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", u8"Einschränken"_cp, kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
 
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   Control box = CheckBoxTemplate();
@@ -78,21 +77,21 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
     }
     if (ev.kind == evCloseBox) break;
     if (ev.kind == evKey) {
-      if (ev.code == keys::kF1) {
+      if (ev.code == kKeyF1) {
         if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp);
         continue;
       }
-      if (ev.code == keys::kAltF1) {
+      if (ev.code == kKeyAltF1) {
         if (tk.help) tk.help(tk, ev.code, "");
         continue;
       }
       // The search options open from here once they exist.
       if (ev.code == kKeyF5) continue;
-      if (ev.code == keys::kReturn) {
+      if (ev.code == kKeyReturn) {
         accepted = true;
         break;
       }
-      if (ev.code == keys::kEsc) break;
+      if (ev.code == kKeyEsc) break;
     }
     DispatchEvent(tk, ev);
   }
@@ -120,10 +119,10 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   EnableScrollArrows(tk);
   OpenWindow(tk, x, r - 2 - h, x + 45, r - 2, 15, 3, "");
   DisableScrollArrows(tk);
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "Return", "Auswahl", keys::kReturn);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", "Auswahl", kKeyReturn);
   AddKeyHint(tk, "F4", u8"einschränken"_cp, kKeyF4);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   SetColors(tk, 15, 3);
   WriteTitle(tk, AreSubstituteProposals(table) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table.count));
   ShowCandidateList(tk, sel, table);
@@ -145,11 +144,11 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
         listPresent = true;
         continue;
       }
-      if (ev.code == keys::kF1) {
+      if (ev.code == kKeyF1) {
         if (tk.help) tk.help(tk, ev.code, "Ortsliste");
         continue;
       }
-      if (ev.code == keys::kAltF1) {
+      if (ev.code == kKeyAltF1) {
         if (tk.help) tk.help(tk, ev.code, "");
         continue;
       }
@@ -164,7 +163,7 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
     }
     if (ev.kind == evCloseBox) break;
     if (ev.kind == evScrollArrow) {
-      const std::uint16_t code = ev.flag == 0 ? keys::CursorBlock(keys::kPgUp) : keys::CursorBlock(keys::kPgDn);
+      const std::uint16_t code = ev.flag == 0 ? CursorBlockForm(kKeyPgUp) : CursorBlockForm(kKeyPgDn);
       ev = Event::Key(code);
       ev.kind = evListScroll;
     }

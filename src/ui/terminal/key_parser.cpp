@@ -5,6 +5,7 @@
 
 #include "text/cp437.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw {
 
@@ -15,45 +16,35 @@ constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
 
-// PC scan codes of the letter keys A..Z.
-constexpr std::array<std::uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-
 struct CursorCodes {
   std::uint8_t scan;
   std::uint16_t ctrl;
   std::uint16_t alt;
 };
 constexpr std::array<CursorCodes, 10> kCursor = {{
-    {0x47, 0x77E0, 0x9700},  // Home
-    {0x48, 0x8DE0, 0x9800},  // Up
-    {0x49, 0x84E0, 0x9900},  // PgUp
-    {0x4B, 0x73E0, 0x9B00},  // Left
-    {0x4D, 0x74E0, 0x9D00},  // Right
-    {0x4F, 0x75E0, 0x9F00},  // End
-    {0x50, 0x91E0, 0xA000},  // Down
-    {0x51, 0x76E0, 0xA100},  // PgDn
-    {0x52, 0x92E0, 0xA200},  // Ins
-    {0x53, 0x93E0, 0xA300},  // Del
+    {0x47, kKeyCtrlHomeE0, kKeyAltHome},    // Home
+    {0x48, kKeyCtrlUpE0, kKeyAltUp},        // Up
+    {0x49, kKeyCtrlPgUpE0, kKeyAltPgUp},    // PgUp
+    {0x4B, kKeyCtrlLeftE0, kKeyAltLeft},    // Left
+    {0x4D, kKeyCtrlRightE0, kKeyAltRight},  // Right
+    {0x4F, kKeyCtrlEndE0, kKeyAltEnd},      // End
+    {0x50, kKeyCtrlDownE0, kKeyAltDown},    // Down
+    {0x51, kKeyCtrlPgDnE0, kKeyAltPgDn},    // PgDn
+    {0x52, kKeyCtrlInsE0, kKeyAltIns},      // Ins
+    {0x53, kKeyCtrlDelE0, kKeyAltDel},      // Del
 }};
 }  // namespace
 
 std::uint16_t AltKey(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint16_t>(kLetterScan[c - 'a'] << 8);
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint16_t>(kLetterScan[c - 'A'] << 8);
-  if (c >= '1' && c <= '9') return static_cast<std::uint16_t>((0x78 + (c - '1')) << 8);
+  if (const std::uint16_t letter = AltLetterKey(c); letter != 0) return letter;
+  if (c >= '1' && c <= '9') return static_cast<std::uint16_t>(kKeyAlt1 + (c - '1') * 0x100);
   switch (c) {
-    case '0': return 0x8100;
-    case 0x84: case 0x8E: return 0x2800;  // ä Ä
-    case 0x94: case 0x99: return 0x2700;  // ö Ö
-    case 0x81: case 0x9A: return 0x1A00;  // ü Ü
-    case '#': return 0x2B00;
-    case 13: return 0x1C00;
-    case 27: return 0x0100;
-    case 9: return 0xA500;
-    case 8: case 127: return 0x0E00;
+    case '0': return kKeyAlt0;
+    case '#': return kKeyAltHash;
+    case kKeyReturn: return kKeyAltReturn;
+    case kKeyEsc: return kKeyAltEsc;
+    case kKeyTab: return kKeyAltTab;
+    case kKeyBackspace: case kKeyCtrlBackspace: return kKeyAltBackspace;
     default: return 0;
   }
 }
@@ -141,9 +132,9 @@ std::size_t TypedChar(std::string_view s, bool flush, std::optional<unsigned cha
 // A plain key as the PC reports a byte from the terminal.
 void PlainByte(std::vector<ConsoleInput>& out, unsigned char b) {
   switch (b) {
-    case 0x7F: Key(out, 8); return;     // the terminal's Backspace
-    case 0x08: Key(out, 127); return;   // Ctrl+Backspace (also Ctrl+H)
-    case 0x00: return;                  // Ctrl+Space has no PC code
+    case 0x7F: Key(out, kKeyBackspace); return;      // the terminal's Backspace
+    case 0x08: Key(out, kKeyCtrlBackspace); return;  // Ctrl+Backspace (also Ctrl+H)
+    case 0x00: return;                               // Ctrl+Space has no PC code
     default: Key(out, b); return;
   }
 }
@@ -156,16 +147,16 @@ void ModifiedChar(std::vector<ConsoleInput>& out, long c, int mods) {
   const bool shift = (mods & kModShift) != 0;
   switch (c) {
     case 9:
-      Key(out, ctrl ? keys::kCtrlTab : alt ? 0xA500 : shift ? keys::kShiftTab : 9);
+      Key(out, ctrl ? kKeyCtrlTab : alt ? kKeyAltTab : shift ? kKeyShiftTab : kKeyTab);
       return;
     case 13:
-      Key(out, alt ? 0x1C00 : ctrl ? 10 : 13);
+      Key(out, alt ? kKeyAltReturn : ctrl ? kKeyCtrlReturn : kKeyReturn);
       return;
     case 27:
-      Key(out, alt ? 0x0100 : 27);
+      Key(out, alt ? kKeyAltEsc : kKeyEsc);
       return;
     case 8: case 127:
-      Key(out, alt ? 0x0E00 : ctrl ? 127 : 8);
+      Key(out, alt ? kKeyAltBackspace : ctrl ? kKeyCtrlBackspace : kKeyBackspace);
       return;
     default:
       break;
@@ -220,7 +211,7 @@ void LetterKey(std::vector<ConsoleInput>& out, char final, int mods) {
     case 'H': Key(out, CursorKey(0x47, mods)); return;
     case 'F': Key(out, CursorKey(0x4F, mods)); return;
     case 'P': case 'Q': case 'R': case 'S': Key(out, FunctionKey(final - 'P' + 1, mods)); return;
-    case 'Z': Key(out, keys::kShiftTab); return;
+    case 'Z': Key(out, kKeyShiftTab); return;
     default: return;
   }
 }
@@ -269,7 +260,7 @@ std::size_t KeyParser::DecodeOne(std::string_view s, bool flush, std::vector<Con
 std::size_t KeyParser::DecodeEscape(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
   if (s.size() == 1) {
     if (!flush) return 0;
-    Key(out, 27);
+    Key(out, kKeyEsc);
     return 1;
   }
   const auto b1 = static_cast<unsigned char>(s[1]);
@@ -279,10 +270,10 @@ std::size_t KeyParser::DecodeEscape(std::string_view s, bool flush, std::vector<
     // Esc Esc is Alt+Esc, unless the second Esc starts a sequence.
     if (s.size() == 2 && !flush) return 0;
     if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
-      Key(out, 27);
+      Key(out, kKeyEsc);
       return 1;
     }
-    Key(out, 0x0100);
+    Key(out, kKeyAltEsc);
     return 2;
   }
   if (b1 < 0x20 || b1 == 0x7F) {
@@ -291,7 +282,7 @@ std::size_t KeyParser::DecodeEscape(std::string_view s, bool flush, std::vector<
       Key(out, alt);
       return 2;
     }
-    Key(out, 27);
+    Key(out, kKeyEsc);
     return 1;
   }
   std::optional<unsigned char> c;

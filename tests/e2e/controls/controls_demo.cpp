@@ -14,6 +14,7 @@
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/terminal/terminal_console.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ void Status(Toolkit& tk, int row, const std::string& text) {
 
 std::string AskName(Toolkit& tk, const std::string& proposal) {
   OpenWindow(tk, 10, 6, 60, 10, 15, 3, "Eingabe");
-  AddKeyHint(tk, "Return", "Fertig", keys::kReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "Return", "Fertig", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   GotoXY(tk, 1, 1);
   WriteText(tk, "Ort: ");
   SetColors(tk, 14, 1);
@@ -68,7 +69,7 @@ std::string RunDemo(Console& console) {
   bar.menus[1].title = "~Hilfe";
   bar.menus[1].items[0] = "~Info";
   SetMenuBar(tk, bar);
-  AddKeyHint(tk, "Alt+X", "Ende", keys::kAltX);
+  AddKeyHint(tk, "Alt+X", "Ende", kKeyAltX);
   Status(tk, 3, "Bereit");
 
   std::string name = "Bonn";
@@ -90,7 +91,7 @@ std::string RunDemo(Console& console) {
         GetEvent(tk, wait);
         CloseWindow(tk);
       }
-    } else if (ev.kind == evKey && ev.code == keys::kAltX) {
+    } else if (ev.kind == evKey && ev.code == kKeyAltX) {
       quit = true;
     } else {
       DispatchEvent(tk, ev);

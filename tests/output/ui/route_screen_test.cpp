@@ -14,13 +14,11 @@
 #include "tools/kwroute/kwroute.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 namespace {
 
-constexpr std::uint16_t kF9 = 0x4300;
-constexpr std::uint16_t kAltUp = 0x9800;
-constexpr std::uint16_t kAltDown = 0xA000;
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -113,7 +111,7 @@ class RouteScreenTest : public ScreenTest {
 
 TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   UseChain();
-  h.Keys({keys::kF1, keys::kEsc});
+  h.Keys({kKeyF1, kKeyEsc});
   Show(1, 5);
   ASSERT_EQ(snaps.size(), 1u);
   const Snapshot& s = snaps[0];
@@ -136,17 +134,17 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
 
 TEST_F(RouteScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
   UseChain();
-  h.Keys({keys::kPgDn, keys::kF1});
+  h.Keys({kKeyPgDn, kKeyF1});
   // F4, F5, P, p, F2, F10, F7, Shift+F7, Shift+F8, Shift+F5, Alt+P; Del in
   // both forms before any continuation; plain Ctrl+PgUp and Ctrl+PgDn.
-  h.Keys({0x3E00, 0x3F00, 'P', 'p', 0x3C00, 0x4400, 0x4100, 0x5A00, 0x5B00, 0x5800, 0x1900, keys::kDel,
-          keys::CursorBlock(keys::kDel), 0x8400, 0x7600});
+  h.Keys({kKeyF4, kKeyF5, 'P', 'p', kKeyF2, kKeyF10, kKeyF7, kKeyShiftF7, kKeyShiftF8, kKeyShiftF5, kKeyAltP, kKeyDel,
+          CursorBlockForm(kKeyDel), kKeyCtrlPgUp, kKeyCtrlPgDn});
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+S, Alt+T, Alt+O), which a letter does even for a disabled item.
-  h.Keys({0x1F00, 'd', 0x1F00, 's', 0x1F00, 'i', 0x1F00, 't'});
-  h.Keys({0x1400, 't', 0x1400, 'k'});
-  h.Keys({0x1800, 'a', 0x1800, 'p', 0x1800, 0x81, 0x1800, 'k', 0x1800, 'z', 0x1800, 'd'});
-  h.Keys({keys::kF1, keys::kEsc});
+  h.Keys({kKeyAltS, 'd', kKeyAltS, 's', kKeyAltS, 'i', kKeyAltS, 't'});
+  h.Keys({kKeyAltT, 't', kKeyAltT, 'k'});
+  h.Keys({kKeyAltO, 'a', kKeyAltO, 'p', kKeyAltO, 0x81, kKeyAltO, 'k', kKeyAltO, 'z', kKeyAltO, 'd'});
+  h.Keys({kKeyF1, kKeyEsc});
   Show(1, 60);
   ASSERT_EQ(snaps.size(), 2u) << "no other window asked for help";
   EXPECT_EQ(TopName(snaps[0]), "Ort 22");
@@ -159,10 +157,10 @@ TEST_F(RouteScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
 
 TEST_F(RouteScreenTest, ScrollsByKeys) {
   UseChain();
-  h.Keys({keys::kF1, keys::kPgDn, keys::kF1, keys::kPgDn, keys::kF1, keys::kHome, keys::kF1, keys::kEnd, keys::kF1,
-          keys::kPgUp, keys::kF1, kAltUp, keys::kF1, kAltDown, keys::kF1, keys::kUp, keys::kF1,
-          keys::CursorBlock(keys::kDown), keys::kF1, 0x84E0, keys::kF1, 0x76E0, keys::kF1, 0x8400, keys::kF1,
-          keys::kEsc});
+  h.Keys({kKeyF1, kKeyPgDn, kKeyF1, kKeyPgDn, kKeyF1, kKeyHome, kKeyF1, kKeyEnd, kKeyF1,
+          kKeyPgUp, kKeyF1, kKeyAltUp, kKeyF1, kKeyAltDown, kKeyF1, kKeyUp, kKeyF1,
+          CursorBlockForm(kKeyDown), kKeyF1, kKeyCtrlPgUpE0, kKeyF1, kKeyCtrlPgDnE0, kKeyF1, kKeyCtrlPgUp, kKeyF1,
+          kKeyEsc});
   Show(1, 60);
   ASSERT_EQ(snaps.size(), 13u);
   const std::vector<std::string> tops = {"Ort 01", "Ort 22", "Ort 40", "Ort 01", "Ort 40", "Ort 20", "Ort 10",
@@ -186,7 +184,7 @@ TEST_F(RouteScreenTest, ScrollsByKeys) {
 TEST_F(RouteScreenTest, TwoRowsPerEntryHalveTheSteps) {
   UseChain();
   state->settings.columns = ColumnLayout2;
-  h.Keys({keys::kF1, keys::kPgDn, keys::kF1, kAltDown, keys::kF1, keys::kDown, keys::kF1, keys::kEsc});
+  h.Keys({kKeyF1, kKeyPgDn, kKeyF1, kKeyAltDown, kKeyF1, kKeyDown, kKeyF1, kKeyEsc});
   Show(1, 60);
   ASSERT_EQ(snaps.size(), 4u);
   // The place in bold (white) from column 1; the second row of an entry
@@ -207,7 +205,7 @@ TEST_F(RouteScreenTest, ScrollsByMouseOnTheArrowRows) {
   Then([this] { h.Click(10, 1); });
   // The right button alone does nothing.
   Then([this] { h.Click(10, 1, kMouseRight); });
-  Then([this] { h.Keys({keys::kEsc}); });
+  Then([this] { h.Keys({kKeyEsc}); });
   Show(1, 60);
   ASSERT_GE(snaps.size(), 4u);
   EXPECT_EQ(TopName(snaps[0]), "Ort 22");
@@ -220,10 +218,10 @@ TEST_F(RouteScreenTest, TheMouseContinuesThroughTheMenuAndTheKeyHint) {
   UseChain();
   // "Strecke" by a click on its title, "Weiter fahren" (row 3) by a click.
   h.Click(23, 0).Click(25, 3);
-  Then([this] { h.Keys({keys::kEsc}); });
+  Then([this] { h.Keys({kKeyEsc}); });
   // The hint "Ret Weiter" on the bottom row.
   Then([this] { h.Click(13, 24); });
-  Then([this] { h.Keys({keys::kEsc, keys::kF1, keys::kEsc}); });
+  Then([this] { h.Keys({kKeyEsc, kKeyF1, kKeyEsc}); });
   Show(1, 5);
   ASSERT_EQ(snaps.size(), 4u);
   EXPECT_EQ(snaps[0].topic, "Weiterfahren");
@@ -236,10 +234,10 @@ TEST_F(RouteScreenTest, TheMouseContinuesThroughTheMenuAndTheKeyHint) {
 TEST_F(RouteScreenTest, TheContinuationWindowReopensWhereItWasDragged) {
   UseChain();
   // Dragged by its top frame two rows up and a few columns to the right.
-  h.Keys({keys::kReturn});
+  h.Keys({kKeyReturn});
   Then([this] { h.console().Drag(40, 7, 45, 5); });
-  Then([this] { h.Keys({keys::kEsc, keys::kReturn}); });
-  Then([this] { h.Keys({keys::kEsc, keys::kEsc}); });
+  Then([this] { h.Keys({kKeyEsc, kKeyReturn}); });
+  Then([this] { h.Keys({kKeyEsc, kKeyEsc}); });
   Show(1, 5);
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_NE(snaps[0].Row(7).find(" Strecke fortsetzen "), std::string::npos);
@@ -260,7 +258,7 @@ TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {
   LoadBundledMap();
   const std::vector<std::string> expected = KwrouteLines({"Hamburg", "Muenchen"});
   ASSERT_GE(expected.size(), 5u);
-  h.Keys({keys::kF1, keys::kEsc});
+  h.Keys({kKeyF1, kKeyEsc});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_EQ(ScreenLines(snaps[0], expected.size()), expected);
@@ -274,9 +272,9 @@ TEST_F(RouteScreenTest, AFailedContinuationLeavesTheRouteAsItWas) {
   state->settings.output.compressPlaces = false;
   // Zell cannot be reached: the message waits for one event (the F1 the
   // empty script gives), then the route is shown again, unchanged.
-  h.Keys({keys::kF1, keys::kReturn}).Type(u8"Zell").Keys({kF9});
-  Then([this] { h.Keys({keys::kF1}); });
-  Then([this] { h.Keys({keys::kEsc}); });
+  h.Keys({kKeyF1, kKeyReturn}).Type(u8"Zell").Keys({kKeyF9});
+  Then([this] { h.Keys({kKeyF1}); });
+  Then([this] { h.Keys({kKeyEsc}); });
   Show(1, 5);
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(snaps[1].topic, "Ort nicht erreichbar");
@@ -292,7 +290,7 @@ class ContinueTest : public RouteScreenTest {
 };
 
 TEST_F(ContinueTest, TheDialogOverTheDimmedItinerary) {
-  h.Keys({keys::kReturn, keys::kF1, keys::kEsc, keys::kF1, keys::kEsc});
+  h.Keys({kKeyReturn, kKeyF1, kKeyEsc, kKeyF1, kKeyEsc});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 2u);
   const Snapshot& d = snaps[0];
@@ -333,12 +331,12 @@ TEST_P(ContinueWithPause, AppendsTheLegAndThePause) {
   ASSERT_LE(expected.size(), 22u);
   // Return opens the dialog with the focus on the destination; Tab goes on
   // to the pause.
-  h.Keys({keys::kReturn}).Type(u8"Salzburg").Keys({keys::kTab});
+  h.Keys({kKeyReturn}).Type(u8"Salzburg").Keys({kKeyTab});
   for (char ch : c.minutes) h.Keys({static_cast<std::uint16_t>(ch)});
   // Keys waiting during a search belong to the search: what follows F9 is
   // fed in once the screen waits again.
-  h.Keys({kF9});
-  Then([this] { h.Keys({keys::kEsc}); });
+  h.Keys({kKeyF9});
+  Then([this] { h.Keys({kKeyEsc}); });
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 1u);
   const Snapshot& s = snaps[0];
@@ -357,10 +355,10 @@ INSTANTIATE_TEST_SUITE_P(Pauses, ContinueWithPause,
 
 TEST_F(ContinueTest, DelDropsTheContinuationAgain) {
   const std::vector<std::string> first = KwrouteLines({"Hamburg", "Muenchen"});
-  h.Keys({keys::kDel, keys::kF1});  // nothing to drop yet: no dialog
-  h.Keys({keys::kReturn}).Type(u8"Salzburg").Keys({kF9});
-  Then([this] { h.Keys({keys::kDel, keys::kF1, keys::kEsc, keys::kF1, keys::CursorBlock(keys::kDel), keys::kF1,
-                        keys::kEsc}); });
+  h.Keys({kKeyDel, kKeyF1});  // nothing to drop yet: no dialog
+  h.Keys({kKeyReturn}).Type(u8"Salzburg").Keys({kKeyF9});
+  Then([this] { h.Keys({kKeyDel, kKeyF1, kKeyEsc, kKeyF1, CursorBlockForm(kKeyDel), kKeyF1,
+                        kKeyEsc}); });
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 5u);
   EXPECT_EQ(snaps[0].topic, "Ausgabe");
@@ -380,8 +378,8 @@ TEST_F(ContinueTest, DelDropsTheContinuationAgain) {
 
 TEST_F(ContinueTest, TheSameDestinationAgainSearchesNothing) {
   const std::vector<std::string> first = KwrouteLines({"Hamburg", "Muenchen"});
-  h.Keys({keys::kReturn}).Type(u8"Muenchen").Keys({keys::kTab}).Type(u8"30").Keys({kF9});
-  Then([this] { h.Keys({keys::kEsc}); });
+  h.Keys({kKeyReturn}).Type(u8"Muenchen").Keys({kKeyTab}).Type(u8"30").Keys({kKeyF9});
+  Then([this] { h.Keys({kKeyEsc}); });
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_EQ(ScreenLines(snaps[0], first.size()), first);
@@ -389,8 +387,8 @@ TEST_F(ContinueTest, TheSameDestinationAgainSearchesNothing) {
 }
 
 TEST_F(ContinueTest, AnUnknownDestinationKeepsTheDialog) {
-  h.Keys({keys::kReturn}).Type(u8"Xqxqxq").Keys({kF9, keys::kF1, keys::kEsc, keys::kF1, keys::kEsc, keys::kF1,
-                                                  keys::kEsc});
+  h.Keys({kKeyReturn}).Type(u8"Xqxqxq").Keys({kKeyF9, kKeyF1, kKeyEsc, kKeyF1, kKeyEsc, kKeyF1,
+                                                  kKeyEsc});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(snaps[0].topic, "Suchoptionen");
@@ -400,7 +398,7 @@ TEST_F(ContinueTest, AnUnknownDestinationKeepsTheDialog) {
 }
 
 TEST_F(ContinueTest, AltXAsksAndNoShowsTheRouteAgain) {
-  h.Keys({keys::kAltX, keys::kF1, 'n', keys::kF1, keys::kAltX, 'j'});
+  h.Keys({kKeyAltX, kKeyF1, 'n', kKeyF1, kKeyAltX, 'j'});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_TRUE(snaps[0].Shows("Programm beenden ?"));
@@ -411,7 +409,7 @@ TEST_F(ContinueTest, AltXAsksAndNoShowsTheRouteAgain) {
 }
 
 TEST_F(ContinueTest, EscLeavesForANewRoute) {
-  h.Keys({keys::kEsc});
+  h.Keys({kKeyEsc});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   EXPECT_FALSE(state->quitRequested);
   EXPECT_FALSE(h.ScriptRanOut());

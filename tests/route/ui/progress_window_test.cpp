@@ -5,6 +5,7 @@
 #include "route/ui/progress_window.h"
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 namespace {
@@ -27,7 +28,7 @@ class ProgressWindowTest : public ScreenTest {
 
 TEST_F(ProgressWindowTest, ShowsBothPlacesTheHintAndTheCostReached) {
   // The first key is dropped by the search; the second, F1, is its help key.
-  h.Keys({'x', keys::kF1});
+  h.Keys({'x', kKeyF1});
   EXPECT_TRUE(Search(1, 3));
   ASSERT_EQ(snaps.size(), 1u);
   const Snapshot& s = snaps[0];
@@ -47,7 +48,7 @@ TEST_F(ProgressWindowTest, ShowsBothPlacesTheHintAndTheCostReached) {
 }
 
 TEST_F(ProgressWindowTest, EscCancelsAndTheSameSearchResumes) {
-  h.Keys({keys::kEsc});
+  h.Keys({kKeyEsc});
   EXPECT_FALSE(Search(1, 3));
   EXPECT_EQ(state->route.lastSearch.start, 1);
   // Cancelled after its first step: the start is settled, Köln is not.

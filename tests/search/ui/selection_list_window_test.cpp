@@ -9,6 +9,7 @@
 #include "search/ui/selection_list_window.h"
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 
 namespace kw::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(SelectionListTest, AnExactNameNeedsNoList) {
 TEST_F(SelectionListTest, ListsTheCandidatesUnderTheirCount) {
   const std::vector<std::string> expected = Candidates("bad");
   ASSERT_GE(expected.size(), 6u);
-  h.Keys({keys::kF1, keys::kDown, keys::kReturn});
+  h.Keys({kKeyF1, kKeyDown, kKeyReturn});
   const int chosen = Select("bad");
   ASSERT_EQ(snaps.size(), 1u);
   const Snapshot& s = snaps[0];
@@ -106,7 +107,7 @@ TEST_F(SelectionListTest, AClickOnTheSelectedEntryChoosesIt) {
 }
 
 TEST_F(SelectionListTest, EscAndTheCloseBoxLeaveWithoutAPlace) {
-  h.Keys({keys::kEsc});
+  h.Keys({kKeyEsc});
   EXPECT_EQ(Select("bad"), -1);
   const int top = 22 - static_cast<int>(Candidates("bad").size());
   h.Click(32, top - 1);
@@ -118,7 +119,7 @@ TEST_F(SelectionListTest, SubstituteProposalsAreTitledSo) {
   bool substitutes = false;
   const std::vector<std::string> expected = Candidates("bxd emz", &substitutes);
   ASSERT_TRUE(substitutes);
-  h.Keys({keys::kF1, keys::kEsc});
+  h.Keys({kKeyF1, kKeyEsc});
   EXPECT_EQ(Select("bxd emz"), -1);
   ASSERT_EQ(snaps.size(), 1u);
   const int top = 22 - static_cast<int>(expected.size());
@@ -127,7 +128,7 @@ TEST_F(SelectionListTest, SubstituteProposalsAreTitledSo) {
 
 TEST_F(SelectionListTest, RestrictingKeepsWhatMatches) {
   const std::vector<std::string> all = Candidates("bad");
-  h.Keys({0x3E00, keys::kF1}).Type(u8"ems").Keys({keys::kReturn, keys::kF1, keys::kEsc});
+  h.Keys({kKeyF4, kKeyF1}).Type(u8"ems").Keys({kKeyReturn, kKeyF1, kKeyEsc});
   EXPECT_EQ(Select("bad"), -1);
   ASSERT_EQ(snaps.size(), 2u);
   // The restriction window at (10, 15) .. (60, 20).
@@ -157,7 +158,7 @@ TEST_F(SelectionListTest, RestrictingKeepsWhatMatches) {
 TEST_F(SelectionListTest, RestrictingWithTheBoxCheckedDeletesWhatMatches) {
   const std::vector<std::string> all = Candidates("bad");
   // Tab to the check box, space checks it, Return there accepts.
-  h.Keys({0x3E00}).Type(u8"ems").Keys({keys::kTab, ' ', keys::kReturn, keys::kF1, keys::kEsc});
+  h.Keys({kKeyF4}).Type(u8"ems").Keys({kKeyTab, ' ', kKeyReturn, kKeyF1, kKeyEsc});
   EXPECT_EQ(Select("bad"), -1);
   ASSERT_EQ(snaps.size(), 1u);
   const Snapshot& s = snaps[0];
@@ -174,7 +175,7 @@ TEST_F(SelectionListTest, DeletingNothingOnlyRetitlesTheList) {
   bool substitutes = false;
   const std::vector<std::string> all = Candidates("bxd emz", &substitutes);
   ASSERT_TRUE(substitutes);
-  h.Keys({0x3E00}).Type(u8"qqqq").Keys({keys::kTab, ' ', keys::kReturn, keys::kF1, keys::kEsc});
+  h.Keys({kKeyF4}).Type(u8"qqqq").Keys({kKeyTab, ' ', kKeyReturn, kKeyF1, kKeyEsc});
   EXPECT_EQ(Select("bxd emz"), -1);
   ASSERT_EQ(snaps.size(), 1u);
   const int top = 22 - static_cast<int>(all.size());
@@ -186,9 +187,9 @@ TEST_F(SelectionListTest, BothWindowsReopenWhereTheyWereDragged) {
   // The list window dragged by its top frame from column 40 to 30, the
   // restriction window from (20, 14) to (25, 12).
   h.console().Drag(40, top - 1, 30, top - 1);
-  Then([this] { h.Keys({0x3E00}); });
+  Then([this] { h.Keys({kKeyF4}); });
   Then([this] { h.console().Drag(20, 14, 25, 12); });
-  Then([this] { h.Keys({keys::kEsc, keys::kEsc}); });
+  Then([this] { h.Keys({kKeyEsc, kKeyEsc}); });
   EXPECT_EQ(Select("bad"), -1);
   EXPECT_EQ(state->settings.windows.Column(kSelectionListPosition), 21);
   EXPECT_EQ(state->settings.windows.Column(kRestrictionPosition), 15);
@@ -196,14 +197,14 @@ TEST_F(SelectionListTest, BothWindowsReopenWhereTheyWereDragged) {
 }
 
 TEST_F(SelectionListTest, KeepingNothingEndsTheListAsCancelled) {
-  h.Keys({0x3E00}).Type(u8"qqqq").Keys({keys::kReturn});
+  h.Keys({kKeyF4}).Type(u8"qqqq").Keys({kKeyReturn});
   EXPECT_EQ(Select("bad"), -1);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
 TEST_F(SelectionListTest, EscInTheRestrictionLeavesTheListAsItWas) {
   const std::vector<std::string> all = Candidates("bad");
-  h.Keys({0x3E00}).Type(u8"ems").Keys({keys::kEsc, keys::kReturn});
+  h.Keys({kKeyF4}).Type(u8"ems").Keys({kKeyEsc, kKeyReturn});
   const int chosen = Select("bad");
   EXPECT_EQ(Cp437ToUtf8Bytes(places.DisplayNameOf(static_cast<PlaceId>(chosen)).view()), all[0]);
 }
@@ -215,7 +216,7 @@ TEST_F(SelectionListTest, ScrollArrowsPageThroughALongList) {
   // 40 candidates in a list of 20 rows: window (31, 2) .. (76, 22), the
   // arrows in its right frame column 77 on rows 2 and 22.
   h.Click(77, 22);
-  Then([this] { h.Keys({keys::kReturn}); });
+  Then([this] { h.Keys({kKeyReturn}); });
   const int chosen = Select("ort");
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_EQ(snaps[0].Cells(77, 2, 1), Screen(u8"↑"));
