@@ -12,7 +12,6 @@
 namespace kw::test {
 namespace {
 
-
 // Window (13, 8) .. (67, 18) on a 25-row screen: window cell (x, y) is screen
 // cell (13 + x, 8 + y).
 constexpr int kWx = 13;

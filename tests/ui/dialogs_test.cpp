@@ -13,6 +13,7 @@
 
 namespace kw {
 namespace {
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {

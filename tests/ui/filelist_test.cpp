@@ -22,6 +22,7 @@ namespace kw {
 namespace {
 
 namespace fs = std::filesystem;
+
 // A directory of files and subdirectories, removed at the end.
 class TempTree {
  public:

@@ -10,6 +10,7 @@
 
 namespace kw {
 namespace {
+
 constexpr int kWinX = 10;
 constexpr int kWinY = 5;
 

@@ -13,6 +13,7 @@
 
 namespace kw {
 namespace {
+
 TEST(HotkeyScanCode, LettersAndUmlauts) {
   struct Case {
     char ch;

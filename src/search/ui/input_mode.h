@@ -18,7 +18,6 @@ inline constexpr std::uint8_t kInputModeNormal = 0;
 inline constexpr std::uint8_t kInputModeSpecialChar = 10;
 inline constexpr std::uint8_t kInputModePlaceKey = 11;
 
-
 // Draws the mark of the mode (a blank for 0, the character 145 for 10, "O"
 // for 11; white on blue) and gives the mode back.
 std::uint8_t SetInputMode(Toolkit& tk, std::uint8_t mode);

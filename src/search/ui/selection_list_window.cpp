@@ -16,7 +16,6 @@ namespace kw {
 
 namespace {
 
-
 std::string FoundTitle(std::size_t count) {
   return "Es wurden " + LongToStr(static_cast<std::int32_t>(count)) + " Orte gefunden:";
 }

@@ -19,7 +19,6 @@
 namespace kw::test {
 namespace {
 
-
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // "Ort 01" .. "Ort 60" in a row along the B1, 10 km apart.
