@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/confirm_quit.h"
+#include "shell/program_services.h"
 #include "shell/route_input_screen.h"
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
@@ -34,8 +35,10 @@ class RouteInputScreenTest : public ScreenTest {
     std::vector<MapWriterPlace> places = kSmallMap;
     places[2].name = Utf8ToCp437(std::u8string_view(u8"Köln"));
     LoadMap(places);
+    FillProgramServices(services, h.tk(), *state, screen);
   }
-  void Run() { RouteInputScreen(h.tk(), *state, screen); }
+  void Run() { outcome = RouteInputScreen(h.tk(), *state, screen, services); }
+  std::optional<RouteInputOutcome> outcome;
 };
 
 TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
@@ -74,7 +77,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
   // "Index" opens the location index, which is not there yet: disabled.
   EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x28);
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
@@ -85,7 +88,7 @@ TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
   // Nothing but the search is enabled in "Karte": the screen is back with its
   // window, and the start line still has the focus.
   EXPECT_EQ(Snap(0).topic, "Startort");
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
@@ -107,7 +110,7 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
   EXPECT_EQ(Snap(1).topic, "Startort");
   EXPECT_EQ(Snap(1).rows, Snap(0).rows);
   EXPECT_EQ(Snap(1).attrs, Snap(0).attrs);
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
@@ -234,7 +237,7 @@ TEST_F(RouteInputScreenTest, AnUnknownNameShowsTheProblemBoxAndKeepsTheLine) {
   EXPECT_EQ(snaps[1].topic, "Startort");
   EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 6), "Xyzzyq");
   EXPECT_FALSE(snaps[1].Shows("nicht gefunden"));
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, TheClearButtonEmptiesBothLines) {
@@ -265,7 +268,7 @@ TEST_F(RouteInputScreenTest, EscAsksAndWeiterMachenKeepsTheTexts) {
   EXPECT_EQ(snaps[1].topic, "Startort");
   EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 6), "Aachen");
   EXPECT_FALSE(snaps[1].Shows("Programm beenden ?"));
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, TheCloseBoxAltXAndTheMenuItemAskToo) {
@@ -278,7 +281,7 @@ TEST_F(RouteInputScreenTest, TheCloseBoxAltXAndTheMenuItemAskToo) {
   EXPECT_TRUE(snaps[1].Shows("Programm beenden ?"));
   EXPECT_TRUE(snaps[2].Shows("Programm beenden ?"));
   EXPECT_EQ(snaps[2].topic, "Programmende");
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, ConfirmQuitAnswers) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/menu.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -36,6 +38,7 @@ constexpr std::uint16_t kAltEsc = 0x0100;
 constexpr std::uint16_t kF4 = 0x3E00;
 constexpr std::uint16_t kF5 = 0x3F00;
 constexpr std::uint16_t kF9 = 0x4300;
+constexpr std::uint16_t kF10 = 0x4400;
 constexpr std::uint16_t kCtrlF4 = 0x6100;
 constexpr std::uint16_t kShiftF5 = 0x5800;
 constexpr std::uint16_t kAltUp = 0x9800;
@@ -72,16 +75,36 @@ void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
   for (std::string_view item : items) menu.items[i++] = std::string(item);
 }
 
-MenuBar RouteMenuBar() {
+// How the dialog "Strecke fortsetzen" ended.
+enum class ContinueOutcome {
+  // A destination was found.
+  kRoute,
+  kCancelled,
+};
+
+// What the keys and buttons of the dialog "Strecke fortsetzen" stand for.
+enum class ContinueCommand {
+  kSearch,
+  kCancel,
+  kFocusPause,
+  kSpecialCharMode,
+  kPlaceKeyMode,
+  kLocationIndex,
+  kLocationIndexAtLine,
+  kSearchOptions,
+};
+
+// The items of windows the program has are enabled.
+MenuBar RouteMenuBar(const ProgramServices& services) {
   MenuBar bar = MenuTemplate;
   bar.alwaysShown = true;
   bar.buttonMask = 7;
   Menu& system = bar.menus[kMenuSystem];
   system.title = "~System";
   SetItems(system, {"~Drucken    P", "~Speichern  F2", "KW-~Info    F10", "~Tastatur   Shift+F1", "~Ende       Alt+X"});
-  // Printing, saving, the program information and the keyboard overview
-  // are not part of this program yet.
-  system.enabled = {false, false, false, false, true, true, true, true, true, true};
+  // Printing and saving are not part of this program yet.
+  system.enabled = {false, false, bool(services.programInfo), bool(services.keyboardOverview), true, true, true, true,
+                    true, true};
   Menu& route = bar.menus[kMenuRoute];
   route.title = "S~trecke";
   SetItems(route, {"~Neue Strecke     Esc", "~Weiter fahren    Return", "~Teilstrecke neu  Entf",
@@ -105,7 +128,7 @@ void AddRouteKeyHints(Toolkit& tk) {
 class RouteScreen {
  public:
   RouteScreen(Toolkit& tk, RouteScreenContext& ctx)
-      : tk_(tk), ctx_(ctx), reader_(ctx.map), screen_(tk), bar_(RouteMenuBar()) {}
+      : tk_(tk), ctx_(ctx), reader_(ctx.map), screen_(tk), bar_(RouteMenuBar(ctx.services)) {}
 
   void Run(PlaceId start, PlaceId destination);
 
@@ -118,7 +141,7 @@ class RouteScreen {
   void ScrollRoute(int n);
   void ContinueRoute();
   void DropPartialRoute();
-  bool ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes);
+  ContinueOutcome ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes);
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
@@ -163,7 +186,7 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
     } while (!leave_ && !rebuild_);
     FreeDisplayList(it_);
     if (ctx_.quitRequested) {
-      const bool quit = ctx_.confirmQuit ? ctx_.confirmQuit() : true;
+      const bool quit = !QuitDeclined(ctx_.services);
       leave_ = quit;
       ctx_.quitRequested = quit;
     }
@@ -258,6 +281,10 @@ void RouteScreen::HandleEvent(Event& ev) {
     if (menu == 1 && item == 5) {
       leave_ = true;
       ctx_.quitRequested = true;
+    } else if (menu == 1 && item == 3) {
+      if (ctx_.services.programInfo) ctx_.services.programInfo();
+    } else if (menu == 1 && item == 4) {
+      if (ctx_.services.keyboardOverview) ctx_.services.keyboardOverview(overview::kRouteOutput);
     } else if (menu == 2 && item == 1) {
       leave_ = true;
     } else if (menu == 2 && item == 2) {
@@ -274,6 +301,7 @@ void RouteScreen::HandleEvent(Event& ev) {
     return;
   }
   if (ev.kind != evKey) return;
+  if (OfferHelpKey(tk_, ev, HelpContext{"Ausgabe", overview::kRouteOutput})) return;
   const std::uint16_t code = ev.code;
   switch (code) {
     case keys::kReturn:
@@ -286,12 +314,8 @@ void RouteScreen::HandleEvent(Event& ev) {
       leave_ = true;
       ctx_.quitRequested = true;
       return;
-    case keys::kF1:
-      if (tk_.help) tk_.help(tk_, code, "Ausgabe");
-      return;
-    case keys::kAltF1:
-    case keys::kShiftF1:
-      if (tk_.help) tk_.help(tk_, code, "");
+    case k::kF10:
+      if (ctx_.services.programInfo) ctx_.services.programInfo();
       return;
     case k::kCtrlPgUpBlock: top_ = it_.displayHead; return;
     case k::kCtrlPgDnBlock:
@@ -320,8 +344,9 @@ void RouteScreen::HandleEvent(Event& ev) {
   }
 }
 
-bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes) {
+ContinueOutcome RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes) {
   WindowLayout& layout = ctx_.settings.windows;
+  const ProgramServices& services = ctx_.services;
   const int x = layout.Column(kContinueRoutePosition);
   const int y = layout.Row(kContinueRoutePosition);
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
@@ -347,74 +372,93 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
   Control* sliders = NewWeightSliders(tk_, 30, 7, ctx_.weights);
   ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
   Control* search = NewButton(tk_, 3, 11, "Suche starten");
-  NewIndexButton(tk_, 26, 11);
+  Control* index = NewIndexButton(tk_, 26, 11);
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 10, 5);
   Control* target = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
 
+  using C = ContinueCommand;
+  const CommandTable<C> commands{
+      .keys = {{keys::kReturn, C::kFocusPause}, {kKeyCtrlO, C::kPlaceKeyMode}, {kKeyCtrlU, C::kSpecialCharMode},
+               {keys::kEsc, C::kCancel}, {k::kF4, C::kLocationIndex}, {k::kCtrlF4, C::kLocationIndexAtLine},
+               {k::kF5, C::kSearchOptions}, {k::kShiftF5, C::kSearchOptions}, {k::kF9, C::kSearch}},
+      .buttons = {{search, C::kSearch}, {index, C::kLocationIndex}},
+  };
   std::uint8_t mode = SetInputMode(tk_, kInputModeNormal);
-  bool chosen = false;
-  bool done = false;
-  while (!done) {
-    Event ev;
-    GetEvent(tk_, ev);
-    Control* focused = FocusedControl(tk_);
-    if (ev.kind == evKey && mode == kInputModeSpecialChar) SpecialChar(ev);
-    else if (ev.kind == evKey && mode == kInputModePlaceKey && focused == target)
-      InsertPlaceKey(tk_, target, ev, ctx_.settings.placeKeys);
-    bool searchRequested = false;
-    if (ev.kind == evKey) {
-      switch (ev.code) {
-        case keys::kReturn: SetFocus(tk_, pause); break;
-        case kKeyCtrlO: mode = SetInputMode(tk_, kInputModePlaceKey); break;
-        case kKeyCtrlU: mode = SetInputMode(tk_, kInputModeSpecialChar); break;
-        case keys::kEsc: done = true; break;
-        case keys::kF1:
-          if (tk_.help) tk_.help(tk_, ev.code, "Weiterfahren");
-          break;
-        case keys::kAltF1:
-        case keys::kShiftF1:
-          if (tk_.help) tk_.help(tk_, ev.code, "");
-          break;
-        // The location index and the search options open from here once
-        // they exist.
-        case k::kF4:
-        case k::kCtrlF4:
-        case k::kF5:
-        case k::kShiftF5: break;
-        case k::kF9: searchRequested = true; break;
-        default:
-          mode = SetInputMode(tk_, kInputModeNormal);
-          DispatchEvent(tk_, ev);
-          break;
-      }
-    } else if (ev.kind == evCloseBox) {
-      done = true;
-    } else if (ev.kind == evInputDone) {
-      if (ev.flag != 0) done = true;
-      else SetFocus(tk_, focused == target ? sliders : target);
-    } else if (ev.kind == evButton) {
-      if (ev.control == search) searchRequested = true;
-    } else {
-      DispatchEvent(tk_, ev);
+  Control* focused = nullptr;
+  bool searchRequested = false;
+  bool cancelled = false;
+
+  const auto openIndex = [&](std::string_view prefix) {
+    if (!services.locationIndex) return;
+    const LocationIndexChoice choice = services.locationIndex(LocationIndexRequest{prefix, false, true});
+    if (choice.place != 0 && choice.place <= ctx_.map.placeCount)
+      SetInputText(tk_, target, reader_.ReadDisplayName(choice.place).str());
+  };
+  const auto run = [&](C command) {
+    switch (command) {
+      case C::kSearch: searchRequested = true; break;
+      case C::kCancel: cancelled = true; break;
+      case C::kFocusPause: SetFocus(tk_, pause); break;
+      case C::kSpecialCharMode: mode = SetInputMode(tk_, kInputModeSpecialChar); break;
+      case C::kPlaceKeyMode: mode = SetInputMode(tk_, kInputModePlaceKey); break;
+      case C::kLocationIndex: openIndex(""); break;
+      case C::kLocationIndexAtLine: openIndex(target->text); break;
+      case C::kSearchOptions:
+        if (services.searchOptions) services.searchOptions();
+        break;
     }
-    ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
-    if (searchRequested && !target->text.empty()) {
-      ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
-      const int found = SelectPlace(tk_, ctx_.selection, target->text);
-      if (found > 0) {
-        CloseWindow(tk_);
-        destination = static_cast<PlaceId>(found);
-        chosen = true;
-        done = true;
-      } else if (found == 0) {
-        NotFoundBox(tk_, layout, target);
-      } else {
-        CloseWindow(tk_);
-        SetFocus(tk_, target);
-      }
-    }
-  }
+  };
+
+  const ContinueOutcome outcome = RunModal<ContinueOutcome>(
+      tk_, {.help = [] { return HelpContext{"Weiterfahren", overview::kContinueRoute}; },
+            .prepare =
+                [&](Event& ev) {
+                  focused = FocusedControl(tk_);
+                  if (ev.kind == evKey && mode == kInputModeSpecialChar) SpecialChar(ev);
+                  else if (ev.kind == evKey && mode == kInputModePlaceKey && focused == target)
+                    InsertPlaceKey(tk_, target, ev, ctx_.settings.placeKeys);
+                },
+            .handle =
+                [&](Event& ev) {
+                  if (const std::optional<C> command = commands.Find(ev)) {
+                    run(*command);
+                    return EventUse::kTaken;
+                  }
+                  switch (ev.kind) {
+                    case evKey: mode = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
+                    case evCloseBox: cancelled = true; return EventUse::kTaken;
+                    case evInputDone:
+                      if (ev.flag != 0) cancelled = true;
+                      else SetFocus(tk_, focused == target ? sliders : target);
+                      return EventUse::kTaken;
+                    case evButton: return EventUse::kTaken;
+                    default: return EventUse::kPass;
+                  }
+                },
+            .settle = [&]() -> std::optional<ContinueOutcome> {
+              ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
+              const bool searching = searchRequested && !target->text.empty();
+              searchRequested = false;
+              if (searching) {
+                ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
+                const int found = SelectPlace(tk_, ctx_.selection, target->text);
+                if (found > 0) {
+                  CloseWindow(tk_);
+                  destination = static_cast<PlaceId>(found);
+                  return ContinueOutcome::kRoute;
+                }
+                if (found == 0) {
+                  NotFoundBox(tk_, layout, target);
+                } else {
+                  CloseWindow(tk_);
+                  SetFocus(tk_, target);
+                }
+              }
+              if (cancelled) return ContinueOutcome::kCancelled;
+              return std::nullopt;
+            }});
+
   SetInputMode(tk_, kInputModeNormal);
   pauseMinutes = StrToLong(pause->text);
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
@@ -422,7 +466,7 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
   GetWindowRect(tk_, x1, y1, x2, y2);
   layout.Store(kContinueRoutePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
   CloseWindow(tk_);
-  return chosen;
+  return outcome;
 }
 
 void RouteScreen::ContinueRoute() {
@@ -446,7 +490,7 @@ void RouteScreen::ContinueRoute() {
 
   PlaceId destination = 0;
   std::int32_t pauseMinutes = 0;
-  if (ContinueDialog(destination, pauseMinutes)) {
+  if (ContinueDialog(destination, pauseMinutes) == ContinueOutcome::kRoute) {
     const PlaceId from = it_.routeTail->place;
     if (destination != from &&
         RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, destination)) {

@@ -50,8 +50,8 @@ bool RouteProgressWindow::CancelRequested() {
     Centred(tk_, kHintRow, std::string(12, ' '));
     return true;
   }
-  if (ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung");
-  if (ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  if (ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung", 0);
+  if (ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "", 0);
   return false;
 }
 
@@ -64,8 +64,8 @@ void RouteProgressWindow::DestinationUnreachable(PlaceId) {
   ShowMessage(tk_, kMessageError, "Ort ist nicht erreichbar");
   Event ev;
   GetEvent(tk_, ev);
-  if (ev.kind == evKey && ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar");
-  if (ev.kind == evKey && ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  if (ev.kind == evKey && ev.code == keys::kF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar", 0);
+  if (ev.kind == evKey && ev.code == keys::kAltF1 && tk_.help) tk_.help(tk_, ev.code, "", 0);
   CloseWindow(tk_);
 }
 

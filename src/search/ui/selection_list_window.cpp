@@ -10,6 +10,7 @@
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/screen.h"
+#include "ui/services.h"
 
 namespace kw {
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr std::uint16_t kKeyF4 = 0x3E00;
 constexpr std::uint16_t kKeyF5 = 0x3F00;
+constexpr std::uint16_t kKeyF6 = 0x4000;
+constexpr std::uint16_t kKeyF7 = 0x4100;
+constexpr std::uint16_t kKeyCtrlF6 = 0x6300;
+constexpr std::uint16_t kKeyCtrlF7 = 0x6400;
 
 std::string FoundTitle(std::size_t count) {
   return "Es wurden " + LongToStr(static_cast<std::int32_t>(count)) + " Orte gefunden:";
@@ -79,11 +84,11 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
     if (ev.kind == evCloseBox) break;
     if (ev.kind == evKey) {
       if (ev.code == keys::kF1) {
-        if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp);
+        if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp, 0);
         continue;
       }
       if (ev.code == keys::kAltF1) {
-        if (tk.help) tk.help(tk, ev.code, "");
+        if (tk.help) tk.help(tk, ev.code, "", 0);
         continue;
       }
       // The search options open from here once they exist.
@@ -109,6 +114,19 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   if (!accepted || text.empty() || text == "\x1b") return false;
   RestrictCandidates(table, text, deleteMatches, sel.places, sel.options);
   return true;
+}
+
+// F6 / Ctrl+F6: the road connections of the list's current place; F7 /
+// Ctrl+F7: its information. Nothing while the service is missing.
+void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table, std::uint16_t code) {
+  const bool roads = code == kKeyF6 || code == kKeyCtrlF6;
+  const bool information = code == kKeyF7 || code == kKeyCtrlF7;
+  if (!roads && !information) return;
+  const auto& open = roads ? sel.services->roadConnections : sel.services->placeInformation;
+  const Control* list = FocusedControl(tk);
+  if (!open || list == nullptr || list->selected < 1 || list->selected > table.count) return;
+  const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->selected - 1)].place).str();
+  open(name);
 }
 
 }  // namespace
@@ -146,15 +164,16 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
         continue;
       }
       if (ev.code == keys::kF1) {
-        if (tk.help) tk.help(tk, ev.code, "Ortsliste");
+        if (tk.help) tk.help(tk, ev.code, "Ortsliste", 0);
         continue;
       }
       if (ev.code == keys::kAltF1) {
-        if (tk.help) tk.help(tk, ev.code, "");
+        if (tk.help) tk.help(tk, ev.code, "", 0);
         continue;
       }
       // F6 / F7 (and with Ctrl) open the road connections and the place
-      // information of the current item once those windows exist.
+      // information of the current item; other keys do nothing here.
+      if (listPresent && sel.services != nullptr) OpenForCurrentPlace(tk, sel, table, ev.code);
       continue;
     }
     if (ev.kind == evListChosen) {

@@ -49,11 +49,11 @@ class RouteScreenTest : public ScreenTest {
     const MapPlaceSource places(state->map);
     PlaceSelection selection{places, state->settings.search, state->mapBaseName + ".CHG", state->settings.windows,
                              state->quitRequested};
+    services.confirmQuit = [this] {
+      return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?", "Programm beenden", "Weiter machen");
+    };
     RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
-                               selection, [this] {
-                                 return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?",
-                                                 "Programm beenden", "Weiter machen");
-                               }};
+                               selection, services};
     ShowRoute(h.tk(), context, start, destination);
   }
 
