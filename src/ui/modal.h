@@ -54,13 +54,13 @@ bool OfferHelpKey(Toolkit& tk, Event& ev, const HelpContext& help);
 // The parts of a modal screen; only `handle` and `settle` are required.
 struct ModalLoop {
   // Asked when a help key arrives; empty: the help keys reach the handler.
-  std::function<HelpContext()> help;
+  std::function<HelpContext()> help{};
   // Sees every event first (key translations of input modes).
-  std::function<void(Event&)> prepare;
+  std::function<void(Event&)> prepare{};
   // Sees every event that is not a help key.
-  std::function<EventUse(Event&)> handle;
+  std::function<EventUse(Event&)> handle{};
   // After every event, help keys included: true ends the loop.
-  std::function<bool()> settle;
+  std::function<bool()> settle{};
 };
 
 void RunModalLoop(Toolkit& tk, const ModalLoop& loop);
@@ -68,11 +68,11 @@ void RunModalLoop(Toolkit& tk, const ModalLoop& loop);
 // A modal screen that ends with an outcome.
 template <typename Outcome>
 struct ModalScreen {
-  std::function<HelpContext()> help;
-  std::function<void(Event&)> prepare;
-  std::function<EventUse(Event&)> handle;
+  std::function<HelpContext()> help{};
+  std::function<void(Event&)> prepare{};
+  std::function<EventUse(Event&)> handle{};
   // After every event: the outcome ends the screen.
-  std::function<std::optional<Outcome>()> settle;
+  std::function<std::optional<Outcome>()> settle{};
 };
 
 template <typename Outcome>

@@ -114,6 +114,79 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(RouteInputScreenTest, KeysAndMenuItemsOpenTheServicesThereAre) {
+  std::vector<std::string> calls;
+  services.programInfo = [&] { calls.push_back("info"); };
+  services.keyboardOverview = [&](int section) { calls.push_back("overview " + std::to_string(section)); };
+  services.searchOptions = [&] { calls.push_back("options"); };
+  services.roadConnections = [&](std::string_view name) { calls.push_back("roads " + Cp437ToUtf8Bytes(name)); };
+  services.placeInformation = [&](std::string_view name) { calls.push_back("place " + Cp437ToUtf8Bytes(name)); };
+  h.Type(u8"Bonn").Keys({keys::kShiftF1});
+  // F10, Shift+F5, F6, Ctrl+F6, F7, Ctrl+F7 on the start line.
+  h.Keys({0x4400, 0x5800, 0x4000, 0x6300, 0x4100, 0x6400});
+  // The same windows from the menus; Ctrl+F6 with the focus on the sliders
+  // has no line to name.
+  h.Keys({0x1F00, 't', 0x1F00, 'i', 0x2500, 't', 0x2500, 'i', 0x1800, 'o', kTab, kTab, 0x6300});
+  h.Keys({keys::kEsc, 'j'});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"info", "options", "roads ", "roads Bonn", "place ", "place Bonn",
+                                             "overview 1", "info", "roads ", "place ", "options", "roads "}));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(Snap(0).key, keys::kShiftF1);
+  EXPECT_EQ(Snap(0).section, 1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, TheLocationIndexFillsTheLineItWasLeftFor) {
+  std::vector<std::string> requests;
+  std::vector<LocationIndexChoice> answers = {{1, true}, {3, false}, {0, false}};
+  services.locationIndex = [&](const LocationIndexRequest& r) {
+    requests.push_back(std::string(r.prefix) + (r.offerDestination ? " both" : " one") +
+                       (r.isStart ? " start" : " destination"));
+    const LocationIndexChoice answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  };
+  // Ctrl+F4 on the start line "Aa" -> Aachen as the start; F4 on the
+  // destination line -> Köln as the destination; the "Index" button (the
+  // destination line keeps the focus) with nothing taken changes nothing; F9.
+  h.Type(u8"Aa").Keys({0x6100, kTab, 0x3E00});
+  Then([this] { h.Click(kWx + 28, kWy + 9); });
+  Then([this] { h.Keys({kF9}); });
+  Run();
+  EXPECT_EQ(requests, (std::vector<std::string>{"Aa both start", " both destination", " both destination"}));
+  EXPECT_EQ(outcome, RouteInputOutcome::kRoute);
+  EXPECT_EQ(state->start, 1);
+  EXPECT_EQ(state->destination, 3);
+}
+
+TEST_F(RouteInputScreenTest, WithoutTheQuitQuestionEscEndsAtOnce) {
+  services.confirmQuit = nullptr;
+  h.Keys({keys::kEsc});
+  Run();
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, TheShowRouteServiceSearchesAndShowsTheRoute) {
+  // The search reads keys waiting while it runs, so the display screen gets
+  // its keys once it waits.
+  Then([this] { h.Keys({keys::kEsc}); });
+  services.showRoute(1, 2);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(Snap(0).topic, "Ausgabe");
+  EXPECT_TRUE(Snap(0).Shows("Aachen"));
+  EXPECT_TRUE(Snap(0).Shows("Bonn"));
+  // Place numbers outside the map show nothing and wait for no key.
+  const int waits = h.console().ExhaustedWaits();
+  services.showRoute(0, 2);
+  services.showRoute(1, 0);
+  services.showRoute(1, 99);
+  EXPECT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(h.console().ExhaustedWaits(), waits);
+}
+
 struct SliderCase {
   std::vector<std::uint16_t> keys;  // after the focus reached the sliders
   std::string time, distance, cost;

@@ -410,6 +410,33 @@ TEST_F(ContinueTest, AltXAsksAndNoShowsTheRouteAgain) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(ContinueTest, TheDisplayAndTheDialogOpenTheServices) {
+  std::vector<std::string> calls;
+  services.programInfo = [&] { calls.push_back("info"); };
+  services.keyboardOverview = [&](int section) { calls.push_back("overview " + std::to_string(section)); };
+  services.searchOptions = [&] { calls.push_back("options"); };
+  const PlaceId salzburg = Find(u8"Salzburg");
+  services.locationIndex = [&](const LocationIndexRequest& r) {
+    calls.push_back("index " + std::string(r.prefix));
+    return LocationIndexChoice{salzburg, true};
+  };
+  // On the display: F10, the items "KW-Info" and "Tastatur" (Alt+S), Shift+F1.
+  h.Keys({0x4400, 0x1F00, 'i', 0x1F00, 't', keys::kShiftF1});
+  // In the dialog: Shift+F1, F5, Shift+F5, Ctrl+F4 on the typed "Salz", F9.
+  h.Keys({keys::kReturn}).Type(u8"Salz").Keys({keys::kShiftF1, 0x3F00, 0x5800, 0x6100, kF9});
+  Then([this] { h.Keys({keys::kEsc}); });
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"info", "info", "overview 2", "options", "options", "index Salz"}));
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[0].key, keys::kShiftF1);
+  EXPECT_EQ(snaps[0].section, 2);
+  EXPECT_EQ(snaps[1].key, keys::kShiftF1);
+  EXPECT_EQ(snaps[1].section, 10);
+  // The place the index gave replaced the typed text and was searched.
+  EXPECT_EQ(snaps[2].topic, "Ausgabe");
+  EXPECT_TRUE(snaps[2].Shows("Salzburg"));
+}
+
 TEST_F(ContinueTest, EscLeavesForANewRoute) {
   h.Keys({keys::kEsc});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
