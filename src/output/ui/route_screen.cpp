@@ -125,6 +125,174 @@ void AddRouteKeyHints(Toolkit& tk) {
   AddKeyHint(tk, "Esc", "Neueingabe", keys::kEsc);
 }
 
+// The dialog "Strecke fortsetzen": a further destination, the pause before
+// it and the route type.
+class ContinueDialog {
+ public:
+  ContinueDialog(Toolkit& tk, RouteScreenContext& ctx, MapPlaceReader& reader)
+      : tk_(tk), ctx_(ctx), services_(ctx.services), reader_(reader) {}
+
+  // kRoute: the destination found and the pause typed before it (minutes).
+  ContinueOutcome Run(PlaceId tripStart, PlaceId from, PlaceId& destination, std::int32_t& pauseMinutes);
+
+ private:
+  void Build(PlaceId tripStart, PlaceId from);
+  void Prepare(Event& ev);
+  EventUse Handle(Event& ev);
+  void Do(ContinueCommand command);
+  std::optional<ContinueOutcome> Settle();
+  void OpenLocationIndex(std::string_view prefix);
+
+  Toolkit& tk_;
+  RouteScreenContext& ctx_;
+  const ProgramServices& services_;
+  MapPlaceReader& reader_;
+  Control* pause_ = nullptr;
+  Control* sliders_ = nullptr;
+  Control* target_ = nullptr;
+  CommandTable<ContinueCommand> commands_;
+  Control* focused_ = nullptr;
+  std::uint8_t mode_ = kInputModeNormal;
+  bool searchRequested_ = false;
+  bool cancelled_ = false;
+  PlaceId destination_ = 0;
+};
+
+void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
+  WindowLayout& layout = ctx_.settings.windows;
+  const int x = layout.Column(kContinueRoutePosition);
+  const int y = layout.Row(kContinueRoutePosition);
+  OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
+  AddKeyHint(tk_, "F1", "Hilfe", keys::kF1);
+  AddKeyHint(tk_, "F9", "Suche starten", k::kF9);
+  AddKeyHint(tk_, "Esc", "Abbruch", keys::kEsc);
+  SetColors(tk_, 14, 1);
+  WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(tripStart).str());
+  const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(from).str() + ": ";
+  WriteAt(tk_, 1, 3, pauseLabel);
+  const int pauseColumn = 1 + static_cast<int>(pauseLabel.size());
+  WriteAt(tk_, pauseColumn + 6, 3, "min");
+  WriteAt(tk_, 1, 5, "Zielort: ");
+  WriteAt(tk_, 1, 7, "Typ der Strecke: ");
+  WriteAt(tk_, 19, 7, "Zeit:");
+  WriteAt(tk_, 19, 8, "Strecke:");
+  WriteAt(tk_, 19, 9, "Kosten:");
+
+  Charset digits;
+  for (int c = '0'; c <= '9'; ++c) digits.set(static_cast<std::size_t>(c));
+  GotoXY(tk_, pauseColumn, 3);
+  pause_ = NewInputLine(tk_, 5, 4, digits, "");
+  sliders_ = NewWeightSliders(tk_, 30, 7, ctx_.weights);
+  ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
+  Control* search = NewButton(tk_, 3, 11, "Suche starten");
+  Control* index = NewIndexButton(tk_, 26, 11);
+  SetColors(tk_, 14, 1);
+  GotoXY(tk_, 10, 5);
+  target_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
+
+  using C = ContinueCommand;
+  commands_ = {
+      .keys = {{keys::kReturn, C::kFocusPause}, {kKeyCtrlO, C::kPlaceKeyMode}, {kKeyCtrlU, C::kSpecialCharMode},
+               {keys::kEsc, C::kCancel}, {k::kF4, C::kLocationIndex}, {k::kCtrlF4, C::kLocationIndexAtLine},
+               {k::kF5, C::kSearchOptions}, {k::kShiftF5, C::kSearchOptions}, {k::kF9, C::kSearch}},
+      .buttons = {{search, C::kSearch}, {index, C::kLocationIndex}},
+  };
+  mode_ = SetInputMode(tk_, kInputModeNormal);
+}
+
+ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& destination,
+                                    std::int32_t& pauseMinutes) {
+  Build(tripStart, from);
+  const ContinueOutcome outcome = RunModal<ContinueOutcome>(
+      tk_, {.help = [] { return HelpContext{"Weiterfahren", overview::kContinueRoute}; },
+            .prepare = [this](Event& ev) { Prepare(ev); },
+            .handle = [this](Event& ev) { return Handle(ev); },
+            .settle = [this] { return Settle(); }});
+  SetInputMode(tk_, kInputModeNormal);
+  pauseMinutes = StrToLong(pause_->text);
+  destination = destination_;
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  ctx_.settings.windows.Store(kContinueRoutePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk_);
+  return outcome;
+}
+
+void ContinueDialog::Prepare(Event& ev) {
+  focused_ = FocusedControl(tk_);
+  if (ev.kind == evKey && mode_ == kInputModeSpecialChar) SpecialChar(ev);
+  else if (ev.kind == evKey && mode_ == kInputModePlaceKey && focused_ == target_)
+    InsertPlaceKey(tk_, target_, ev, ctx_.settings.placeKeys);
+}
+
+EventUse ContinueDialog::Handle(Event& ev) {
+  if (const std::optional<ContinueCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evKey:
+      mode_ = SetInputMode(tk_, kInputModeNormal);
+      return EventUse::kPass;
+    case evCloseBox: cancelled_ = true; return EventUse::kTaken;
+    case evInputDone:
+      if (ev.flag != 0) cancelled_ = true;
+      else SetFocus(tk_, focused_ == target_ ? sliders_ : target_);
+      return EventUse::kTaken;
+    // Buttons without a command do nothing.
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
+void ContinueDialog::Do(ContinueCommand command) {
+  using C = ContinueCommand;
+  switch (command) {
+    case C::kSearch: searchRequested_ = true; break;
+    case C::kCancel: cancelled_ = true; break;
+    case C::kFocusPause: SetFocus(tk_, pause_); break;
+    case C::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
+    case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
+    case C::kLocationIndex: OpenLocationIndex(""); break;
+    case C::kLocationIndexAtLine: OpenLocationIndex(target_->text); break;
+    case C::kSearchOptions:
+      if (services_.searchOptions) services_.searchOptions();
+      break;
+  }
+}
+
+// A place taken in the location index replaces the destination text.
+void ContinueDialog::OpenLocationIndex(std::string_view prefix) {
+  if (!services_.locationIndex) return;
+  const LocationIndexChoice choice = services_.locationIndex(LocationIndexRequest{prefix, false, true});
+  if (choice.place != 0 && choice.place <= ctx_.map.placeCount)
+    SetInputText(tk_, target_, reader_.ReadDisplayName(choice.place).str());
+}
+
+std::optional<ContinueOutcome> ContinueDialog::Settle() {
+  ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
+  const bool search = searchRequested_ && !target_->text.empty();
+  searchRequested_ = false;
+  if (search) {
+    ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
+    const int found = SelectPlace(tk_, ctx_.selection, target_->text);
+    if (found > 0) {
+      CloseWindow(tk_);
+      destination_ = static_cast<PlaceId>(found);
+      return ContinueOutcome::kRoute;
+    }
+    if (found == 0) {
+      NotFoundBox(tk_, ctx_.settings.windows, target_);
+    } else {
+      CloseWindow(tk_);
+      SetFocus(tk_, target_);
+    }
+  }
+  if (cancelled_) return ContinueOutcome::kCancelled;
+  return std::nullopt;
+}
+
 class RouteScreen {
  public:
   RouteScreen(Toolkit& tk, RouteScreenContext& ctx)
@@ -141,7 +309,6 @@ class RouteScreen {
   void ScrollRoute(int n);
   void ContinueRoute();
   void DropPartialRoute();
-  ContinueOutcome ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes);
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
@@ -344,131 +511,6 @@ void RouteScreen::HandleEvent(Event& ev) {
   }
 }
 
-ContinueOutcome RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes) {
-  WindowLayout& layout = ctx_.settings.windows;
-  const ProgramServices& services = ctx_.services;
-  const int x = layout.Column(kContinueRoutePosition);
-  const int y = layout.Row(kContinueRoutePosition);
-  OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
-  AddKeyHint(tk_, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk_, "F9", "Suche starten", k::kF9);
-  AddKeyHint(tk_, "Esc", "Abbruch", keys::kEsc);
-  SetColors(tk_, 14, 1);
-  WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(it_.tripStart).str());
-  const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(it_.routeTail->place).str() + ": ";
-  WriteAt(tk_, 1, 3, pauseLabel);
-  const int pauseColumn = 1 + static_cast<int>(pauseLabel.size());
-  WriteAt(tk_, pauseColumn + 6, 3, "min");
-  WriteAt(tk_, 1, 5, "Zielort: ");
-  WriteAt(tk_, 1, 7, "Typ der Strecke: ");
-  WriteAt(tk_, 19, 7, "Zeit:");
-  WriteAt(tk_, 19, 8, "Strecke:");
-  WriteAt(tk_, 19, 9, "Kosten:");
-
-  Charset digits;
-  for (int c = '0'; c <= '9'; ++c) digits.set(static_cast<std::size_t>(c));
-  GotoXY(tk_, pauseColumn, 3);
-  Control* pause = NewInputLine(tk_, 5, 4, digits, "");
-  Control* sliders = NewWeightSliders(tk_, 30, 7, ctx_.weights);
-  ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
-  Control* search = NewButton(tk_, 3, 11, "Suche starten");
-  Control* index = NewIndexButton(tk_, 26, 11);
-  SetColors(tk_, 14, 1);
-  GotoXY(tk_, 10, 5);
-  Control* target = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
-
-  using C = ContinueCommand;
-  const CommandTable<C> commands{
-      .keys = {{keys::kReturn, C::kFocusPause}, {kKeyCtrlO, C::kPlaceKeyMode}, {kKeyCtrlU, C::kSpecialCharMode},
-               {keys::kEsc, C::kCancel}, {k::kF4, C::kLocationIndex}, {k::kCtrlF4, C::kLocationIndexAtLine},
-               {k::kF5, C::kSearchOptions}, {k::kShiftF5, C::kSearchOptions}, {k::kF9, C::kSearch}},
-      .buttons = {{search, C::kSearch}, {index, C::kLocationIndex}},
-  };
-  std::uint8_t mode = SetInputMode(tk_, kInputModeNormal);
-  Control* focused = nullptr;
-  bool searchRequested = false;
-  bool cancelled = false;
-
-  const auto openIndex = [&](std::string_view prefix) {
-    if (!services.locationIndex) return;
-    const LocationIndexChoice choice = services.locationIndex(LocationIndexRequest{prefix, false, true});
-    if (choice.place != 0 && choice.place <= ctx_.map.placeCount)
-      SetInputText(tk_, target, reader_.ReadDisplayName(choice.place).str());
-  };
-  const auto run = [&](C command) {
-    switch (command) {
-      case C::kSearch: searchRequested = true; break;
-      case C::kCancel: cancelled = true; break;
-      case C::kFocusPause: SetFocus(tk_, pause); break;
-      case C::kSpecialCharMode: mode = SetInputMode(tk_, kInputModeSpecialChar); break;
-      case C::kPlaceKeyMode: mode = SetInputMode(tk_, kInputModePlaceKey); break;
-      case C::kLocationIndex: openIndex(""); break;
-      case C::kLocationIndexAtLine: openIndex(target->text); break;
-      case C::kSearchOptions:
-        if (services.searchOptions) services.searchOptions();
-        break;
-    }
-  };
-
-  const ContinueOutcome outcome = RunModal<ContinueOutcome>(
-      tk_, {.help = [] { return HelpContext{"Weiterfahren", overview::kContinueRoute}; },
-            .prepare =
-                [&](Event& ev) {
-                  focused = FocusedControl(tk_);
-                  if (ev.kind == evKey && mode == kInputModeSpecialChar) SpecialChar(ev);
-                  else if (ev.kind == evKey && mode == kInputModePlaceKey && focused == target)
-                    InsertPlaceKey(tk_, target, ev, ctx_.settings.placeKeys);
-                },
-            .handle =
-                [&](Event& ev) {
-                  if (const std::optional<C> command = commands.Find(ev)) {
-                    run(*command);
-                    return EventUse::kTaken;
-                  }
-                  switch (ev.kind) {
-                    case evKey: mode = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
-                    case evCloseBox: cancelled = true; return EventUse::kTaken;
-                    case evInputDone:
-                      if (ev.flag != 0) cancelled = true;
-                      else SetFocus(tk_, focused == target ? sliders : target);
-                      return EventUse::kTaken;
-                    case evButton: return EventUse::kTaken;
-                    default: return EventUse::kPass;
-                  }
-                },
-            .settle = [&]() -> std::optional<ContinueOutcome> {
-              ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
-              const bool searching = searchRequested && !target->text.empty();
-              searchRequested = false;
-              if (searching) {
-                ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
-                const int found = SelectPlace(tk_, ctx_.selection, target->text);
-                if (found > 0) {
-                  CloseWindow(tk_);
-                  destination = static_cast<PlaceId>(found);
-                  return ContinueOutcome::kRoute;
-                }
-                if (found == 0) {
-                  NotFoundBox(tk_, layout, target);
-                } else {
-                  CloseWindow(tk_);
-                  SetFocus(tk_, target);
-                }
-              }
-              if (cancelled) return ContinueOutcome::kCancelled;
-              return std::nullopt;
-            }});
-
-  SetInputMode(tk_, kInputModeNormal);
-  pauseMinutes = StrToLong(pause->text);
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  layout.Store(kContinueRoutePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
-  CloseWindow(tk_);
-  return outcome;
-}
-
 void RouteScreen::ContinueRoute() {
   const int r = R();
   RemoveMenuBar(tk_);
@@ -490,7 +532,8 @@ void RouteScreen::ContinueRoute() {
 
   PlaceId destination = 0;
   std::int32_t pauseMinutes = 0;
-  if (ContinueDialog(destination, pauseMinutes) == ContinueOutcome::kRoute) {
+  ContinueDialog dialog(tk_, ctx_, reader_);
+  if (dialog.Run(it_.tripStart, it_.routeTail->place, destination, pauseMinutes) == ContinueOutcome::kRoute) {
     const PlaceId from = it_.routeTail->place;
     if (destination != from &&
         RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, destination)) {
