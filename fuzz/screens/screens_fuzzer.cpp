@@ -20,6 +20,7 @@
 #include "map/map_writer.h"
 #include "program/main_loop.h"
 #include "shell/program_screens.h"
+#include "shell/program_services.h"
 #include "program/program_state.h"
 #include "shell/screen_state.h"
 #include "ui/controls.h"
@@ -122,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ScreenState screen;
-  RunMainLoop(*state, ProgramScreens(tk, screen));
+  ProgramServices services;
+  FillProgramServices(services, tk, *state, screen);
+  RunMainLoop(*state, ProgramScreens(tk, screen, services));
   FreeMapTables(state->map);
   CloseMapFile(state->map);
   return 0;

@@ -5,14 +5,15 @@ namespace kw {
 void RunMainLoop(ProgramState& state, const MainLoopScreens& screens) {
   state.quitRequested = false;
   do {
-    screens.routeInput(state);
-    if (state.start >= 0) {
-      if (screens.routeSearch(state)) screens.routeOutput(state);
-    } else if (state.start == -1) {
-      state.quitRequested = true;
+    switch (screens.routeInput(state)) {
+      case RouteInputOutcome::kRoute:
+        if (screens.routeSearch(state)) screens.routeOutput(state);
+        break;
+      case RouteInputOutcome::kQuit: state.quitRequested = true; break;
+      // The loop comes round to the input screen, which builds itself anew.
+      case RouteInputOutcome::kModeChanged:
+      case RouteInputOutcome::kShellReturned: break;
     }
-    // Any other negative code only repeats the loop, which rebuilds the
-    // input screen.
   } while (!state.quitRequested);
 }
 

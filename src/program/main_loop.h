@@ -3,17 +3,27 @@
 // program's screens and with scripted ones.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "program/program_state.h"
 
 namespace kw {
 
+// How the route input screen ended.
+enum class RouteInputOutcome : std::uint8_t {
+  // state.start and state.destination hold the two places of the route.
+  kRoute,
+  // The end of the program was confirmed.
+  kQuit,
+  // The screen mode changed; the input screen is built again.
+  kModeChanged,
+  // Back from the command shell; the input screen is built again.
+  kShellReturned,
+};
+
 struct MainLoopScreens {
-  // The route input screen: sets state.start and state.destination to two
-  // places, or state.start to -1 (quit), -2 (rebuild after a change of
-  // screen mode) or -3 (back from the command shell).
-  std::function<void(ProgramState&)> routeInput;
+  std::function<RouteInputOutcome(ProgramState&)> routeInput;
   // The route search from start to destination; true when it reached the
   // destination.
   std::function<bool(ProgramState&)> routeSearch;

@@ -39,8 +39,9 @@ struct ProgramState {
   std::string lastPauseFile;
   std::string lastCostFile;
 
-  // Results of the route input screen: PlaceIds, or -1 quit, -2 rebuild
-  // after a change of screen mode, -3 back from the command shell.
+  // The places of the route the input screen ended with (RouteInputOutcome
+  // says how it ended). Reading a configuration that changes the screen mode
+  // leaves -2 in start as the request to build the input screen again.
   int start = 0;
   int destination = 0;
   bool quitRequested = false;

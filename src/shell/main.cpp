@@ -15,6 +15,7 @@
 #include "program/main_loop.h"
 #include "shell/map_open_window.h"
 #include "shell/program_screens.h"
+#include "shell/program_services.h"
 #include "shell/screen_state.h"
 #include "program/startup.h"
 #include "ui/controls.h"
@@ -158,7 +159,11 @@ int main(int argc, char** argv) {
   }
 
   kw::ScreenState screen;
-  kw::RunMainLoop(*state, kw::ProgramScreens(*tk, screen));
+  kw::ProgramServices services;
+  kw::FillProgramServices(services, *tk, *state, screen);
+  kw::RouteHelpToServices(*tk, services);
+  kw::RunMainLoop(*state, kw::ProgramScreens(*tk, screen, services));
+  tk->help = nullptr;
 
   kw::ShutdownProgram(*state);
   kw::InstallFatalHandler(nullptr);

@@ -10,8 +10,10 @@
 namespace kw {
 
 struct Toolkit;
+struct ProgramServices;
 
-// The three screens bound to `tk` and `screen`; both must outlive the result.
-MainLoopScreens ProgramScreens(Toolkit& tk, ScreenState& screen);
+// The three screens bound to `tk`, `screen` and `services`; all three must
+// outlive the result.
+MainLoopScreens ProgramScreens(Toolkit& tk, ScreenState& screen, const ProgramServices& services);
 
 }  // namespace kw

@@ -1,25 +1,27 @@
 #include "shell/route_input_screen.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "route/ui/weight_sliders.h"
-#include "search/place_names.h"
-#include "text/cp437.h"
 #include "search/map_place_source.h"
+#include "search/place_names.h"
 #include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
 #include "search/ui/not_found_box.h"
 #include "search/ui/selection_list_window.h"
-#include "shell/confirm_quit.h"
+#include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
-#include "ui/menu.h"
-#include "ui/screen.h"
-#include "ui/toolkit.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+#include "ui/services.h"
+#include "ui/toolkit.h"
 
 namespace kw {
 
@@ -28,34 +30,56 @@ namespace {
 constexpr unsigned char kDesktopChar = 0xB1;
 constexpr int kPercentColumn = 47;
 
+// What the screen's keys, menu items and buttons stand for.
+enum class InputCommand {
+  kSearch,
+  kQuit,
+  kFocusStart,
+  kClear,
+  kSpecialCharMode,
+  kPlaceKeyMode,
+  kKeyboardOverview,
+  kProgramInfo,
+  kSearchOptions,
+  kLocationIndex,
+  kLocationIndexAtLine,
+  kRoadConnections,
+  kRoadConnectionsOfLine,
+  kPlaceInformation,
+  kPlaceInformationOfLine,
+  // A window this program does not have: the key or item does nothing.
+  kMissingWindow,
+};
+
 // Fills a menu's items in order.
 void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
   std::size_t i = 0;
   for (std::string_view item : items) menu.items[i++] = std::string(item);
 }
 
-MenuBar InputMenuBar() {
+// The items of windows the program has are enabled; the others are shown
+// switched off.
+MenuBar InputMenuBar(const ProgramServices& services) {
   MenuBar bar = MenuTemplate;
   bar.alwaysShown = true;
   bar.buttonMask = 7;
   Menu& system = bar.menus[0];
   system.title = "~System";
   SetItems(system, {"~Tastatur   Shift+F1", "KW-~Info    F10", "~DOS Shell  Shift+F10", "~Ende       Alt+X"});
-  // The keyboard overview, the program information and the command shell
-  // are not part of this program yet; neither are the items below that are
-  // switched off.
-  system.enabled = {false, false, false, true, true, true, true, true, true, true};
+  system.enabled = {bool(services.keyboardOverview), bool(services.programInfo), false, true, true, true, true, true,
+                    true, true};
   Menu& map = bar.menus[1];
   map.title = "~Karte";
   SetItems(map, {"Neue Karte ~laden     F3", "~Ortsindex            F4", u8"S~traßenverbindungen  F6"_cp,
-               "~Informationen        F7", "~Suche starten        F9"});
-  map.enabled = {false, false, false, false, true, true, true, true, true, true};
+                 "~Informationen        F7", "~Suche starten        F9"});
+  map.enabled = {false, bool(services.locationIndex), bool(services.roadConnections), bool(services.placeInformation),
+                 true, true, true, true, true, true};
   Menu& options = bar.menus[2];
   options.title = "~Optionen";
   SetItems(options, {"~Geschwindigkeiten  F8",  "~Kostenfaktoren     Shift+F8", "Such~optionen       Shift+F5",
-                   "~Tasten speichern   Shift+F4", "~Bildschirmmodus    Alt+#", "Kon~figuration      F5",
-                   "Konfig. ~speichern  Alt+F2", "Konfig. ~laden      Alt+F3"});
-  options.enabled = {false, false, false, false, false, false, false, false, true, true};
+                     "~Tasten speichern   Shift+F4", "~Bildschirmmodus    Alt+#", "Kon~figuration      F5",
+                     "Konfig. ~speichern  Alt+F2", "Konfig. ~laden      Alt+F3"});
+  options.enabled = {false, false, bool(services.searchOptions), false, false, false, false, false, true, true};
   return bar;
 }
 
@@ -68,15 +92,6 @@ void DrawDesktop(Toolkit& tk) {
   BlankBottomRow(tk, 0x1E);
 }
 
-// The help topic of the focused control.
-std::string_view FocusTopic(const Control* focused, const Control* start, const Control* destination,
-                            const Control* sliders) {
-  if (focused == start) return "Startort";
-  if (focused == destination) return "Zielort";
-  if (focused == sliders) return u8"Schnellster/Kürzester/Billigster Weg"_cp;
-  return "Schalter im Eingabefenster";
-}
-
 struct InputWindow {
   Control* start = nullptr;
   Control* destination = nullptr;
@@ -85,6 +100,36 @@ struct InputWindow {
   Control* indexButton = nullptr;
   Control* clearButton = nullptr;
 };
+
+CommandTable<InputCommand> InputCommands(const InputWindow& w) {
+  using C = InputCommand;
+  return {
+      .keys = {{kKeyF9, C::kSearch}, {kKeyEsc, C::kQuit}, {kKeyAltX, C::kQuit},
+               {kKeyReturn, C::kFocusStart}, {kKeyCtrlU, C::kSpecialCharMode}, {kKeyCtrlO, C::kPlaceKeyMode},
+               {kKeyF10, C::kProgramInfo}, {kKeyShiftF5, C::kSearchOptions},
+               {kKeyF4, C::kLocationIndex}, {kKeyCtrlF4, C::kLocationIndexAtLine},
+               {kKeyF6, C::kRoadConnections}, {kKeyCtrlF6, C::kRoadConnectionsOfLine},
+               {kKeyF7, C::kPlaceInformation}, {kKeyCtrlF7, C::kPlaceInformationOfLine},
+               // F3 new map, F5 configuration, F8 speeds, Shift+F8 cost
+               // factors, Shift+F4 places on keys, Shift+F10 command shell,
+               // Alt+# screen mode, Alt+F2 / Alt+F3 configuration.
+               {kKeyF3, C::kMissingWindow}, {kKeyF5, C::kMissingWindow}, {kKeyF8, C::kMissingWindow},
+               {kKeyShiftF8, C::kMissingWindow}, {kKeyShiftF4, C::kMissingWindow}, {kKeyShiftF10, C::kMissingWindow},
+               {kKeyAltHash, C::kMissingWindow}, {kKeyAltF2, C::kMissingWindow}, {kKeyAltF3, C::kMissingWindow}},
+      .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 4, C::kQuit},
+                {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
+                {2, 5, C::kSearch}, {3, 3, C::kSearchOptions}},
+      .buttons = {{w.searchButton, C::kSearch}, {w.indexButton, C::kLocationIndex}, {w.clearButton, C::kClear}},
+  };
+}
+
+// The help topic of the focused control.
+std::string_view FocusTopic(const Control* focused, const InputWindow& w) {
+  if (focused == w.start) return "Startort";
+  if (focused == w.destination) return "Zielort";
+  if (focused == w.sliders) return u8"Schnellster/Kürzester/Billigster Weg"_cp;
+  return "Schalter im Eingabefenster";
+}
 
 // Resolves one place line: the place, or 0 when the user has to go on
 // editing (not found, or the list was left).
@@ -105,169 +150,242 @@ int ResolveLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Co
   return 0;
 }
 
-}  // namespace
+class RouteInput {
+ public:
+  RouteInput(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services)
+      : tk_(tk), state_(state), screen_(screen), services_(services) {}
 
-void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
-  Settings& settings = state.settings;
+  RouteInputOutcome Run();
+
+ private:
+  void Build();
+  void TearDown();
+  EventUse Handle(Event& ev);
+  void Do(InputCommand command);
+  std::optional<RouteInputOutcome> Settle();
+  bool ResolvePlaces();
+  Control* FocusedPlaceLine() const;
+  void OpenLocationIndex(bool atLine);
+
+  Toolkit& tk_;
+  ProgramState& state_;
+  ScreenState& screen_;
+  const ProgramServices& services_;
+  MenuBar bar_;
+  Window* window_ = nullptr;
+  InputWindow w_;
+  CommandTable<InputCommand> commands_;
+  std::optional<PlaceSelection> selection_;
+  std::optional<MapPlaceSource> places_;
+  Control* focused_ = nullptr;
+  std::uint8_t mode_ = kInputModeNormal;
+  bool searchRequested_ = false;
+  bool quitAsked_ = false;
+  int start_ = 0;
+  int destination_ = 0;
+};
+
+void RouteInput::Build() {
+  Settings& settings = state_.settings;
   WindowLayout& layout = settings.windows;
 
-  DrawDesktop(tk);
-  ShowMouse(tk);
-  MenuBar bar = InputMenuBar();
-  SetMenuBar(tk, bar);
+  DrawDesktop(tk_);
+  ShowMouse(tk_);
+  bar_ = InputMenuBar(services_);
+  SetMenuBar(tk_, bar_);
 
   const int x = layout.Column(kRouteInputWindowOffset);
   const int y = layout.Row(kRouteInputWindowOffset);
-  Window* window = CreateWindow(tk, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
-  screen.routeInputWindow = window;
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "F9", "Suche starten", kKeyF9);
+  window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
+  screen_.routeInputWindow = window_;
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
 
   std::string startText;
   std::string destinationText;
-  const LastSearch& last = state.route.lastSearch;
-  if (last.start != 0 && last.start <= state.map.placeCount && last.destination >= 1 &&
-      last.destination <= state.map.placeCount) {
-    startText = ReadDisplayName(state.map, last.start).str();
-    destinationText = ReadDisplayName(state.map, last.destination).str();
-    screen.weights = last.weights;
+  const LastSearch& last = state_.route.lastSearch;
+  if (last.start != 0 && last.start <= state_.map.placeCount && last.destination >= 1 &&
+      last.destination <= state_.map.placeCount) {
+    startText = ReadDisplayName(state_.map, last.start).str();
+    destinationText = ReadDisplayName(state_.map, last.destination).str();
+    screen_.weights = last.weights;
   } else {
-    screen.weights = RouteWeights{100, 0, 0};
+    screen_.weights = RouteWeights{100, 0, 0};
   }
 
-  InputWindow w;
-  SetColors(tk, 14, 1);
-  WriteAt(tk, 1, 1, "Startort: ");
-  WriteAt(tk, 1, 2, "Zielort: ");
-  GotoXY(tk, 10, 2);
-  w.destination = NewInputLine(tk, 41, 40, DefaultCharset(), destinationText);
-  WriteAt(tk, 1, 4, "Typ der Strecke: ");
-  WriteAt(tk, 19, 4, "Zeit:");
-  WriteAt(tk, 19, 5, "Strecke:");
-  WriteAt(tk, 19, 6, "Kosten:");
-  w.sliders = NewWeightSliders(tk, 30, 4, screen.weights);
-  ShowWeightPercentages(tk, *w.sliders, kPercentColumn);
-  w.searchButton = NewButton(tk, 3, 9, "Suche starten");
-  w.indexButton = NewIndexButton(tk, 26, 9);
-  w.clearButton = NewButton(tk, 42, 9, u8"Löschen"_cp);
-  SetColors(tk, 14, 1);
-  GotoXY(tk, 11, 1);
-  w.start = NewInputLine(tk, 41, 40, DefaultCharset(), startText);
+  SetColors(tk_, 14, 1);
+  WriteAt(tk_, 1, 1, "Startort: ");
+  WriteAt(tk_, 1, 2, "Zielort: ");
+  GotoXY(tk_, 10, 2);
+  w_.destination = NewInputLine(tk_, 41, 40, DefaultCharset(), destinationText);
+  WriteAt(tk_, 1, 4, "Typ der Strecke: ");
+  WriteAt(tk_, 19, 4, "Zeit:");
+  WriteAt(tk_, 19, 5, "Strecke:");
+  WriteAt(tk_, 19, 6, "Kosten:");
+  w_.sliders = NewWeightSliders(tk_, 30, 4, screen_.weights);
+  ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
+  w_.searchButton = NewButton(tk_, 3, 9, "Suche starten");
+  w_.indexButton = NewIndexButton(tk_, 26, 9);
+  w_.clearButton = NewButton(tk_, 42, 9, u8"Löschen"_cp);
+  SetColors(tk_, 14, 1);
+  GotoXY(tk_, 11, 1);
+  w_.start = NewInputLine(tk_, 41, 40, DefaultCharset(), startText);
+  commands_ = InputCommands(w_);
 
-  const MapPlaceSource places(state.map);
-  PlaceSelection selection{places, settings.search,
-                           state.substitutionFile.IsOpen() ? state.substitutionFile.path()
-                                                           : state.mapBaseName + ".CHG",
-                           layout, state.quitRequested};
+  places_.emplace(state_.map);
+  selection_.emplace(PlaceSelection{*places_, settings.search,
+                                    state_.substitutionFile.IsOpen() ? state_.substitutionFile.path()
+                                                                     : state_.mapBaseName + ".CHG",
+                                    layout, state_.quitRequested, &services_});
+  mode_ = SetInputMode(tk_, kInputModeNormal);
+}
 
-  int result = 0;
-  int start = 0;
-  int destination = 0;
-  std::uint8_t mode = SetInputMode(tk, kInputModeNormal);
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    Control* focused = FocusedControl(tk);
-    const bool onPlaceLine = focused == w.start || focused == w.destination;
-    if (ev.kind == evKey && mode == kInputModeSpecialChar) SpecialChar(ev);
-    else if (ev.kind == evKey && mode == kInputModePlaceKey && onPlaceLine)
-      InsertPlaceKey(tk, focused, ev, settings.placeKeys);
+void RouteInput::TearDown() {
+  WindowLayout& layout = state_.settings.windows;
+  screen_.weights = ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  layout.Store(kRouteInputWindowOffset, window_->x1, window_->y1);
+  screen_.routeInputRight = window_->x2;
+  screen_.routeInputBottom = window_->y2;
+  DisposeWindow(tk_, window_);
+  screen_.routeInputWindow = nullptr;
+  RemoveMenuBar(tk_);
+  HideMouse(tk_);
+}
 
-    bool searchRequested = false;
-    switch (ev.kind) {
-      case evKey:
-        switch (ev.code) {
-          case kKeyF1:
-            if (tk.help) tk.help(tk, ev.code, FocusTopic(focused, w.start, w.destination, w.sliders));
-            break;
-          case kKeyAltF1:
-          case kKeyShiftF1:
-            if (tk.help) tk.help(tk, ev.code, "");
-            break;
-          // F3 new map, F4 / Ctrl+F4 index, F5 configuration, F6 / Ctrl+F6
-          // road connections, F7 / Ctrl+F7 information, F8 speeds, Shift+F8
-          // cost factors, Shift+F4 places on keys, Shift+F5 search options,
-          // Shift+F10 command shell, F10 program information, Alt+# screen
-          // mode, Alt+F2 / Alt+F3 configuration: these windows are not part
-          // of the program yet, and their keys do nothing.
-          case kKeyF3: case kKeyF4: case kKeyCtrlF4: case kKeyF5: case kKeyF6: case kKeyCtrlF6:
-          case kKeyF7: case kKeyCtrlF7: case kKeyF8: case kKeyShiftF8: case kKeyShiftF4: case kKeyShiftF5:
-          case kKeyShiftF10: case kKeyF10: case kKeyAltHash: case kKeyAltF2: case kKeyAltF3: break;
-          case kKeyF9: searchRequested = true; break;
-          case kKeyEsc:
-          case kKeyAltX: result = -1; break;
-          case kKeyReturn: SetFocus(tk, w.start); break;
-          case kKeyCtrlU: mode = SetInputMode(tk, kInputModeSpecialChar); break;
-          case kKeyCtrlO: mode = SetInputMode(tk, kInputModePlaceKey); break;
-          default:
-            mode = SetInputMode(tk, kInputModeNormal);
-            DispatchEvent(tk, ev);
-            break;
-        }
-        break;
-      case evCloseBox: result = -1; break;
-      case evMenu:
-        if (ev.menu == 1 && ev.item == 4) result = -1;
-        if (ev.menu == 2 && ev.item == 5) searchRequested = true;
-        break;
-      case evInputDone:
-        if (ev.flag != 0) result = -1;
-        else if (focused == w.start) SetFocus(tk, w.destination);
-        else if (focused == w.destination) SetFocus(tk, w.sliders);
-        break;
-      case evButton:
-        if (ev.control == w.clearButton) {
-          SetInputText(tk, w.start, "");
-          SetInputText(tk, w.destination, "");
-          SetFocus(tk, w.start);
-        } else if (ev.control == w.searchButton) {
-          searchRequested = true;
-        }
-        break;
-      default: DispatchEvent(tk, ev); break;
-    }
+RouteInputOutcome RouteInput::Run() {
+  Build();
+  const RouteInputOutcome outcome = RunModal<RouteInputOutcome>(
+      tk_, {.help = [this] { return HelpContext{FocusTopic(focused_, w_), overview::kRouteInput}; },
+            .prepare =
+                [this](Event& ev) {
+                  focused_ = FocusedControl(tk_);
+                  if (ev.kind == evKey && mode_ == kInputModeSpecialChar) SpecialChar(ev);
+                  else if (ev.kind == evKey && mode_ == kInputModePlaceKey && FocusedPlaceLine() != nullptr)
+                    InsertPlaceKey(tk_, focused_, ev, state_.settings.placeKeys);
+                },
+            .handle = [this](Event& ev) { return Handle(ev); },
+            .settle = [this] { return Settle(); }});
+  TearDown();
+  state_.start = outcome == RouteInputOutcome::kRoute ? start_ : 0;
+  state_.destination = outcome == RouteInputOutcome::kRoute ? destination_ : 0;
+  return outcome;
+}
 
-    screen.weights = ShowWeightPercentages(tk, *w.sliders, kPercentColumn);
-    if (state.quitRequested) result = -1;
-
-    if (searchRequested && result == 0) {
-      if (w.start->text.empty()) {
-        SetFocus(tk, w.start);
-      } else {
-        start = ResolveLine(tk, selection, layout, w.start, "Startort wird gesucht");
-        if (start > 0) {
-          if (w.destination->text.empty()) {
-            SetFocus(tk, w.destination);
-          } else {
-            destination = ResolveLine(tk, selection, layout, w.destination, "Zielort wird gesucht");
-            if (destination > 0) break;
-          }
-        }
-      }
-    }
-    if (result == -1 && !state.quitRequested) {
-      if (!ConfirmQuit(tk, layout)) result = 0;
-    }
-    if (result != 0) break;
+EventUse RouteInput::Handle(Event& ev) {
+  if (const std::optional<InputCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
   }
-
-  screen.weights = ShowWeightPercentages(tk, *w.sliders, kPercentColumn);
-  while (FocusedControl(tk) != nullptr) DropControl(tk);
-  layout.Store(kRouteInputWindowOffset, window->x1, window->y1);
-  screen.routeInputRight = window->x2;
-  screen.routeInputBottom = window->y2;
-  DisposeWindow(tk, window);
-  screen.routeInputWindow = nullptr;
-  RemoveMenuBar(tk);
-  HideMouse(tk);
-
-  if (result < 0) {
-    state.start = result;
-    state.destination = 0;
-  } else {
-    state.start = start;
-    state.destination = destination;
+  switch (ev.kind) {
+    case evKey:
+      mode_ = SetInputMode(tk_, kInputModeNormal);
+      return EventUse::kPass;
+    case evCloseBox: quitAsked_ = true; return EventUse::kTaken;
+    case evInputDone:
+      if (ev.flag != 0) quitAsked_ = true;
+      else if (focused_ == w_.start) SetFocus(tk_, w_.destination);
+      else if (focused_ == w_.destination) SetFocus(tk_, w_.sliders);
+      return EventUse::kTaken;
+    // Menu items and buttons without a command do nothing.
+    case evMenu:
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
   }
+}
+
+Control* RouteInput::FocusedPlaceLine() const {
+  return focused_ == w_.start || focused_ == w_.destination ? focused_ : nullptr;
+}
+
+void RouteInput::OpenLocationIndex(bool atLine) {
+  if (!services_.locationIndex) return;
+  Control* line = FocusedPlaceLine();
+  std::string prefix;
+  if (atLine && line != nullptr) prefix = StripJunctionPrefix(line->text).str();
+  const LocationIndexChoice choice =
+      services_.locationIndex(LocationIndexRequest{prefix, true, focused_ != w_.destination});
+  if (choice.place == 0 || choice.place > state_.map.placeCount) return;
+  SetInputText(tk_, choice.isStart ? w_.start : w_.destination, ReadDisplayName(state_.map, choice.place).str());
+}
+
+void RouteInput::Do(InputCommand command) {
+  using C = InputCommand;
+  const Control* line = FocusedPlaceLine();
+  const std::string_view lineText = line != nullptr ? std::string_view(line->text) : std::string_view();
+  switch (command) {
+    case C::kSearch: searchRequested_ = true; break;
+    case C::kQuit: quitAsked_ = true; break;
+    case C::kFocusStart: SetFocus(tk_, w_.start); break;
+    case C::kClear:
+      SetInputText(tk_, w_.start, "");
+      SetInputText(tk_, w_.destination, "");
+      SetFocus(tk_, w_.start);
+      break;
+    case C::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
+    case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
+    case C::kKeyboardOverview:
+      if (services_.keyboardOverview) services_.keyboardOverview(overview::kRouteInput);
+      break;
+    case C::kProgramInfo:
+      if (services_.programInfo) services_.programInfo();
+      break;
+    case C::kSearchOptions:
+      if (services_.searchOptions) services_.searchOptions();
+      break;
+    case C::kLocationIndex: OpenLocationIndex(false); break;
+    case C::kLocationIndexAtLine: OpenLocationIndex(true); break;
+    case C::kRoadConnections:
+    case C::kRoadConnectionsOfLine:
+      if (services_.roadConnections)
+        services_.roadConnections(command == C::kRoadConnectionsOfLine ? lineText : std::string_view());
+      break;
+    case C::kPlaceInformation:
+    case C::kPlaceInformationOfLine:
+      if (services_.placeInformation)
+        services_.placeInformation(command == C::kPlaceInformationOfLine ? lineText : std::string_view());
+      break;
+    case C::kMissingWindow: break;
+  }
+}
+
+// Both lines resolved into places: true. Otherwise the focus is where the
+// user goes on editing.
+bool RouteInput::ResolvePlaces() {
+  WindowLayout& layout = state_.settings.windows;
+  if (w_.start->text.empty()) {
+    SetFocus(tk_, w_.start);
+    return false;
+  }
+  start_ = ResolveLine(tk_, *selection_, layout, w_.start, "Startort wird gesucht");
+  if (start_ <= 0) return false;
+  if (w_.destination->text.empty()) {
+    SetFocus(tk_, w_.destination);
+    return false;
+  }
+  destination_ = ResolveLine(tk_, *selection_, layout, w_.destination, "Zielort wird gesucht");
+  return destination_ > 0;
+}
+
+std::optional<RouteInputOutcome> RouteInput::Settle() {
+  screen_.weights = ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
+  if (state_.quitRequested) quitAsked_ = true;
+  const bool search = searchRequested_ && !quitAsked_;
+  searchRequested_ = false;
+  if (search && ResolvePlaces()) return RouteInputOutcome::kRoute;
+  if (!quitAsked_) return std::nullopt;
+  // Another window has confirmed the end already; otherwise ask.
+  if (state_.quitRequested || !QuitDeclined(services_)) return RouteInputOutcome::kQuit;
+  quitAsked_ = false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+RouteInputOutcome RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen,
+                                   const ProgramServices& services) {
+  RouteInput input(tk, state, screen, services);
+  return input.Run();
 }
 
 }  // namespace kw

@@ -3,16 +3,20 @@
 // sets the route type with three sliders.
 #pragma once
 
+#include "program/main_loop.h"
 #include "program/program_state.h"
 #include "shell/screen_state.h"
 
 namespace kw {
 
 struct Toolkit;
+struct ProgramServices;
 
-// Runs the screen until it has a result: state.start and state.destination
-// become two places, or state.start becomes -1 (quit confirmed). The sliders
-// set screen.weights.
-void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen);
+// Runs the screen until it has a result. kRoute: state.start and
+// state.destination are two places; kQuit: the end was confirmed (or another
+// window confirmed it). The sliders set screen.weights. Other windows open
+// through `services`.
+RouteInputOutcome RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen,
+                                   const ProgramServices& services);
 
 }  // namespace kw

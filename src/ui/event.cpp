@@ -226,10 +226,10 @@ void WaitCloseWindow(Toolkit& tk) {
   CloseWindow(tk);
 }
 
-bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic) {
+bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic, int section) {
   if (ev.kind != evKey) return false;
   if (ev.code != kKeyF1 && ev.code != kKeyAltF1 && ev.code != kKeyShiftF1) return false;
-  if (tk.help) tk.help(tk, ev.code, topic);
+  if (tk.help) tk.help(tk, ev.code, topic, section);
   ev.kind = evNone;
   return true;
 }

@@ -89,8 +89,8 @@ Event& PendingEvent(Toolkit& tk);
 Event& LastEvent(Toolkit& tk);
 
 // Calls the help hook for F1, Alt+F1 and Shift+F1 with the window's topic and
-// consumes the key; returns whether it did.
-bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic);
+// keyboard-overview section and consumes the key; returns whether it did.
+bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic, int section = 0);
 
 bool KeyPressed(Toolkit& tk);
 // Reads one key (waiting for it) and gives its key code.

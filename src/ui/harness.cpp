@@ -12,8 +12,8 @@ UiHarness::UiHarness(int columns, int rows) : console_(columns, rows), tk_(conso
   InstallToolkitParts(tk_);
   // As after start-up: level -15 checks stop the program, level -20 ones do not.
   tk_.errorThreshold = kLevelFatal;
-  tk_.help = [this](Toolkit&, std::uint16_t key, std::string_view topic) {
-    helpCalls_.push_back({key, std::string(topic)});
+  tk_.help = [this](Toolkit&, std::uint16_t key, std::string_view topic, int section) {
+    helpCalls_.push_back({key, std::string(topic), section});
   };
 }
 

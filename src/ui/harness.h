@@ -59,10 +59,12 @@ class UiHarness {
   std::uint8_t AttrAt(int x, int y) const { return console_.AttrAt(x, y); }
   unsigned char CharAt(int x, int y) const { return console_.CharAt(x, y); }
 
-  // Help requests that reached the help hook: key and topic.
+  // Help requests that reached the help hook: key, topic and keyboard-overview
+  // section.
   struct HelpCall {
     std::uint16_t key = 0;
     std::string topic;
+    int section = 0;
   };
   const std::vector<HelpCall>& HelpCalls() const { return helpCalls_; }
 

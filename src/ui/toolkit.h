@@ -136,8 +136,9 @@ struct Toolkit {
   bool menuBarShown = false;
 
   ToolkitHooks hooks;
-  // F1 (window topic), Alt+F1 (last help page), Shift+F1 (keyboard overview).
-  std::function<void(Toolkit&, std::uint16_t key, std::string_view topic)> help;
+  // F1 (window topic), Alt+F1 (last help page), Shift+F1 (keyboard overview
+  // section of the window, 0 when it has none).
+  std::function<void(Toolkit&, std::uint16_t key, std::string_view topic, int section)> help;
   FatalOutput fatal;
   // Largest allocatable block in bytes (LargestFreeBlock unless replaced).
   std::function<std::int64_t()> freeMemory;

@@ -9,6 +9,7 @@
 
 #include "program/main_loop.h"
 #include "shell/program_screens.h"
+#include "shell/program_services.h"
 #include "shell/screen_fixture.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/event.h"
@@ -27,7 +28,23 @@ std::string RTrim(std::string s) {
 
 class MainLoopScreenTest : public ScreenTest {
  protected:
-  void SetUp() override { LoadBundledMap(); }
+  void SetUp() override {
+    LoadBundledMap();
+    FillProgramServices(services, h.tk(), *state, screen);
+  }
+
+  // The main loop on the program's screens; the input screen's last outcome
+  // is kept for the test.
+  void RunLoop() {
+    MainLoopScreens screens = ProgramScreens(h.tk(), screen, services);
+    screens.routeInput = [this, input = screens.routeInput](ProgramState& s) {
+      lastInput = input(s);
+      return *lastInput;
+    };
+    RunMainLoop(*state, screens);
+  }
+
+  std::optional<RouteInputOutcome> lastInput;
 
   std::vector<std::string> KwrouteLines(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"--utf8", "MAP=" + state->mapBaseName};
@@ -82,7 +99,7 @@ TEST_F(MainLoopScreenTest, FromTheFirstRouteToTheEnd) {
   Then([this] { h.Keys({kKeyEsc, kKeyEsc, kKeyF1}); });
   Then([this] { h.Click(29, 19); });
 
-  RunMainLoop(*state, ProgramScreens(h.tk(), screen));
+  RunLoop();
 
   std::vector<std::string> topics;
   for (const Snapshot& s : snaps) topics.push_back(s.topic);
@@ -119,7 +136,7 @@ TEST_F(MainLoopScreenTest, FromTheFirstRouteToTheEnd) {
   EXPECT_TRUE(snaps[11].Shows("Programm beenden ?"));
   EXPECT_TRUE(snaps[12].Shows("Bad Harzburg"));
   EXPECT_TRUE(state->quitRequested);
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(lastInput, RouteInputOutcome::kQuit);
 }
 
 TEST_F(MainLoopScreenTest, EscStopsTheSearchAndF9ResumesIt) {
@@ -128,7 +145,7 @@ TEST_F(MainLoopScreenTest, EscStopsTheSearchAndF9ResumesIt) {
   // shows them) and the focus on the start.
   h.Type(u8"Hamburg").Keys({kKeyTab}).Type(u8"Muenchen").Keys({kKeyF9, kKeyEsc, kKeyF1, kKeyF9});
   Then([this] { h.Keys({kKeyEsc, kKeyEsc, 'j'}); });
-  RunMainLoop(*state, ProgramScreens(h.tk(), screen));
+  RunLoop();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].topic, "Startort");
   EXPECT_EQ(snaps[0].Cells(kWx + 11, kWy + 1, 8), "Hamburg ");
@@ -148,14 +165,14 @@ TEST_F(MainLoopScreenTest, AnUnreachablePlaceLeadsBackToTheInput) {
   // the input screen is back.
   Then([this] { h.Keys({kKeyF1}); });
   Then([this] { h.Keys({kKeyEsc, 'j'}); });
-  RunMainLoop(*state, ProgramScreens(h.tk(), screen));
+  RunLoop();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].topic, "Ort nicht erreichbar");
   EXPECT_TRUE(snaps[0].Shows("Ort ist nicht erreichbar"));
   EXPECT_EQ(snaps[1].topic, "Startort");
   EXPECT_TRUE(snaps[1].Shows("Eingabe der Strecke"));
   EXPECT_FALSE(snaps[1].Shows("Ort ist nicht erreichbar"));
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(lastInput, RouteInputOutcome::kQuit);
 }
 
 }  // namespace

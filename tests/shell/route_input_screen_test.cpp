@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/confirm_quit.h"
+#include "shell/program_services.h"
 #include "shell/route_input_screen.h"
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
@@ -30,8 +31,10 @@ class RouteInputScreenTest : public ScreenTest {
     std::vector<MapWriterPlace> places = kSmallMap;
     places[2].name = Utf8ToCp437(std::u8string_view(u8"Köln"));
     LoadMap(places);
+    FillProgramServices(services, h.tk(), *state, screen);
   }
-  void Run() { RouteInputScreen(h.tk(), *state, screen); }
+  void Run() { outcome = RouteInputScreen(h.tk(), *state, screen, services); }
+  std::optional<RouteInputOutcome> outcome;
 };
 
 TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
@@ -70,7 +73,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
   // "Index" opens the location index, which is not there yet: disabled.
   EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x28);
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
@@ -81,7 +84,7 @@ TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
   // Nothing but the search is enabled in "Karte": the screen is back with its
   // window, and the start line still has the focus.
   EXPECT_EQ(Snap(0).topic, "Startort");
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
@@ -105,8 +108,81 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
   EXPECT_EQ(Snap(1).topic, "Startort");
   EXPECT_EQ(Snap(1).rows, Snap(0).rows);
   EXPECT_EQ(Snap(1).attrs, Snap(0).attrs);
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, KeysAndMenuItemsOpenTheServicesThereAre) {
+  std::vector<std::string> calls;
+  services.programInfo = [&] { calls.push_back("info"); };
+  services.keyboardOverview = [&](int section) { calls.push_back("overview " + std::to_string(section)); };
+  services.searchOptions = [&] { calls.push_back("options"); };
+  services.roadConnections = [&](std::string_view name) { calls.push_back("roads " + Cp437ToUtf8Bytes(name)); };
+  services.placeInformation = [&](std::string_view name) { calls.push_back("place " + Cp437ToUtf8Bytes(name)); };
+  h.Type(u8"Bonn").Keys({kKeyShiftF1});
+  // F10, Shift+F5, F6, Ctrl+F6, F7, Ctrl+F7 on the start line.
+  h.Keys({kKeyF10, kKeyShiftF5, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyCtrlF7});
+  // The same windows from the menus; Ctrl+F6 with the focus on the sliders
+  // has no line to name.
+  h.Keys({kKeyAltS, 't', kKeyAltS, 'i', kKeyAltK, 't', kKeyAltK, 'i', kKeyAltO, 'o', kKeyTab, kKeyTab, kKeyCtrlF6});
+  h.Keys({kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"info", "options", "roads ", "roads Bonn", "place ", "place Bonn",
+                                             "overview 1", "info", "roads ", "place ", "options", "roads "}));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(Snap(0).key, kKeyShiftF1);
+  EXPECT_EQ(Snap(0).section, 1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, TheLocationIndexFillsTheLineItWasLeftFor) {
+  std::vector<std::string> requests;
+  std::vector<LocationIndexChoice> answers = {{1, true}, {3, false}, {0, false}};
+  services.locationIndex = [&](const LocationIndexRequest& r) {
+    requests.push_back(std::string(r.prefix) + (r.offerDestination ? " both" : " one") +
+                       (r.isStart ? " start" : " destination"));
+    const LocationIndexChoice answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  };
+  // Ctrl+F4 on the start line "Aa" -> Aachen as the start; F4 on the
+  // destination line -> Köln as the destination; the "Index" button (the
+  // destination line keeps the focus) with nothing taken changes nothing; F9.
+  h.Type(u8"Aa").Keys({kKeyCtrlF4, kKeyTab, kKeyF4});
+  Then([this] { h.Click(kWx + 28, kWy + 9); });
+  Then([this] { h.Keys({kKeyF9}); });
+  Run();
+  EXPECT_EQ(requests, (std::vector<std::string>{"Aa both start", " both destination", " both destination"}));
+  EXPECT_EQ(outcome, RouteInputOutcome::kRoute);
+  EXPECT_EQ(state->start, 1);
+  EXPECT_EQ(state->destination, 3);
+}
+
+TEST_F(RouteInputScreenTest, WithoutTheQuitQuestionEscEndsAtOnce) {
+  services.confirmQuit = nullptr;
+  h.Keys({kKeyEsc});
+  Run();
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, TheShowRouteServiceSearchesAndShowsTheRoute) {
+  // The search reads keys waiting while it runs, so the display screen gets
+  // its keys once it waits.
+  Then([this] { h.Keys({kKeyEsc}); });
+  services.showRoute(1, 2);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(Snap(0).topic, "Ausgabe");
+  EXPECT_TRUE(Snap(0).Shows("Aachen"));
+  EXPECT_TRUE(Snap(0).Shows("Bonn"));
+  // Place numbers outside the map show nothing and wait for no key.
+  const int waits = h.console().ExhaustedWaits();
+  services.showRoute(0, 2);
+  services.showRoute(1, 0);
+  services.showRoute(1, 99);
+  EXPECT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(h.console().ExhaustedWaits(), waits);
 }
 
 struct SliderCase {
@@ -233,7 +309,7 @@ TEST_F(RouteInputScreenTest, AnUnknownNameShowsTheProblemBoxAndKeepsTheLine) {
   EXPECT_EQ(snaps[1].topic, "Startort");
   EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 6), "Xyzzyq");
   EXPECT_FALSE(snaps[1].Shows("nicht gefunden"));
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, TheClearButtonEmptiesBothLines) {
@@ -264,7 +340,7 @@ TEST_F(RouteInputScreenTest, EscAsksAndWeiterMachenKeepsTheTexts) {
   EXPECT_EQ(snaps[1].topic, "Startort");
   EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 6), "Aachen");
   EXPECT_FALSE(snaps[1].Shows("Programm beenden ?"));
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, TheCloseBoxAltXAndTheMenuItemAskToo) {
@@ -277,7 +353,7 @@ TEST_F(RouteInputScreenTest, TheCloseBoxAltXAndTheMenuItemAskToo) {
   EXPECT_TRUE(snaps[1].Shows("Programm beenden ?"));
   EXPECT_TRUE(snaps[2].Shows("Programm beenden ?"));
   EXPECT_EQ(snaps[2].topic, "Programmende");
-  EXPECT_EQ(state->start, -1);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
 TEST_F(RouteInputScreenTest, ConfirmQuitAnswers) {

@@ -27,6 +27,7 @@
 #include "ui/event.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
+#include "ui/services.h"
 #include "ui/keys.h"
 
 namespace kw::test {
@@ -35,6 +36,7 @@ namespace kw::test {
 struct Snapshot {
   std::uint16_t key = 0;
   std::string topic;
+  int section = 0;  // keyboard-overview section (Shift+F1)
   std::vector<std::string> rows;             // UTF-8
   std::vector<std::vector<std::uint8_t>> attrs;
 
@@ -100,7 +102,9 @@ class ScreenTest : public ::testing::Test {
     state = std::make_unique<ProgramState>();
     DefaultSettings(state->settings);
     DefaultWindowLayout(state->settings.windows, rows);
-    h.tk().help = [this](Toolkit&, std::uint16_t key, std::string_view topic) { Snap(key, topic); };
+    h.tk().help = [this](Toolkit&, std::uint16_t key, std::string_view topic, int section) {
+      Snap(key, topic, section);
+    };
   }
 
   ~ScreenTest() override {
@@ -148,10 +152,11 @@ class ScreenTest : public ::testing::Test {
     h.console().exhaustedKey = kKeyF1;
   }
 
-  void Snap(std::uint16_t key, std::string_view topic) {
+  void Snap(std::uint16_t key, std::string_view topic, int section = 0) {
     Snapshot s;
     s.key = key;
     s.topic = Cp437ToUtf8Bytes(topic);
+    s.section = section;
     const int rows = h.console().Rows();
     const int columns = h.console().Columns();
     for (int y = 0; y < rows; ++y) {
@@ -183,6 +188,8 @@ class ScreenTest : public ::testing::Test {
   TempDir dir;
   std::unique_ptr<ProgramState> state;
   ScreenState screen;
+  // The windows the screens reach; each test fills in what it needs.
+  ProgramServices services;
   std::vector<Snapshot> snaps;
   std::deque<std::function<void()>> stages;
 };

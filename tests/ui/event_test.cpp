@@ -201,7 +201,7 @@ TEST_F(EventTest, WaitEventKeepsAHiddenCursorHidden) {
 
 TEST_F(EventTest, HelpKeysGoToTheHelpHook) {
   std::vector<std::pair<std::uint16_t, std::string>> calls;
-  tk.help = [&](Toolkit&, std::uint16_t key, std::string_view topic) { calls.emplace_back(key, topic); };
+  tk.help = [&](Toolkit&, std::uint16_t key, std::string_view topic, int) { calls.emplace_back(key, topic); };
   for (const std::uint16_t key : {kKeyF1, kKeyAltF1, kKeyShiftF1}) {
     Event ev = Event::Key(key);
     EXPECT_TRUE(HelpKey(tk, ev, "Eingabe"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/menu.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 #include "ui/keys.h"
@@ -57,16 +59,36 @@ void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
   for (std::string_view item : items) menu.items[i++] = std::string(item);
 }
 
-MenuBar RouteMenuBar() {
+// How the dialog "Strecke fortsetzen" ended.
+enum class ContinueOutcome {
+  // A destination was found.
+  kRoute,
+  kCancelled,
+};
+
+// What the keys and buttons of the dialog "Strecke fortsetzen" stand for.
+enum class ContinueCommand {
+  kSearch,
+  kCancel,
+  kFocusPause,
+  kSpecialCharMode,
+  kPlaceKeyMode,
+  kLocationIndex,
+  kLocationIndexAtLine,
+  kSearchOptions,
+};
+
+// The items of windows the program has are enabled.
+MenuBar RouteMenuBar(const ProgramServices& services) {
   MenuBar bar = MenuTemplate;
   bar.alwaysShown = true;
   bar.buttonMask = 7;
   Menu& system = bar.menus[kMenuSystem];
   system.title = "~System";
   SetItems(system, {"~Drucken    P", "~Speichern  F2", "KW-~Info    F10", "~Tastatur   Shift+F1", "~Ende       Alt+X"});
-  // Printing, saving, the program information and the keyboard overview
-  // are not part of this program yet.
-  system.enabled = {false, false, false, false, true, true, true, true, true, true};
+  // Printing and saving are not part of this program yet.
+  system.enabled = {false, false, bool(services.programInfo), bool(services.keyboardOverview), true, true, true, true,
+                    true, true};
   Menu& route = bar.menus[kMenuRoute];
   route.title = "S~trecke";
   SetItems(route, {"~Neue Strecke     Esc", "~Weiter fahren    Return", "~Teilstrecke neu  Entf",
@@ -87,10 +109,178 @@ void AddRouteKeyHints(Toolkit& tk) {
   AddKeyHint(tk, "Esc", "Neueingabe", kKeyEsc);
 }
 
+// The dialog "Strecke fortsetzen": a further destination, the pause before
+// it and the route type.
+class ContinueDialog {
+ public:
+  ContinueDialog(Toolkit& tk, RouteScreenContext& ctx, MapPlaceReader& reader)
+      : tk_(tk), ctx_(ctx), services_(ctx.services), reader_(reader) {}
+
+  // kRoute: the destination found and the pause typed before it (minutes).
+  ContinueOutcome Run(PlaceId tripStart, PlaceId from, PlaceId& destination, std::int32_t& pauseMinutes);
+
+ private:
+  void Build(PlaceId tripStart, PlaceId from);
+  void Prepare(Event& ev);
+  EventUse Handle(Event& ev);
+  void Do(ContinueCommand command);
+  std::optional<ContinueOutcome> Settle();
+  void OpenLocationIndex(std::string_view prefix);
+
+  Toolkit& tk_;
+  RouteScreenContext& ctx_;
+  const ProgramServices& services_;
+  MapPlaceReader& reader_;
+  Control* pause_ = nullptr;
+  Control* sliders_ = nullptr;
+  Control* target_ = nullptr;
+  CommandTable<ContinueCommand> commands_;
+  Control* focused_ = nullptr;
+  std::uint8_t mode_ = kInputModeNormal;
+  bool searchRequested_ = false;
+  bool cancelled_ = false;
+  PlaceId destination_ = 0;
+};
+
+void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
+  WindowLayout& layout = ctx_.settings.windows;
+  const int x = layout.Column(kContinueRoutePosition);
+  const int y = layout.Row(kContinueRoutePosition);
+  OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
+  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  SetColors(tk_, 14, 1);
+  WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(tripStart).str());
+  const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(from).str() + ": ";
+  WriteAt(tk_, 1, 3, pauseLabel);
+  const int pauseColumn = 1 + static_cast<int>(pauseLabel.size());
+  WriteAt(tk_, pauseColumn + 6, 3, "min");
+  WriteAt(tk_, 1, 5, "Zielort: ");
+  WriteAt(tk_, 1, 7, "Typ der Strecke: ");
+  WriteAt(tk_, 19, 7, "Zeit:");
+  WriteAt(tk_, 19, 8, "Strecke:");
+  WriteAt(tk_, 19, 9, "Kosten:");
+
+  Charset digits;
+  for (int c = '0'; c <= '9'; ++c) digits.set(static_cast<std::size_t>(c));
+  GotoXY(tk_, pauseColumn, 3);
+  pause_ = NewInputLine(tk_, 5, 4, digits, "");
+  sliders_ = NewWeightSliders(tk_, 30, 7, ctx_.weights);
+  ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
+  Control* search = NewButton(tk_, 3, 11, "Suche starten");
+  Control* index = NewIndexButton(tk_, 26, 11);
+  SetColors(tk_, 14, 1);
+  GotoXY(tk_, 10, 5);
+  target_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
+
+  using C = ContinueCommand;
+  commands_ = {
+      .keys = {{kKeyReturn, C::kFocusPause}, {kKeyCtrlO, C::kPlaceKeyMode}, {kKeyCtrlU, C::kSpecialCharMode},
+               {kKeyEsc, C::kCancel}, {kKeyF4, C::kLocationIndex}, {kKeyCtrlF4, C::kLocationIndexAtLine},
+               {kKeyF5, C::kSearchOptions}, {kKeyShiftF5, C::kSearchOptions}, {kKeyF9, C::kSearch}},
+      .buttons = {{search, C::kSearch}, {index, C::kLocationIndex}},
+  };
+  mode_ = SetInputMode(tk_, kInputModeNormal);
+}
+
+ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& destination,
+                                    std::int32_t& pauseMinutes) {
+  Build(tripStart, from);
+  const ContinueOutcome outcome = RunModal<ContinueOutcome>(
+      tk_, {.help = [] { return HelpContext{"Weiterfahren", overview::kContinueRoute}; },
+            .prepare = [this](Event& ev) { Prepare(ev); },
+            .handle = [this](Event& ev) { return Handle(ev); },
+            .settle = [this] { return Settle(); }});
+  SetInputMode(tk_, kInputModeNormal);
+  pauseMinutes = StrToLong(pause_->text);
+  destination = destination_;
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  ctx_.settings.windows.Store(kContinueRoutePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk_);
+  return outcome;
+}
+
+void ContinueDialog::Prepare(Event& ev) {
+  focused_ = FocusedControl(tk_);
+  if (ev.kind == evKey && mode_ == kInputModeSpecialChar) SpecialChar(ev);
+  else if (ev.kind == evKey && mode_ == kInputModePlaceKey && focused_ == target_)
+    InsertPlaceKey(tk_, target_, ev, ctx_.settings.placeKeys);
+}
+
+EventUse ContinueDialog::Handle(Event& ev) {
+  if (const std::optional<ContinueCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evKey:
+      mode_ = SetInputMode(tk_, kInputModeNormal);
+      return EventUse::kPass;
+    case evCloseBox: cancelled_ = true; return EventUse::kTaken;
+    case evInputDone:
+      if (ev.flag != 0) cancelled_ = true;
+      else SetFocus(tk_, focused_ == target_ ? sliders_ : target_);
+      return EventUse::kTaken;
+    // Buttons without a command do nothing.
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
+void ContinueDialog::Do(ContinueCommand command) {
+  using C = ContinueCommand;
+  switch (command) {
+    case C::kSearch: searchRequested_ = true; break;
+    case C::kCancel: cancelled_ = true; break;
+    case C::kFocusPause: SetFocus(tk_, pause_); break;
+    case C::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
+    case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
+    case C::kLocationIndex: OpenLocationIndex(""); break;
+    case C::kLocationIndexAtLine: OpenLocationIndex(target_->text); break;
+    case C::kSearchOptions:
+      if (services_.searchOptions) services_.searchOptions();
+      break;
+  }
+}
+
+// A place taken in the location index replaces the destination text.
+void ContinueDialog::OpenLocationIndex(std::string_view prefix) {
+  if (!services_.locationIndex) return;
+  const LocationIndexChoice choice = services_.locationIndex(LocationIndexRequest{prefix, false, true});
+  if (choice.place != 0 && choice.place <= ctx_.map.placeCount)
+    SetInputText(tk_, target_, reader_.ReadDisplayName(choice.place).str());
+}
+
+std::optional<ContinueOutcome> ContinueDialog::Settle() {
+  ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
+  const bool search = searchRequested_ && !target_->text.empty();
+  searchRequested_ = false;
+  if (search) {
+    ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
+    const int found = SelectPlace(tk_, ctx_.selection, target_->text);
+    if (found > 0) {
+      CloseWindow(tk_);
+      destination_ = static_cast<PlaceId>(found);
+      return ContinueOutcome::kRoute;
+    }
+    if (found == 0) {
+      NotFoundBox(tk_, ctx_.settings.windows, target_);
+    } else {
+      CloseWindow(tk_);
+      SetFocus(tk_, target_);
+    }
+  }
+  if (cancelled_) return ContinueOutcome::kCancelled;
+  return std::nullopt;
+}
+
 class RouteScreen {
  public:
   RouteScreen(Toolkit& tk, RouteScreenContext& ctx)
-      : tk_(tk), ctx_(ctx), reader_(ctx.map), screen_(tk), bar_(RouteMenuBar()) {}
+      : tk_(tk), ctx_(ctx), reader_(ctx.map), screen_(tk), bar_(RouteMenuBar(ctx.services)) {}
 
   void Run(PlaceId start, PlaceId destination);
 
@@ -103,7 +293,6 @@ class RouteScreen {
   void ScrollRoute(int n);
   void ContinueRoute();
   void DropPartialRoute();
-  bool ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes);
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
@@ -148,7 +337,7 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
     } while (!leave_ && !rebuild_);
     FreeDisplayList(it_);
     if (ctx_.quitRequested) {
-      const bool quit = ctx_.confirmQuit ? ctx_.confirmQuit() : true;
+      const bool quit = !QuitDeclined(ctx_.services);
       leave_ = quit;
       ctx_.quitRequested = quit;
     }
@@ -243,6 +432,10 @@ void RouteScreen::HandleEvent(Event& ev) {
     if (menu == 1 && item == 5) {
       leave_ = true;
       ctx_.quitRequested = true;
+    } else if (menu == 1 && item == 3) {
+      if (ctx_.services.programInfo) ctx_.services.programInfo();
+    } else if (menu == 1 && item == 4) {
+      if (ctx_.services.keyboardOverview) ctx_.services.keyboardOverview(overview::kRouteOutput);
     } else if (menu == 2 && item == 1) {
       leave_ = true;
     } else if (menu == 2 && item == 2) {
@@ -259,6 +452,7 @@ void RouteScreen::HandleEvent(Event& ev) {
     return;
   }
   if (ev.kind != evKey) return;
+  if (OfferHelpKey(tk_, ev, HelpContext{"Ausgabe", overview::kRouteOutput})) return;
   const std::uint16_t code = ev.code;
   switch (code) {
     case kKeyReturn:
@@ -271,12 +465,8 @@ void RouteScreen::HandleEvent(Event& ev) {
       leave_ = true;
       ctx_.quitRequested = true;
       return;
-    case kKeyF1:
-      if (tk_.help) tk_.help(tk_, code, "Ausgabe");
-      return;
-    case kKeyAltF1:
-    case kKeyShiftF1:
-      if (tk_.help) tk_.help(tk_, code, "");
+    case kKeyF10:
+      if (ctx_.services.programInfo) ctx_.services.programInfo();
       return;
     case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
     case kKeyCtrlPgDnE0:
@@ -305,111 +495,6 @@ void RouteScreen::HandleEvent(Event& ev) {
   }
 }
 
-bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinutes) {
-  WindowLayout& layout = ctx_.settings.windows;
-  const int x = layout.Column(kContinueRoutePosition);
-  const int y = layout.Row(kContinueRoutePosition);
-  OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
-  SetColors(tk_, 14, 1);
-  WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(it_.tripStart).str());
-  const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(it_.routeTail->place).str() + ": ";
-  WriteAt(tk_, 1, 3, pauseLabel);
-  const int pauseColumn = 1 + static_cast<int>(pauseLabel.size());
-  WriteAt(tk_, pauseColumn + 6, 3, "min");
-  WriteAt(tk_, 1, 5, "Zielort: ");
-  WriteAt(tk_, 1, 7, "Typ der Strecke: ");
-  WriteAt(tk_, 19, 7, "Zeit:");
-  WriteAt(tk_, 19, 8, "Strecke:");
-  WriteAt(tk_, 19, 9, "Kosten:");
-
-  Charset digits;
-  for (int c = '0'; c <= '9'; ++c) digits.set(static_cast<std::size_t>(c));
-  GotoXY(tk_, pauseColumn, 3);
-  Control* pause = NewInputLine(tk_, 5, 4, digits, "");
-  Control* sliders = NewWeightSliders(tk_, 30, 7, ctx_.weights);
-  ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
-  Control* search = NewButton(tk_, 3, 11, "Suche starten");
-  NewIndexButton(tk_, 26, 11);
-  SetColors(tk_, 14, 1);
-  GotoXY(tk_, 10, 5);
-  Control* target = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
-
-  std::uint8_t mode = SetInputMode(tk_, kInputModeNormal);
-  bool chosen = false;
-  bool done = false;
-  while (!done) {
-    Event ev;
-    GetEvent(tk_, ev);
-    Control* focused = FocusedControl(tk_);
-    if (ev.kind == evKey && mode == kInputModeSpecialChar) SpecialChar(ev);
-    else if (ev.kind == evKey && mode == kInputModePlaceKey && focused == target)
-      InsertPlaceKey(tk_, target, ev, ctx_.settings.placeKeys);
-    bool searchRequested = false;
-    if (ev.kind == evKey) {
-      switch (ev.code) {
-        case kKeyReturn: SetFocus(tk_, pause); break;
-        case kKeyCtrlO: mode = SetInputMode(tk_, kInputModePlaceKey); break;
-        case kKeyCtrlU: mode = SetInputMode(tk_, kInputModeSpecialChar); break;
-        case kKeyEsc: done = true; break;
-        case kKeyF1:
-          if (tk_.help) tk_.help(tk_, ev.code, "Weiterfahren");
-          break;
-        case kKeyAltF1:
-        case kKeyShiftF1:
-          if (tk_.help) tk_.help(tk_, ev.code, "");
-          break;
-        // The location index and the search options open from here once
-        // they exist.
-        case kKeyF4:
-        case kKeyCtrlF4:
-        case kKeyF5:
-        case kKeyShiftF5: break;
-        case kKeyF9: searchRequested = true; break;
-        default:
-          mode = SetInputMode(tk_, kInputModeNormal);
-          DispatchEvent(tk_, ev);
-          break;
-      }
-    } else if (ev.kind == evCloseBox) {
-      done = true;
-    } else if (ev.kind == evInputDone) {
-      if (ev.flag != 0) done = true;
-      else SetFocus(tk_, focused == target ? sliders : target);
-    } else if (ev.kind == evButton) {
-      if (ev.control == search) searchRequested = true;
-    } else {
-      DispatchEvent(tk_, ev);
-    }
-    ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
-    if (searchRequested && !target->text.empty()) {
-      ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
-      const int found = SelectPlace(tk_, ctx_.selection, target->text);
-      if (found > 0) {
-        CloseWindow(tk_);
-        destination = static_cast<PlaceId>(found);
-        chosen = true;
-        done = true;
-      } else if (found == 0) {
-        NotFoundBox(tk_, layout, target);
-      } else {
-        CloseWindow(tk_);
-        SetFocus(tk_, target);
-      }
-    }
-  }
-  SetInputMode(tk_, kInputModeNormal);
-  pauseMinutes = StrToLong(pause->text);
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  layout.Store(kContinueRoutePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
-  CloseWindow(tk_);
-  return chosen;
-}
-
 void RouteScreen::ContinueRoute() {
   const int r = R();
   RemoveMenuBar(tk_);
@@ -431,7 +516,8 @@ void RouteScreen::ContinueRoute() {
 
   PlaceId destination = 0;
   std::int32_t pauseMinutes = 0;
-  if (ContinueDialog(destination, pauseMinutes)) {
+  ContinueDialog dialog(tk_, ctx_, reader_);
+  if (dialog.Run(it_.tripStart, it_.routeTail->place, destination, pauseMinutes) == ContinueOutcome::kRoute) {
     const PlaceId from = it_.routeTail->place;
     if (destination != from &&
         RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, destination)) {

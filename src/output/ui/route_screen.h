@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "map/map_file.h"
 #include "output/itinerary.h"
 #include "route/route_search.h"
 #include "search/ui/selection_list_window.h"
 #include "settings/settings.h"
+#include "ui/services.h"
 
 namespace kw {
 
@@ -31,8 +31,9 @@ struct RouteScreenContext {
   bool& quitRequested;
   // For the destination typed when the route is continued.
   PlaceSelection& selection;
-  // The question asked before the program ends: true to end it.
-  std::function<bool()> confirmQuit;
+  // The windows of other subsystems: the quit question, help, the location
+  // index, the search options, the program information.
+  const ProgramServices& services;
 };
 
 // Shows the itinerary of the route just searched from start to destination

@@ -51,8 +51,8 @@ bool RouteProgressWindow::CancelRequested() {
     Centred(tk_, kHintRow, std::string(12, ' '));
     return true;
   }
-  if (ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung");
-  if (ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  if (ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Berechnung", 0);
+  if (ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "", 0);
   return false;
 }
 
@@ -65,8 +65,8 @@ void RouteProgressWindow::DestinationUnreachable(PlaceId) {
   ShowMessage(tk_, kMessageError, "Ort ist nicht erreichbar");
   Event ev;
   GetEvent(tk_, ev);
-  if (ev.kind == evKey && ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar");
-  if (ev.kind == evKey && ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "");
+  if (ev.kind == evKey && ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar", 0);
+  if (ev.kind == evKey && ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "", 0);
   CloseWindow(tk_);
 }
 

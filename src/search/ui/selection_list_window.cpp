@@ -11,6 +11,7 @@
 #include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/services.h"
 
 namespace kw {
 
@@ -77,11 +78,11 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
     if (ev.kind == evCloseBox) break;
     if (ev.kind == evKey) {
       if (ev.code == kKeyF1) {
-        if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp);
+        if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp, 0);
         continue;
       }
       if (ev.code == kKeyAltF1) {
-        if (tk.help) tk.help(tk, ev.code, "");
+        if (tk.help) tk.help(tk, ev.code, "", 0);
         continue;
       }
       // The search options open from here once they exist.
@@ -107,6 +108,19 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   if (!accepted || text.empty() || text == "\x1b") return false;
   RestrictCandidates(table, text, deleteMatches, sel.places, sel.options);
   return true;
+}
+
+// F6 / Ctrl+F6: the road connections of the list's current place; F7 /
+// Ctrl+F7: its information. Nothing while the service is missing.
+void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table, std::uint16_t code) {
+  const bool roads = code == kKeyF6 || code == kKeyCtrlF6;
+  const bool information = code == kKeyF7 || code == kKeyCtrlF7;
+  if (!roads && !information) return;
+  const auto& open = roads ? sel.services->roadConnections : sel.services->placeInformation;
+  const Control* list = FocusedControl(tk);
+  if (!open || list == nullptr || list->selected < 1 || list->selected > table.count) return;
+  const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->selected - 1)].place).str();
+  open(name);
 }
 
 }  // namespace
@@ -144,15 +158,16 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
         continue;
       }
       if (ev.code == kKeyF1) {
-        if (tk.help) tk.help(tk, ev.code, "Ortsliste");
+        if (tk.help) tk.help(tk, ev.code, "Ortsliste", 0);
         continue;
       }
       if (ev.code == kKeyAltF1) {
-        if (tk.help) tk.help(tk, ev.code, "");
+        if (tk.help) tk.help(tk, ev.code, "", 0);
         continue;
       }
       // F6 / F7 (and with Ctrl) open the road connections and the place
-      // information of the current item once those windows exist.
+      // information of the current item; other keys do nothing here.
+      if (listPresent && sel.services != nullptr) OpenForCurrentPlace(tk, sel, table, ev.code);
       continue;
     }
     if (ev.kind == evListChosen) {

@@ -14,6 +14,7 @@
 namespace kw {
 
 struct Toolkit;
+struct ProgramServices;
 
 // WindowLayout pairs of the windows opened here: the list window keeps only
 // its column (its rows follow from the number of candidates).
@@ -32,6 +33,9 @@ struct PlaceSelection {
   // Set when another window has confirmed the end of the program; the list
   // then ends as cancelled.
   const bool& quitRequested;
+  // The windows the list opens for its current place (road connections,
+  // place information); none without services.
+  const ProgramServices* services = nullptr;
 };
 
 // Resolves `query` into a place: the PlaceId chosen (> 0), 0 when no place

@@ -46,11 +46,11 @@ class RouteScreenTest : public ScreenTest {
     const MapPlaceSource places(state->map);
     PlaceSelection selection{places, state->settings.search, state->mapBaseName + ".CHG", state->settings.windows,
                              state->quitRequested};
+    services.confirmQuit = [this] {
+      return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?", "Programm beenden", "Weiter machen");
+    };
     RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
-                               selection, [this] {
-                                 return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?",
-                                                 "Programm beenden", "Weiter machen");
-                               }};
+                               selection, services};
     ShowRoute(h.tk(), context, start, destination);
   }
 
@@ -405,6 +405,33 @@ TEST_F(ContinueTest, AltXAsksAndNoShowsTheRouteAgain) {
   EXPECT_TRUE(snaps[1].Shows("Hamburg"));
   EXPECT_TRUE(state->quitRequested);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(ContinueTest, TheDisplayAndTheDialogOpenTheServices) {
+  std::vector<std::string> calls;
+  services.programInfo = [&] { calls.push_back("info"); };
+  services.keyboardOverview = [&](int section) { calls.push_back("overview " + std::to_string(section)); };
+  services.searchOptions = [&] { calls.push_back("options"); };
+  const PlaceId salzburg = Find(u8"Salzburg");
+  services.locationIndex = [&](const LocationIndexRequest& r) {
+    calls.push_back("index " + std::string(r.prefix));
+    return LocationIndexChoice{salzburg, true};
+  };
+  // On the display: F10, the items "KW-Info" and "Tastatur" (Alt+S), Shift+F1.
+  h.Keys({kKeyF10, kKeyAltS, 'i', kKeyAltS, 't', kKeyShiftF1});
+  // In the dialog: Shift+F1, F5, Shift+F5, Ctrl+F4 on the typed "Salz", F9.
+  h.Keys({kKeyReturn}).Type(u8"Salz").Keys({kKeyShiftF1, kKeyF5, kKeyShiftF5, kKeyCtrlF4, kKeyF9});
+  Then([this] { h.Keys({kKeyEsc}); });
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"info", "info", "overview 2", "options", "options", "index Salz"}));
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[0].key, kKeyShiftF1);
+  EXPECT_EQ(snaps[0].section, 2);
+  EXPECT_EQ(snaps[1].key, kKeyShiftF1);
+  EXPECT_EQ(snaps[1].section, 10);
+  // The place the index gave replaced the typed text and was searched.
+  EXPECT_EQ(snaps[2].topic, "Ausgabe");
+  EXPECT_TRUE(snaps[2].Shows("Salzburg"));
 }
 
 TEST_F(ContinueTest, EscLeavesForANewRoute) {

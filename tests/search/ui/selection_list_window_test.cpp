@@ -106,6 +106,22 @@ TEST_F(SelectionListTest, AClickOnTheSelectedEntryChoosesIt) {
   EXPECT_EQ(Cp437ToUtf8Bytes(places.DisplayNameOf(static_cast<PlaceId>(chosen)).view()), expected[2]);
 }
 
+TEST_F(SelectionListTest, F6AndF7OpenTheWindowsOfTheCurrentPlace) {
+  const std::vector<std::string> expected = Candidates("bad");
+  ASSERT_GE(expected.size(), 3u);
+  std::vector<std::string> calls;
+  services.roadConnections = [&](std::string_view name) { calls.push_back("roads " + Cp437ToUtf8Bytes(name)); };
+  services.placeInformation = [&](std::string_view name) { calls.push_back("place " + Cp437ToUtf8Bytes(name)); };
+  // F6, Ctrl+F6 on the first entry, F7 and Ctrl+F7 on the third; F8 does
+  // nothing; Esc leaves.
+  h.Keys({kKeyF6, kKeyCtrlF6, kKeyDown, kKeyDown, kKeyF7, kKeyCtrlF7, kKeyF8, kKeyEsc});
+  PlaceSelection sel{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"roads " + expected[0], "roads " + expected[0], "place " + expected[2],
+                                             "place " + expected[2]}));
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(SelectionListTest, EscAndTheCloseBoxLeaveWithoutAPlace) {
   h.Keys({kKeyEsc});
   EXPECT_EQ(Select("bad"), -1);

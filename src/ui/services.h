@@ -1,0 +1,84 @@
+// The program's services: the windows of other subsystems as any window
+// reaches them. The shell fills the struct; a window calls a member without
+// knowing which library the other window lives in. An empty member is a
+// window the program does not have, and the key or menu item that would open
+// it does nothing.
+//
+// Only plain types cross here (a place number, texts as CP437 bytes), so the
+// toolkit keeps knowing nothing of maps and routes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kw {
+
+struct Toolkit;
+
+// Keyboard overview sections: one per main window.
+namespace overview {
+inline constexpr int kRouteInput = 1;
+inline constexpr int kRouteOutput = 2;
+inline constexpr int kLocationIndex = 3;
+inline constexpr int kIndexSearch = 4;
+inline constexpr int kSpeeds = 5;
+inline constexpr int kPauses = 6;
+inline constexpr int kRoads = 7;
+inline constexpr int kInformation = 8;
+inline constexpr int kCosts = 9;
+inline constexpr int kContinueRoute = 10;
+}  // namespace overview
+
+// How the location index is opened: the name prefix it starts at, whether it
+// offers the "Zielort" button beside "Startort", and which of the two the
+// opening window stands for.
+struct LocationIndexRequest {
+  std::string_view prefix;
+  bool offerDestination = false;
+  bool isStart = true;
+};
+
+// What the location index gives back: the place taken (0: none) and whether
+// the user left it on "Startort" or "Zielort".
+struct LocationIndexChoice {
+  std::uint16_t place = 0;
+  bool isStart = true;
+};
+
+struct ProgramServices {
+  // The help page of a topic (F1).
+  std::function<void(std::string_view topic)> helpPage;
+  // The help page shown last (Alt+F1).
+  std::function<void()> lastHelpPage;
+  // One section (1..10) of the keyboard overview (Shift+F1).
+  std::function<void(int section)> keyboardOverview;
+  // The program information window.
+  std::function<void()> programInfo;
+  // The question asked before the program ends: true when the user confirms.
+  std::function<bool()> confirmQuit;
+  // The search options dialog.
+  std::function<void()> searchOptions;
+  std::function<LocationIndexChoice(const LocationIndexRequest&)> locationIndex;
+  // The road connections of a place given by its name (empty: the window
+  // asks for it).
+  std::function<void(std::string_view name)> roadConnections;
+  // The information about a place given by its name (empty: the window asks
+  // for it).
+  std::function<void(std::string_view name)> placeInformation;
+  // Searches the route from start to destination and shows it.
+  std::function<void(std::uint16_t start, std::uint16_t destination)> showRoute;
+};
+
+// True when the program asks before it ends and the user does not confirm;
+// without the question, ending is confirmed.
+inline bool QuitDeclined(const ProgramServices& services) {
+  return services.confirmQuit && !services.confirmQuit();
+}
+
+// The toolkit's help hook routed to the services: F1 to the topic's page,
+// Alt+F1 to the last page, Shift+F1 to the overview section. Keys whose
+// service is missing do nothing. `services` must outlive the hook.
+void RouteHelpToServices(Toolkit& tk, const ProgramServices& services);
+
+}  // namespace kw
