@@ -448,14 +448,15 @@ bool DumpHelpFiles(std::string_view index, std::string_view pages, std::string& 
       return false;
     }
     const HelpPage page = ReadHelpPage(rest.substr(0, end + 1));
-    std::string text = "@page " + e.name.str() + "\n@window " + std::to_string(e.column) + " " +
+    // Line by line, so that the line ends stay line ends and every other
+    // byte becomes its character.
+    std::string utf8 = "@page " + Cp437ToUtf8Bytes(e.name) + "\n@window " + std::to_string(e.column) + " " +
                        std::to_string(e.row) + " " + std::to_string(e.width) + " " + std::to_string(e.height) + "\n";
-    for (const HelpLine& line : page.lines) text += LineSource(line) + "\n";
+    for (const HelpLine& line : page.lines) utf8 += Cp437ToUtf8Bytes(LineSource(line)) + "\n";
     // Writing the page back must give its bytes again, or the source would
     // say something else than the file.
     std::vector<HelpSourcePage> parsed;
     std::vector<HelpDiagnostic> faults;
-    const std::string utf8 = Cp437ToUtf8Bytes(text);
     ParseHelpSource("dump", utf8, parsed, faults);
     if (page.irregular || !faults.empty() || parsed.size() != 1 ||
         EncodeHelpPage(parsed[0]) != rest.substr(0, end + 1) || EncodeHelpRecord(EntryOf(parsed[0], e.position)) != index.substr(at, kHelpRecordSize)) {
