@@ -24,14 +24,25 @@
 
 namespace {
 
-const std::string& Dir() {
-  static const std::string dir = [] {
+// A directory of this run for the two files, removed at the end.
+struct RunDir {
+  RunDir() {
     char pattern[] = "/tmp/kw_help_fuzz_XXXXXX";
     const char* made = mkdtemp(pattern);
     if (made == nullptr) std::abort();
-    return std::string(made) + "/";
-  }();
-  return dir;
+    path = std::string(made) + "/";
+  }
+  ~RunDir() {
+    std::remove((path + "F.IDX").c_str());
+    std::remove((path + "F.HLP").c_str());
+    rmdir(path.c_str());
+  }
+  std::string path;
+};
+
+const std::string& Dir() {
+  static const RunDir dir;
+  return dir.path;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

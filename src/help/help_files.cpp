@@ -88,7 +88,7 @@ std::optional<std::uint32_t> HelpHistory::Pop() {
 void OpenHelpFiles(HelpState& help, std::string_view base, HelpFileOwner owner) {
   help.index.Close();
   help.pages.Close();
-  help.baseName = std::string(base.substr(0, kMaxHelpBaseName));
+  help.baseName = std::string(base);
   help.owner = owner;
   help.history.Clear();
   help.recordCount = 0;

@@ -19,7 +19,6 @@ namespace kw {
 
 inline constexpr std::size_t kHelpRecordSize = 49;
 inline constexpr std::size_t kMaxHelpName = 40;
-inline constexpr std::size_t kMaxHelpBaseName = 80;
 inline constexpr std::size_t kHelpHistorySize = 20;
 // A page is read up to its end byte, the end of the file, or this many bytes
 // (a page that fits a window is a few kilobytes).
@@ -71,7 +70,8 @@ class HelpHistory {
 };
 
 struct HelpState {
-  // The current base name (".IDX" and ".HLP" are added), at most 80 characters.
+  // The current base name (".IDX" and ".HLP" are added). It is kept whole:
+  // a directory path on this system is often longer than 80 characters.
   std::string baseName;
   HelpFileOwner owner = HelpFileOwner::kProgram;
   File index;

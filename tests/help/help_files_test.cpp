@@ -100,6 +100,18 @@ TEST(HelpFiles, MissingFilesAndClosing) {
   EXPECT_EQ(help.owner, HelpFileOwner::kInformation);
 }
 
+TEST(HelpFiles, ALongDirectoryPathIsKeptWhole) {
+  TempDir dir;
+  const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e');
+  ASSERT_TRUE(dir.MakeDirectory(std::string(60, 'd')));
+  ASSERT_TRUE(dir.MakeDirectory(deep));
+  HelpState help;
+  OpenHelpFiles(help, MakeHelpFiles(dir, deep + "/KURSWERK", Page("Startort")), HelpFileOwner::kProgram);
+  EXPECT_GT(help.baseName.size(), 120u);
+  EXPECT_FALSE(help.helpFilesMissing);
+  EXPECT_TRUE(HasHelpPage(help, "Startort"));
+}
+
 TEST(HelpFiles, OpeningEmptiesTheHistoryAndPopGivesNames) {
   TempDir dir;
   HelpState help;
