@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "help/help_files.h"
 #include "map/map_file.h"
 #include "platform/file.h"
 #include "route/route_search.h"
@@ -33,6 +34,8 @@ struct ProgramState {
   // The map's text-substitution file, opened at start when it exists.
   File substitutionFile;
   RouteState route;
+  // The help files now open: the program's own after start-up.
+  HelpState help;
 
   // Names last used by the speed, pause and cost dialogs.
   std::string lastSpeedFile;

@@ -166,6 +166,7 @@ MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::st
 }
 
 void ShutdownProgram(ProgramState& state) {
+  CloseHelpFiles(state.help);
   FreeMapTables(state.map);
   CloseMapFile(state.map);
   state.substitutionFile.Close();

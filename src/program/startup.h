@@ -100,8 +100,8 @@ ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<v
 MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::string_view)> showMessage,
                                  std::function<bool(MapOpenStatus)> retryMapOpen = {});
 
-// Closes what start-up opened: the map's tables and file and the
-// text-substitution file.
+// Closes what start-up opened: the help files, the map's tables and file and
+// the text-substitution file.
 void ShutdownProgram(ProgramState& state);
 
 }  // namespace kw

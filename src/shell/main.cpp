@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "help/ui/help_viewer.h"
 #include "platform/path.h"
 #include "text/cp437.h"
 #include "program/main_loop.h"
@@ -135,6 +136,11 @@ int main(int argc, char** argv) {
     kw::CloseWindow(*tk);
   };
   hooks.retryMapOpen = [&tk](kw::MapOpenStatus) { return kw::AskRetryMapOpen(*tk); };
+  hooks.openHelp = [&state](std::string_view base) {
+    kw::OpenHelpFiles(state->help, base, kw::HelpFileOwner::kProgram);
+  };
+  // F1 and Alt+F1 in every window reach the help viewer.
+  tk->help = kw::HelpKeyHandler(state->help);
   hooks.setScreenMode = [&tk, &state, &display](std::uint8_t mode, bool) {
     // A mode the terminal is too small for is not switched to: the program
     // stays in the mode of the terminal's size.
