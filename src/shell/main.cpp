@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   hooks.openHelp = [&state](std::string_view base) {
     kw::OpenHelpFiles(state->help, base, kw::HelpFileOwner::kProgram);
   };
-  // F1 and Alt+F1 in every window reach the help viewer.
+  // F1 and Alt+F1 in the windows of the start-up reach the help viewer; the
+  // program services take the hook over for the main loop.
   tk->help = kw::HelpKeyHandler(state->help);
   hooks.setScreenMode = [&tk, &state, &display](std::uint8_t mode, bool) {
     // A mode the terminal is too small for is not switched to: the program

@@ -1,5 +1,6 @@
 #include "shell/program_services.h"
 
+#include "help/ui/help_viewer.h"
 #include "output/ui/route_screen.h"
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
@@ -27,6 +28,8 @@ void SearchAndShowRoute(Toolkit& tk, ProgramState& state, ScreenState& screen, c
 }
 
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen) {
+  services.helpPage = [&tk, &state](std::string_view topic) { ShowHelpPage(tk, state.help, topic); };
+  services.lastHelpPage = [&tk, &state] { ReopenLastHelpPage(tk, state.help); };
   services.confirmQuit = [&tk, &state] { return ConfirmQuit(tk, state.settings.windows); };
   services.showRoute = [&tk, &state, &screen, &services](std::uint16_t start, std::uint16_t destination) {
     if (start == 0 || destination == 0 || start > state.map.placeCount || destination > state.map.placeCount) return;

@@ -117,26 +117,42 @@ bool ReturnedLiterals(const std::string& code, const std::string& function, std:
 
 void ScanSource(const std::string& file, const std::string& source, ScanResult& result) {
   const std::string code = WithoutComments(source);
-  static const std::regex call(R"(\b(HelpKey|WaitAcknowledge|AskFileName|ConfirmOverwrite)\s*\(|\.help\s*\()");
-  static const std::regex declaration(R"(^[\w:<>]+(\s+|\s*&\s*)\w+$)");
+  // The topic is the third argument of HelpKey and of the toolkit's help hook
+  // (a section number may follow it), the first of a HelpContext, and the last
+  // of the standard dialogs.
+  static const std::regex call(
+      R"(\b(HelpKey|WaitAcknowledge|AskFileName|ConfirmOverwrite)\s*\(|\.help\s*\(|\bHelpContext\s*\{)");
+  static const std::regex declaration(R"(^[\w:<>]+(\s+|\s*&\s*)\w+(\s*=.*)?$)");
   static const std::regex helperCall(R"(^(\w+)\s*\(.*\)$)");
   for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1].matched ? (*it)[1].str() : it->str(0);
+    const std::size_t at = static_cast<std::size_t>(it->position(0));
+    if (at >= 7 && code.compare(at - 7, 7, "struct ") == 0) continue;  // the type itself
     const std::size_t open = static_cast<std::size_t>(it->position(0) + it->length(0) - 1);
     std::size_t close = 0;
     const std::vector<std::string> args = Arguments(code, open, close);
-    const std::string last = Trim(args.back());
+    std::string topicArg;
+    if (name.find("HelpContext") != std::string::npos) {
+      topicArg = Trim(args.front());
+    } else if (name == "HelpKey" || name.find(".help") != std::string::npos) {
+      if (args.size() < 3) continue;  // the hook asked for its context, or a declaration
+      topicArg = Trim(args[2]);
+    } else {
+      topicArg = Trim(args.back());
+    }
     const std::string where = file + ":" + std::to_string(LineOf(code, open));
     std::smatch m;
-    if (auto lit = Literal(last)) {
+    if (auto lit = Literal(topicArg)) {
       if (!lit->empty()) result.topics.push_back({*lit, where});
-    } else if (std::regex_match(last, declaration) || last == "topic" || last == "helpTopic") {
+    } else if (topicArg.empty() || std::regex_match(topicArg, declaration) || topicArg == "topic" ||
+               topicArg == "helpTopic" || topicArg == "help.topic") {
       // A declaration, or a function handing its own topic on.
-    } else if (std::regex_match(last, m, helperCall)) {
+    } else if (std::regex_match(topicArg, m, helperCall)) {
       std::vector<std::string> literals;
-      if (!ReturnedLiterals(code, m[1].str(), literals)) result.unknown.push_back(where + ": " + last);
+      if (!ReturnedLiterals(code, m[1].str(), literals)) result.unknown.push_back(where + ": " + topicArg);
       for (const std::string& l : literals) result.topics.push_back({l, where});
     } else {
-      result.unknown.push_back(where + ": " + last);
+      result.unknown.push_back(where + ": " + topicArg);
     }
   }
 }
@@ -177,16 +193,18 @@ TEST(HelpTopicScan, FindsTheTopicsOfEveryCallForm) {
       AskFileName(tk, layout, "Titel", Name(a, b), "Dateiname");
       ConfirmOverwrite(tk, layout, name, helpTopic);
       tk.help(tk, ev.code, Topic(2));
+      tk.help(tk, ev.code, "Mit Abschnitt", 3);
+      OfferHelpKey(tk, ev, HelpContext{"Kontext", 2});
       HelpKey(tk, ev, someName);
     }
   )src";
   ScanResult r;
   ScanSource("f.cpp", source, r);
   const std::set<std::string> expected = {"Direkt", std::string(u8"Über zwei Zeilen"_cp), "Quittung", "Dateiname",
-                                          "Eins", std::string(u8"Zwei ü"_cp)};
+                                          "Eins", std::string(u8"Zwei ü"_cp), "Mit Abschnitt", "Kontext"};
   EXPECT_EQ(Texts(r), expected);
   ASSERT_EQ(r.unknown.size(), 1u);
-  EXPECT_EQ(r.unknown[0], "f.cpp:16: someName");
+  EXPECT_EQ(r.unknown[0], "f.cpp:18: someName");
 }
 
 TEST(HelpTopics, EveryTopicOfTheProgramHasAPage) {

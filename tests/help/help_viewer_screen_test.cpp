@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -25,7 +26,6 @@ using test::ClickStep;
 using test::KeyStep;
 using test::Snapshot;
 
-constexpr std::uint16_t kF4 = 0x3E00;
 constexpr std::uint8_t kTextAttr = 0x70;       // black on light grey
 constexpr std::uint8_t kLinkAttr = 0x7E;       // yellow on light grey
 constexpr std::uint8_t kHighlightAttr = 0x7F;  // white on light grey
@@ -125,7 +125,7 @@ TEST_F(HelpViewerTest, TwentyTwoPagesByLinksThenBackReachesTheTwentyBefore) {
   source += "@page " + name(23) + "\n@window 10 5 40 4\nEnde\n";
   Open(source);
   for (int i = 1; i < 22; ++i) vc.steps.push_back(ClickStep(12, 5));
-  for (int i = 0; i < 21; ++i) vc.steps.push_back(KeyStep(keys::kAltF1));
+  for (int i = 0; i < 21; ++i) vc.steps.push_back(KeyStep(kKeyAltF1));
   ShowHelpPage(tk, help, name(1));
   ASSERT_EQ(vc.idle.size(), 43u);
   EXPECT_TRUE(vc.idle[21].HasTitle(4, name(22)));
@@ -145,7 +145,7 @@ TEST_F(HelpViewerTest, F4OpensTheInformationIndexHookAndStaysOnThePage) {
   Open(kLinkPages);
   int opened = 0;
   help.openInformationIndex = [&opened] { ++opened; };
-  vc.steps = {KeyStep(kF4)};
+  vc.steps = {KeyStep(kKeyF4)};
   ShowHelpPage(tk, help, "Start");
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(vc.idle.size(), 2u);
@@ -169,7 +169,7 @@ TEST_F(HelpViewerTest, MissingFilesShowTheErrorWindow) {
 
 TEST_F(HelpViewerTest, HelpOnHelpLines) {
   Open(kLinkPages);
-  vc.steps = {KeyStep(keys::kF1)};
+  vc.steps = {KeyStep(kKeyF1)};
   ShowHelpPage(tk, help, "Start");
   ASSERT_EQ(vc.idle.size(), 3u);
   const Snapshot& s = vc.idle[1];
@@ -283,7 +283,7 @@ TEST_F(HelpViewerTest, LinksPastTheTwoHundredthAreNotFollowed) {
 TEST_F(HelpViewerTest, F4LeavesTheViewerWhileTheInformationIndexIsOpen) {
   Open(kLinkPages);
   help.infoIndexOpen = true;
-  vc.steps = {KeyStep(kF4)};
+  vc.steps = {KeyStep(kKeyF4)};
   ShowHelpPage(tk, help, "Start");
   EXPECT_EQ(vc.idle.size(), 1u);
   EXPECT_EQ(help.history.size(), 1u);
@@ -292,11 +292,11 @@ TEST_F(HelpViewerTest, F4LeavesTheViewerWhileTheInformationIndexIsOpen) {
 TEST_F(HelpViewerTest, TheHelpHookShowsTopicsOnF1AndTheLastPageOnAltF1) {
   Open(kLinkPages);
   tk.help = HelpKeyHandler(help);
-  Event ev = Event::Key(keys::kF1);
+  Event ev = Event::Key(kKeyF1);
   EXPECT_TRUE(HelpKey(tk, ev, "Karte"));
-  ev = Event::Key(keys::kAltF1);
+  ev = Event::Key(kKeyAltF1);
   EXPECT_TRUE(HelpKey(tk, ev, ""));
-  ev = Event::Key(keys::kShiftF1);
+  ev = Event::Key(kKeyShiftF1);
   EXPECT_TRUE(HelpKey(tk, ev, "Karte"));
   ASSERT_EQ(vc.idle.size(), 2u);
   EXPECT_TRUE(vc.idle[0].HasTitle(11, "Karte"));

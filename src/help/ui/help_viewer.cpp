@@ -13,12 +13,12 @@
 #include "ui/screen.h"
 #include "ui/errors.h"
 #include "ui/toolkit.h"
+#include "ui/keys.h"
 
 namespace kw {
 
 namespace {
 
-constexpr std::uint16_t kF4 = 0x3E00;
 constexpr std::size_t kMaxTopic = 81;
 constexpr int kErrorX1 = 20, kErrorY1 = 10, kErrorX2 = 50, kErrorY2 = 15;
 
@@ -133,10 +133,10 @@ struct PageResult {
 PageResult RunPage(Toolkit& tk, HelpState& help, const ResolvedPage& shown) {
   const HelpWindowRect r = FitHelpWindow(tk, shown.entry);
   Window* win = CreateWindow(tk, r.x1, r.y1, r.x2, r.y2, kHelpFrameColor, kHelpBackground, shown.entry.name);
-  AddKeyHint(tk, "F1", "Hilfe", keys::kF1);
-  AddKeyHint(tk, "F4", "Index", kF4);
-  AddKeyHint(tk, "Alt-F1", u8"Zurück"_cp, keys::kAltF1);
-  AddKeyHint(tk, "Esc", "Abbruch", keys::kEsc);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "F4", "Index", kKeyF4);
+  AddKeyHint(tk, "Alt-F1", u8"Zurück"_cp, kKeyAltF1);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   SetTextColor(tk, kHelpTextColor);
   HideCursor(tk);
   const bool mouseShownHere = !MouseShown(tk);
@@ -157,9 +157,9 @@ PageResult RunPage(Toolkit& tk, HelpState& help, const ResolvedPage& shown) {
       case evCloseBox: done = true; break;
       case evDragWindow: DispatchEvent(tk, ev); break;
       case evKey:
-        if (ev.code == keys::kEsc) {
+        if (ev.code == kKeyEsc) {
           done = true;
-        } else if (ev.code == keys::kAltF1 && !help.history.empty()) {
+        } else if (ev.code == kKeyAltF1 && !help.history.empty()) {
           const HelpIndexEntry previous = ReadHelpRecord(help, *help.history.Pop());
           if (auto page_back = Resolve(help, previous)) {
             result.exit = PageExit::kBack;
@@ -168,9 +168,9 @@ PageResult RunPage(Toolkit& tk, HelpState& help, const ResolvedPage& shown) {
           } else {
             MissingPage(tk, help, previous.name);
           }
-        } else if (ev.code == keys::kF1) {
+        } else if (ev.code == kKeyF1) {
           HelpOnHelp(tk, help);
-        } else if (ev.code == kF4) {
+        } else if (ev.code == kKeyF4) {
           if (help.infoIndexOpen)
             done = true;
           else if (help.openInformationIndex)
@@ -254,7 +254,7 @@ void ReopenLastHelpPage(Toolkit& tk, HelpState& help) {
 
 void HelpOnHelp(Toolkit& tk, const HelpState& help) {
   OpenWindow(tk, 5, 5, 70, 15, 15, 7, "Hilfe zum Informationssystem");
-  AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, keys::kEsc);
+  AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, kKeyEsc);
   SetTextColor(tk, 0);
   std::string base = help.baseName;
   const std::size_t slash = base.rfind('/');
@@ -272,11 +272,11 @@ void HelpOnHelp(Toolkit& tk, const HelpState& help) {
   WaitCloseWindow(tk);
 }
 
-std::function<void(Toolkit&, std::uint16_t, std::string_view)> HelpKeyHandler(HelpState& help) {
-  return [&help](Toolkit& tk, std::uint16_t key, std::string_view topic) {
-    if (key == keys::kF1)
+std::function<void(Toolkit&, std::uint16_t, std::string_view, int)> HelpKeyHandler(HelpState& help) {
+  return [&help](Toolkit& tk, std::uint16_t key, std::string_view topic, int) {
+    if (key == kKeyF1)
       ShowHelpPage(tk, help, topic);
-    else if (key == keys::kAltF1)
+    else if (key == kKeyAltF1)
       ReopenLastHelpPage(tk, help);
   };
 }

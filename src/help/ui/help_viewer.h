@@ -47,6 +47,6 @@ HelpWindowRect FitHelpWindow(const Toolkit& tk, const HelpIndexEntry& entry);
 
 // The toolkit's help hook over `help`: F1 shows the topic, Alt+F1 reopens
 // the last page; other keys (Shift+F1) are left alone.
-std::function<void(Toolkit&, std::uint16_t key, std::string_view topic)> HelpKeyHandler(HelpState& help);
+std::function<void(Toolkit&, std::uint16_t key, std::string_view topic, int section)> HelpKeyHandler(HelpState& help);
 
 }  // namespace kw
