@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "kwmap/dach_corridors.h"
+#include "kwmap/text_lines.h"
 #include "text/cp437.h"
 
 namespace kw {
@@ -272,20 +273,12 @@ class Builder {
 };
 
 bool Builder::ReadTowns(std::string_view tsv, std::string& error) {
-  std::size_t pos = 0, line_no = 0;
-  while (pos < tsv.size()) {
-    std::size_t end = tsv.find('\n', pos);
-    if (end == std::string_view::npos) end = tsv.size();
-    std::string_view line = tsv.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TextLines lines(tsv);
+  std::string_view line;
+  while (lines.Next(line)) {
+    const std::size_t line_no = lines.number();
     if (line_no == 1 || line.empty()) continue;
-    std::vector<std::string_view> f;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
-      f.push_back(line.substr(start, tab - start));
-    f.push_back(line.substr(start));
+    const std::vector<std::string_view> f = SplitTabs(line);
     if (f.size() != 8) {
       error = "line " + std::to_string(line_no) + ": 8 tab-separated fields expected";
       return false;
