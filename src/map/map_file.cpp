@@ -191,7 +191,7 @@ void LoadMapIndex(MapFile& map) {
   std::vector<std::uint32_t> offsets;
   const MapDamage damage = CheckMapIndex(bytes, offsets);
   if (damage != MapDamage::kNone) {
-    // The place count of zero is reported on its own line, as it always was.
+    // A map without places gets the faulty-map line alone, without a reason.
     if (damage == MapDamage::kNoPlaces) FatalStop(FaultyMapLine(map), 1);
     StopFaultyMap(map, damage, 0);
   }

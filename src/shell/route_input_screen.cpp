@@ -41,9 +41,8 @@ MenuBar InputMenuBar() {
   Menu& system = bar.menus[0];
   system.title = "~System";
   SetItems(system, {"~Tastatur   Shift+F1", "KW-~Info    F10", "~DOS Shell  Shift+F10", "~Ende       Alt+X"});
-  // The keyboard overview, the program information and the command shell
-  // are not part of this program yet; neither are the items below that are
-  // switched off.
+  // The program has no keyboard overview, program information or command
+  // shell, nor the windows of the items below that are switched off.
   system.enabled = {false, false, false, true, true, true, true, true, true, true};
   Menu& map = bar.menus[1];
   map.title = "~Karte";
@@ -188,8 +187,8 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
           // road connections, F7 / Ctrl+F7 information, F8 speeds, Shift+F8
           // cost factors, Shift+F4 places on keys, Shift+F5 search options,
           // Shift+F10 command shell, F10 program information, Alt+# screen
-          // mode, Alt+F2 / Alt+F3 configuration: these windows are not part
-          // of the program yet, and their keys do nothing.
+          // mode, Alt+F2 / Alt+F3 configuration: the program has none of
+          // these windows, and their keys do nothing.
           case 0x3D00: case 0x3E00: case 0x6100: case 0x3F00: case 0x4000: case 0x6300:
           case 0x4100: case 0x6400: case 0x4200: case 0x5B00: case 0x5700: case 0x5800:
           case 0x5D00: case 0x4400: case 0x2B00: case 0x6900: case 0x6A00: break;

@@ -253,7 +253,7 @@ class Builder {
   void NameRoads();
   void Assemble(DraftMap& out);
 
-  std::size_t FindTown(std::string_view spec) const;
+  std::size_t FindTown(std::string_view wanted) const;
   std::size_t AddEdge(std::size_t a, std::size_t b, EdgeClass cls, double km, std::string road = {});
   std::uint8_t LocalType(EdgeClass cls, double km, const Node& a, const Node& b) const;
   double LocalNetworkDistance(std::size_t from, std::size_t to, double limit);
@@ -406,11 +406,11 @@ void Builder::NameTowns() {
   stats_->towns = townCount_;
 }
 
-std::size_t Builder::FindTown(std::string_view spec) const {
-  std::string_view name = spec, country;
-  if (const auto bar = spec.find('|'); bar != std::string_view::npos) {
-    name = spec.substr(0, bar);
-    country = spec.substr(bar + 1);
+std::size_t Builder::FindTown(std::string_view wanted) const {
+  std::string_view name = wanted, country;
+  if (const auto bar = wanted.find('|'); bar != std::string_view::npos) {
+    name = wanted.substr(0, bar);
+    country = wanted.substr(bar + 1);
   }
   const std::string cp = Transliterate(name);
   // Towns are sorted by population, so the first match is the largest.
@@ -452,11 +452,11 @@ bool Builder::AddMotorways(std::string& error) {
     std::string_view rest = c.towns;
     while (!rest.empty()) {
       const std::size_t semi = rest.find(';');
-      const std::string_view spec = rest.substr(0, semi);
+      const std::string_view wanted = rest.substr(0, semi);
       rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-      const std::size_t town = FindTown(spec);
+      const std::size_t town = FindTown(wanted);
       if (town == SIZE_MAX) {
-        error = "motorway " + std::string(c.road) + ": no place " + std::string(spec) + " in the list";
+        error = "motorway " + std::string(c.road) + ": no place " + std::string(wanted) + " in the list";
         return false;
       }
       ids.push_back(town);

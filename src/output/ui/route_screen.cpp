@@ -79,8 +79,8 @@ MenuBar RouteMenuBar() {
   Menu& system = bar.menus[kMenuSystem];
   system.title = "~System";
   SetItems(system, {"~Drucken    P", "~Speichern  F2", "KW-~Info    F10", "~Tastatur   Shift+F1", "~Ende       Alt+X"});
-  // Printing, saving, the program information and the keyboard overview
-  // are not part of this program yet.
+  // The program has no printing, saving, program information or keyboard
+  // overview on this screen; their items are switched off.
   system.enabled = {false, false, false, false, true, true, true, true, true, true};
   Menu& route = bar.menus[kMenuRoute];
   route.title = "S~trecke";
@@ -376,8 +376,8 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
         case keys::kShiftF1:
           if (tk_.help) tk_.help(tk_, ev.code, "");
           break;
-        // The location index and the search options open from here once
-        // they exist.
+        // The location index and the search options, which the program does
+        // not have: their keys do nothing here.
         case k::kF4:
         case k::kCtrlF4:
         case k::kF5:

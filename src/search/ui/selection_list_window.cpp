@@ -86,7 +86,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
         if (tk.help) tk.help(tk, ev.code, "");
         continue;
       }
-      // The search options open from here once they exist.
+      // F5 (search options) does nothing: the program has no options window.
       if (ev.code == kKeyF5) continue;
       if (ev.code == keys::kReturn) {
         accepted = true;

@@ -110,7 +110,7 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   EXPECT_FALSE(state->quitRequested);
 }
 
-TEST_F(RouteScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
+TEST_F(RouteScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   UseChain();
   h.Keys({keys::kPgDn, keys::kF1});
   // F4, F5, P, p, F2, F10, F7, Shift+F7, Shift+F8, Shift+F5, Alt+P; Del in
