@@ -1,9 +1,11 @@
 #include "ui/file_dialog.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "platform/file.h"
+#include "platform/system.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -60,10 +62,10 @@ Control FileListRecord(const std::string& path, std::string_view pattern) {
 std::vector<FileDialogPlace> FileDialogPlaces() {
   std::vector<FileDialogPlace> places;
   places.push_back({"Laufwerk /", "/"});
-  const char* home = std::getenv("HOME");
+  const std::optional<std::string> home = GetEnvironment("HOME");
   std::error_code ec;
-  if (home && *home && std::filesystem::is_directory(home, ec)) {
-    const std::string dir = AbsoluteDirectory(Utf8ToCp437(std::string_view(home)));
+  if (home && !home->empty() && std::filesystem::is_directory(PathToNative(*home), ec)) {
+    const std::string dir = AbsoluteDirectory(*home);
     if (dir != "/") places.push_back({"Laufwerk ~", dir});
   }
   return places;
