@@ -16,6 +16,14 @@ std::string_view Text(const MappedFile& m) {
   return {reinterpret_cast<const char*>(m.data()), m.size()};
 }
 
+// A file of `dir` holding `bytes`, opened for reading.
+File WrittenAndOpened(const test::TempDir& dir, const std::string& name, std::string_view bytes) {
+  File f;
+  EXPECT_TRUE(dir.WriteFile(name, bytes));
+  EXPECT_EQ(f.Open(dir.Path(name), FileShare::kReadOnlyDenyWrite), FileStatus::kOk) << name;
+  return f;
+}
+
 TEST(MappedFile, ShowsTheWholeFileAndLaterWritesToIt) {
   test::TempDir dir;
   ASSERT_TRUE(dir.WriteFile("K.MAP", "0123456789"));
@@ -56,12 +64,8 @@ TEST(MappedFile, EmptyAndUnopenedFiles) {
 
 TEST(MappedFile, MappingAgainReplacesTheEarlierMapping) {
   test::TempDir dir;
-  ASSERT_TRUE(dir.WriteFile("A.MAP", "aaaa"));
-  ASSERT_TRUE(dir.WriteFile("B.MAP", "bb"));
-  File a;
-  File b;
-  ASSERT_EQ(a.Open(dir.Path("A.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
-  ASSERT_EQ(b.Open(dir.Path("B.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
+  File a = WrittenAndOpened(dir, "A.MAP", "aaaa");
+  File b = WrittenAndOpened(dir, "B.MAP", "bb");
   MappedFile m;
   ASSERT_EQ(m.Map(a), FileStatus::kOk);
   ASSERT_EQ(m.Map(b), FileStatus::kOk);
@@ -74,12 +78,8 @@ TEST(MappedFile, MappingAgainReplacesTheEarlierMapping) {
 
 TEST(MappedFile, MovesHandOverTheMapping) {
   test::TempDir dir;
-  ASSERT_TRUE(dir.WriteFile("A.MAP", "abc"));
-  ASSERT_TRUE(dir.WriteFile("B.MAP", "de"));
-  File a;
-  File b;
-  ASSERT_EQ(a.Open(dir.Path("A.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
-  ASSERT_EQ(b.Open(dir.Path("B.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
+  File a = WrittenAndOpened(dir, "A.MAP", "abc");
+  File b = WrittenAndOpened(dir, "B.MAP", "de");
   MappedFile first;
   ASSERT_EQ(first.Map(a), FileStatus::kOk);
   MappedFile second(std::move(first));
