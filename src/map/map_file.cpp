@@ -1,7 +1,5 @@
 #include "map/map_file.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -167,28 +165,19 @@ MapOpenStatus OpenMapFile(MapFile& map, std::string_view mapBaseName) {
   if (status == FileStatus::kNotFound) return MapOpenStatus::kNotFound;
   if (status == FileStatus::kLocked) return MapOpenStatus::kLocked;
   if (status != FileStatus::kOk) return MapOpenStatus::kFailed;
-  const auto size = map.file.Size();
-  if (!size) {
+  if (map.mapping.Map(map.file) != FileStatus::kOk) {
     map.file.Close();
     return MapOpenStatus::kFailed;
   }
-  map.size = static_cast<std::size_t>(*size);
-  if (map.size > 0) {
-    void* p = ::mmap(nullptr, map.size, PROT_READ, MAP_SHARED, map.file.fd(), 0);
-    if (p == MAP_FAILED) {
-      map.file.Close();
-      map.size = 0;
-      return MapOpenStatus::kFailed;
-    }
-    map.data = static_cast<const std::uint8_t*>(p);
-  }
+  map.data = map.mapping.data();
+  map.size = map.mapping.size();
   return MapOpenStatus::kOk;
 }
 
 void CloseMapFile(MapFile& map) {
-  if (map.data != nullptr) ::munmap(const_cast<std::uint8_t*>(map.data), map.size);
   map.data = nullptr;
   map.size = 0;
+  map.mapping.Unmap();
   map.file.Close();
 }
 
@@ -202,7 +191,7 @@ void LoadMapIndex(MapFile& map) {
   std::vector<std::uint32_t> offsets;
   const MapDamage damage = CheckMapIndex(bytes, offsets);
   if (damage != MapDamage::kNone) {
-    // The place count of zero is reported on its own line, as it always was.
+    // A map without places gets the faulty-map line alone, without a reason.
     if (damage == MapDamage::kNoPlaces) FatalStop(FaultyMapLine(map), 1);
     StopFaultyMap(map, damage, 0);
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 #include "text/cp437.h"
 #include "text/short_str.h"
 
@@ -113,7 +114,10 @@ struct MapFile {
 
   std::string baseName;  // CP437 path and base name without ".MAP"
   File file;             // read/write, others may not write
-  const std::uint8_t* data = nullptr;  // the whole file, mapped shared and read-only
+  MappedFile mapping;    // the whole file, mapped shared and read-only
+  // The bytes the reader works on: those of `mapping` while the map is open
+  // (a checker may point them at bytes it keeps itself).
+  const std::uint8_t* data = nullptr;
   std::size_t size = 0;
 
   std::uint16_t placeCount = 0;  // N; 0 while no index is loaded

@@ -262,10 +262,10 @@ ReplacingWriter::~ReplacingWriter() { Abort(); }
 FileStatus ReplacingWriter::Begin(std::string_view path_cp437) {
   Abort();
   errno_ = 0;
-  target_native_ = PathToNative(path_cp437);
-  const std::size_t slash = target_native_.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target_native_.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target_native_ : target_native_.substr(slash + 1);
+  targetNative_ = PathToNative(path_cp437);
+  const std::size_t slash = targetNative_.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : targetNative_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? targetNative_ : targetNative_.substr(slash + 1);
   if (name.empty()) {
     errno_ = EISDIR;
     return FileStatus::kIsDirectory;
@@ -290,7 +290,7 @@ FileStatus ReplacingWriter::Begin(std::string_view path_cp437) {
       ::unlink(temp.c_str());
       return status;
     }
-    temp_native_ = std::move(temp);
+    tempNative_ = std::move(temp);
     ok_ = true;
     return FileStatus::kOk;
   }
@@ -299,27 +299,27 @@ FileStatus ReplacingWriter::Begin(std::string_view path_cp437) {
 }
 
 bool ReplacingWriter::Commit() {
-  if (temp_native_.empty()) return false;
+  if (tempNative_.empty()) return false;
   bool ok = ok_ && file_.Sync();
   // The new file keeps the old one's permissions where there is one.
   struct stat st {};
-  if (ok && ::stat(target_native_.c_str(), &st) == 0) ::fchmod(file_.fd(), st.st_mode & 07777);
+  if (ok && ::stat(targetNative_.c_str(), &st) == 0) ::fchmod(file_.fd(), st.st_mode & 07777);
   file_.Close();
-  if (ok && ::rename(temp_native_.c_str(), target_native_.c_str()) != 0) {
+  if (ok && ::rename(tempNative_.c_str(), targetNative_.c_str()) != 0) {
     errno_ = errno;
     ok = false;
   }
-  if (!ok) ::unlink(temp_native_.c_str());
-  temp_native_.clear();
+  if (!ok) ::unlink(tempNative_.c_str());
+  tempNative_.clear();
   ok_ = false;
   return ok;
 }
 
 void ReplacingWriter::Abort() {
   file_.Close();
-  if (!temp_native_.empty()) {
-    ::unlink(temp_native_.c_str());
-    temp_native_.clear();
+  if (!tempNative_.empty()) {
+    ::unlink(tempNative_.c_str());
+    tempNative_.clear();
   }
   ok_ = false;
 }

@@ -124,8 +124,8 @@ class ReplacingWriter {
 
  private:
   File file_;
-  std::string temp_native_;
-  std::string target_native_;
+  std::string tempNative_;
+  std::string targetNative_;
   bool ok_ = false;
   int errno_ = 0;
 };

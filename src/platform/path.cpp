@@ -162,6 +162,11 @@ bool FileExists(std::string_view path) {
   return ::stat(PathToNative(*resolved).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool DirectoryExists(std::string_view path) {
+  struct stat st {};
+  return !path.empty() && ::stat(PathToNative(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::optional<std::string> SearchFile(std::string_view name, std::string_view directory_list) {
   if (name.empty()) return std::nullopt;
   if (FileExists(name)) return FullPath(*ResolveExistingPath(name));

@@ -73,6 +73,8 @@ std::optional<std::string> SearchFile(std::string_view name, std::string_view di
 
 // Whether a file (not a directory) exists under the name, with the case fallback.
 bool FileExists(std::string_view path);
+// Whether a directory exists under the name as given (symbolic links followed).
+bool DirectoryExists(std::string_view path);
 
 // Absolute form of a path: relative to the current directory, with "." and
 // ".." resolved by name (symbolic links are not followed) and repeated '/'

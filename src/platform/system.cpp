@@ -61,17 +61,19 @@ std::uint64_t AvailableMemoryFrom(std::optional<std::uint64_t> address_space_lim
   return free;
 }
 
+std::uint64_t AddressSpaceUsed() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  if (!(statm >> pages)) return 0;
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
 std::uint64_t AvailableMemory() {
   std::optional<std::uint64_t> limit;
   struct rlimit rl {};
   if (::getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) limit = rl.rlim_cur;
 
-  std::uint64_t used = 0;
-  if (limit) {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    if (statm >> pages) used = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-  }
+  const std::uint64_t used = limit ? AddressSpaceUsed() : 0;
 
   std::optional<std::uint64_t> available;
   std::ifstream meminfo("/proc/meminfo");

@@ -18,6 +18,8 @@ std::optional<std::uint64_t> DiskSize(std::string_view path);
 // The memory the process may still allocate: the smaller of the headroom under
 // its address-space limit and the memory the system has available.
 std::uint64_t AvailableMemory();
+// The size of the process's address space in bytes (0 when it cannot be read).
+std::uint64_t AddressSpaceUsed();
 // The rule behind AvailableMemory over given figures (nullopt: no limit or
 // unknown).
 std::uint64_t AvailableMemoryFrom(std::optional<std::uint64_t> address_space_limit,

@@ -2,9 +2,6 @@
 // program's screens and an orderly end. Without a terminal (standard input
 // or output redirected) there is no screen to work on: the program then
 // checks its start-up (directories, settings, map) and ends.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +9,7 @@
 
 #include "help/ui/help_viewer.h"
 #include "platform/path.h"
+#include "platform/terminal.h"
 #include "text/cp437.h"
 #include "program/main_loop.h"
 #include "shell/map_open_window.h"
@@ -73,7 +71,7 @@ std::vector<std::string> Parameters(int argc, char** argv) {
 int EndAfterStartup(const kw::StartupResult& r) {
   switch (r.outcome) {
     case kw::StartupOutcome::kShowUsage:
-      kw::ShowUsage(r.message, stdout, isatty(STDOUT_FILENO) != 0);
+      kw::ShowUsage(r.message, stdout, kw::IsTerminal(kw::StandardStream::kOutput));
       return r.exitCode;
     case kw::StartupOutcome::kEndWithOutput:
       WriteCp437(r.output);
@@ -84,14 +82,9 @@ int EndAfterStartup(const kw::StartupResult& r) {
 }
 
 int RunWithoutScreen(kw::ProgramState& state, const std::vector<std::string>& params) {
-  int columns = 80;
-  int rows = 25;
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    columns = ws.ws_col;
-    rows = ws.ws_row;
-  }
-  const kw::DisplayInfo display = TerminalDisplay(columns, rows);
+  const kw::TerminalCells cells =
+      kw::TerminalWindowSize(kw::StandardStream::kOutput).value_or(kw::TerminalCells{80, 25});
+  const kw::DisplayInfo display = TerminalDisplay(cells.columns, cells.rows);
   kw::InitializeProgram(state, display, kw::ProcessEnvironment(), kw::ProgramDataDirectory());
   kw::StartupHooks hooks;
   hooks.showMessage = [](std::string_view message) { WriteCp437(std::string(message) + "\n"); };
@@ -111,7 +104,8 @@ int RunWithoutScreen(kw::ProgramState& state, const std::vector<std::string>& pa
 int main(int argc, char** argv) {
   auto state = std::make_unique<kw::ProgramState>();
   const std::vector<std::string> params = Parameters(argc, argv);
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return RunWithoutScreen(*state, params);
+  if (!kw::IsTerminal(kw::StandardStream::kInput) || !kw::IsTerminal(kw::StandardStream::kOutput))
+    return RunWithoutScreen(*state, params);
 
   auto console = kw::TerminalConsole::Open();
   if (!console) return RunWithoutScreen(*state, params);

@@ -1,17 +1,14 @@
 #include "ui/errors.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <string>
 
 #include "platform/fatal.h"
+#include "platform/system.h"
 #include "text/cp437.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
@@ -62,12 +59,23 @@ void ToolkitFail(Toolkit& tk) {
   EndProgram(tk, 1);
 }
 
-void RequireMemory(Toolkit& tk, std::int64_t needed) {
+namespace {
+
+// False when `needed` bytes are available. Otherwise the screen is shut down,
+// the available and the needed figures are printed, and true is returned.
+bool ReportShortage(Toolkit& tk, std::int64_t needed) {
   const std::int64_t available = tk.freeMemory ? tk.freeMemory() : LargestFreeBlock();
-  if (available >= needed) return;
+  if (available >= needed) return false;
   ShutdownForMessages(tk);
   Line(tk, "Vorhandener Platz: " + Number(available));
   Line(tk, std::string(u8"Benötigter Platz: "_cp) + Number(needed));
+  return true;
+}
+
+}  // namespace
+
+void RequireMemory(Toolkit& tk, std::int64_t needed) {
+  if (!ReportShortage(tk, needed)) return;
   Line(tk, u8"Taste drücken, um Programm zu beenden"_cp);
   if (tk.fatal.waitKey) tk.fatal.waitKey();
   SetToolkitError(tk, tkerr::kNoMemory);
@@ -75,11 +83,7 @@ void RequireMemory(Toolkit& tk, std::int64_t needed) {
 }
 
 void CheckMemory(Toolkit& tk, std::int64_t needed) {
-  const std::int64_t available = tk.freeMemory ? tk.freeMemory() : LargestFreeBlock();
-  if (available >= needed) return;
-  ShutdownForMessages(tk);
-  Line(tk, "Vorhandener Platz: " + Number(available));
-  Line(tk, std::string(u8"Benötigter Platz: "_cp) + Number(needed));
+  if (!ReportShortage(tk, needed)) return;
   FatalError(tk, "Zu wenig Speicherplatz vorhanden");
 }
 
@@ -92,37 +96,6 @@ void FatalError(Toolkit& tk, std::string_view msg_cp437) {
   EndProgram(tk, 1);
 }
 
-namespace {
-
-std::int64_t MeasureFreeBlock() {
-  std::int64_t best = std::numeric_limits<std::int64_t>::max();
-  {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::int64_t kb = 0;
-    std::string unit;
-    while (meminfo >> key >> kb) {
-      std::getline(meminfo, unit);
-      if (key == "MemAvailable:") {
-        best = std::min(best, kb * 1024);
-        break;
-      }
-    }
-  }
-  rlimit lim{};
-  if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) {
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t pages = 0;
-    if (statm >> pages) {
-      const std::int64_t used = pages * static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
-      best = std::min(best, std::max<std::int64_t>(0, static_cast<std::int64_t>(lim.rlim_cur) - used));
-    }
-  }
-  return best;
-}
-
-}  // namespace
-
 std::int64_t LargestFreeBlock() {
   // The toolkit asks before every window, control and key hint; reading the
   // figures once per 50 ms keeps that cheap.
@@ -131,7 +104,8 @@ std::int64_t LargestFreeBlock() {
   static std::int64_t value = 0;
   const Clock::time_point now = Clock::now();
   if (value == 0 || now - measured > std::chrono::milliseconds(50)) {
-    value = MeasureFreeBlock();
+    const std::uint64_t free = AvailableMemory();
+    value = static_cast<std::int64_t>(std::min<std::uint64_t>(free, std::numeric_limits<std::int64_t>::max()));
     measured = now;
   }
   return value;

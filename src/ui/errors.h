@@ -44,8 +44,8 @@ void CheckMemory(Toolkit& tk, std::int64_t needed);
 // beendet.", exit code 1. Does not restore the screen itself.
 [[noreturn]] void FatalError(Toolkit& tk, std::string_view msg_cp437);
 
-// The memory the process may still allocate: the smaller of the address-space
-// headroom and the available memory.
+// The memory the process may still allocate (AvailableMemory of the platform,
+// at most the largest std::int64_t), measured again at most every 50 ms.
 std::int64_t LargestFreeBlock();
 
 // Makes engine fatal stops (kw::FatalStop) shut the toolkit's screen down

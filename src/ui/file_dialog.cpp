@@ -1,9 +1,9 @@
 #include "ui/file_dialog.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
+#include "platform/path.h"
+#include "platform/system.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -23,20 +23,8 @@ constexpr int kBlue = 1;
 // Date, time, files, directories, sorted, files first.
 constexpr std::uint8_t kDialogFlags = 123;
 
-std::string WithSeparator(std::string path) {
-  if (path.empty() || path.back() != kDirSeparator) path.push_back(kDirSeparator);
-  return path;
-}
-
 // startDir made absolute and normalised, in CP437, ending in the separator.
-std::string AbsoluteDirectory(std::string_view startDir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(fs::path(Cp437ToUtf8Bytes(startDir)), ec);
-  if (ec) p = fs::path("/");
-  p = p.lexically_normal();
-  return WithSeparator(Utf8ToCp437(std::string_view(p.native())));
-}
+std::string AbsoluteDirectory(std::string_view startDir) { return WithTrailingSlash(FullPath(startDir)); }
 
 bool Under(const std::string& dir, const std::string& base) {
   return dir.size() >= base.size() && dir.compare(0, base.size(), base) == 0;
@@ -61,10 +49,9 @@ Control FileListRecord(const std::string& path, std::string_view pattern) {
 std::vector<FileDialogPlace> FileDialogPlaces() {
   std::vector<FileDialogPlace> places;
   places.push_back({"Laufwerk /", "/"});
-  const char* home = std::getenv("HOME");
-  std::error_code ec;
-  if (home && *home && std::filesystem::is_directory(home, ec)) {
-    const std::string dir = AbsoluteDirectory(Utf8ToCp437(std::string_view(home)));
+  const std::optional<std::string> home = GetEnvironment("HOME");
+  if (home && !home->empty() && DirectoryExists(*home)) {
+    const std::string dir = AbsoluteDirectory(*home);
     if (dir != "/") places.push_back({"Laufwerk ~", dir});
   }
   return places;
@@ -88,12 +75,10 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
   drives->y = 14;
   drives->rowStep = 0;
   drives->selected = 1;
-  std::error_code ec;
-  const std::string current =
-      WithSeparator(Utf8ToCp437(std::string_view(std::filesystem::current_path(ec).native())));
+  const std::string current = WithTrailingSlash(CurrentDirectory());
   for (std::size_t i = 0; i < places.size(); ++i) {
     drives->items[i] = places[i].label;
-    if (!ec && i > 0 && Under(current, places[i].directory))
+    if (i > 0 && Under(current, places[i].directory))
       drives->selected = static_cast<std::uint16_t>(i + 1);
   }
   ShowList(tk, drives);

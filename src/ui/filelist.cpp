@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -14,30 +15,6 @@
 namespace kw {
 
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool MatchFrom(std::string_view name, std::size_t n, std::string_view mask, std::size_t m) {
-  // Iterative glob with one backtrack point for the last '*'.
-  std::size_t star = std::string_view::npos;
-  std::size_t starName = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || AsciiUpper(mask[m]) == AsciiUpper(name[n]))) {
-      ++n;
-      ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
-      star = m++;
-      starName = n;
-    } else if (star != std::string_view::npos) {
-      m = star + 1;
-      n = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
 
 std::string RightAligned(std::string_view digits, std::size_t width) {
   if (digits.size() >= width) return std::string(digits);
@@ -84,11 +61,6 @@ std::uint16_t ScrollForm(std::uint16_t key) {
 
 }  // namespace
 
-bool MatchesFileMask(std::string_view name, std::string_view mask) {
-  if (mask == "*.*" || mask == "*") return true;
-  return MatchFrom(name, 0, mask, 0);
-}
-
 std::vector<FileEntry> ReadFileEntries(std::string_view path, std::string_view pattern,
                                        std::uint8_t flags) {
   namespace fs = std::filesystem;
@@ -128,7 +100,7 @@ std::vector<FileEntry> ReadFileEntries(std::string_view path, std::string_view p
       entry.name = name + kDirSeparator;
       dirs.push_back(std::move(entry));
     } else {
-      if (!(flags & kFileListFiles) || !MatchesFileMask(name, pattern)) continue;
+      if (!(flags & kFileListFiles) || !MatchesDosMask(name, pattern)) continue;
       const auto size = e.file_size(entryEc);
       entry.size = entryEc ? 0 : size;
       entry.name = std::move(name);

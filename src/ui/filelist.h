@@ -45,17 +45,13 @@ struct FileEntry {
   FileStamp stamp;
 };
 
-// DOS-style mask match on one name: '*' any run, '?' one character, case
-// ignored (ASCII letters); "*.*" matches every name, also names without a dot.
-bool MatchesFileMask(std::string_view name, std::string_view mask);
-
 // Reads directory `path` (CP437, ending in the separator) into entries: with
 // kFileListDirs the subdirectories and "../" (not in the root), with
-// kFileListFiles the files matching `pattern`; the two groups ordered by
-// kFileFilesFirst and each sorted by character code with kFileSort. A
-// directory that cannot be read gives no entries. Names that cannot be written
-// in code page 437 are left out, because the program could not open them by
-// their CP437 name.
+// kFileListFiles the files matching `pattern` (MatchesDosMask); the two groups
+// ordered by kFileFilesFirst and each sorted by character code with kFileSort.
+// A directory that cannot be read gives no entries. Names that cannot be
+// written in code page 437 are left out, because the program could not open
+// them by their CP437 name.
 std::vector<FileEntry> ReadFileEntries(std::string_view path, std::string_view pattern,
                                        std::uint8_t flags);
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 
+#include "platform/terminal.h"
 #include "text/cp437.h"
 #include "ui/errors.h"
 #include "ui/terminal/colors.h"
@@ -24,7 +24,7 @@ void PrintFatalLine(std::string_view cp437, std::uint8_t attr) {
   std::string out;
   // The first line of a toolkit error keeps its colours where standard
   // output is a terminal.
-  const bool colour = attr != 0 && isatty(fileno(stdout));
+  const bool colour = attr != 0 && IsTerminal(StandardStream::kOutput);
   if (colour) out += SgrForAttr(attr, 16, false);
   out += Cp437ToUtf8Bytes(cp437);
   if (colour) out += "\x1b[0m";

@@ -44,7 +44,8 @@ struct ToolkitHooks {
   // DispatchEvent for evKey and the kinds 10..24: the focused control's
   // reaction. Consumed keys and evFocusNext come back as evNone.
   std::function<void(Toolkit&, Control& focused, Event& ev)> controlDispatch;
-  // WaitEvent step 2: show and place the cursor for the focused control.
+  // Called by WaitEvent before it waits: shows and places the cursor for the
+  // focused control.
   std::function<void(Toolkit&, Control& focused)> placeCursor;
 
   // ---- menus ----

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "map/map_file.h"
 #include "map/map_writer.h"
 #include "platform/fatal.h"
+#include "platform/system.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 
@@ -192,10 +192,7 @@ TEST_F(MapDeathTest, TooLittleMemoryForTheTablesStopsWithTheMemoryReport) {
         MapFile map;
         if (OpenMapFile(map, base) != MapOpenStatus::kOk) std::exit(2);
         // Leave less room in the address space than the tables need.
-        std::ifstream statm("/proc/self/statm");
-        std::uint64_t pages = 0;
-        statm >> pages;
-        const rlim_t used = static_cast<rlim_t>(pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)));
+        const rlim_t used = static_cast<rlim_t>(AddressSpaceUsed());
         struct rlimit limit {};
         limit.rlim_cur = used + 4096;
         limit.rlim_max = RLIM_INFINITY;

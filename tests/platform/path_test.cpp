@@ -163,6 +163,12 @@ TEST_F(DirectoryTest, MissingExactNameFallsBackToAnyCase) {
   EXPECT_EQ(ResolveExistingPath(dir_.Path("UNTER/kw.cnf")), std::nullopt);
   EXPECT_TRUE(FileExists(dir_.Path("unter/Kw.Cnf")));
   EXPECT_FALSE(FileExists(dir_.Path("unter")));
+  EXPECT_TRUE(DirectoryExists(dir_.Path("unter")));
+  EXPECT_TRUE(DirectoryExists(dir_.Path("unter/")));
+  EXPECT_FALSE(DirectoryExists(dir_.Path("UNTER")));
+  EXPECT_FALSE(DirectoryExists(dir_.Path("notes.txt")));
+  EXPECT_FALSE(DirectoryExists(dir_.Path("fehlt")));
+  EXPECT_FALSE(DirectoryExists(""));
 }
 
 TEST_F(DirectoryTest, FileSearchTriesTheNameThenEachListedDirectory) {

@@ -47,5 +47,10 @@ TEST(AvailableMemoryFrom, TakesTheSmallerLimit) {
   EXPECT_GT(AvailableMemory(), 0u);
 }
 
+TEST(AddressSpaceUsed, CountsAtLeastTheProgramItself) {
+  // The mapped program, its stack and its heap take more than a megabyte.
+  EXPECT_GT(AddressSpaceUsed(), std::uint64_t{1} << 20);
+}
+
 }  // namespace
 }  // namespace kw

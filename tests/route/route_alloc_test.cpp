@@ -36,13 +36,7 @@ struct Step {
 };
 
 TEST(RouteSearchAllocation, PreparedSearchesAllocateNothing) {
-  // The counter sees an allocation when there is one.
-  test::countAllocations = true;
-  void* probe = ::operator new(16);
-  test::countAllocations = false;
-  ::operator delete(probe);
-  ASSERT_EQ(test::allocationCount, 1);
-  test::allocationCount = 0;
+  ASSERT_TRUE(test::CounterSeesAnAllocation());
 
   SyntheticMapOptions options;
   options.seed = 99;

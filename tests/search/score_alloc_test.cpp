@@ -12,13 +12,7 @@ namespace kw {
 namespace {
 
 TEST(ScoreAllocation, ScoringAndScanningAllocateNothing) {
-  // The counter sees an allocation when there is one.
-  test::countAllocations = true;
-  void* probe = ::operator new(16);
-  test::countAllocations = false;
-  ::operator delete(probe);
-  ASSERT_EQ(test::allocationCount, 1);
-  test::allocationCount = 0;
+  ASSERT_TRUE(test::CounterSeesAnAllocation());
 
   std::vector<PlaceNames> list(700);
   for (std::size_t i = 0; i < list.size(); ++i) {

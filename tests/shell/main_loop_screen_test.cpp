@@ -11,6 +11,7 @@
 #include "shell/program_screens.h"
 #include "shell/program_services.h"
 #include "shell/screen_fixture.h"
+#include "support/itinerary_lines.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/event.h"
 #include "ui/keys.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int kWx = 13;  // the route input window's inner origin
 constexpr int kWy = 8;
-
-std::string RTrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 class MainLoopScreenTest : public ScreenTest {
  protected:
@@ -55,22 +51,7 @@ class MainLoopScreenTest : public ScreenTest {
     const int rc = RunKwroute(all, [](std::string_view) { return std::optional<std::string>{}; }, dir.path(), out);
     OpenMap(state->mapBaseName);
     EXPECT_EQ(rc, 0) << out.err;
-    std::vector<std::string> lines;
-    std::istringstream in(out.out);
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n)
-      if (n > 4) lines.push_back(RTrim(line));
-    return lines;
-  }
-
-  static std::vector<std::string> ScreenLines(const Snapshot& s, std::size_t count) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::string cells = s.Cells(1, 2 + static_cast<int>(i), 78);
-      const bool marker = cells.find("Pause --") != std::string::npos || cells.find("Übernachtung") != std::string::npos;
-      lines.push_back(RTrim(marker ? cells : " " + cells));
-    }
-    return lines;
+    return ItineraryTextLines(out.out);
   }
 };
 
@@ -116,12 +97,12 @@ TEST_F(MainLoopScreenTest, FromTheFirstRouteToTheEnd) {
   EXPECT_EQ(snaps[2].Cells(kWx + 47, kWy + 5, 5), " 33 %");
   // The first route, as kwroute prints it with these weights.
   EXPECT_NE(snaps[3].Row(1).find("67% Zeit, 33% Strecke, 0% Kosten"), std::string::npos);
-  EXPECT_EQ(ScreenLines(snaps[3], first.size()), first);
+  EXPECT_EQ(ItineraryScreenLines(snaps[3], first.size()), first);
   // Continued with the pause.
-  EXPECT_EQ(ScreenLines(snaps[4], continued.size()), continued);
+  EXPECT_EQ(ItineraryScreenLines(snaps[4], continued.size()), continued);
   EXPECT_TRUE(snaps[4].Shows("-- 30 min Pause --"));
   // Dropped again.
-  EXPECT_EQ(ScreenLines(snaps[6], first.size()), first);
+  EXPECT_EQ(ItineraryScreenLines(snaps[6], first.size()), first);
   // The input screen shows the last search and its weights.
   EXPECT_EQ(snaps[7].Cells(kWx + 11, kWy + 1, 8), Screen(u8"München "));
   EXPECT_EQ(snaps[7].Cells(kWx + 10, kWy + 2, 9), "Salzburg ");

@@ -71,12 +71,12 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Attr(kWx + 1, kWy + 1), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 47, kWy + 4), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
-  // "Index" opens the location index, which is not there yet: disabled.
+  // "Index" would open the location index, which the program lacks: disabled.
   EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x28);
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
-TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
+TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
   // Alt+K opens "Karte"; F1 inside the menu is not a help key there, so the
   // menu is left with Esc and the snapshot is taken afterwards.
   h.Keys({kKeyAltK, kKeyEsc, kKeyF1, kKeyEsc, 'j'});
@@ -87,7 +87,7 @@ TEST_F(RouteInputScreenTest, LaterFeaturesAreDisabledInTheMenus) {
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
-TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
+TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,

@@ -8,6 +8,17 @@ namespace kw::test {
 bool countAllocations = false;
 int allocationCount = 0;
 
+bool CounterSeesAnAllocation() {
+  allocationCount = 0;
+  countAllocations = true;
+  void* probe = ::operator new(16);
+  countAllocations = false;
+  ::operator delete(probe);
+  const bool seen = allocationCount == 1;
+  allocationCount = 0;
+  return seen;
+}
+
 }  // namespace kw::test
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "text/cp437.h"
 #include "settings/settings.h"
 #include "ui/controls.h"
@@ -73,8 +74,8 @@ TEST(FileMask, DosPatterns) {
                         {"KW.KOS", "*.SPD", false},  {"README", "*.*", true},    {"a.b.c", "*.*", true},
                         {"KW.CNF", "KW.???", true},  {"KW.CN", "KW.???", false}, {"KWRESET.SPD", "KW*.SPD", true},
                         {"", "*.SPD", false},        {"x.spd", "*", true},       {"abc", "a*b*c", true},
-                        {"abxc", "a*b*d", false}};
-  for (const Case& c : cases) EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+                        {"abxc", "a*b*d", false},    {"KW", "KW.*", true},       {"\x84.SPD", "\x8E.SPD", true}};
+  for (const Case& c : cases) EXPECT_EQ(MatchesDosMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
 TEST(FileEntries, FilesFirstThenDirectoriesEachSorted) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "kwmap/dach_corridors.h"
+#include "kwmap/text_lines.h"
 #include "text/cp437.h"
 
 namespace kw {
@@ -252,7 +253,7 @@ class Builder {
   void NameRoads();
   void Assemble(DraftMap& out);
 
-  std::size_t FindTown(std::string_view spec) const;
+  std::size_t FindTown(std::string_view wanted) const;
   std::size_t AddEdge(std::size_t a, std::size_t b, EdgeClass cls, double km, std::string road = {});
   std::uint8_t LocalType(EdgeClass cls, double km, const Node& a, const Node& b) const;
   double LocalNetworkDistance(std::size_t from, std::size_t to, double limit);
@@ -272,20 +273,12 @@ class Builder {
 };
 
 bool Builder::ReadTowns(std::string_view tsv, std::string& error) {
-  std::size_t pos = 0, line_no = 0;
-  while (pos < tsv.size()) {
-    std::size_t end = tsv.find('\n', pos);
-    if (end == std::string_view::npos) end = tsv.size();
-    std::string_view line = tsv.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TextLines lines(tsv);
+  std::string_view line;
+  while (lines.Next(line)) {
+    const std::size_t line_no = lines.number();
     if (line_no == 1 || line.empty()) continue;
-    std::vector<std::string_view> f;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
-      f.push_back(line.substr(start, tab - start));
-    f.push_back(line.substr(start));
+    const std::vector<std::string_view> f = SplitTabs(line);
     if (f.size() != 8) {
       error = "line " + std::to_string(line_no) + ": 8 tab-separated fields expected";
       return false;
@@ -413,11 +406,11 @@ void Builder::NameTowns() {
   stats_->towns = townCount_;
 }
 
-std::size_t Builder::FindTown(std::string_view spec) const {
-  std::string_view name = spec, country;
-  if (const auto bar = spec.find('|'); bar != std::string_view::npos) {
-    name = spec.substr(0, bar);
-    country = spec.substr(bar + 1);
+std::size_t Builder::FindTown(std::string_view wanted) const {
+  std::string_view name = wanted, country;
+  if (const auto bar = wanted.find('|'); bar != std::string_view::npos) {
+    name = wanted.substr(0, bar);
+    country = wanted.substr(bar + 1);
   }
   const std::string cp = Transliterate(name);
   // Towns are sorted by population, so the first match is the largest.
@@ -459,11 +452,11 @@ bool Builder::AddMotorways(std::string& error) {
     std::string_view rest = c.towns;
     while (!rest.empty()) {
       const std::size_t semi = rest.find(';');
-      const std::string_view spec = rest.substr(0, semi);
+      const std::string_view wanted = rest.substr(0, semi);
       rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-      const std::size_t town = FindTown(spec);
+      const std::size_t town = FindTown(wanted);
       if (town == SIZE_MAX) {
-        error = "motorway " + std::string(c.road) + ": no place " + std::string(spec) + " in the list";
+        error = "motorway " + std::string(c.road) + ": no place " + std::string(wanted) + " in the list";
         return false;
       }
       ids.push_back(town);

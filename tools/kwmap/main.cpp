@@ -9,6 +9,7 @@
 
 #include "kwmap/dach_map.h"
 #include "kwmap/import/osm_import.h"
+#include "kwmap/map_draft.h"
 #include "kwmap/map_check.h"
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
@@ -189,14 +190,7 @@ int Chg(std::span<char*> args) {
     if (!error.empty()) return Fail(source + ": " + error + "; no file written");
   }
   const std::string bytes = kw::EncodeSubstitutionFile(rules);
-  const std::string temp = output + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return Fail("cannot create " + temp);
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), output.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return Fail("cannot write " + output);
-  }
+  if (!kw::SaveToolFile(output, bytes, error)) return Fail(error);
   return 0;
 }
 

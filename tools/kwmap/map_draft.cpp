@@ -1,11 +1,12 @@
 #include "kwmap/map_draft.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <numeric>
-#include <unistd.h>
+#include <optional>
 
 #include "map/map_writer.h"
+#include "platform/file.h"
 
 namespace kw {
 
@@ -53,17 +54,19 @@ bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::strin
 bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!EncodeDraft(map, bytes, error)) return false;
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot create " + temp;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return SaveToolFile(path, text, error);
+}
+
+bool SaveToolFile(const std::string& path, std::string_view bytes, std::string& error) {
+  const std::optional<std::string> name = NativeToPath(path);
+  if (!name) {
+    error = "cannot write " + path + ": the name has no code page 437 form";
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
+  int error_number = 0;
+  if (!SaveFileReplacing(*name, bytes, &error_number)) {
+    error = "cannot write " + path + " (" + std::strerror(error_number) + ")";
     return false;
   }
   return true;

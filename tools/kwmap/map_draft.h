@@ -45,6 +45,12 @@ bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::strin
 // outside the format or an input/output error, with the reason in `error`.
 bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error);
 
+// Writes `bytes` as the whole new content of the file at `path` (the file
+// system's own UTF-8 name) with the platform's replacing save, so that a
+// failed write leaves an earlier file as it was. False with the reason in
+// `error`, also for a name that has no code page 437 form.
+bool SaveToolFile(const std::string& path, std::string_view bytes, std::string& error);
+
 // Reorders the places into the order of the location index (ascending by the
 // index comparison of their shown names, places of the same shown name by
 // their stored names) and renumbers every connection.

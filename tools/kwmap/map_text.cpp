@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "kwmap/text_lines.h"
 #include "map/map_file.h"
 #include "text/cp437.h"
 
 namespace kw {
 namespace {
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-}
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -85,19 +72,15 @@ bool ParseMapText(std::string_view utf8, DraftMap& out, std::string& error) {
   DraftMap draft;
   std::map<std::string, std::size_t> by_name;
   std::vector<PendingConnection> pending;
+  TextLines lines(utf8);
   std::size_t line_no = 0;
-  std::size_t pos = 0;
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(line_no) + ": " + what;
     return false;
   };
-  while (pos < utf8.size()) {
-    std::size_t end = utf8.find('\n', pos);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string_view line;
+  while (lines.Next(line)) {
+    line_no = lines.number();
     if (line.size() > kMaxMapTextLine) return fail("line longer than " + std::to_string(kMaxMapTextLine) + " bytes");
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string_view> f = SplitTabs(line);

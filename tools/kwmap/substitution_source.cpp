@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "kwmap/text_lines.h"
 #include "map/map_file.h"
 #include "search/place_names.h"
 #include "text/cp437.h"
@@ -25,17 +26,12 @@ bool Convert(std::string_view utf8, std::string& out) {
 bool ParseSubstitutionSource(std::string_view utf8, std::vector<SubstitutionRule>& rules, std::string& error) {
   rules.clear();
   std::set<std::string> typed_seen;
-  std::size_t pos = 0, line_no = 0;
-  while (pos < utf8.size()) {
-    std::size_t end = utf8.find('\n', pos);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TextLines lines(utf8);
+  std::string_view line;
+  while (lines.Next(line)) {
     if (line.empty() || line[0] == '#') continue;
     auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(line_no) + ": " + what;
+      error = "line " + std::to_string(lines.number()) + ": " + what;
       rules.clear();
       return false;
     };
@@ -43,7 +39,7 @@ bool ParseSubstitutionSource(std::string_view utf8, std::vector<SubstitutionRule
     if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos)
       return fail("a rule is the typed text, one tab, the replacement");
     SubstitutionRule rule;
-    rule.line = line_no;
+    rule.line = lines.number();
     if (!Convert(line.substr(0, tab), rule.typed) || !Convert(line.substr(tab + 1), rule.replacement))
       return fail("a character without a code page 437 code, or a control character");
     if (rule.typed.empty()) return fail("the typed text is empty");

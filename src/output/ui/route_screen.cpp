@@ -86,7 +86,7 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   Menu& system = bar.menus[kMenuSystem];
   system.title = "~System";
   SetItems(system, {"~Drucken    P", "~Speichern  F2", "KW-~Info    F10", "~Tastatur   Shift+F1", "~Ende       Alt+X"});
-  // Printing and saving are not part of this program yet.
+  // Printing and saving have no window in the program; their items stay off.
   system.enabled = {false, false, bool(services.programInfo), bool(services.keyboardOverview), true, true, true, true,
                     true, true};
   Menu& route = bar.menus[kMenuRoute];

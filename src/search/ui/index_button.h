@@ -1,7 +1,7 @@
 // The "Index" button of the place input windows, which opens the location
-// index. The location index is not part of the program yet: the button is
-// shown with its caption in the disabled colour of the menus (dark grey on
-// the button's green) and pressing it does nothing.
+// index. The program has no location index window: the button is shown with
+// its caption in the disabled colour of the menus (dark grey on the button's
+// green) and pressing it does nothing.
 #pragma once
 
 namespace kw {

@@ -85,7 +85,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
         if (tk.help) tk.help(tk, ev.code, "", 0);
         continue;
       }
-      // The search options open from here once they exist.
+      // F5 (search options) does nothing: the program has no options window.
       if (ev.code == kKeyF5) continue;
       if (ev.code == kKeyReturn) {
         accepted = true;

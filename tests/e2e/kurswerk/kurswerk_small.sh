@@ -2,7 +2,7 @@
 # beside it (KW_MAP_DIR): a terminal of 80 x 24 cells, one row short of the
 # smallest text mode. The program runs in 80 x 25 and draws what fits, which
 # is everything but the key-hint row; that row shows as soon as the terminal
-# has it. Menu items of windows the program does not have yet are dark grey,
+# has it. Menu items of windows the program does not have are dark grey,
 # and choosing one by its letter changes nothing.
 
 maps=$(mktemp -d)

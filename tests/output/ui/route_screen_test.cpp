@@ -11,6 +11,7 @@
 #include "route/route_search.h"
 #include "search/map_place_source.h"
 #include "shell/screen_fixture.h"
+#include "support/itinerary_lines.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
@@ -31,11 +32,6 @@ std::vector<MapWriterPlace> Chain(int n) {
     places.push_back(p);
   }
   return places;
-}
-
-std::string RTrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 class RouteScreenTest : public ScreenTest {
@@ -75,27 +71,7 @@ class RouteScreenTest : public ScreenTest {
     const int rc = RunKwroute(args, [](std::string_view) { return std::optional<std::string>{}; }, dir.path(), out);
     OpenMap(state->mapBaseName);
     EXPECT_EQ(rc, 0) << out.err;
-    std::vector<std::string> lines;
-    std::istringstream in(out.out);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line))
-      if (++n > 4) lines.push_back(RTrim(line));
-    return lines;
-  }
-
-  // Rows 2.. of a snapshot, columns 1..78, as the itinerary lines. A place
-  // line keeps column 0 blank in the file as on the screen (whose column 0
-  // holds the scroll arrows); a pause or overnight line starts with its text
-  // in the file and at column 1 on the screen.
-  static std::vector<std::string> ScreenLines(const Snapshot& s, std::size_t count) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::string cells = s.Cells(1, 2 + static_cast<int>(i), 78);
-      const bool marker = cells.find("Pause --") != std::string::npos || cells.find("Übernachtung") != std::string::npos;
-      lines.push_back(RTrim(marker ? cells : " " + cells));
-    }
-    return lines;
+    return ItineraryTextLines(out.out);
   }
 
   void UseChain() {
@@ -131,7 +107,7 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   EXPECT_FALSE(state->quitRequested);
 }
 
-TEST_F(RouteScreenTest, KeysAndMenuItemsOfLaterFeaturesDoNothing) {
+TEST_F(RouteScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   UseChain();
   h.Keys({kKeyPgDn, kKeyF1});
   // F4, F5, P, p, F2, F10, F7, Shift+F7, Shift+F8, Shift+F5, Alt+P; Del in
@@ -260,7 +236,7 @@ TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {
   h.Keys({kKeyF1, kKeyEsc});
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 1u);
-  EXPECT_EQ(ScreenLines(snaps[0], expected.size()), expected);
+  EXPECT_EQ(ItineraryScreenLines(snaps[0], expected.size()), expected);
   EXPECT_EQ(RTrim(snaps[0].Cells(0, 2 + static_cast<int>(expected.size()), 80)), "");
 }
 
@@ -278,7 +254,7 @@ TEST_F(RouteScreenTest, AFailedContinuationLeavesTheRouteAsItWas) {
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(snaps[1].topic, "Ort nicht erreichbar");
   EXPECT_EQ(snaps[2].topic, "Ausgabe");
-  EXPECT_EQ(ScreenLines(snaps[2], 6), ScreenLines(snaps[0], 6));
+  EXPECT_EQ(ItineraryScreenLines(snaps[2], 6), ItineraryScreenLines(snaps[0], 6));
   EXPECT_FALSE(snaps[2].Shows("Zell"));
   EXPECT_FALSE(snaps[2].Shows("mit Zwisc"));
 }
@@ -342,7 +318,7 @@ TEST_P(ContinueWithPause, AppendsTheLegAndThePause) {
   EXPECT_EQ(s.topic, "Ausgabe");
   // The place column's title is cut to the column's width.
   EXPECT_EQ(s.Cells(20, 1, 42), "100% Zeit, 0% Strecke, 0% Kosten mit Zwisc");
-  EXPECT_EQ(ScreenLines(s, expected.size()), expected);
+  EXPECT_EQ(ItineraryScreenLines(s, expected.size()), expected);
   EXPECT_TRUE(s.Shows(Screen(std::u8string_view(reinterpret_cast<const char8_t*>(c.line.data()), c.line.size()))));
 }
 
@@ -361,14 +337,14 @@ TEST_F(ContinueTest, DelDropsTheContinuationAgain) {
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 5u);
   EXPECT_EQ(snaps[0].topic, "Ausgabe");
-  EXPECT_EQ(ScreenLines(snaps[0], first.size()), first);
+  EXPECT_EQ(ItineraryScreenLines(snaps[0], first.size()), first);
   EXPECT_TRUE(snaps[1].Shows("Salzburg"));
   // Del opens the dialog again from the old destination.
   EXPECT_EQ(snaps[2].topic, "Weiterfahren");
   EXPECT_TRUE(snaps[2].Shows(Screen(u8"Pause in München: ")));
   // Esc there: the route without the dropped part.
   EXPECT_EQ(snaps[3].topic, "Ausgabe");
-  EXPECT_EQ(ScreenLines(snaps[3], first.size()), first);
+  EXPECT_EQ(ItineraryScreenLines(snaps[3], first.size()), first);
   EXPECT_FALSE(snaps[3].Shows("Salzburg"));
   EXPECT_FALSE(snaps[3].Shows("mit Zwischenziel"));
   // Nothing left to drop: Del is ignored.
@@ -381,7 +357,7 @@ TEST_F(ContinueTest, TheSameDestinationAgainSearchesNothing) {
   Then([this] { h.Keys({kKeyEsc}); });
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   ASSERT_EQ(snaps.size(), 1u);
-  EXPECT_EQ(ScreenLines(snaps[0], first.size()), first);
+  EXPECT_EQ(ItineraryScreenLines(snaps[0], first.size()), first);
   EXPECT_FALSE(snaps[0].Shows("30 min Pause"));
 }
 
