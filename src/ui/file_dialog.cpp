@@ -69,11 +69,11 @@ std::vector<FileDialogPlace> FileDialogPlaces() {
   return places;
 }
 
-void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::string_view title,
+void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_view title,
                 std::string_view pattern, std::string_view startDir) {
   result.clear();
-  const int x = layout.Column(kFileDialogPosition);
-  const int y = layout.Row(kFileDialogPosition);
+  const int x = pos.column;
+  const int y = pos.row;
   // Modal: a click on another window must not take the input away while the
   // dialog works on its own controls.
   OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
@@ -143,7 +143,8 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
   int x2 = 0;
   int y2 = 0;
   GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kFileDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  pos.column = static_cast<std::uint8_t>(x1);
+  pos.row = static_cast<std::uint8_t>(y1);
   CloseWindow(tk);
 }
 

@@ -20,6 +20,11 @@
 namespace kw {
 namespace {
 
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
 namespace fs = std::filesystem;
 using namespace keys;
 
@@ -299,7 +304,7 @@ class FileDialogTest : public ::testing::Test {
   }
   std::string Run(const std::string& start) {
     std::string result = "unset";
-    FileDialog(h.tk(), layout, result, "Geschwindigkeiten laden", "*.SPD", start);
+    FileDialog(h.tk(), Pos(layout, kFileDialogPosition), result, "Geschwindigkeiten laden", "*.SPD", start);
     return result;
   }
   TempTree t;

@@ -18,6 +18,11 @@
 namespace kw {
 namespace {
 
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
 // Keys the toolkit interprets, with the cursor-block forms and characters.
 std::uint16_t RandomKey(std::mt19937& rng) {
   static const std::uint16_t interesting[] = {
@@ -141,11 +146,11 @@ TEST(Robustness, DialogsAndMenusSurviveArbitraryInput) {
     bar.menus[1].title = "~Karte";
     SetMenuBar(h.tk(), bar);
     RandomScript(h, rng, 400);
-    AskFileName(h.tk(), layout, "Speichern", "route.txt", "Hilfe");
+    AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Speichern", "route.txt", "Hilfe");
     RandomScript(h, rng, 100);
-    AskYesNo(h.tk(), layout, "Frage ?", "Ja", "Nein");
+    AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Frage ?", "Ja", "Nein");
     RandomScript(h, rng, 100);
-    ConfirmOverwrite(h.tk(), layout, std::string(90, 'z'), "Hilfe");
+    ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), std::string(90, 'z'), "Hilfe");
     RandomScript(h, rng, 200);
     h.DispatchAll();
     EXPECT_EQ(h.tk().menuBar, &bar);

@@ -18,6 +18,11 @@
 namespace kw::test {
 namespace {
 
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
 constexpr std::uint16_t kF9 = 0x4300;
 constexpr std::uint16_t kAltUp = 0x9800;
 constexpr std::uint16_t kAltDown = 0xA000;
@@ -51,7 +56,7 @@ class RouteScreenTest : public ScreenTest {
                              state->quitRequested};
     RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
                                selection, [this] {
-                                 return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?",
+                                 return AskYesNo(h.tk(), Pos(state->settings.windows, kAskYesNoPosition), "Programm beenden ?",
                                                  "Programm beenden", "Weiter machen");
                                }};
     ShowRoute(h.tk(), context, start, destination);
