@@ -91,7 +91,7 @@ struct InputWindow {
 int ResolveLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Control* line,
                 std::string_view message) {
   ShowMessage(tk, kMessageInfo, message);
-  const int found = SelectPlace(tk, selection, line->text);
+  const int found = SelectPlace(tk, selection, line->Input().text);
   if (found > 0) {
     CloseWindow(tk);
     return found;
@@ -231,12 +231,12 @@ void RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen) {
     if (state.quitRequested) result = -1;
 
     if (searchRequested && result == 0) {
-      if (w.start->text.empty()) {
+      if (w.start->Input().text.empty()) {
         SetFocus(tk, w.start);
       } else {
         start = ResolveLine(tk, selection, layout, w.start, "Startort wird gesucht");
         if (start > 0) {
-          if (w.destination->text.empty()) {
+          if (w.destination->Input().text.empty()) {
             SetFocus(tk, w.destination);
           } else {
             destination = ResolveLine(tk, selection, layout, w.destination, "Zielort wird gesucht");

@@ -40,13 +40,14 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
   if (tilde != std::string::npos) caption.erase(tilde, 1);
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   auto* c = new Control;
-  c->kind = kButtonControl;
+  c->data = ButtonData{};
   c->x = static_cast<std::int16_t>(x);
   c->y = static_cast<std::int16_t>(y);
   c->width = static_cast<std::uint8_t>(caption.size() + 2);
   c->fg = kButtonFg;
   c->bg = kButtonBg;
-  c->hotkeyColor = kButtonHotkey;
+  auto& d = c->Button();
+  d.hotkeyColor = kButtonHotkey;
 
   const std::uint8_t saved = TextAttr(tk);
   UseColors(tk, *c);
@@ -55,7 +56,7 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
   } else {
     const int p = static_cast<int>(tilde) + 1;
     WriteAt(tk, x, y, " " + caption.substr(0, tilde));
-    SetTextColor(tk, c->hotkeyColor);
+    SetTextColor(tk, d.hotkeyColor);
     WriteAt(tk, x + p, y, caption.substr(tilde, 1));
     UseColors(tk, *c);
     WriteAt(tk, x + p + 1, y, caption.substr(tilde + 1) + " ");

@@ -168,7 +168,7 @@ std::string AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
     }
     DispatchEvent(tk, ev);
   }
-  const std::string text = accepted ? input->text : std::string();
+  const std::string text = accepted ? input->Input().text : std::string();
   CloseStoring(tk, pos);
   return UpperCaseFileName(text);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "text/cp437.h"
 #include "ui/controls.h"
@@ -43,15 +44,16 @@ bool Under(const std::string& dir, const std::string& base) {
 
 Control FileListRecord(const std::string& path, std::string_view pattern) {
   Control c;
-  c.kind = kFileListControl;
+  FileListData d;
+  d.flags = kDialogFlags;
+  d.path = path;
+  d.pattern = std::string(pattern.substr(0, 10));
+  c.data = std::move(d);
   c.x = 2;
   c.y = 1;
   c.width = 10;
   c.fg = kYellow;
   c.bg = kBlue;
-  c.flags = kDialogFlags;
-  c.path = path;
-  c.pattern = std::string(pattern.substr(0, 10));
   return c;
 }
 
@@ -85,15 +87,15 @@ void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_vie
   Control* drives = NewList(tk, static_cast<int>(places.size()));
   drives->x = 2;
   drives->y = 14;
-  drives->rowStep = 0;
-  drives->selected = 1;
+  drives->List().rowStep = 0;
+  drives->List().selected = 1;
   std::error_code ec;
   const std::string current =
       WithSeparator(Utf8ToCp437(std::string_view(std::filesystem::current_path(ec).native())));
   for (std::size_t i = 0; i < places.size(); ++i) {
-    drives->items[i] = places[i].label;
+    drives->List().items[i] = places[i].label;
     if (!ec && i > 0 && Under(current, places[i].directory))
-      drives->selected = static_cast<std::uint16_t>(i + 1);
+      drives->List().selected = static_cast<std::uint16_t>(i + 1);
   }
   ShowList(tk, drives);
 
@@ -121,7 +123,7 @@ void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_vie
       SetFocus(tk, files);
       std::string ignored;
       RemoveFileList(tk, ignored);
-      const std::size_t k = std::min<std::size_t>(drives->selected, places.size());
+      const std::size_t k = std::min<std::size_t>(drives->List().selected, places.size());
       files = AddFileList(tk, FileListRecord(places[k - 1].directory, pattern));
       SetFocus(tk, drives);
       continue;

@@ -399,9 +399,9 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
       DispatchEvent(tk_, ev);
     }
     ctx_.weights = ShowWeightPercentages(tk_, *sliders, 47);
-    if (searchRequested && !target->text.empty()) {
+    if (searchRequested && !target->Input().text.empty()) {
       ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
-      const int found = SelectPlace(tk_, ctx_.selection, target->text);
+      const int found = SelectPlace(tk_, ctx_.selection, target->Input().text);
       if (found > 0) {
         CloseWindow(tk_);
         destination = static_cast<PlaceId>(found);
@@ -416,7 +416,7 @@ bool RouteScreen::ContinueDialog(PlaceId& destination, std::int32_t& pauseMinute
     }
   }
   SetInputMode(tk_, kInputModeNormal);
-  pauseMinutes = StrToLong(pause->text);
+  pauseMinutes = StrToLong(pause->Input().text);
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   GetWindowRect(tk_, x1, y1, x2, y2);

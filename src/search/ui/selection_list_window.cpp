@@ -37,9 +37,9 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
   list->x = 3;
   list->y = 1;
   list->width = 40;
-  list->visibleRows = static_cast<std::uint8_t>(std::max(1, rows));
+  list->List().visibleRows = static_cast<std::uint8_t>(std::max(1, rows));
   for (int k = 0; k < count; ++k)
-    list->items[static_cast<std::size_t>(k)] = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
+    list->List().items[static_cast<std::size_t>(k)] = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
   HideCursor(tk);
   ShowList(tk, list);
   SetColors(tk, 15, 3);
@@ -57,7 +57,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
 
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   Control box = CheckBoxTemplate();
-  box.state = 0;
+  box.CheckBox().state = 0;
   box.x = 1;
   box.y = 4;
   Control* check = AddCheckBox(tk, box);
@@ -97,7 +97,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
     DispatchEvent(tk, ev);
   }
 
-  const bool deleteMatches = check != nullptr && check->state == 1;
+  const bool deleteMatches = check != nullptr && check->CheckBox().state == 1;
   std::string text;
   SetFocus(tk, line);
   RemoveControl(tk, text);
