@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -39,8 +40,8 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
   const std::size_t tilde = caption.find('~');
   if (tilde != std::string::npos) caption.erase(tilde, 1);
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control;
-  c->data = ButtonData{};
+  ControlPtr owned = MakeControl(ButtonData{});
+  Control* c = owned.get();
   c->x = static_cast<std::int16_t>(x);
   c->y = static_cast<std::int16_t>(y);
   c->width = static_cast<std::uint8_t>(caption.size() + 2);
@@ -68,7 +69,7 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
     ShadowCell(tk, x + c->width, y, 0xDC);
   }
   SetTextAttr(tk, saved);
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   return c;
 }
 

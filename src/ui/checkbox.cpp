@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/screen.h"
@@ -13,8 +15,8 @@ Control* AddCheckBox(Toolkit& tk, const Control& ctl) {
     return nullptr;
   }
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control(ctl);
-  c->next = nullptr;
+  ControlPtr owned = CopyControl(ctl);
+  Control* c = owned.get();
   c->width = 1;
   auto& d = c->CheckBox();
   d.state = d.state ? 1 : 0;
@@ -26,7 +28,7 @@ Control* AddCheckBox(Toolkit& tk, const Control& ctl) {
   WriteAt(tk, c->x, c->y, box);
   GotoXY(tk, c->x + 1, c->y);
   SetTextAttr(tk, saved);
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   CheckToolkitError(tk, kLevelFatal);
   return c;
 }

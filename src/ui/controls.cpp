@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "text/text.h"
 #include "ui/errors.h"
@@ -43,12 +44,12 @@ Event ControlEvent(EventKind kind) {
 
 int HighestTabNumber(const Control* head) {
   int n = 0;
-  for (const Control* c = head; c; c = c->next) n = std::max(n, static_cast<int>(c->tabNumber));
+  for (const Control* c = head; c; c = c->next.get()) n = std::max(n, static_cast<int>(c->tabNumber));
   return n;
 }
 
 bool InList(const Control* head, const Control* ctl) {
-  for (const Control* c = head; c; c = c->next)
+  for (const Control* c = head; c; c = c->next.get())
     if (c == ctl) return true;
   return false;
 }
@@ -194,6 +195,14 @@ bool InArea(const Control& c, int x, int y) {
 
 namespace control_detail {
 
+ControlPtr MakeControl(ControlData data) {
+  ControlPtr c(new Control);
+  c->data = std::move(data);
+  return c;
+}
+
+ControlPtr CopyControl(const Control& record) { return ControlPtr(new Control(record)); }
+
 void UseColors(Toolkit& tk, const Control& c) { SetColors(tk, c.fg, c.bg); }
 
 namespace {
@@ -231,10 +240,10 @@ Charset DefaultCharset() {
   return set;
 }
 
-Control* FocusedControl(Toolkit& tk) { return ControlListHead(tk); }
+Control* FocusedControl(Toolkit& tk) { return ControlListHead(tk).get(); }
 
-void LinkControl(Toolkit& tk, Control* ctl) {
-  Control*& head = ControlListHead(tk);
+Control* LinkControl(Toolkit& tk, ControlPtr ctl) {
+  ControlPtr& head = ControlListHead(tk);
   if (head) {
     const std::uint8_t saved = TextAttr(tk);
     LoseHighlight(tk, *head);
@@ -242,25 +251,27 @@ void LinkControl(Toolkit& tk, Control* ctl) {
   }
   // The next number after the highest one, so that a control created after a
   // SetFocus never shares its tab number with another.
-  ctl->tabNumber = static_cast<std::uint8_t>(HighestTabNumber(head) + 1);
-  ctl->next = head;
-  head = ctl;
+  ctl->tabNumber = static_cast<std::uint8_t>(HighestTabNumber(head.get()) + 1);
+  ctl->next = std::move(head);
+  head = std::move(ctl);
+  return head.get();
 }
 
 void SetFocus(Toolkit& tk, Control* ctl) {
-  Control*& head = ControlListHead(tk);
+  ControlPtr& head = ControlListHead(tk);
   if (!head) {
     SetToolkitError(tk, tkerr::kEmptyControlList);
-  } else if (!ctl || !InList(head, ctl)) {
+  } else if (!ctl || !InList(head.get(), ctl)) {
     SetToolkitError(tk, tkerr::kControlNotInList);
-  } else if (ctl != head) {
+  } else if (ctl != head.get()) {
     const std::uint8_t saved = TextAttr(tk);
     LoseHighlight(tk, *head);
-    Control** link = &head;
-    while (*link != ctl) link = &(*link)->next;
-    *link = ctl->next;
-    ctl->next = head;
-    head = ctl;
+    ControlPtr* link = &head;
+    while (link->get() != ctl) link = &(*link)->next;
+    ControlPtr moved = std::move(*link);
+    *link = std::move(moved->next);
+    moved->next = std::move(head);
+    head = std::move(moved);
     GainHighlight(tk, *ctl);
     std::visit(Overloaded{
                    [&](const InputLineData& d) { GotoXY(tk, ctl->x + d.cursor - d.firstVisible, ctl->y); },
@@ -278,13 +289,12 @@ void SetFocus(Toolkit& tk, Control* ctl) {
 
 void RemoveControl(Toolkit& tk, std::string& text) {
   const std::uint8_t saved = TextAttr(tk);
-  Control*& head = ControlListHead(tk);
+  ControlPtr& head = ControlListHead(tk);
   if (!head) {
     SetToolkitError(tk, tkerr::kEmptyControlList);
   } else {
-    Control* c = head;
-    head = c->next;
-    c->next = nullptr;
+    ControlPtr c = std::move(head);
+    head = std::move(c->next);
     const Window* owner = ActiveWindow(tk);
     SetTextAttr(tk, owner ? owner->textAttr : tk.ActivePageState().screenAttr);
     std::visit(Overloaded{
@@ -305,8 +315,8 @@ void RemoveControl(Toolkit& tk, std::string& text) {
                },
                c->data);
     const int removed = c->tabNumber;
-    delete c;
-    for (Control* k = head; k; k = k->next)
+    c.reset();
+    for (Control* k = head.get(); k; k = k->next.get())
       if (k->tabNumber > removed) --k->tabNumber;
   }
   SetTextAttr(tk, saved);
@@ -318,9 +328,10 @@ void DropControl(Toolkit& tk) {
   RemoveControl(tk, ignored);
 }
 
-void ReleaseControls(Control*& head) {
+// One control after the other, so that a long list never nests its releases.
+void ControlListDeleter::operator()(Control* head) const {
   while (head) {
-    Control* next = head->next;
+    Control* next = head->next.release();
     delete head;
     head = next;
   }
@@ -427,11 +438,11 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
   if (ev.kind == evKey && (ev.code == keys::kTab || ev.code == keys::kShiftTab) && c.next) {
     Control* target = nullptr;
     const int want = ev.code == keys::kTab ? c.tabNumber + 1 : c.tabNumber - 1;
-    for (Control* k = &c; k; k = k->next)
+    for (Control* k = &c; k; k = k->next.get())
       if (k->tabNumber == want) target = k;
     if (!target) {
       const int wrap = ev.code == keys::kTab ? 1 : HighestTabNumber(&c);
-      for (Control* k = &c; k; k = k->next)
+      for (Control* k = &c; k; k = k->next.get())
         if (k->tabNumber == wrap) target = k;
     }
     if (target) {
@@ -444,7 +455,7 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
 void TranslateControlMouse(Toolkit& tk, Control& focused, Event& ev) {
   if (ev.kind != evMouse) return;
   if (FocusedMouse(tk, focused, ev)) return;
-  for (Control* c = &focused; c; c = c->next) {
+  for (Control* c = &focused; c; c = c->next.get()) {
     if (!InArea(*c, ev.x, ev.y)) continue;
     if (c->Is<ButtonData>()) {
       ev = ControlEvent(evButton);
@@ -540,7 +551,6 @@ void PlaceControlCursor(Toolkit& tk, Control& c) {
 
 void InstallToolkitParts(Toolkit& tk) {
   ToolkitHooks& h = tk.hooks;
-  h.releaseControls = [](Toolkit&, Control*& head) { ReleaseControls(head); };
   h.controlKey = [](Toolkit& t, Control& c, Event& ev) { TranslateControlKey(t, c, ev); };
   h.controlMouse = [](Toolkit& t, Control& c, Event& ev) { TranslateControlMouse(t, c, ev); };
   h.controlDispatch = [](Toolkit& t, Control& c, Event& ev) { DispatchControlEvent(t, c, ev); };
@@ -558,7 +568,6 @@ void InstallToolkitParts(Toolkit& tk) {
     else
       RemoveMenuBar(t);
   };
-  h.releaseKeyHints = [](Toolkit&, KeyHint*& head) { ReleaseKeyHints(head); };
   h.drawKeyHints = [](Toolkit& t) { DrawKeyHints(t); };
   h.keyHintCode = [](Toolkit&, const KeyHint& head, int x) { return KeyHintCodeAt(head, x); };
 }

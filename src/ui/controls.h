@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/filelist.h"
+#include "ui/window.h"
 
 namespace kw {
 
@@ -80,8 +81,8 @@ using ControlData =
     std::variant<InputLineData, ListData, CheckBoxData, ButtonData, FileListData, SliderGroupData>;
 
 struct Control {
-  Control* next = nullptr;  // next control of the same list (older ones follow)
-  std::int16_t x = 0;       // relative to the owning window's inner origin
+  ControlPtr next;     // next control of the same list (older ones follow)
+  std::int16_t x = 0;  // relative to the owning window's inner origin
   std::int16_t y = 0;
   // Input line: field width; list: longest entry; button: caption length + 2;
   // check box: 1; slider group: range; file list: number of entry rows.
@@ -90,6 +91,20 @@ struct Control {
   std::uint8_t fg = 0;
   std::uint8_t bg = 0;
   ControlData data;
+
+  Control() = default;
+  // A copy is a record of its own, linked into no list.
+  Control(const Control& other)
+      : x(other.x),
+        y(other.y),
+        width(other.width),
+        tabNumber(other.tabNumber),
+        fg(other.fg),
+        bg(other.bg),
+        data(other.data) {}
+  Control& operator=(const Control&) = delete;
+  Control(Control&&) = default;
+  Control& operator=(Control&&) = default;
 
   template <class Data>
   bool Is() const {
@@ -133,17 +148,16 @@ void InstallToolkitParts(Toolkit& tk);
 // screen), or nullptr.
 Control* FocusedControl(Toolkit& tk);
 
-// Makes ctl the new head of the current control list (the focused control)
-// with the next tab number; the old head loses its highlight.
-void LinkControl(Toolkit& tk, Control* ctl);
+// Makes ctl the new head of the current control list (the focused control),
+// which owns it from now on, with the next tab number; the old head loses its
+// highlight. Returns the linked control.
+Control* LinkControl(Toolkit& tk, ControlPtr ctl);
 void SetFocus(Toolkit& tk, Control* ctl);
 // Removes the focused control and gives back its text (input line: its text,
 // at most 140 characters, the Esc mark after a cancel; file list: path +
 // selected name); other kinds leave text unchanged.
 void RemoveControl(Toolkit& tk, std::string& text);
 void DropControl(Toolkit& tk);
-// Releases a whole control list without drawing (a window going away).
-void ReleaseControls(Control*& head);
 
 // Input line at the cursor of the output window, in the current attribute.
 Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset,
@@ -153,10 +167,10 @@ void SetInputText(Toolkit& tk, Control* ctl, std::string_view text);
 
 // List with count empty entries, not yet shown or linked; the caller fills
 // items, may change x, y, visibleRows, rowStep and selected, then ShowList,
-// which links it (the window then owns it). A list that is never shown is
-// released with delete.
-Control* NewList(Toolkit& tk, int count);
-void ShowList(Toolkit& tk, Control* list);
+// which links it (the window then owns it) and returns the linked list. A
+// list that is never shown goes away with its owner.
+ControlPtr NewList(Toolkit& tk, int count);
+Control* ShowList(Toolkit& tk, ControlPtr list);
 
 // Draws and links a check box made from CheckBoxTemplate (then positioned and
 // coloured by the caller); returns the linked copy, nullptr for a record of
@@ -195,6 +209,10 @@ void PlaceControlCursor(Toolkit& tk, Control& focused);
 
 // Pieces shared by the control kinds' own files.
 namespace control_detail {
+// A new control of the kind data holds, owned by the caller.
+ControlPtr MakeControl(ControlData data);
+// A copy of a record, linked into no list, owned by the caller.
+ControlPtr CopyControl(const Control& record);
 void UseColors(Toolkit& tk, const Control& c);
 void LoseHighlight(Toolkit& tk, Control& c);
 void GainHighlight(Toolkit& tk, Control& c);

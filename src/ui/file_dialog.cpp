@@ -84,7 +84,8 @@ void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_vie
 
   const std::vector<FileDialogPlace> places = FileDialogPlaces();
   SetColors(tk, kYellow, kBlue);
-  Control* drives = NewList(tk, static_cast<int>(places.size()));
+  ControlPtr drivesOwner = NewList(tk, static_cast<int>(places.size()));
+  Control* drives = drivesOwner.get();
   drives->x = 2;
   drives->y = 14;
   drives->List().rowStep = 0;
@@ -97,7 +98,7 @@ void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_vie
     if (!ec && i > 0 && Under(current, places[i].directory))
       drives->List().selected = static_cast<std::uint16_t>(i + 1);
   }
-  ShowList(tk, drives);
+  ShowList(tk, std::move(drivesOwner));
 
   Control* files = AddFileList(tk, FileListRecord(AbsoluteDirectory(startDir), pattern));
   bool chosen = false;

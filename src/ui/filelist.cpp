@@ -356,15 +356,15 @@ Control* AddFileList(Toolkit& tk, const Control& ctl) {
     return nullptr;
   }
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control(ctl);
-  c->next = nullptr;
+  ControlPtr owned = control_detail::CopyControl(ctl);
+  Control* c = owned.get();
   c->width = static_cast<std::uint8_t>(std::max(1, static_cast<int>(c->width)));
   auto& d = c->FileList();
   d.pattern = d.pattern.substr(0, 10);
   if (d.path.empty() || d.path.back() != kDirSeparator) d.path.push_back(kDirSeparator);
   d.rowWidth = static_cast<std::uint8_t>(FileRowWidth(d.flags));
   FillFileList(tk, *c);
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   CheckToolkitError(tk, kLevelFatal);
   return c;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -65,8 +66,8 @@ bool InsertChar(Toolkit& tk, Control& c, unsigned char ch) {
 Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset,
                       std::string_view text) {
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control;
-  c->data = InputLineData{};
+  ControlPtr owned = MakeControl(InputLineData{});
+  Control* c = owned.get();
   auto& d = c->Input();
   int x = 0;
   int y = 0;
@@ -87,7 +88,7 @@ Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset
   d.defaultText = d.text;
   c->fg = static_cast<std::uint8_t>(TextAttr(tk) & 0x0F);
   c->bg = static_cast<std::uint8_t>(TextAttr(tk) >> 4);
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   if (d.text.size() < c->width) {
     WriteAt(tk, x, y, d.text);
     GotoXY(tk, x + d.cursor, y);
@@ -112,10 +113,10 @@ void SetInputText(Toolkit& tk, Control* ctl, std::string_view text) {
     PageState& ps = tk.pages[static_cast<std::size_t>(p)];
     Window* owner = nullptr;
     bool found = false;
-    for (Control* k = ps.desktopControls; k && !found; k = k->next) found = k == ctl;
+    for (Control* k = ps.desktopControls.get(); k && !found; k = k->next.get()) found = k == ctl;
     for (auto& w : ps.windows) {
       if (found) break;
-      for (Control* k = w->controls; k && !found; k = k->next) {
+      for (Control* k = w->controls.get(); k && !found; k = k->next.get()) {
         if (k == ctl) {
           found = true;
           owner = w.get();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -191,12 +192,11 @@ void BlankList(Toolkit& tk, Control& c) {
 
 }  // namespace control_detail
 
-Control* NewList(Toolkit& tk, int count) {
+ControlPtr NewList(Toolkit& tk, int count) {
   count = std::clamp(count, 0, 65535);
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)) +
                         static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(std::string)));
-  auto* c = new Control;
-  c->data = ListData{};
+  ControlPtr c = MakeControl(ListData{});
   c->x = 1;
   c->y = 1;
   c->width = 0;
@@ -211,11 +211,11 @@ Control* NewList(Toolkit& tk, int count) {
   return c;
 }
 
-void ShowList(Toolkit& tk, Control* list) {
+Control* ShowList(Toolkit& tk, ControlPtr list) {
   if (!list || !list->Is<ListData>()) {
     SetToolkitError(tk, tkerr::kNotAList);
     CheckToolkitError(tk, kLevelFatal);
-    return;
+    return nullptr;
   }
   Control& c = *list;
   auto& d = c.List();
@@ -247,8 +247,9 @@ void ShowList(Toolkit& tk, Control* list) {
     d.lastRow = static_cast<std::uint8_t>(std::clamp(last, 0, 255));
   }
   SetTextAttr(tk, saved);
-  LinkControl(tk, list);
+  Control* linked = LinkControl(tk, std::move(list));
   CheckToolkitError(tk, kLevelFatal);
+  return linked;
 }
 
 }  // namespace kw

@@ -65,15 +65,8 @@ void DisableBlinking(Toolkit& tk) {
 // ---- start and end ----
 
 void InitToolkit(Toolkit& tk) {
-  for (auto& ps : tk.pages) {
-    for (auto& w : ps.windows) {
-      if (w->controls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, w->controls);
-      if (w->keyHints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, w->keyHints);
-    }
-    if (ps.desktopControls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, ps.desktopControls);
-    if (ps.desktopKeyHints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, ps.desktopKeyHints);
-    ps = PageState{};
-  }
+  // Windows, controls and key hints go with their page states.
+  for (auto& ps : tk.pages) ps = PageState{};
   tk.activePage = 0;
   tk.writePage = 0;
   tk.activeWindow = nullptr;
@@ -95,8 +88,7 @@ void ShutdownScreen(Toolkit& tk) {
     SetWritePage(tk, p);
     CloseAllWindows(tk);
     SetActivePage(tk, p);
-    KeyHint*& hints = KeyHintListHead(tk);
-    if (hints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, hints);
+    KeyHintListHead(tk).reset();
     if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
   }
   SetColors(tk, 7, 0);

@@ -342,13 +342,13 @@ void DisposeWindow(Toolkit& tk, Window*& win) {
     return;
   }
   if (win->keyHints) {
-    if (tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, win->keyHints);
+    win->keyHints.reset();
     if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
   }
   std::unique_ptr<Window> owned = std::move(ps.windows[static_cast<std::size_t>(slot)]);
   ps.windows.erase(ps.windows.begin() + slot);
   Window* newTop = ps.Top();
-  if (owned->controls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, owned->controls);
+  owned->controls.reset();
   owned->contents.clear();
   owned->contents.shrink_to_fit();
   if (tk.outputWindow == owned.get()) SelectWindow(tk, newTop);

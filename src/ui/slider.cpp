@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -13,8 +14,8 @@ Control* NewSliderGroup(Toolkit& tk, int x, int y, int rows, int range) {
   rows = std::clamp(rows, 1, 255);
   range = std::clamp(range, 0, 255);
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)) + rows);
-  auto* c = new Control;
-  c->data = SliderGroupData{};
+  ControlPtr owned = MakeControl(SliderGroupData{});
+  Control* c = owned.get();
   c->x = static_cast<std::int16_t>(x);
   c->y = static_cast<std::int16_t>(y);
   c->width = static_cast<std::uint8_t>(range);
@@ -37,7 +38,7 @@ Control* NewSliderGroup(Toolkit& tk, int x, int y, int rows, int range) {
     }
     WriteAt(tk, x, y + r, std::string(1, left) + line + std::string(1, right));
   }
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   return c;
 }
 

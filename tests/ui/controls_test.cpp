@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/harness.h"
@@ -23,13 +24,14 @@ class ControlsTest : public ::testing::Test {
   // A list with rows at window (2, 1); `present` entries of `count` filled.
   Control* MakeList(int count, int present, int visibleRows = 5, int rowStep = 1) {
     SetColors(tk(), 14, 1);
-    Control* list = NewList(tk(), count);
+    ControlPtr listOwner = NewList(tk(), count);
+    Control* list = listOwner.get();
     list->x = 2;
     list->y = 1;
     list->List().visibleRows = static_cast<std::uint8_t>(visibleRows);
     list->List().rowStep = static_cast<std::uint8_t>(rowStep);
     for (int i = 0; i < present; ++i) list->List().items[static_cast<std::size_t>(i)] = "Ort " + std::to_string(i + 1);
-    ShowList(tk(), list);
+    ShowList(tk(), std::move(listOwner));
     SetColors(tk(), 15, 3);
     return list;
   }
@@ -217,13 +219,14 @@ TEST_F(ControlsTest, ScrolledListKeepsItsHighlightAcrossFocusChanges) {
 
 TEST_F(ControlsTest, OneRowListShowsArrowsAndScrollsByClick) {
   SetColors(tk(), 14, 1);
-  Control* list = NewList(tk(), 3);
+  ControlPtr listOwner = NewList(tk(), 3);
+  Control* list = listOwner.get();
   list->x = 2;
   list->y = 1;
   list->List().rowStep = 0;
   list->List().items = {"Laufwerk A:", "Laufwerk C:", "Laufwerk D:"};
   list->List().selected = 2;
-  ShowList(tk(), list);
+  ShowList(tk(), std::move(listOwner));
   EXPECT_EQ(h.Cells(SX(2), SY(1), 15), "↑ Laufwerk C: ↓");
   h.Click(SX(2 + 11 + 3), SY(1));  // the down arrow
   Event ev = h.Next();

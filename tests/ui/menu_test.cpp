@@ -248,7 +248,7 @@ TEST(KeyHints, ColumnsAndClicks) {
   UiHarness h;
   AddKeyHint(h.tk(), "F1", "Hilfe", kF1);
   AddKeyHint(h.tk(), "Esc", "Abbruch", kEsc);
-  const KeyHint* head = KeyHintListHead(h.tk());
+  const KeyHint* head = KeyHintListHead(h.tk()).get();
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->column, 10);
   EXPECT_EQ(head->next->column, 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "settings/settings.h"
 #include "ui/controls.h"
@@ -50,7 +51,7 @@ void RandomScript(UiHarness& h, std::mt19937& rng, int steps) {
 }
 
 void CheckConsistent(const Control* head) {
-  for (const Control* c = head; c; c = c->next) {
+  for (const Control* c = head; c; c = c->next.get()) {
     std::visit(Overloaded{
                    [&](const InputLineData& d) {
                      EXPECT_LE(d.text.size(), std::max<std::size_t>(d.maxLen, 1));
@@ -91,18 +92,20 @@ TEST(Robustness, EveryControlKindSurvivesArbitraryInput) {
     SetColors(h.tk(), 14, 1);
     GotoXY(h.tk(), 1, 1);
     NewInputLine(h.tk(), 12, 20, DefaultCharset(), "Start");
-    Control* list = NewList(h.tk(), 40);
+    ControlPtr listOwner = NewList(h.tk(), 40);
+    Control* list = listOwner.get();
     list->x = 1;
     list->y = 3;
     list->List().visibleRows = 6;
     for (int i = 0; i < 25; ++i) list->List().items[static_cast<std::size_t>(i)] = "Eintrag " + std::to_string(i);
-    ShowList(h.tk(), list);
-    Control* one = NewList(h.tk(), 4);
+    ShowList(h.tk(), std::move(listOwner));
+    ControlPtr oneOwner = NewList(h.tk(), 4);
+    Control* one = oneOwner.get();
     one->x = 20;
     one->y = 1;
     one->List().rowStep = 0;
     one->List().items = {"eins", "zwei", "", ""};
-    ShowList(h.tk(), one);
+    ShowList(h.tk(), std::move(oneOwner));
     Control box = CheckBoxTemplate();
     box.x = 40;
     box.y = 1;

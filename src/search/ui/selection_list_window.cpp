@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "text/cp437.h"
 #include "text/text.h"
@@ -33,7 +34,8 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
   const int count = static_cast<int>(table.count);
   const int rows = std::min(count, MaxRow(tk) - 4);
   SetColors(tk, 14, 3);
-  Control* list = NewList(tk, count);
+  ControlPtr listOwner = NewList(tk, count);
+  Control* list = listOwner.get();
   list->x = 3;
   list->y = 1;
   list->width = 40;
@@ -41,7 +43,7 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
   for (int k = 0; k < count; ++k)
     list->List().items[static_cast<std::size_t>(k)] = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
   HideCursor(tk);
-  ShowList(tk, list);
+  ShowList(tk, std::move(listOwner));
   SetColors(tk, 15, 3);
 }
 
