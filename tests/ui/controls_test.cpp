@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "ui/controls.h"
+#include "ui/errors.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
 
@@ -297,6 +298,25 @@ TEST_F(ControlsTest, CheckBoxReturnAndEscAreDone) {
   wrong.data = ButtonData{};
   EXPECT_EQ(AddCheckBox(tk(), wrong), nullptr);
   EXPECT_EQ(tk().toolkitError, -3);
+}
+
+TEST_F(ControlsTest, ACopiedControlIsARecordOfItsOwn) {
+  Control* first = AddCheckBox(tk(), CheckBoxTemplate());
+  Control* second = NewButton(tk(), 10, 3, "~Ok");
+  ASSERT_EQ(second->next.get(), first);
+  const Control copy = *second;
+  EXPECT_EQ(copy.next, nullptr) << "the copy is linked into no list";
+  EXPECT_TRUE(copy.Is<ButtonData>());
+  EXPECT_EQ(copy.width, second->width);
+  EXPECT_EQ(copy.tabNumber, second->tabNumber);
+  EXPECT_EQ(second->next.get(), first) << "the original keeps its place";
+}
+
+TEST_F(ControlsTest, ShowListRefusesAnotherKindAndReleasesIt) {
+  tk().errorThreshold = 0;
+  EXPECT_EQ(ShowList(tk(), control_detail::MakeControl(ButtonData{})), nullptr);
+  EXPECT_EQ(tk().toolkitError, tkerr::kNotAList);
+  EXPECT_EQ(FocusedControl(tk()), nullptr) << "nothing was linked";
 }
 
 TEST_F(ControlsTest, ButtonDrawsHotkeyAndShadow) {
