@@ -41,7 +41,8 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
   list->width = 40;
   list->List().visibleRows = static_cast<std::uint8_t>(std::max(1, rows));
   for (int k = 0; k < count; ++k)
-    list->List().items[static_cast<std::size_t>(k)] = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
+    list->List().items[static_cast<std::size_t>(k)] =
+        sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
   HideCursor(tk);
   ShowList(tk, std::move(listOwner));
   SetColors(tk, 15, 3);

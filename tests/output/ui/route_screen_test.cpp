@@ -56,8 +56,8 @@ class RouteScreenTest : public ScreenTest {
                              state->quitRequested};
     RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
                                selection, [this] {
-                                 return AskYesNo(h.tk(), Pos(state->settings.windows, kAskYesNoPosition), "Programm beenden ?",
-                                                 "Programm beenden", "Weiter machen");
+                                 return AskYesNo(h.tk(), Pos(state->settings.windows, kAskYesNoPosition),
+                                                 "Programm beenden ?", "Programm beenden", "Weiter machen");
                                }};
     ShowRoute(h.tk(), context, start, destination);
   }
