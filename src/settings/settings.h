@@ -156,6 +156,12 @@ struct WindowLayout {
 inline constexpr std::size_t kRouteInputWindowOffset = 20;
 inline constexpr std::size_t kRouteInputWindowCopyOffset = 34;
 
+// Offsets of the standard dialogs' pairs.
+inline constexpr std::size_t kAskYesNoPosition = 2;           // default (19, 3R/4 - 2)
+inline constexpr std::size_t kFileDialogPosition = 22;        // default (10, 4)
+inline constexpr std::size_t kAskFileNamePosition = 24;       // default (10, 8)
+inline constexpr std::size_t kConfirmOverwritePosition = 26;  // default (4, 14)
+
 // Daily driving limit in half hours (4..24 through the dialog).
 inline constexpr std::uint8_t kDefaultDailyDrivingLimit = 20;
 

@@ -5,7 +5,8 @@
 namespace kw {
 
 bool ConfirmQuit(Toolkit& tk, WindowLayout& layout) {
-  return AskYesNo(tk, layout, "Programm beenden ?", "Programm beenden", "Weiter machen");
+  return AskYesNo(tk, {layout.bytes[kAskYesNoPosition], layout.bytes[kAskYesNoPosition + 1]},
+                  "Programm beenden ?", "Programm beenden", "Weiter machen");
 }
 
 }  // namespace kw

@@ -136,7 +136,7 @@ std::string_view FocusTopic(const Control* focused, const InputWindow& w) {
 int ResolveLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Control* line,
                 std::string_view message) {
   ShowMessage(tk, kMessageInfo, message);
-  const int found = SelectPlace(tk, selection, line->text);
+  const int found = SelectPlace(tk, selection, line->Input().text);
   if (found > 0) {
     CloseWindow(tk);
     return found;
@@ -302,7 +302,7 @@ void RouteInput::OpenLocationIndex(bool atLine) {
   if (!services_.locationIndex) return;
   Control* line = FocusedPlaceLine();
   std::string prefix;
-  if (atLine && line != nullptr) prefix = StripJunctionPrefix(line->text).str();
+  if (atLine && line != nullptr) prefix = StripJunctionPrefix(line->Input().text).str();
   const LocationIndexChoice choice =
       services_.locationIndex(LocationIndexRequest{prefix, true, focused_ != w_.destination});
   if (choice.place == 0 || choice.place > state_.map.placeCount) return;
@@ -312,7 +312,7 @@ void RouteInput::OpenLocationIndex(bool atLine) {
 void RouteInput::Do(InputCommand command) {
   using C = InputCommand;
   const Control* line = FocusedPlaceLine();
-  const std::string_view lineText = line != nullptr ? std::string_view(line->text) : std::string_view();
+  const std::string_view lineText = line != nullptr ? std::string_view(line->Input().text) : std::string_view();
   switch (command) {
     case C::kSearch: searchRequested_ = true; break;
     case C::kQuit: quitAsked_ = true; break;
@@ -353,13 +353,13 @@ void RouteInput::Do(InputCommand command) {
 // user goes on editing.
 bool RouteInput::ResolvePlaces() {
   WindowLayout& layout = state_.settings.windows;
-  if (w_.start->text.empty()) {
+  if (w_.start->Input().text.empty()) {
     SetFocus(tk_, w_.start);
     return false;
   }
   start_ = ResolveLine(tk_, *selection_, layout, w_.start, "Startort wird gesucht");
   if (start_ <= 0) return false;
-  if (w_.destination->text.empty()) {
+  if (w_.destination->Input().text.empty()) {
     SetFocus(tk_, w_.destination);
     return false;
   }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -39,14 +40,15 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
   const std::size_t tilde = caption.find('~');
   if (tilde != std::string::npos) caption.erase(tilde, 1);
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control;
-  c->kind = kButtonControl;
+  ControlPtr owned = MakeControl(ButtonData{});
+  Control* c = owned.get();
   c->x = static_cast<std::int16_t>(x);
   c->y = static_cast<std::int16_t>(y);
   c->width = static_cast<std::uint8_t>(caption.size() + 2);
   c->fg = kButtonFg;
   c->bg = kButtonBg;
-  c->hotkeyColor = kButtonHotkey;
+  auto& d = c->Button();
+  d.hotkeyColor = kButtonHotkey;
 
   const std::uint8_t saved = TextAttr(tk);
   UseColors(tk, *c);
@@ -55,7 +57,7 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
   } else {
     const int p = static_cast<int>(tilde) + 1;
     WriteAt(tk, x, y, " " + caption.substr(0, tilde));
-    SetTextColor(tk, c->hotkeyColor);
+    SetTextColor(tk, d.hotkeyColor);
     WriteAt(tk, x + p, y, caption.substr(tilde, 1));
     UseColors(tk, *c);
     WriteAt(tk, x + p + 1, y, caption.substr(tilde + 1) + " ");
@@ -67,7 +69,7 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view captionText) {
     ShadowCell(tk, x + c->width, y, 0xDC);
   }
   SetTextAttr(tk, saved);
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   return c;
 }
 

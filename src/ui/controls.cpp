@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "text/text.h"
 #include "ui/errors.h"
@@ -44,175 +45,191 @@ Event ControlEvent(EventKind kind) {
 
 int HighestTabNumber(const Control* head) {
   int n = 0;
-  for (const Control* c = head; c; c = c->next) n = std::max(n, static_cast<int>(c->tabNumber));
+  for (const Control* c = head; c; c = c->next.get()) n = std::max(n, static_cast<int>(c->tabNumber));
   return n;
 }
 
 bool InList(const Control* head, const Control* ctl) {
-  for (const Control* c = head; c; c = c->next)
+  for (const Control* c = head; c; c = c->next.get())
     if (c == ctl) return true;
   return false;
 }
 
 // A file list row showing an entry, relative to the control.
-bool FileRowHasEntry(const Control& c, int row) { return row >= 1 && row <= c.shown; }
+bool FileRowHasEntry(const FileListData& d, int row) { return row >= 1 && row <= d.shown; }
 
 // The focused control's own answer to a click; false when the click is not
 // in its area (then the other controls are tried).
 bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
   const int x = ev.x;
   const int y = ev.y;
-  switch (c.kind) {
-    case kInputLineControl:
-      if (y == c.y && x >= c.x && x <= c.x + c.width) {
-        const int pos = std::min(static_cast<int>(c.text.size()), x - c.x + c.firstVisible);
-        ev = ControlEvent(evInputClick);
-        ev.position = static_cast<std::uint8_t>(std::clamp(pos, 0, 255));
-        ev.control = &c;
-        return true;
-      }
-      return false;
-    case kListControl:
-      if (c.rowStep == 0) {
-        if (y != c.y) return false;
-        if (x == c.x) {
-          ev = Event::Key(kKeyUpE0);
-          ev.kind = evListScroll;
-          ev.ch = 0;
-        } else if (x == c.x + c.width + 3) {
-          ev = Event::Key(kKeyDownE0);
-          ev.kind = evListScroll;
-          ev.ch = 0;
-        } else if (x > c.x && x < c.x + c.width + 3) {
-          ev = Event{};
-        } else {
-          return false;
-        }
-        return true;
-      }
-      if (x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= c.lastRow &&
-          (y - c.y) % c.rowStep == 0) {
-        const int entry = c.top + (y - c.y) / c.rowStep;
-        if (!ListEntryPresent(c, entry)) {
-          ev = Event{};
-          return true;
-        }
-        const bool chosen = entry == c.selected;
-        ev = ControlEvent(chosen ? evListChosen : evListSelect);
-        ev.index = static_cast<std::uint16_t>(entry);
-        ev.flag = 0;
-        return true;
-      }
-      return false;
-    case kCheckBoxControl:
-      if (y == c.y && x >= c.x && x <= c.x + 2) {
-        ev = ControlEvent(evCheckToggle);
-        ev.control = &c;
-        return true;
-      }
-      return false;
-    case kFileListControl: {
-      if (x < c.x || x > c.x + c.rowWidth - 1) return false;
-      const int row = y - c.y;
-      if (FileRowHasEntry(c, row) && c.top + row - 1 <= c.count) {
-        const int entry = c.top + row - 1;
-        if (entry == c.selected) {
-          const bool dir = c.entries[static_cast<std::size_t>(entry - 1)].isDirectory;
-          ev = ControlEvent(dir ? evFileDir : evFileChosen);
-        } else {
-          ev = ControlEvent(evFileSelect);
-        }
-        ev.index = static_cast<std::uint16_t>(entry);
-        ev.flag = 0;
-        return true;
-      }
-      if (row == 0 || row == c.width + 1) {
-        ev = Event::Key(row == 0 ? kKeyUpE0 : kKeyDownE0);
-        ev.kind = evFileScroll;
-        ev.ch = 0;
-        return true;
-      }
-      if (row > 0 && row <= c.width) {
-        ev = Event{};
-        return true;
-      }
-      return false;
-    }
-    case kSliderGroupControl: {
-      if (!(x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + c.rows - 1)) return false;
-      int px = x;
-      // The knob goes where the button is released, if that is still on the
-      // same row of the slider.
-      for (;;) {
-        int mx = 0;
-        int my = 0;
-        int buttons = 0;
-        GetMouse(tk, mx, my, buttons);
-        if (buttons == 0) {
-          if (my == y && mx > c.x && mx < c.x + c.width + 2) px = mx;
-          break;
-        }
-        // A key while the button seems held means its release was lost.
-        if (tk.console.KeyWaiting()) break;
-        if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
-      }
-      ev = ControlEvent(evSliderClick);
-      ev.row = static_cast<std::uint16_t>(y - c.y);
-      ev.sliderPosition = static_cast<std::uint16_t>(px - c.x - 1);
-      return true;
-    }
-    case kButtonControl:
-      return false;
-  }
-  return false;
+  return std::visit(
+      Overloaded{
+          [&](const InputLineData& d) {
+            if (y == c.y && x >= c.x && x <= c.x + c.width) {
+              const int pos = std::min(static_cast<int>(d.text.size()), x - c.x + d.firstVisible);
+              ev = ControlEvent(evInputClick);
+              ev.position = static_cast<std::uint8_t>(std::clamp(pos, 0, 255));
+              ev.control = &c;
+              return true;
+            }
+            return false;
+          },
+          [&](const ListData& d) {
+            if (d.rowStep == 0) {
+              if (y != c.y) return false;
+              if (x == c.x) {
+                ev = Event::Key(kKeyUpE0);
+                ev.kind = evListScroll;
+                ev.ch = 0;
+              } else if (x == c.x + c.width + 3) {
+                ev = Event::Key(kKeyDownE0);
+                ev.kind = evListScroll;
+                ev.ch = 0;
+              } else if (x > c.x && x < c.x + c.width + 3) {
+                ev = Event{};
+              } else {
+                return false;
+              }
+              return true;
+            }
+            if (x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= d.lastRow &&
+                (y - c.y) % d.rowStep == 0) {
+              const int entry = d.top + (y - c.y) / d.rowStep;
+              if (!ListEntryPresent(c, entry)) {
+                ev = Event{};
+                return true;
+              }
+              const bool chosen = entry == d.selected;
+              ev = ControlEvent(chosen ? evListChosen : evListSelect);
+              ev.index = static_cast<std::uint16_t>(entry);
+              ev.flag = 0;
+              return true;
+            }
+            return false;
+          },
+          [&](const CheckBoxData&) {
+            if (y == c.y && x >= c.x && x <= c.x + 2) {
+              ev = ControlEvent(evCheckToggle);
+              ev.control = &c;
+              return true;
+            }
+            return false;
+          },
+          [&](const FileListData& d) {
+            if (x < c.x || x > c.x + d.rowWidth - 1) return false;
+            const int row = y - c.y;
+            if (FileRowHasEntry(d, row) && d.top + row - 1 <= d.count) {
+              const int entry = d.top + row - 1;
+              if (entry == d.selected) {
+                const bool dir = d.entries[static_cast<std::size_t>(entry - 1)].isDirectory;
+                ev = ControlEvent(dir ? evFileDir : evFileChosen);
+              } else {
+                ev = ControlEvent(evFileSelect);
+              }
+              ev.index = static_cast<std::uint16_t>(entry);
+              ev.flag = 0;
+              return true;
+            }
+            if (row == 0 || row == c.width + 1) {
+              ev = Event::Key(row == 0 ? kKeyUpE0 : kKeyDownE0);
+              ev.kind = evFileScroll;
+              ev.ch = 0;
+              return true;
+            }
+            if (row > 0 && row <= c.width) {
+              ev = Event{};
+              return true;
+            }
+            return false;
+          },
+          [&](const SliderGroupData& d) {
+            if (!(x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + d.rows - 1)) return false;
+            int px = x;
+            // The knob goes where the button is released, if that is still on the
+            // same row of the slider.
+            for (;;) {
+              int mx = 0;
+              int my = 0;
+              int buttons = 0;
+              GetMouse(tk, mx, my, buttons);
+              if (buttons == 0) {
+                if (my == y && mx > c.x && mx < c.x + c.width + 2) px = mx;
+                break;
+              }
+              // A key while the button seems held means its release was lost.
+              if (tk.console.KeyWaiting()) break;
+              if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
+            }
+            ev = ControlEvent(evSliderClick);
+            ev.row = static_cast<std::uint16_t>(y - c.y);
+            ev.sliderPosition = static_cast<std::uint16_t>(px - c.x - 1);
+            return true;
+          },
+          [](const ButtonData&) { return false; },
+      },
+      c.data);
 }
 
 bool InArea(const Control& c, int x, int y) {
-  switch (c.kind) {
-    case kInputLineControl:
-      return y == c.y && x >= c.x && x <= c.x + c.width;
-    case kListControl:
-      if (c.rowStep == 0) return y == c.y && x >= c.x && x <= c.x + c.width + 4;
-      return x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= c.lastRow &&
-             (y - c.y) % c.rowStep == 0;
-    case kCheckBoxControl:
-      return y == c.y && x >= c.x && x <= c.x + 2;
-    case kButtonControl:
-      return y == c.y && x >= c.x && x <= c.x + c.width - 1;
-    case kFileListControl:
-      return x >= c.x && x <= c.x + c.rowWidth - 1 && y >= c.y && y <= c.y + c.width + 1;
-    case kSliderGroupControl:
-      return x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + c.rows - 1;
-  }
-  return false;
+  return std::visit(
+      Overloaded{
+          [&](const InputLineData&) { return y == c.y && x >= c.x && x <= c.x + c.width; },
+          [&](const ListData& d) {
+            if (d.rowStep == 0) return y == c.y && x >= c.x && x <= c.x + c.width + 4;
+            return x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= d.lastRow &&
+                   (y - c.y) % d.rowStep == 0;
+          },
+          [&](const CheckBoxData&) { return y == c.y && x >= c.x && x <= c.x + 2; },
+          [&](const ButtonData&) { return y == c.y && x >= c.x && x <= c.x + c.width - 1; },
+          [&](const FileListData& d) {
+            return x >= c.x && x <= c.x + d.rowWidth - 1 && y >= c.y && y <= c.y + c.width + 1;
+          },
+          [&](const SliderGroupData& d) {
+            return x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + d.rows - 1;
+          },
+      },
+      c.data);
 }
 
 }  // namespace
 
 namespace control_detail {
 
+ControlPtr MakeControl(ControlData data) {
+  ControlPtr c(new Control);
+  c->data = std::move(data);
+  return c;
+}
+
+ControlPtr CopyControl(const Control& record) { return ControlPtr(new Control(record)); }
+
 void UseColors(Toolkit& tk, const Control& c) { SetColors(tk, c.fg, c.bg); }
 
-void LoseHighlight(Toolkit& tk, Control& c) {
-  if (c.kind == kListControl && c.rowStep != 0) DrawListEntry(tk, c, c.selected, false);
-  if (c.kind == kFileListControl) DrawFileRow(tk, c, c.selected, false);
+namespace {
+
+// Draws the selected entry of a list with rows or of a file list inverted or
+// plain; other kinds show no highlight.
+void ShowHighlight(Toolkit& tk, Control& c, bool inverted) {
+  if (const auto* d = std::get_if<ListData>(&c.data); d && d->rowStep != 0)
+    DrawListEntry(tk, c, d->selected, inverted);
+  if (const auto* d = std::get_if<FileListData>(&c.data)) DrawFileRow(tk, c, d->selected, inverted);
 }
 
-void GainHighlight(Toolkit& tk, Control& c) {
-  if (c.kind == kListControl && c.rowStep != 0) DrawListEntry(tk, c, c.selected, true);
-  if (c.kind == kFileListControl) DrawFileRow(tk, c, c.selected, true);
-}
+}  // namespace
+
+void LoseHighlight(Toolkit& tk, Control& c) { ShowHighlight(tk, c, false); }
+
+void GainHighlight(Toolkit& tk, Control& c) { ShowHighlight(tk, c, true); }
 
 }  // namespace control_detail
 
 Control CheckBoxTemplate() {
   Control c;
-  c.kind = kCheckBoxControl;
+  c.data = CheckBoxData{{'N', 'J'}, 1};
   c.x = 1;
   c.y = 1;
   c.width = 1;
-  c.stateChars = {'N', 'J'};
-  c.state = 1;
   c.fg = 14;
   c.bg = 1;
   return c;
@@ -224,10 +241,10 @@ Charset DefaultCharset() {
   return set;
 }
 
-Control* FocusedControl(Toolkit& tk) { return ControlListHead(tk); }
+Control* FocusedControl(Toolkit& tk) { return ControlListHead(tk).get(); }
 
-void LinkControl(Toolkit& tk, Control* ctl) {
-  Control*& head = ControlListHead(tk);
+Control* LinkControl(Toolkit& tk, ControlPtr ctl) {
+  ControlPtr& head = ControlListHead(tk);
   if (head) {
     const std::uint8_t saved = TextAttr(tk);
     LoseHighlight(tk, *head);
@@ -235,30 +252,37 @@ void LinkControl(Toolkit& tk, Control* ctl) {
   }
   // The next number after the highest one, so that a control created after a
   // SetFocus never shares its tab number with another.
-  ctl->tabNumber = static_cast<std::uint8_t>(HighestTabNumber(head) + 1);
-  ctl->next = head;
-  head = ctl;
+  ctl->tabNumber = static_cast<std::uint8_t>(HighestTabNumber(head.get()) + 1);
+  ctl->next = std::move(head);
+  head = std::move(ctl);
+  return head.get();
 }
 
 void SetFocus(Toolkit& tk, Control* ctl) {
-  Control*& head = ControlListHead(tk);
+  ControlPtr& head = ControlListHead(tk);
   if (!head) {
     SetToolkitError(tk, tkerr::kEmptyControlList);
-  } else if (!ctl || !InList(head, ctl)) {
+  } else if (!ctl || !InList(head.get(), ctl)) {
     SetToolkitError(tk, tkerr::kControlNotInList);
-  } else if (ctl != head) {
+  } else if (ctl != head.get()) {
     const std::uint8_t saved = TextAttr(tk);
     LoseHighlight(tk, *head);
-    Control** link = &head;
-    while (*link != ctl) link = &(*link)->next;
-    *link = ctl->next;
-    ctl->next = head;
-    head = ctl;
+    ControlPtr* link = &head;
+    while (link->get() != ctl) link = &(*link)->next;
+    ControlPtr moved = std::move(*link);
+    *link = std::move(moved->next);
+    moved->next = std::move(head);
+    head = std::move(moved);
     GainHighlight(tk, *ctl);
-    if (ctl->kind == kInputLineControl)
-      GotoXY(tk, ctl->x + ctl->cursor - ctl->firstVisible, ctl->y);
-    else if (!(ctl->kind == kListControl && ctl->rowStep != 0) && ctl->kind != kFileListControl)
-      GotoXY(tk, ctl->x, ctl->y);
+    std::visit(Overloaded{
+                   [&](const InputLineData& d) { GotoXY(tk, ctl->x + d.cursor - d.firstVisible, ctl->y); },
+                   [&](const ListData& d) {
+                     if (d.rowStep == 0) GotoXY(tk, ctl->x, ctl->y);
+                   },
+                   [](const FileListData&) {},
+                   [&](const auto&) { GotoXY(tk, ctl->x, ctl->y); },
+               },
+               ctl->data);
     SetTextAttr(tk, saved);
   }
   CheckToolkitError(tk, kLevelFatal);
@@ -266,41 +290,34 @@ void SetFocus(Toolkit& tk, Control* ctl) {
 
 void RemoveControl(Toolkit& tk, std::string& text) {
   const std::uint8_t saved = TextAttr(tk);
-  Control*& head = ControlListHead(tk);
+  ControlPtr& head = ControlListHead(tk);
   if (!head) {
     SetToolkitError(tk, tkerr::kEmptyControlList);
   } else {
-    Control* c = head;
-    head = c->next;
-    c->next = nullptr;
+    ControlPtr c = std::move(head);
+    head = std::move(c->next);
     const Window* owner = ActiveWindow(tk);
     SetTextAttr(tk, owner ? owner->textAttr : tk.ActivePageState().screenAttr);
-    switch (c->kind) {
-      case kInputLineControl:
-        text = c->text.substr(0, 140);
-        SetCursorShape(tk, 16, 17);
-        break;
-      case kListControl:
-        BlankList(tk, *c);
-        break;
-      case kCheckBoxControl:
-        WriteAt(tk, c->x, c->y, "   ");
-        break;
-      case kButtonControl:
-        BlankButton(tk, *c);
-        break;
-      case kFileListControl:
-        BlankFileList(tk, *c);
-        text = (c->shown > 0 && c->selected >= 1 && c->selected <= c->count)
-                   ? c->path + c->entries[static_cast<std::size_t>(c->selected - 1)].name
-                   : std::string();
-        break;
-      case kSliderGroupControl:
-        break;
-    }
+    std::visit(Overloaded{
+                   [&](const InputLineData& d) {
+                     text = d.text.substr(0, 140);
+                     SetCursorShape(tk, 16, 17);
+                   },
+                   [&](const ListData&) { BlankList(tk, *c); },
+                   [&](const CheckBoxData&) { WriteAt(tk, c->x, c->y, "   "); },
+                   [&](const ButtonData&) { BlankButton(tk, *c); },
+                   [&](const FileListData& d) {
+                     BlankFileList(tk, *c);
+                     text = (d.shown > 0 && d.selected >= 1 && d.selected <= d.count)
+                                ? d.path + d.entries[static_cast<std::size_t>(d.selected - 1)].name
+                                : std::string();
+                   },
+                   [](const SliderGroupData&) {},
+               },
+               c->data);
     const int removed = c->tabNumber;
-    delete c;
-    for (Control* k = head; k; k = k->next)
+    c.reset();
+    for (Control* k = head.get(); k; k = k->next.get())
       if (k->tabNumber > removed) --k->tabNumber;
   }
   SetTextAttr(tk, saved);
@@ -312,9 +329,10 @@ void DropControl(Toolkit& tk) {
   RemoveControl(tk, ignored);
 }
 
-void ReleaseControls(Control*& head) {
+// One control after the other, so that a long list never nests its releases.
+void ControlListDeleter::operator()(Control* head) const {
   while (head) {
-    Control* next = head->next;
+    Control* next = head->next.release();
     delete head;
     head = next;
   }
@@ -350,81 +368,82 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
   if (ev.kind != evKey) return;
   const std::uint16_t code = ev.code;
   const std::uint16_t pad = PadForm(code);
-  switch (c.kind) {
-    case kInputLineControl:
-      if (tk.events.inputMode != 1 && (code == kKeyEsc || code == kKeyReturn)) {
-        const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
-        ev = ControlEvent(evInputDone);
-        ev.flag = flag;
-        ev.control = &c;
-      }
-      break;
-    case kListControl:
-      if (IsListScrollKey(pad)) {
-        ev.kind = evListScroll;
-        ev.code = ScrollCode(code);
-        ev.ch = 0;
-      } else if (code == kKeyReturn || code == kKeyEsc) {
-        const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
-        ev = ControlEvent(evListChosen);
-        ev.index = c.selected;
-        ev.flag = flag;
-      }
-      break;
-    case kFileListControl:
-      if (IsFileScrollKey(pad)) {
-        ev.kind = evFileScroll;
-        ev.code = ScrollCode(code);
-        ev.ch = 0;
-      } else if (code == kKeyEsc) {
-        ev = ControlEvent(evFileChosen);
-        ev.index = c.selected;
-        ev.flag = 1;
-      } else if (code == kKeyReturn && c.shown > 0 && c.selected >= 1 && c.selected <= c.count) {
-        const bool dir = c.entries[static_cast<std::size_t>(c.selected - 1)].isDirectory;
-        ev = ControlEvent(dir ? evFileDir : evFileChosen);
-        ev.index = c.selected;
-        ev.flag = 0;
-      }
-      break;
-    case kCheckBoxControl: {
-      const unsigned char other = static_cast<unsigned char>(c.stateChars[c.state ? 0 : 1]);
-      if (code == kKeyReturn || code == kKeyEsc) {
-        const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
-        ev = ControlEvent(evCheckDone);
-        ev.flag = flag;
-        ev.control = &c;
-      } else if (code == ' ' ||
-                 (code < 256 && ev.ch != 0 &&
-                  static_cast<unsigned char>(UpperCaseChar(static_cast<char>(ev.ch))) ==
-                      static_cast<unsigned char>(UpperCaseChar(static_cast<char>(other))))) {
-        ev = ControlEvent(evCheckToggle);
-        ev.control = &c;
-      }
-      break;
-    }
-    case kButtonControl:
-      if (code == kKeyReturn) {
-        ev = ControlEvent(evButton);
-        ev.control = &c;
-      }
-      break;
-    case kSliderGroupControl:
-      if (IsSliderKey(pad)) {
-        ev.kind = evSliderKey;
-        ev.code = ScrollCode(code);
-        ev.ch = 0;
-      }
-      break;
-  }
+  std::visit(
+      Overloaded{
+          [&](const InputLineData&) {
+            if (tk.events.inputMode != 1 && (code == kKeyEsc || code == kKeyReturn)) {
+              const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
+              ev = ControlEvent(evInputDone);
+              ev.flag = flag;
+              ev.control = &c;
+            }
+          },
+          [&](const ListData& d) {
+            if (IsListScrollKey(pad)) {
+              ev.kind = evListScroll;
+              ev.code = ScrollCode(code);
+              ev.ch = 0;
+            } else if (code == kKeyReturn || code == kKeyEsc) {
+              const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
+              ev = ControlEvent(evListChosen);
+              ev.index = d.selected;
+              ev.flag = flag;
+            }
+          },
+          [&](const FileListData& d) {
+            if (IsFileScrollKey(pad)) {
+              ev.kind = evFileScroll;
+              ev.code = ScrollCode(code);
+              ev.ch = 0;
+            } else if (code == kKeyEsc) {
+              ev = ControlEvent(evFileChosen);
+              ev.index = d.selected;
+              ev.flag = 1;
+            } else if (code == kKeyReturn && d.shown > 0 && d.selected >= 1 && d.selected <= d.count) {
+              const bool dir = d.entries[static_cast<std::size_t>(d.selected - 1)].isDirectory;
+              ev = ControlEvent(dir ? evFileDir : evFileChosen);
+              ev.index = d.selected;
+              ev.flag = 0;
+            }
+          },
+          [&](const CheckBoxData& d) {
+            const unsigned char other = static_cast<unsigned char>(d.stateChars[d.state ? 0 : 1]);
+            if (code == kKeyReturn || code == kKeyEsc) {
+              const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
+              ev = ControlEvent(evCheckDone);
+              ev.flag = flag;
+              ev.control = &c;
+            } else if (code == ' ' ||
+                       (code < 256 && ev.ch != 0 &&
+                        static_cast<unsigned char>(UpperCaseChar(static_cast<char>(ev.ch))) ==
+                            static_cast<unsigned char>(UpperCaseChar(static_cast<char>(other))))) {
+              ev = ControlEvent(evCheckToggle);
+              ev.control = &c;
+            }
+          },
+          [&](const ButtonData&) {
+            if (code == kKeyReturn) {
+              ev = ControlEvent(evButton);
+              ev.control = &c;
+            }
+          },
+          [&](const SliderGroupData&) {
+            if (IsSliderKey(pad)) {
+              ev.kind = evSliderKey;
+              ev.code = ScrollCode(code);
+              ev.ch = 0;
+            }
+          },
+      },
+      c.data);
   if (ev.kind == evKey && (ev.code == kKeyTab || ev.code == kKeyShiftTab) && c.next) {
     Control* target = nullptr;
     const int want = ev.code == kKeyTab ? c.tabNumber + 1 : c.tabNumber - 1;
-    for (Control* k = &c; k; k = k->next)
+    for (Control* k = &c; k; k = k->next.get())
       if (k->tabNumber == want) target = k;
     if (!target) {
       const int wrap = ev.code == kKeyTab ? 1 : HighestTabNumber(&c);
-      for (Control* k = &c; k; k = k->next)
+      for (Control* k = &c; k; k = k->next.get())
         if (k->tabNumber == wrap) target = k;
     }
     if (target) {
@@ -437,9 +456,9 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
 void TranslateControlMouse(Toolkit& tk, Control& focused, Event& ev) {
   if (ev.kind != evMouse) return;
   if (FocusedMouse(tk, focused, ev)) return;
-  for (Control* c = &focused; c; c = c->next) {
+  for (Control* c = &focused; c; c = c->next.get()) {
     if (!InArea(*c, ev.x, ev.y)) continue;
-    if (c->kind == kButtonControl) {
+    if (c->Is<ButtonData>()) {
       ev = ControlEvent(evButton);
     } else {
       ev = ControlEvent(evFocusNext);
@@ -452,41 +471,41 @@ void TranslateControlMouse(Toolkit& tk, Control& focused, Event& ev) {
 void DispatchControlEvent(Toolkit& tk, Control& c, Event& ev) {
   switch (ev.kind) {
     case evKey:
-      if (c.kind == kInputLineControl) InputLineKey(tk, c, ev);
+      if (c.Is<InputLineData>()) InputLineKey(tk, c, ev);
       break;
     case evFocusNext:
       if (ev.control) SetFocus(tk, ev.control);
       ev = Event{};
       break;
     case evListScroll:
-      if (c.kind == kListControl) ListScroll(tk, c, ev.code);
+      if (c.Is<ListData>()) ListScroll(tk, c, ev.code);
       break;
     case evListSelect:
-      if (c.kind == kListControl) ListSelect(tk, c, ev.index);
+      if (c.Is<ListData>()) ListSelect(tk, c, ev.index);
       break;
     case evInputClick:
-      if (c.kind == kInputLineControl) InputLineClick(tk, c, ev.position);
+      if (c.Is<InputLineData>()) InputLineClick(tk, c, ev.position);
       break;
     case evInputDone:
-      if (c.kind == kInputLineControl && ev.flag == 1) InputLineCancel(tk, c);
+      if (c.Is<InputLineData>() && ev.flag == 1) InputLineCancel(tk, c);
       break;
     case evCheckToggle:
-      if (c.kind == kCheckBoxControl) CheckBoxToggle(tk, c);
+      if (c.Is<CheckBoxData>()) CheckBoxToggle(tk, c);
       break;
     case evFileScroll:
-      if (c.kind == kFileListControl) FileListScroll(tk, c, ev.code);
+      if (c.Is<FileListData>()) FileListScroll(tk, c, ev.code);
       break;
     case evFileSelect:
-      if (c.kind == kFileListControl) FileListSelect(tk, c, ev.index);
+      if (c.Is<FileListData>()) FileListSelect(tk, c, ev.index);
       break;
     case evFileDir:
-      if (c.kind == kFileListControl) FileListEnter(tk, c, ev.index);
+      if (c.Is<FileListData>()) FileListEnter(tk, c, ev.index);
       break;
     case evSliderKey:
-      if (c.kind == kSliderGroupControl) SliderKey(tk, c, ev.code);
+      if (c.Is<SliderGroupData>()) SliderKey(tk, c, ev.code);
       break;
     case evSliderClick:
-      if (c.kind == kSliderGroupControl) SliderClick(tk, c, ev.row, ev.sliderPosition);
+      if (c.Is<SliderGroupData>()) SliderClick(tk, c, ev.row, ev.sliderPosition);
       break;
     default:
       break;
@@ -494,46 +513,45 @@ void DispatchControlEvent(Toolkit& tk, Control& c, Event& ev) {
 }
 
 void PlaceControlCursor(Toolkit& tk, Control& c) {
-  switch (c.kind) {
-    case kInputLineControl:
-      ShowCursor(tk);
-      if (tk.events.insertMode)
-        SetCursorShape(tk, 17, 17);
-      else
-        SetCursorShape(tk, 15, 17);
-      GotoXY(tk, c.x + c.cursor - c.firstVisible, c.y);
-      break;
-    case kListControl:
-      if (c.rowStep != 0) {
-        HideCursor(tk);
-      } else {
-        ShowCursor(tk);
-        SetCursorShape(tk, 16, 17);
-        GotoXY(tk, c.x + 2, c.y);
-      }
-      break;
-    case kFileListControl:
-      HideCursor(tk);
-      break;
-    case kCheckBoxControl:
-    case kButtonControl:
-      ShowCursor(tk);
-      SetCursorShape(tk, 16, 17);
-      GotoXY(tk, c.x + 1, c.y);
-      break;
-    case kSliderGroupControl: {
-      ShowCursor(tk);
-      SetCursorShape(tk, 16, 17);
-      const int pos = c.currentRow < c.positions.size() ? c.positions[c.currentRow] : 0;
-      GotoXY(tk, c.x + pos + 1, c.y + c.currentRow);
-      break;
-    }
-  }
+  // The normal cursor on the control's first cell after its left mark.
+  const auto normal = [&] {
+    ShowCursor(tk);
+    SetCursorShape(tk, 16, 17);
+    GotoXY(tk, c.x + 1, c.y);
+  };
+  std::visit(Overloaded{
+                 [&](const InputLineData& d) {
+                   ShowCursor(tk);
+                   if (tk.events.insertMode)
+                     SetCursorShape(tk, 17, 17);
+                   else
+                     SetCursorShape(tk, 15, 17);
+                   GotoXY(tk, c.x + d.cursor - d.firstVisible, c.y);
+                 },
+                 [&](const ListData& d) {
+                   if (d.rowStep != 0) {
+                     HideCursor(tk);
+                   } else {
+                     ShowCursor(tk);
+                     SetCursorShape(tk, 16, 17);
+                     GotoXY(tk, c.x + 2, c.y);
+                   }
+                 },
+                 [&](const FileListData&) { HideCursor(tk); },
+                 [&](const CheckBoxData&) { normal(); },
+                 [&](const ButtonData&) { normal(); },
+                 [&](const SliderGroupData& d) {
+                   ShowCursor(tk);
+                   SetCursorShape(tk, 16, 17);
+                   const int pos = d.currentRow < d.positions.size() ? d.positions[d.currentRow] : 0;
+                   GotoXY(tk, c.x + pos + 1, c.y + d.currentRow);
+                 },
+             },
+             c.data);
 }
 
 void InstallToolkitParts(Toolkit& tk) {
   ToolkitHooks& h = tk.hooks;
-  h.releaseControls = [](Toolkit&, Control*& head) { ReleaseControls(head); };
   h.controlKey = [](Toolkit& t, Control& c, Event& ev) { TranslateControlKey(t, c, ev); };
   h.controlMouse = [](Toolkit& t, Control& c, Event& ev) { TranslateControlMouse(t, c, ev); };
   h.controlDispatch = [](Toolkit& t, Control& c, Event& ev) { DispatchControlEvent(t, c, ev); };
@@ -551,7 +569,6 @@ void InstallToolkitParts(Toolkit& tk) {
     else
       RemoveMenuBar(t);
   };
-  h.releaseKeyHints = [](Toolkit&, KeyHint*& head) { ReleaseKeyHints(head); };
   h.drawKeyHints = [](Toolkit& t) { DrawKeyHints(t); };
   h.keyHintCode = [](Toolkit&, const KeyHint& head, int x) { return KeyHintCodeAt(head, x); };
 }

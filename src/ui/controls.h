@@ -15,29 +15,74 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "ui/filelist.h"
+#include "ui/window.h"
 
 namespace kw {
 
 struct Event;
 struct Toolkit;
 
-enum ControlKind : std::uint8_t {
-  kInputLineControl = 0,
-  kListControl = 1,
-  kCheckBoxControl = 2,
-  kButtonControl = 3,
-  kFileListControl = 4,
-  kSliderGroupControl = 5,
-};
-
 using Charset = std::bitset<256>;
 
+// What each kind of control keeps beyond the fields all kinds share.
+struct InputLineData {
+  std::uint8_t cursor = 0;  // 0-based position in the text
+  Charset charset;
+  std::string text;         // at most 255 characters
+  std::string defaultText;  // the text the line was created with
+  std::uint8_t maxLen = 0;
+  std::uint8_t firstVisible = 0;
+};
+
+// Entries numbered from 1: items[n - 1]; at most 40 characters each.
+struct ListData {
+  std::vector<std::string> items;
+  std::uint8_t rowStep = 1;  // 0: one-row list
+  std::uint8_t visibleRows = 0;
+  std::uint8_t lastRow = 0;
+  std::uint16_t top = 1;
+  std::uint16_t selected = 1;
+  std::uint16_t count = 0;
+};
+
+struct CheckBoxData {
+  std::array<char, 2> stateChars{'N', 'J'};  // the characters for state 0 and 1
+  std::uint8_t state = 0;
+};
+
+struct ButtonData {
+  std::uint8_t hotkeyColor = 0;
+};
+
+struct FileListData {
+  std::uint8_t flags = 0;
+  std::string path;     // ending in the separator, at most 80 characters
+  std::string pattern;  // at most 10 characters
+  std::vector<FileEntry> entries;
+  std::uint8_t rowWidth = 0;
+  std::uint8_t shown = 0;
+  std::uint16_t top = 1;       // first shown entry
+  std::uint16_t selected = 1;  // selected entry
+  std::uint16_t count = 0;
+};
+
+struct SliderGroupData {
+  std::uint8_t rows = 0;
+  std::uint8_t currentRow = 0;
+  std::vector<std::uint8_t> positions;
+};
+
+// The kind of a control is the alternative its data holds.
+using ControlData =
+    std::variant<InputLineData, ListData, CheckBoxData, ButtonData, FileListData, SliderGroupData>;
+
 struct Control {
-  Control* next = nullptr;  // next control of the same list (older ones follow)
-  std::int16_t x = 0;       // relative to the owning window's inner origin
+  ControlPtr next;     // next control of the same list (older ones follow)
+  std::int16_t x = 0;  // relative to the owning window's inner origin
   std::int16_t y = 0;
   // Input line: field width; list: longest entry; button: caption length + 2;
   // check box: 1; slider group: range; file list: number of entry rows.
@@ -45,45 +90,48 @@ struct Control {
   std::uint8_t tabNumber = 0;
   std::uint8_t fg = 0;
   std::uint8_t bg = 0;
-  ControlKind kind = kInputLineControl;
+  ControlData data;
 
-  // Input line.
-  std::uint8_t cursor = 0;  // 0-based position in the text
-  Charset charset;
-  std::string text;         // at most 255 characters
-  std::string defaultText;  // the text the line was created with
-  std::uint8_t maxLen = 0;
-  std::uint8_t firstVisible = 0;
+  Control() = default;
+  // A copy is a record of its own, linked into no list.
+  Control(const Control& other)
+      : x(other.x),
+        y(other.y),
+        width(other.width),
+        tabNumber(other.tabNumber),
+        fg(other.fg),
+        bg(other.bg),
+        data(other.data) {}
+  Control& operator=(const Control&) = delete;
+  Control(Control&&) = default;
+  Control& operator=(Control&&) = default;
 
-  // List (entries numbered from 1: items[n - 1]; at most 40 characters each).
-  std::vector<std::string> items;
-  std::uint8_t rowStep = 1;  // 0: one-row list
-  std::uint8_t visibleRows = 0;
-  std::uint8_t lastRow = 0;
-  std::uint16_t top = 1;  // also the file list's first shown entry
-  std::uint16_t selected = 1;  // also the file list's selected entry
-  std::uint16_t count = 0;
-
-  // Check box: the characters for state 0 and 1.
-  std::array<char, 2> stateChars{'N', 'J'};
-  std::uint8_t state = 0;
-
-  // Button.
-  std::uint8_t hotkeyColor = 0;
-
-  // Slider group.
-  std::uint8_t rows = 0;
-  std::uint8_t currentRow = 0;
-  std::vector<std::uint8_t> positions;
-
-  // File list.
-  std::uint8_t flags = 0;
-  std::string path;     // ending in the separator, at most 80 characters
-  std::string pattern;  // at most 10 characters
-  std::vector<FileEntry> entries;
-  std::uint8_t rowWidth = 0;
-  std::uint8_t shown = 0;
+  template <class Data>
+  bool Is() const {
+    return std::holds_alternative<Data>(data);
+  }
+  // The data of the kind the caller knows the control to be.
+  InputLineData& Input() { return std::get<InputLineData>(data); }
+  const InputLineData& Input() const { return std::get<InputLineData>(data); }
+  ListData& List() { return std::get<ListData>(data); }
+  const ListData& List() const { return std::get<ListData>(data); }
+  CheckBoxData& CheckBox() { return std::get<CheckBoxData>(data); }
+  const CheckBoxData& CheckBox() const { return std::get<CheckBoxData>(data); }
+  ButtonData& Button() { return std::get<ButtonData>(data); }
+  const ButtonData& Button() const { return std::get<ButtonData>(data); }
+  FileListData& FileList() { return std::get<FileListData>(data); }
+  const FileListData& FileList() const { return std::get<FileListData>(data); }
+  SliderGroupData& Sliders() { return std::get<SliderGroupData>(data); }
+  const SliderGroupData& Sliders() const { return std::get<SliderGroupData>(data); }
 };
+
+// An overload set of lambdas for std::visit over a control's data.
+template <class... Fns>
+struct Overloaded : Fns... {
+  using Fns::operator()...;
+};
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
 
 // The check box the program starts from: "N" for state 0, "J" for state 1,
 // state 1, yellow on blue, at (1, 1).
@@ -100,17 +148,16 @@ void InstallToolkitParts(Toolkit& tk);
 // screen), or nullptr.
 Control* FocusedControl(Toolkit& tk);
 
-// Makes ctl the new head of the current control list (the focused control)
-// with the next tab number; the old head loses its highlight.
-void LinkControl(Toolkit& tk, Control* ctl);
+// Makes ctl the new head of the current control list (the focused control),
+// which owns it from now on, with the next tab number; the old head loses its
+// highlight. Returns the linked control.
+Control* LinkControl(Toolkit& tk, ControlPtr ctl);
 void SetFocus(Toolkit& tk, Control* ctl);
 // Removes the focused control and gives back its text (input line: its text,
 // at most 140 characters, the Esc mark after a cancel; file list: path +
 // selected name); other kinds leave text unchanged.
 void RemoveControl(Toolkit& tk, std::string& text);
 void DropControl(Toolkit& tk);
-// Releases a whole control list without drawing (a window going away).
-void ReleaseControls(Control*& head);
 
 // Input line at the cursor of the output window, in the current attribute.
 Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset,
@@ -120,10 +167,10 @@ void SetInputText(Toolkit& tk, Control* ctl, std::string_view text);
 
 // List with count empty entries, not yet shown or linked; the caller fills
 // items, may change x, y, visibleRows, rowStep and selected, then ShowList,
-// which links it (the window then owns it). A list that is never shown is
-// released with delete.
-Control* NewList(Toolkit& tk, int count);
-void ShowList(Toolkit& tk, Control* list);
+// which links it (the window then owns it) and returns the linked list. A
+// list that is never shown goes away with its owner.
+ControlPtr NewList(Toolkit& tk, int count);
+Control* ShowList(Toolkit& tk, ControlPtr list);
 
 // Draws and links a check box made from CheckBoxTemplate (then positioned and
 // coloured by the caller); returns the linked copy, nullptr for a record of
@@ -137,8 +184,8 @@ Control* NewButton(Toolkit& tk, int x, int y, std::string_view caption);
 Control* NewSliderGroup(Toolkit& tk, int x, int y, int rows, int range);
 void MoveSlider(Toolkit& tk, Control* ctl, int row, int pos);
 
-// File list prepared by the caller (kind kFileListControl, x, y, width = entry
-// rows, fg, bg, flags, path, pattern): reads the directory, draws it and links
+// File list prepared by the caller (FileListData with flags, path, pattern;
+// x, y, width = entry rows, fg, bg): reads the directory, draws it and links
 // the copy it returns; nullptr for a record of another kind.
 Control* AddFileList(Toolkit& tk, const Control& ctl);
 // RemoveControl of the focused file list; path := its path + selected name,
@@ -162,6 +209,10 @@ void PlaceControlCursor(Toolkit& tk, Control& focused);
 
 // Pieces shared by the control kinds' own files.
 namespace control_detail {
+// A new control of the kind data holds, owned by the caller.
+ControlPtr MakeControl(ControlData data);
+// A copy of a record, linked into no list, owned by the caller.
+ControlPtr CopyControl(const Control& record);
 void UseColors(Toolkit& tk, const Control& c);
 void LoseHighlight(Toolkit& tk, Control& c);
 void GainHighlight(Toolkit& tk, Control& c);

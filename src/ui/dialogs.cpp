@@ -25,21 +25,18 @@ bool DialogHelp(Toolkit& tk, Event& ev, std::string_view topic) {
   return true;
 }
 
-void StorePosition(Toolkit& tk, std::uint8_t& column, std::uint8_t& row) {
+void StorePosition(Toolkit& tk, WindowPos pos) {
   int x1 = 0;
   int y1 = 0;
   int x2 = 0;
   int y2 = 0;
   GetWindowRect(tk, x1, y1, x2, y2);
-  column = static_cast<std::uint8_t>(std::clamp(x1, 0, 255));
-  row = static_cast<std::uint8_t>(std::clamp(y1, 0, 255));
+  pos.column = static_cast<std::uint8_t>(std::clamp(x1, 0, 255));
+  pos.row = static_cast<std::uint8_t>(std::clamp(y1, 0, 255));
 }
 
-void CloseStoring(Toolkit& tk, WindowLayout& layout, std::size_t offset) {
-  std::uint8_t column = 0;
-  std::uint8_t row = 0;
-  StorePosition(tk, column, row);
-  layout.Store(offset, column, row);
+void CloseStoring(Toolkit& tk, WindowPos pos) {
+  StorePosition(tk, pos);
   CloseWindow(tk);
 }
 
@@ -63,7 +60,7 @@ void ShowMessage(Toolkit& tk, int style, std::string_view text) {
   EnableCloseBox(tk);
 }
 
-void WaitAcknowledge(Toolkit& tk, std::uint8_t& column, std::uint8_t& row, std::string_view helpTopic) {
+void WaitAcknowledge(Toolkit& tk, WindowPos pos, std::string_view helpTopic) {
   const Window* w = ActiveWindow(tk);
   for (;;) {
     Event ev;
@@ -76,18 +73,14 @@ void WaitAcknowledge(Toolkit& tk, std::uint8_t& column, std::uint8_t& row, std::
         ev.y <= w->Height())
       break;
   }
-  StorePosition(tk, column, row);
+  StorePosition(tk, pos);
   CloseWindow(tk);
 }
 
-void WaitAcknowledge(Toolkit& tk, WindowLayout& layout, std::size_t offset, std::string_view helpTopic) {
-  WaitAcknowledge(tk, layout.bytes[offset], layout.bytes[offset + 1], helpTopic);
-}
-
-bool AskYesNo(Toolkit& tk, WindowLayout& layout, std::string_view question, std::string_view yesHint,
+bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string_view yesHint,
               std::string_view noHint) {
-  const int x = layout.Column(kAskYesNoPosition);
-  const int y = layout.Row(kAskYesNoPosition);
+  const int x = pos.column;
+  const int y = pos.row;
   OpenWindow(tk, x, y, x + 38, y + 4, kWhite, kCyan, "");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, question.substr(0, 36));
@@ -125,15 +118,15 @@ bool AskYesNo(Toolkit& tk, WindowLayout& layout, std::string_view question, std:
     }
     DispatchEvent(tk, ev);
   }
-  CloseStoring(tk, layout, kAskYesNoPosition);
+  CloseStoring(tk, pos);
   return result;
 }
 
-std::string AskFileName(Toolkit& tk, WindowLayout& layout, std::string_view title,
+std::string AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
                         std::string_view proposal, std::string_view helpTopic) {
   helpTopic = helpTopic.substr(0, 40);
-  const int x = layout.Column(kAskFileNamePosition);
-  const int y = layout.Row(kAskFileNamePosition);
+  const int x = pos.column;
+  const int y = pos.row;
   OpenWindow(tk, x, y, x + 60, y + 4, kWhite, kCyan, title.substr(0, 40));
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "Return", "Speichern", kKeyReturn);
@@ -176,17 +169,17 @@ std::string AskFileName(Toolkit& tk, WindowLayout& layout, std::string_view titl
     }
     DispatchEvent(tk, ev);
   }
-  const std::string text = accepted ? input->text : std::string();
-  CloseStoring(tk, layout, kAskFileNamePosition);
+  const std::string text = accepted ? input->Input().text : std::string();
+  CloseStoring(tk, pos);
   return UpperCaseFileName(text);
 }
 
-bool ConfirmOverwrite(Toolkit& tk, WindowLayout& layout, std::string_view name,
+bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
                       std::string_view helpTopic) {
   using namespace kw;
   helpTopic = helpTopic.substr(0, 40);
-  const int x = layout.Column(kConfirmOverwritePosition);
-  const int y = layout.Row(kConfirmOverwritePosition);
+  const int x = pos.column;
+  const int y = pos.row;
   OpenWindow(tk, x, y, x + 70, y + 4, kWhite, kCyan, "Problem");
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "Return", u8"Überschreiben"_cp, kKeyReturn);
@@ -224,7 +217,7 @@ bool ConfirmOverwrite(Toolkit& tk, WindowLayout& layout, std::string_view name,
     }
     DispatchEvent(tk, ev);
   }
-  CloseStoring(tk, layout, kConfirmOverwritePosition);
+  CloseStoring(tk, pos);
   return pressed == overwrite;
 }
 

@@ -1,28 +1,27 @@
 // The standard dialogs every window may use: a message box, the wait for an
 // acknowledgement, a yes/no question, the save-as file name prompt, the
 // overwrite question and the message for a failed save. Each dialog except
-// ShowMessage opens at its remembered position in the WindowLayout and stores
-// the position back when it closes, so a dragged dialog reopens where it was
-// left. F1 opens the dialog's help topic, Alt+F1 the last help page (through
+// ShowMessage opens at a remembered position the caller passes as a WindowPos
+// and stores the position back there when it closes, so a dragged dialog
+// reopens where it was left. F1 opens the dialog's help topic, Alt+F1 the last help page (through
 // the toolkit's help hook).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "settings/settings.h"
 
 namespace kw {
 
 struct Toolkit;
 
-// Offsets of the dialogs' positions in the WindowLayout.
-inline constexpr std::size_t kAskYesNoPosition = 2;          // default (19, 3R/4 - 2)
-inline constexpr std::size_t kFileDialogPosition = 22;       // default (10, 4)
-inline constexpr std::size_t kAskFileNamePosition = 24;      // default (10, 8)
-inline constexpr std::size_t kConfirmOverwritePosition = 26;  // default (4, 14)
+// A remembered window position: the top left corner (column, row) a dialog
+// opens at, and where it stores the corner back when it closes. It refers to
+// storage the caller keeps (the remembered positions of the settings).
+struct WindowPos {
+  std::uint8_t& column;
+  std::uint8_t& row;
+};
 
 inline constexpr int kMessageError = 4;  // white on red
 inline constexpr int kMessageInfo = 7;   // white on light grey
@@ -32,24 +31,21 @@ inline constexpr int kMessageInfo = 7;   // white on light grey
 void ShowMessage(Toolkit& tk, int style, std::string_view text);
 
 // Waits for a key or a click on the active window (or its frame), then stores
-// the window's position into (column, row) and closes it.
-void WaitAcknowledge(Toolkit& tk, std::uint8_t& column, std::uint8_t& row,
-                     std::string_view helpTopic);
-void WaitAcknowledge(Toolkit& tk, WindowLayout& layout, std::size_t offset,
-                     std::string_view helpTopic);
+// the window's position into pos and closes it.
+void WaitAcknowledge(Toolkit& tk, WindowPos pos, std::string_view helpTopic);
 
 // A question (cut to 36) with the buttons "Ja" and "Nein" and the key hints
 // J yesHint, N noHint (cut to 20). True for yes.
-bool AskYesNo(Toolkit& tk, WindowLayout& layout, std::string_view question,
+bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question,
               std::string_view yesHint, std::string_view noHint);
 
 // Asks for a file name under title (cut to 40) with the proposal. Returns the
 // name with its last path component upper-cased, or empty when cancelled.
-std::string AskFileName(Toolkit& tk, WindowLayout& layout, std::string_view title,
+std::string AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
                         std::string_view proposal, std::string_view helpTopic);
 
 // Asks whether the existing file name may be overwritten. True for overwrite.
-bool ConfirmOverwrite(Toolkit& tk, WindowLayout& layout, std::string_view name,
+bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
                       std::string_view helpTopic);
 
 // "Fehler!  Daten nicht abgespeichert!" until one event, then closed.

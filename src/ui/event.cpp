@@ -124,7 +124,7 @@ void PollEvent(Toolkit& tk, Event& ev) {
     ev = Event::Key(tk.console.NextKey());
     if (tk.menuBar && tk.hooks.menuKey) tk.hooks.menuKey(tk, *tk.menuBar, ev);
     if (ev.kind == evKey) {
-      Control* head = ControlListHead(tk);
+      Control* head = ControlListHead(tk).get();
       if (head && tk.hooks.controlKey) tk.hooks.controlKey(tk, *head, ev);
     }
     if (ev.kind == evKey && ev.code == kKeyCtrlTab && tk.activeWindow &&
@@ -147,7 +147,7 @@ void PollEvent(Toolkit& tk, Event& ev) {
       ev.y = static_cast<std::int16_t>(m.y);
     }
     if (ev.kind == evMouse && ev.y == MaxRow(tk)) {
-      KeyHint* hints = KeyHintListHead(tk);
+      KeyHint* hints = KeyHintListHead(tk).get();
       if (hints && tk.hooks.keyHintCode) ev = Event::Key(tk.hooks.keyHintCode(tk, *hints, ev.x));
     }
     if (ev.kind == evMouse) RouteMouseToWindows(tk, ev);
@@ -156,7 +156,7 @@ void PollEvent(Toolkit& tk, Event& ev) {
         ev.x = static_cast<std::int16_t>(ev.x - tk.activeWindow->x1);
         ev.y = static_cast<std::int16_t>(ev.y - tk.activeWindow->y1);
       }
-      Control* head = ControlListHead(tk);
+      Control* head = ControlListHead(tk).get();
       if (head && tk.hooks.controlMouse) tk.hooks.controlMouse(tk, *head, ev);
     }
     if (ev.kind != evDragWindow && ev.kind != evSliderClick) WaitForRelease(tk);
@@ -166,7 +166,7 @@ void PollEvent(Toolkit& tk, Event& ev) {
 
 void WaitEvent(Toolkit& tk, Event& ev) {
   const bool wasVisible = tk.cursorVisible;
-  Control* head = ControlListHead(tk);
+  Control* head = ControlListHead(tk).get();
   if (head && tk.hooks.placeCursor) tk.hooks.placeCursor(tk, *head);
   for (;;) {
     PollEvent(tk, ev);
@@ -194,7 +194,7 @@ void DispatchEvent(Toolkit& tk, Event& ev) {
       break;
     default:
       if (ev.kind == evKey || (ev.kind >= evListScroll && ev.kind <= evSliderKey)) {
-        Control* head = ControlListHead(tk);
+        Control* head = ControlListHead(tk).get();
         if (head && tk.hooks.controlDispatch) tk.hooks.controlDispatch(tk, *head, ev);
       }
       break;

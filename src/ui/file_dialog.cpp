@@ -1,6 +1,7 @@
 #include "ui/file_dialog.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/path.h"
 #include "platform/system.h"
@@ -32,15 +33,16 @@ bool Under(const std::string& dir, const std::string& base) {
 
 Control FileListRecord(const std::string& path, std::string_view pattern) {
   Control c;
-  c.kind = kFileListControl;
+  FileListData d;
+  d.flags = kDialogFlags;
+  d.path = path;
+  d.pattern = std::string(pattern.substr(0, 10));
+  c.data = std::move(d);
   c.x = 2;
   c.y = 1;
   c.width = 10;
   c.fg = kYellow;
   c.bg = kBlue;
-  c.flags = kDialogFlags;
-  c.path = path;
-  c.pattern = std::string(pattern.substr(0, 10));
   return c;
 }
 
@@ -57,11 +59,11 @@ std::vector<FileDialogPlace> FileDialogPlaces() {
   return places;
 }
 
-void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::string_view title,
+void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_view title,
                 std::string_view pattern, std::string_view startDir) {
   result.clear();
-  const int x = layout.Column(kFileDialogPosition);
-  const int y = layout.Row(kFileDialogPosition);
+  const int x = pos.column;
+  const int y = pos.row;
   // Modal: a click on another window must not take the input away while the
   // dialog works on its own controls.
   OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
@@ -70,18 +72,19 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
 
   const std::vector<FileDialogPlace> places = FileDialogPlaces();
   SetColors(tk, kYellow, kBlue);
-  Control* drives = NewList(tk, static_cast<int>(places.size()));
+  ControlPtr drivesOwner = NewList(tk, static_cast<int>(places.size()));
+  Control* drives = drivesOwner.get();
   drives->x = 2;
   drives->y = 14;
-  drives->rowStep = 0;
-  drives->selected = 1;
+  drives->List().rowStep = 0;
+  drives->List().selected = 1;
   const std::string current = WithTrailingSlash(CurrentDirectory());
   for (std::size_t i = 0; i < places.size(); ++i) {
-    drives->items[i] = places[i].label;
+    drives->List().items[i] = places[i].label;
     if (i > 0 && Under(current, places[i].directory))
-      drives->selected = static_cast<std::uint16_t>(i + 1);
+      drives->List().selected = static_cast<std::uint16_t>(i + 1);
   }
-  ShowList(tk, drives);
+  ShowList(tk, std::move(drivesOwner));
 
   Control* files = AddFileList(tk, FileListRecord(AbsoluteDirectory(startDir), pattern));
   bool chosen = false;
@@ -107,7 +110,7 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
       SetFocus(tk, files);
       std::string ignored;
       RemoveFileList(tk, ignored);
-      const std::size_t k = std::min<std::size_t>(drives->selected, places.size());
+      const std::size_t k = std::min<std::size_t>(drives->List().selected, places.size());
       files = AddFileList(tk, FileListRecord(places[k - 1].directory, pattern));
       SetFocus(tk, drives);
       continue;
@@ -129,7 +132,8 @@ void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::str
   int x2 = 0;
   int y2 = 0;
   GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kFileDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  pos.column = static_cast<std::uint8_t>(x1);
+  pos.row = static_cast<std::uint8_t>(y1);
   CloseWindow(tk);
 }
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings.h"
 #include "ui/dialogs.h"
 
 namespace kw {
@@ -26,8 +25,8 @@ struct FileDialogPlace {
 std::vector<FileDialogPlace> FileDialogPlaces();
 
 // title cut to 40, pattern to 10; startDir may be relative. The window opens
-// at WindowLayout offset kFileDialogPosition and stores its position back.
-void FileDialog(Toolkit& tk, WindowLayout& layout, std::string& result, std::string_view title,
+// at pos and stores its position back there.
+void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_view title,
                 std::string_view pattern, std::string_view startDir);
 
 }  // namespace kw

@@ -224,19 +224,21 @@ namespace {
 
 FileListView ViewOf(const Control& c) {
   FileListView v;
-  v.top = c.top;
-  v.selected = c.selected;
-  v.count = c.count;
+  auto& d = c.FileList();
+  v.top = d.top;
+  v.selected = d.selected;
+  v.count = d.count;
   v.fileRows = std::max(1, static_cast<int>(c.width));
   return v;
 }
 
 void DrawAllRows(Toolkit& tk, Control& c, bool focused) {
-  const std::string blanks(c.rowWidth, ' ');
+  auto& d = c.FileList();
+  const std::string blanks(d.rowWidth, ' ');
   for (int row = 1; row <= c.width; ++row) {
-    if (row <= c.shown) {
-      const int entry = c.top + row - 1;
-      control_detail::DrawFileRow(tk, c, entry, focused && entry == c.selected);
+    if (row <= d.shown) {
+      const int entry = d.top + row - 1;
+      control_detail::DrawFileRow(tk, c, entry, focused && entry == d.selected);
     } else {
       control_detail::UseColors(tk, c);
       WriteAt(tk, c.x, c.y + row, blanks);
@@ -246,17 +248,18 @@ void DrawAllRows(Toolkit& tk, Control& c, bool focused) {
 
 // Reads the control's directory and draws the whole control.
 void FillFileList(Toolkit& tk, Control& c) {
-  c.entries = ReadFileEntries(c.path, c.pattern, c.flags);
-  if (c.entries.size() > 65535) c.entries.resize(65535);
-  RequireMemory(tk, static_cast<std::int64_t>(c.entries.size() * sizeof(FileEntry)));
-  c.count = static_cast<std::uint16_t>(c.entries.size());
-  c.top = 1;
-  c.selected = 1;
-  c.shown = static_cast<std::uint8_t>(std::min<int>(c.count, c.width));
+  auto& d = c.FileList();
+  d.entries = ReadFileEntries(d.path, d.pattern, d.flags);
+  if (d.entries.size() > 65535) d.entries.resize(65535);
+  RequireMemory(tk, static_cast<std::int64_t>(d.entries.size() * sizeof(FileEntry)));
+  d.count = static_cast<std::uint16_t>(d.entries.size());
+  d.top = 1;
+  d.selected = 1;
+  d.shown = static_cast<std::uint8_t>(std::min<int>(d.count, c.width));
   const std::uint8_t saved = TextAttr(tk);
   DrawAllRows(tk, c, true);
   control_detail::UseColors(tk, c);
-  const std::string inner(static_cast<std::size_t>(std::max(0, c.rowWidth - 2)), ' ');
+  const std::string inner(static_cast<std::size_t>(std::max(0, d.rowWidth - 2)), ' ');
   WriteAt(tk, c.x, c.y, "\x18" + inner + "\x18");
   WriteAt(tk, c.x, c.y + c.width + 1, "\x19" + inner + "\x19");
   SetTextAttr(tk, saved);
@@ -267,69 +270,74 @@ void FillFileList(Toolkit& tk, Control& c) {
 namespace control_detail {
 
 void DrawFileRow(Toolkit& tk, Control& c, int entry, bool inverted) {
-  if (entry < 1 || entry > c.count) return;
-  const int row = entry - c.top + 1;
-  if (row < 1 || row > c.shown) return;
+  auto& d = c.FileList();
+  if (entry < 1 || entry > d.count) return;
+  const int row = entry - d.top + 1;
+  if (row < 1 || row > d.shown) return;
   UseColors(tk, c);
   if (inverted) InvertColors(tk);
-  WriteAt(tk, c.x, c.y + row, FormatFileEntry(c.entries[static_cast<std::size_t>(entry - 1)], c.flags));
+  WriteAt(tk, c.x, c.y + row, FormatFileEntry(d.entries[static_cast<std::size_t>(entry - 1)], d.flags));
 }
 
 void FileListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
   FileListView v = ViewOf(c);
-  const int oldTop = c.top;
-  const int oldSelected = c.selected;
-  if (!ScrollFileList(v, code) || c.count == 0) return;
-  c.top = static_cast<std::uint16_t>(v.top);
-  c.selected = static_cast<std::uint16_t>(v.selected);
-  if (c.top != oldTop) {
+  auto& d = c.FileList();
+  const int oldTop = d.top;
+  const int oldSelected = d.selected;
+  if (!ScrollFileList(v, code) || d.count == 0) return;
+  d.top = static_cast<std::uint16_t>(v.top);
+  d.selected = static_cast<std::uint16_t>(v.selected);
+  if (d.top != oldTop) {
     DrawAllRows(tk, c, true);
-  } else if (c.selected != oldSelected) {
+  } else if (d.selected != oldSelected) {
     DrawFileRow(tk, c, oldSelected, false);
-    DrawFileRow(tk, c, c.selected, true);
+    DrawFileRow(tk, c, d.selected, true);
   }
 }
 
 void FileListSelect(Toolkit& tk, Control& c, int entry) {
-  if (entry < 1 || entry > c.count) return;
-  DrawFileRow(tk, c, c.selected, false);
-  c.selected = static_cast<std::uint16_t>(entry);
+  auto& d = c.FileList();
+  if (entry < 1 || entry > d.count) return;
+  DrawFileRow(tk, c, d.selected, false);
+  d.selected = static_cast<std::uint16_t>(entry);
   DrawFileRow(tk, c, entry, true);
 }
 
 void FileListEnter(Toolkit& tk, Control& c, int entry) {
-  if (entry < 1 || entry > c.count) return;
-  const FileEntry& e = c.entries[static_cast<std::size_t>(entry - 1)];
+  auto& d = c.FileList();
+  if (entry < 1 || entry > d.count) return;
+  const FileEntry& e = d.entries[static_cast<std::size_t>(entry - 1)];
   if (!e.isDirectory) return;
   if (e.name == kParentEntry)
-    c.path = ParentDirectory(c.path);
+    d.path = ParentDirectory(d.path);
   else
-    c.path += e.name;
+    d.path += e.name;
   FillFileList(tk, c);
 }
 
 void BlankFileList(Toolkit& tk, Control& c) {
-  const std::string blanks(c.rowWidth, ' ');
+  const std::string blanks(c.FileList().rowWidth, ' ');
   for (int row = 0; row <= c.width + 1; ++row) WriteAt(tk, c.x, c.y + row, blanks);
 }
 
 }  // namespace control_detail
 
 Control* AddFileList(Toolkit& tk, const Control& ctl) {
-  if (ctl.kind != kFileListControl) {
+  if (!ctl.Is<FileListData>()) {
     SetToolkitError(tk, tkerr::kNotAFileList);
     CheckToolkitError(tk, kLevelFatal);
     return nullptr;
   }
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control(ctl);
-  c->next = nullptr;
+  ControlPtr owned = control_detail::CopyControl(ctl);
+  Control* c = owned.get();
   c->width = static_cast<std::uint8_t>(std::max(1, static_cast<int>(c->width)));
-  c->pattern = c->pattern.substr(0, 10);
-  if (c->path.empty() || c->path.back() != kDirSeparator) c->path.push_back(kDirSeparator);
-  c->rowWidth = static_cast<std::uint8_t>(FileRowWidth(c->flags));
+  auto& d = c->FileList();
+  d.pattern = d.pattern.substr(0, 10);
+  if (d.path.empty() || d.path.back() != kDirSeparator) d.path.push_back(kDirSeparator);
+  d.rowWidth = static_cast<std::uint8_t>(FileRowWidth(d.flags));
   FillFileList(tk, *c);
-  LinkControl(tk, c);
+  LinkControl(tk, std::move(owned));
   CheckToolkitError(tk, kLevelFatal);
   return c;
 }

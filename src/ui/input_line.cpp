@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -30,30 +31,33 @@ void BlankField(Toolkit& tk, const Control& c) {
 // Keeps the cursor inside the field: the shown part starts at firstVisible.
 void ScrollToCursor(Control& c) {
   const int w = FieldWidth(c);
-  if (c.cursor < c.firstVisible) c.firstVisible = c.cursor;
-  if (c.cursor >= c.firstVisible + w) c.firstVisible = static_cast<std::uint8_t>(c.cursor - w + 1);
+  auto& d = c.Input();
+  if (d.cursor < d.firstVisible) d.firstVisible = d.cursor;
+  if (d.cursor >= d.firstVisible + w) d.firstVisible = static_cast<std::uint8_t>(d.cursor - w + 1);
 }
 
 // The width - 1 characters from firstVisible and one blank, cursor behind.
 void ShowField(Toolkit& tk, const Control& c) {
-  if (!(c.text.size() == 1 && c.text[0] == kEscMark)) {
-    const std::size_t from = std::min(c.text.size(), static_cast<std::size_t>(c.firstVisible));
-    std::string shown = c.text.substr(from, static_cast<std::size_t>(FieldWidth(c) - 1));
+  auto& d = c.Input();
+  if (!(d.text.size() == 1 && d.text[0] == kEscMark)) {
+    const std::size_t from = std::min(d.text.size(), static_cast<std::size_t>(d.firstVisible));
+    std::string shown = d.text.substr(from, static_cast<std::size_t>(FieldWidth(c) - 1));
     shown.push_back(' ');
     WriteAt(tk, c.x, c.y, shown);
   }
-  GotoXY(tk, c.x + c.cursor - c.firstVisible, c.y);
+  GotoXY(tk, c.x + d.cursor - d.firstVisible, c.y);
 }
 
 // Inserts ch at the cursor if the line takes it; returns whether the key is
 // consumed (a character of the charset that does not fit is consumed too).
 bool InsertChar(Toolkit& tk, Control& c, unsigned char ch) {
-  if (ch == 0 || !c.charset.test(ch)) return false;
+  auto& d = c.Input();
+  if (ch == 0 || !d.charset.test(ch)) return false;
   const bool insert = tk.events.insertMode;
-  if (c.cursor < c.maxLen && (!insert || c.text.size() < c.maxLen)) {
-    if (!insert && c.cursor < c.text.size()) c.text.erase(c.cursor, 1);
-    c.text.insert(c.text.begin() + c.cursor, static_cast<char>(ch));
-    ++c.cursor;
+  if (d.cursor < d.maxLen && (!insert || d.text.size() < d.maxLen)) {
+    if (!insert && d.cursor < d.text.size()) d.text.erase(d.cursor, 1);
+    d.text.insert(d.text.begin() + d.cursor, static_cast<char>(ch));
+    ++d.cursor;
   }
   return true;
 }
@@ -63,31 +67,32 @@ bool InsertChar(Toolkit& tk, Control& c, unsigned char ch) {
 Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset,
                       std::string_view text) {
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  auto* c = new Control;
-  c->kind = kInputLineControl;
+  ControlPtr owned = MakeControl(InputLineData{});
+  Control* c = owned.get();
+  auto& d = c->Input();
   int x = 0;
   int y = 0;
   GetXY(tk, x, y);
   c->x = static_cast<std::int16_t>(x);
   c->y = static_cast<std::int16_t>(y);
   c->width = static_cast<std::uint8_t>(std::clamp(width, 1, 255));
-  c->maxLen = static_cast<std::uint8_t>(std::clamp(maxLen, 0, 255));
-  c->charset = charset;
+  d.maxLen = static_cast<std::uint8_t>(std::clamp(maxLen, 0, 255));
+  d.charset = charset;
   WriteAt(tk, x, y, std::string(c->width, ' '));
   // A text longer than the field keeps what the line may hold, and the shown
   // part is scrolled so that the cursor at its end stays inside the field.
   const std::size_t keep =
-      text.size() < c->width ? text.size() : std::max<std::size_t>(c->width, c->maxLen);
-  c->text = std::string(text.substr(0, std::min<std::size_t>(keep, 255)));
-  c->cursor = static_cast<std::uint8_t>(c->text.size());
-  c->firstVisible = 0;
-  c->defaultText = c->text;
+      text.size() < c->width ? text.size() : std::max<std::size_t>(c->width, d.maxLen);
+  d.text = std::string(text.substr(0, std::min<std::size_t>(keep, 255)));
+  d.cursor = static_cast<std::uint8_t>(d.text.size());
+  d.firstVisible = 0;
+  d.defaultText = d.text;
   c->fg = static_cast<std::uint8_t>(TextAttr(tk) & 0x0F);
   c->bg = static_cast<std::uint8_t>(TextAttr(tk) >> 4);
-  LinkControl(tk, c);
-  if (c->text.size() < c->width) {
-    WriteAt(tk, x, y, c->text);
-    GotoXY(tk, x + c->cursor, y);
+  LinkControl(tk, std::move(owned));
+  if (d.text.size() < c->width) {
+    WriteAt(tk, x, y, d.text);
+    GotoXY(tk, x + d.cursor, y);
   } else {
     ScrollToCursor(*c);
     ShowField(tk, *c);
@@ -98,20 +103,21 @@ Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset
 }
 
 void SetInputText(Toolkit& tk, Control* ctl, std::string_view text) {
-  if (!ctl || ctl->kind != kInputLineControl) return;
-  ctl->text = std::string(text.substr(0, 255));
-  ctl->cursor = static_cast<std::uint8_t>(ctl->text.size());
-  ctl->firstVisible = 0;
+  if (!ctl || !ctl->Is<InputLineData>()) return;
+  auto& d = ctl->Input();
+  d.text = std::string(text.substr(0, 255));
+  d.cursor = static_cast<std::uint8_t>(d.text.size());
+  d.firstVisible = 0;
   ScrollToCursor(*ctl);
 
   for (int p = 0; p < kVideoPages; ++p) {
     PageState& ps = tk.pages[static_cast<std::size_t>(p)];
     Window* owner = nullptr;
     bool found = false;
-    for (Control* k = ps.desktopControls; k && !found; k = k->next) found = k == ctl;
+    for (Control* k = ps.desktopControls.get(); k && !found; k = k->next.get()) found = k == ctl;
     for (auto& w : ps.windows) {
       if (found) break;
-      for (Control* k = w->controls; k && !found; k = k->next) {
+      for (Control* k = w->controls.get(); k && !found; k = k->next.get()) {
         if (k == ctl) {
           found = true;
           owner = w.get();
@@ -131,7 +137,7 @@ void SetInputText(Toolkit& tk, Control* ctl, std::string_view text) {
     const std::uint8_t ownerAttr = TextAttr(tk);
     UseColors(tk, *ctl);
     const std::size_t w = std::max<std::size_t>(1, ctl->width);
-    std::string shown = ctl->text.substr(ctl->firstVisible, w);
+    std::string shown = d.text.substr(d.firstVisible, w);
     shown.resize(w, ' ');
     WriteAt(tk, ctl->x, ctl->y, shown);
     SetTextAttr(tk, ownerAttr);
@@ -149,66 +155,69 @@ void InputLineKey(Toolkit& tk, Control& c, Event& ev) {
   UseColors(tk, c);
   const std::uint16_t code = ev.code;
   const std::uint16_t pad = PadForm(code);
-  const std::size_t len = c.text.size();
+  auto& d = c.Input();
+  const std::size_t len = d.text.size();
   bool consumed = true;
 
   if (tk.events.inputMode == 1) {
     tk.events.inputMode = 0;
     consumed = InsertChar(tk, c, ev.ch);
   } else if (code == kKeyBackspace) {
-    if (c.cursor > 0) {
-      c.text.erase(c.cursor - 1u, 1);
-      --c.cursor;
+    if (d.cursor > 0) {
+      d.text.erase(d.cursor - 1u, 1);
+      --d.cursor;
     }
   } else if (pad == kKeyRight || code == kKeyCtrlD) {
-    if (c.cursor < len) ++c.cursor;
+    if (d.cursor < len) ++d.cursor;
   } else if (pad == kKeyLeft || code == kKeyCtrlS) {
-    if (c.cursor > 0) --c.cursor;
+    if (d.cursor > 0) --d.cursor;
   } else if (pad == kKeyIns || code == kKeyCtrlV) {
     tk.events.insertMode = !tk.events.insertMode;
     ShowInsertShape(tk);
   } else if (pad == kKeyHome || code == kKeyCtrlA) {
-    c.cursor = 0;
+    d.cursor = 0;
   } else if (pad == kKeyEnd || code == kKeyCtrlF) {
-    c.cursor = static_cast<std::uint8_t>(len);
+    d.cursor = static_cast<std::uint8_t>(len);
   } else if (pad == kKeyDel || code == kKeyCtrlG) {
-    if (c.cursor < len) c.text.erase(c.cursor, 1);
+    if (d.cursor < len) d.text.erase(d.cursor, 1);
   } else if (pad == kKeyCtrlLeft || code == kKeyCtrlBackspace || code == kKeyCtrlY) {
     BlankField(tk, c);
-    c.text.clear();
-    c.cursor = 0;
+    d.text.clear();
+    d.cursor = 0;
   } else if (pad == kKeyCtrlRight || pad == kKeyCtrlEnd) {
     BlankField(tk, c);
-    c.text = c.defaultText;
-    c.cursor = static_cast<std::uint8_t>(c.text.size());
+    d.text = d.defaultText;
+    d.cursor = static_cast<std::uint8_t>(d.text.size());
   } else if (pad == kKeyCtrlDel || code == kKeyCtrlQ) {
     BlankField(tk, c);
-    c.text.erase(std::min<std::size_t>(c.cursor, len));
+    d.text.erase(std::min<std::size_t>(d.cursor, len));
   } else if (code == kKeyCtrlP) {
     tk.events.inputMode = 1;
   } else {
     consumed = code < 256 && InsertChar(tk, c, ev.ch);
   }
 
-  c.cursor = static_cast<std::uint8_t>(std::min<std::size_t>(c.cursor, c.text.size()));
+  d.cursor = static_cast<std::uint8_t>(std::min<std::size_t>(d.cursor, d.text.size()));
   ScrollToCursor(c);
   ShowField(tk, c);
   if (consumed) ev = Event{};
 }
 
 void InputLineClick(Toolkit& tk, Control& c, int position) {
-  c.cursor = static_cast<std::uint8_t>(std::clamp(position, 0, static_cast<int>(c.text.size())));
+  auto& d = c.Input();
+  d.cursor = static_cast<std::uint8_t>(std::clamp(position, 0, static_cast<int>(d.text.size())));
   ScrollToCursor(c);
-  GotoXY(tk, c.x + c.cursor - c.firstVisible, c.y);
+  GotoXY(tk, c.x + d.cursor - d.firstVisible, c.y);
 }
 
 void InputLineCancel(Toolkit& tk, Control& c) {
   UseColors(tk, c);
-  const std::size_t n = std::min(c.text.size(), static_cast<std::size_t>(FieldWidth(c)));
+  auto& d = c.Input();
+  const std::size_t n = std::min(d.text.size(), static_cast<std::size_t>(FieldWidth(c)));
   if (n > 0) WriteAt(tk, c.x, c.y, std::string(n, ' '));
-  c.text = std::string(1, kEscMark);
-  c.cursor = 0;
-  c.firstVisible = 0;
+  d.text = std::string(1, kEscMark);
+  d.cursor = 0;
+  d.firstVisible = 0;
 }
 
 }  // namespace control_detail

@@ -1,6 +1,7 @@
 #include "ui/keyhints.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/errors.h"
 #include "ui/event.h"
@@ -33,14 +34,11 @@ void PutOnHintRow(Toolkit& tk, int x, std::string_view text) {
 
 void AddKeyHint(Toolkit& tk, std::string_view label, std::string_view text, std::uint16_t code) {
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(KeyHint)));
-  auto* hint = new KeyHint;
-  hint->label = std::string(label.substr(0, 10));
-  hint->text = std::string(text.substr(0, 30));
-  hint->code = code;
-  KeyHint*& head = KeyHintListHead(tk);
-  hint->column = head ? head->column + static_cast<int>(head->label.size() + head->text.size()) + 3 : 0;
-  hint->next = head;
-  head = hint;
+  KeyHintPtr& head = KeyHintListHead(tk);
+  const int column = head ? head->column + static_cast<int>(head->label.size() + head->text.size()) + 3 : 0;
+  head = KeyHintPtr(new KeyHint{std::string(text.substr(0, 30)), code, std::string(label.substr(0, 10)),
+                                std::move(head), column});
+  KeyHint* hint = head.get();
   if (hint->column > MaxColumn(tk)) {
     SetToolkitError(tk, tkerr::kKeyHintTooFar);
     CheckToolkitError(tk, kLevelMinor);
@@ -51,14 +49,14 @@ void AddKeyHint(Toolkit& tk, std::string_view label, std::string_view text, std:
 
 void DrawKeyHints(Toolkit& tk) {
   if (!tk.keyHintLineEnabled) return;
-  const KeyHint* head = KeyHintListHead(tk);
+  const KeyHint* head = KeyHintListHead(tk).get();
   if (!head) return;
   const std::uint8_t saved = TextAttr(tk);
   const int cx = tk.console.CursorX(tk.writePage);
   const int cy = tk.console.CursorY(tk.writePage);
   HideMouse(tk);
   BlankBottomRow(tk, kHintRowAttr);
-  for (const KeyHint* h = head; h; h = h->next) {
+  for (const KeyHint* h = head; h; h = h->next.get()) {
     SetTextAttr(tk, kLabelAttr);
     PutOnHintRow(tk, h->column, " " + h->label + " ");
     SetTextAttr(tk, kTextAttr);
@@ -70,7 +68,7 @@ void DrawKeyHints(Toolkit& tk) {
 }
 
 void ClearKeyHints(Toolkit& tk) {
-  ReleaseKeyHints(KeyHintListHead(tk));
+  KeyHintListHead(tk).reset();
   if (tk.keyHintLineEnabled) {
     const std::uint8_t saved = TextAttr(tk);
     BlankBottomRow(tk, kHintRowAttr);
@@ -81,16 +79,17 @@ void ClearKeyHints(Toolkit& tk) {
 std::uint16_t KeyHintCodeAt(const KeyHint& head, int x) {
   // The newest hint is the rightmost; the oldest starts at column 0.
   const KeyHint* last = &head;
-  for (const KeyHint* h = &head; h; h = h->next) {
+  for (const KeyHint* h = &head; h; h = h->next.get()) {
     if (h->column <= x) return h->code;
     last = h;
   }
   return last->code;
 }
 
-void ReleaseKeyHints(KeyHint*& head) {
+// One hint after the other, so that a long list never nests its releases.
+void KeyHintListDeleter::operator()(KeyHint* head) const {
   while (head) {
-    KeyHint* next = head->next;
+    KeyHint* next = head->next.release();
     delete head;
     head = next;
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/window.h"
+
 namespace kw {
 
 struct Toolkit;
@@ -16,7 +18,7 @@ struct KeyHint {
   std::string text;   // at most 30 characters
   std::uint16_t code = 0;
   std::string label;  // at most 10 characters
-  KeyHint* next = nullptr;
+  KeyHintPtr next;  // the older hints
   int column = 0;     // first screen column of the hint
 };
 
@@ -35,7 +37,5 @@ void ClearKeyHints(Toolkit& tk);
 void DrawKeyHints(Toolkit& tk);
 // The key code of the hint with the largest column not greater than x.
 std::uint16_t KeyHintCodeAt(const KeyHint& head, int x);
-// Releases a whole hint list without drawing.
-void ReleaseKeyHints(KeyHint*& head);
 
 }  // namespace kw

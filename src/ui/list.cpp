@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -14,14 +15,15 @@ namespace {
 
 constexpr std::size_t kMaxEntry = 40;
 
-int RowOf(const Control& c, int k) { return c.y + c.rowStep * (k - c.top); }
+int RowOf(const Control& c, int k) { return c.y + c.List().rowStep * (k - c.List().top); }
 
-bool Visible(const Control& c, int k) { return k >= c.top && k < c.top + c.visibleRows; }
+bool Visible(const Control& c, int k) { return k >= c.List().top && k < c.List().top + c.List().visibleRows; }
 
 void ShowOneRow(Toolkit& tk, Control& c) {
   UseColors(tk, c);
   std::string text = "\x18";
-  text += ListEntryPresent(c, c.selected) ? ListEntryText(c, c.selected)
+  auto& d = c.List();
+  text += ListEntryPresent(c, d.selected) ? ListEntryText(c, d.selected)
                                           : std::string(static_cast<std::size_t>(c.width) + 2, ' ');
   text += "\x19";
   WriteAt(tk, c.x, c.y, text);
@@ -29,8 +31,9 @@ void ShowOneRow(Toolkit& tk, Control& c) {
 }
 
 void RedrawRows(Toolkit& tk, Control& c) {
-  for (int k = c.top; k < c.top + c.visibleRows; ++k)
-    if (ListEntryPresent(c, k)) DrawListEntry(tk, c, k, k == c.selected);
+  auto& d = c.List();
+  for (int k = d.top; k < d.top + d.visibleRows; ++k)
+    if (ListEntryPresent(c, k)) DrawListEntry(tk, c, k, k == d.selected);
 }
 
 }  // namespace
@@ -38,14 +41,15 @@ void RedrawRows(Toolkit& tk, Control& c) {
 namespace control_detail {
 
 bool ListEntryPresent(const Control& c, int k) {
-  return k >= 1 && k <= static_cast<int>(c.items.size()) && k <= c.count &&
-         !c.items[static_cast<std::size_t>(k - 1)].empty();
+  auto& d = c.List();
+  return k >= 1 && k <= static_cast<int>(d.items.size()) && k <= d.count &&
+         !d.items[static_cast<std::size_t>(k - 1)].empty();
 }
 
 std::string ListEntryText(const Control& c, int k) {
   const std::size_t cell = static_cast<std::size_t>(c.width) + 2;
   std::string entry =
-      ListEntryPresent(c, k) ? c.items[static_cast<std::size_t>(k - 1)].substr(0, kMaxEntry) : "";
+      ListEntryPresent(c, k) ? c.List().items[static_cast<std::size_t>(k - 1)].substr(0, kMaxEntry) : "";
   const int front = std::max(0, (static_cast<int>(cell) - static_cast<int>(entry.size()) - 1) / 2);
   std::string text(static_cast<std::size_t>(front), ' ');
   text += ' ';
@@ -56,7 +60,7 @@ std::string ListEntryText(const Control& c, int k) {
 
 void DrawListEntry(Toolkit& tk, Control& c, int k, bool inverted) {
   if (!ListEntryPresent(c, k)) return;
-  if (c.rowStep == 0) {
+  if (c.List().rowStep == 0) {
     ShowOneRow(tk, c);
     return;
   }
@@ -68,12 +72,13 @@ void DrawListEntry(Toolkit& tk, Control& c, int k, bool inverted) {
 
 void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
   if (!ListEntryPresent(c, 1)) return;
-  const bool rows = c.rowStep != 0;
-  if (rows) DrawListEntry(tk, c, c.selected, false);
-  const int vr = std::max(1, static_cast<int>(c.visibleRows));
-  const int count = c.count;
-  int top = c.top;
-  int sel = c.selected;
+  auto& d = c.List();
+  const bool rows = d.rowStep != 0;
+  if (rows) DrawListEntry(tk, c, d.selected, false);
+  const int vr = std::max(1, static_cast<int>(d.visibleRows));
+  const int count = d.count;
+  int top = d.top;
+  int sel = d.selected;
   bool full = false;
   auto present = [&](int k) { return ListEntryPresent(c, k); };
   switch (static_cast<std::uint16_t>(code | 0xE0)) {
@@ -152,22 +157,23 @@ void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
     top = sel - vr + 1;
     full = true;
   }
-  c.top = static_cast<std::uint16_t>(top);
-  c.selected = static_cast<std::uint16_t>(sel);
+  d.top = static_cast<std::uint16_t>(top);
+  d.selected = static_cast<std::uint16_t>(sel);
   if (!rows) {
     ShowOneRow(tk, c);
   } else if (full) {
     RedrawRows(tk, c);
   } else {
-    DrawListEntry(tk, c, c.selected, true);
+    DrawListEntry(tk, c, d.selected, true);
   }
 }
 
 void ListSelect(Toolkit& tk, Control& c, int k) {
   if (!ListEntryPresent(c, k)) return;
-  if (c.rowStep != 0) DrawListEntry(tk, c, c.selected, false);
-  c.selected = static_cast<std::uint16_t>(k);
-  if (c.rowStep == 0)
+  auto& d = c.List();
+  if (d.rowStep != 0) DrawListEntry(tk, c, d.selected, false);
+  d.selected = static_cast<std::uint16_t>(k);
+  if (d.rowStep == 0)
     ShowOneRow(tk, c);
   else
     DrawListEntry(tk, c, k, true);
@@ -175,73 +181,76 @@ void ListSelect(Toolkit& tk, Control& c, int k) {
 
 void BlankList(Toolkit& tk, Control& c) {
   SetBackColor(tk, c.bg);
-  if (c.rowStep == 0) {
+  auto& d = c.List();
+  if (d.rowStep == 0) {
     WriteAt(tk, c.x, c.y, std::string(static_cast<std::size_t>(c.width) + 4, ' '));
     return;
   }
   const std::string blanks(static_cast<std::size_t>(c.width) + 2, ' ');
-  for (int k = c.top; k < c.top + c.visibleRows; ++k)
+  for (int k = d.top; k < d.top + d.visibleRows; ++k)
     if (ListEntryPresent(c, k)) WriteAt(tk, c.x, RowOf(c, k), blanks);
 }
 
 }  // namespace control_detail
 
-Control* NewList(Toolkit& tk, int count) {
+ControlPtr NewList(Toolkit& tk, int count) {
   count = std::clamp(count, 0, 65535);
   RequireMemory(tk, static_cast<std::int64_t>(sizeof(Control)) +
                         static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(std::string)));
-  auto* c = new Control;
-  c->kind = kListControl;
+  ControlPtr c = MakeControl(ListData{});
   c->x = 1;
   c->y = 1;
   c->width = 0;
-  c->rowStep = 1;
-  c->lastRow = 0;
-  c->selected = 1;
-  c->count = static_cast<std::uint16_t>(count);
-  c->items.assign(static_cast<std::size_t>(count), std::string());
+  auto& d = c->List();
+  d.rowStep = 1;
+  d.lastRow = 0;
+  d.selected = 1;
+  d.count = static_cast<std::uint16_t>(count);
+  d.items.assign(static_cast<std::size_t>(count), std::string());
   const int maxRow = MaxRow(tk);
-  c->visibleRows = static_cast<std::uint8_t>(std::clamp(count < maxRow ? count : maxRow, 0, 255));
+  d.visibleRows = static_cast<std::uint8_t>(std::clamp(count < maxRow ? count : maxRow, 0, 255));
   return c;
 }
 
-void ShowList(Toolkit& tk, Control* list) {
-  if (!list || list->kind != kListControl) {
+Control* ShowList(Toolkit& tk, ControlPtr list) {
+  if (!list || !list->Is<ListData>()) {
     SetToolkitError(tk, tkerr::kNotAList);
     CheckToolkitError(tk, kLevelFatal);
-    return;
+    return nullptr;
   }
   Control& c = *list;
-  c.items.resize(c.count);
+  auto& d = c.List();
+  d.items.resize(d.count);
   c.fg = static_cast<std::uint8_t>(TextAttr(tk) & 0x0F);
   c.bg = static_cast<std::uint8_t>(TextAttr(tk) >> 4);
-  c.visibleRows = static_cast<std::uint8_t>(std::min<int>(c.visibleRows, c.count));
-  while (c.visibleRows > 1 && !ListEntryPresent(c, c.visibleRows)) --c.visibleRows;
+  d.visibleRows = static_cast<std::uint8_t>(std::min<int>(d.visibleRows, d.count));
+  while (d.visibleRows > 1 && !ListEntryPresent(c, d.visibleRows)) --d.visibleRows;
   std::size_t width = 0;
-  for (const std::string& item : c.items) width = std::max(width, std::min(item.size(), kMaxEntry));
+  for (const std::string& item : d.items) width = std::max(width, std::min(item.size(), kMaxEntry));
   c.width = static_cast<std::uint8_t>(width);
-  c.top = 1;
-  if (c.selected < 1 || !ListEntryPresent(c, c.selected)) c.selected = 1;
+  d.top = 1;
+  if (d.selected < 1 || !ListEntryPresent(c, d.selected)) d.selected = 1;
   const std::uint8_t saved = TextAttr(tk);
-  if (c.rowStep == 0) {
+  if (d.rowStep == 0) {
     ShowOneRow(tk, c);
-    c.lastRow = static_cast<std::uint8_t>(std::max<int>(0, c.y));
+    d.lastRow = static_cast<std::uint8_t>(std::max<int>(0, c.y));
   } else {
     int row = c.y;
     int last = c.y;
-    for (int k = 1; k <= c.visibleRows; ++k) {
+    for (int k = 1; k <= d.visibleRows; ++k) {
       if (!ListEntryPresent(c, k)) continue;
       UseColors(tk, c);
-      if (k == c.selected) InvertColors(tk);
+      if (k == d.selected) InvertColors(tk);
       WriteAt(tk, c.x, row, ListEntryText(c, k));
       last = row;
-      row += c.rowStep;
+      row += d.rowStep;
     }
-    c.lastRow = static_cast<std::uint8_t>(std::clamp(last, 0, 255));
+    d.lastRow = static_cast<std::uint8_t>(std::clamp(last, 0, 255));
   }
   SetTextAttr(tk, saved);
-  LinkControl(tk, list);
+  Control* linked = LinkControl(tk, std::move(list));
   CheckToolkitError(tk, kLevelFatal);
+  return linked;
 }
 
 }  // namespace kw

@@ -45,22 +45,14 @@ Toolkit::Toolkit(Console& c) : console(c) {
 
 Toolkit::~Toolkit() {
   ForgetFatalHandler(this);
-  for (auto& ps : pages) {
-    for (auto& w : ps.windows) {
-      if (w->controls && hooks.releaseControls) hooks.releaseControls(*this, w->controls);
-      if (w->keyHints && hooks.releaseKeyHints) hooks.releaseKeyHints(*this, w->keyHints);
-    }
-    if (ps.desktopControls && hooks.releaseControls) hooks.releaseControls(*this, ps.desktopControls);
-    if (ps.desktopKeyHints && hooks.releaseKeyHints) hooks.releaseKeyHints(*this, ps.desktopKeyHints);
-  }
 }
 
-Control*& ControlListHead(Toolkit& tk) {
+ControlPtr& ControlListHead(Toolkit& tk) {
   if (tk.activeWindow) return tk.activeWindow->controls;
   return tk.ActivePageState().desktopControls;
 }
 
-KeyHint*& KeyHintListHead(Toolkit& tk) {
+KeyHintPtr& KeyHintListHead(Toolkit& tk) {
   if (tk.activeWindow) return tk.activeWindow->keyHints;
   return tk.ActivePageState().desktopKeyHints;
 }

@@ -30,9 +30,6 @@ namespace kw {
 
 struct ToolkitHooks {
   // ---- controls ----
-  // Releases every control of a list and sets the head to nullptr
-  // (DisposeWindow for the window's controls).
-  std::function<void(Toolkit&, Control*& head)> releaseControls;
   // PollEvent with a key event and a focused control: the translation by the
   // control's kind, and Tab / Shift+Tab to evFocusNext. `focused` is the head
   // of the current control list.
@@ -61,8 +58,6 @@ struct ToolkitHooks {
   std::function<void(Toolkit&, MenuBar* bar)> setMenuBar;
 
   // ---- key hints ----
-  // Releases every hint of a list and sets the head to nullptr.
-  std::function<void(Toolkit&, KeyHint*& head)> releaseKeyHints;
   // Draws the bottom row from the current owner's hints (DrawKeyHints).
   std::function<void(Toolkit&)> drawKeyHints;
   // The key code of the hint under (or left of) column x of the list.
@@ -152,8 +147,8 @@ struct Toolkit {
 
 // The head of the current control list: the active window's, or the active
 // page's desktop list when no window is active.
-Control*& ControlListHead(Toolkit& tk);
+ControlPtr& ControlListHead(Toolkit& tk);
 // The same for key hints.
-KeyHint*& KeyHintListHead(Toolkit& tk);
+KeyHintPtr& KeyHintListHead(Toolkit& tk);
 
 }  // namespace kw

@@ -13,10 +13,23 @@
 namespace kw {
 
 // Controls, key hints and menu bars are records of the controls and menus
-// code; windows and pages only hold the heads of their lists.
+// code; windows and pages own their control and key-hint lists through the
+// lists' heads.
 struct Control;
 struct KeyHint;
 struct MenuBar;
+
+// Owners of a whole control list and a whole key-hint list, given by their
+// heads; each deleter releases every record of its list (they are defined
+// with the records, in controls.cpp and keyhints.cpp).
+struct ControlListDeleter {
+  void operator()(Control* head) const;
+};
+struct KeyHintListDeleter {
+  void operator()(KeyHint* head) const;
+};
+using ControlPtr = std::unique_ptr<Control, ControlListDeleter>;
+using KeyHintPtr = std::unique_ptr<KeyHint, KeyHintListDeleter>;
 
 inline constexpr int kWindowsPerPage = 20;
 inline constexpr std::size_t kMaxTitle = 40;
@@ -40,8 +53,8 @@ struct Window {
   bool dragByFrame = true;
   bool switchable = true;
   // Head of the control list (the focused control) and of the key-hint list.
-  Control* controls = nullptr;
-  KeyHint* keyHints = nullptr;
+  ControlPtr controls;
+  KeyHintPtr keyHints;
 
   int Width() const { return x2 - x1 + 1; }
   int Height() const { return y2 - y1 + 1; }
@@ -65,8 +78,8 @@ struct PageState {
   // Blink setting of the page: off means attribute bit 7 selects a bright
   // background.
   bool blink = false;
-  Control* desktopControls = nullptr;
-  KeyHint* desktopKeyHints = nullptr;
+  ControlPtr desktopControls;
+  KeyHintPtr desktopKeyHints;
 
   bool HasBackground() const { return !background.empty(); }
   Window* Top() const { return windows.empty() ? nullptr : windows.back().get(); }

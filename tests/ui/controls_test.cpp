@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/errors.h"
 #include "ui/harness.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -22,13 +24,14 @@ class ControlsTest : public ::testing::Test {
   // A list with rows at window (2, 1); `present` entries of `count` filled.
   Control* MakeList(int count, int present, int visibleRows = 5, int rowStep = 1) {
     SetColors(tk(), 14, 1);
-    Control* list = NewList(tk(), count);
+    ControlPtr listOwner = NewList(tk(), count);
+    Control* list = listOwner.get();
     list->x = 2;
     list->y = 1;
-    list->visibleRows = static_cast<std::uint8_t>(visibleRows);
-    list->rowStep = static_cast<std::uint8_t>(rowStep);
-    for (int i = 0; i < present; ++i) list->items[static_cast<std::size_t>(i)] = "Ort " + std::to_string(i + 1);
-    ShowList(tk(), list);
+    list->List().visibleRows = static_cast<std::uint8_t>(visibleRows);
+    list->List().rowStep = static_cast<std::uint8_t>(rowStep);
+    for (int i = 0; i < present; ++i) list->List().items[static_cast<std::size_t>(i)] = "Ort " + std::to_string(i + 1);
+    ShowList(tk(), std::move(listOwner));
     SetColors(tk(), 15, 3);
     return list;
   }
@@ -96,9 +99,9 @@ TEST_F(ControlsTest, FocusErrorsAreRecorded) {
 
 TEST_F(ControlsTest, ShowListShrinksToThePresentEntries) {
   Control* list = MakeList(10, 3, 8);
-  EXPECT_EQ(list->visibleRows, 3);
+  EXPECT_EQ(list->List().visibleRows, 3);
   EXPECT_EQ(list->width, 5);  // "Ort 1"
-  EXPECT_EQ(list->lastRow, 3);
+  EXPECT_EQ(list->List().lastRow, 3);
   EXPECT_EQ(h.Cells(SX(2), SY(1), 7), " Ort 1 ");
   EXPECT_EQ(h.AttrAt(SX(2), SY(1)), 0xE1) << "the selected entry is inverted";
   EXPECT_EQ(h.AttrAt(SX(2), SY(2)), 0x1E);
@@ -128,11 +131,11 @@ TEST_P(ListScrollTest, KeysMoveTheSelection) {
     DispatchEvent(tk(), copy);
     EXPECT_EQ(copy.kind, evNone);
   }
-  EXPECT_EQ(list->top, c.top);
-  EXPECT_EQ(list->selected, c.selected);
-  EXPECT_FALSE(list->items[static_cast<std::size_t>(list->selected - 1)].empty());
+  EXPECT_EQ(list->List().top, c.top);
+  EXPECT_EQ(list->List().selected, c.selected);
+  EXPECT_FALSE(list->List().items[static_cast<std::size_t>(list->List().selected - 1)].empty());
   // The highlight is on the selected row.
-  const int row = list->y + list->selected - list->top;
+  const int row = list->y + list->List().selected - list->List().top;
   EXPECT_EQ(h.AttrAt(SX(2), SY(row)), 0xE1);
 }
 
@@ -166,7 +169,7 @@ TEST_F(ControlsTest, ReturnAndEscChooseFromAList) {
   ev = h.Next();
   EXPECT_EQ(ev.kind, evListChosen);
   EXPECT_EQ(ev.flag, 1);
-  EXPECT_EQ(list->selected, 2);
+  EXPECT_EQ(list->List().selected, 2);
 }
 
 TEST_F(ControlsTest, ClicksSelectAndChoose) {
@@ -174,7 +177,7 @@ TEST_F(ControlsTest, ClicksSelectAndChoose) {
   h.Click(SX(4), SY(3));  // entry 3
   Event ev = h.NextDispatched();
   EXPECT_EQ(ev.kind, evNone);
-  EXPECT_EQ(list->selected, 3);
+  EXPECT_EQ(list->List().selected, 3);
   h.Click(SX(4), SY(3));
   ev = h.Next();
   EXPECT_EQ(ev.kind, evListChosen) << "a click on the selected entry chooses it";
@@ -182,7 +185,7 @@ TEST_F(ControlsTest, ClicksSelectAndChoose) {
   // Far down the list: entry numbers beyond 255.
   h.Keys({kKeyEnd});
   h.NextDispatched();
-  EXPECT_EQ(list->top, 291);
+  EXPECT_EQ(list->List().top, 291);
   h.Click(SX(2), SY(1));
   ev = h.Next();
   EXPECT_EQ(ev.kind, evListSelect);
@@ -191,7 +194,7 @@ TEST_F(ControlsTest, ClicksSelectAndChoose) {
 
 TEST_F(ControlsTest, RowStepListHitsOnlyEntryRows) {
   Control* list = MakeList(6, 6, 3, 2);
-  EXPECT_EQ(list->lastRow, 5);
+  EXPECT_EQ(list->List().lastRow, 5);
   h.Click(SX(3), SY(2));  // between entries
   Event ev = h.Poll();
   EXPECT_EQ(ev.kind, evMouse);
@@ -206,7 +209,7 @@ TEST_F(ControlsTest, ScrolledListKeepsItsHighlightAcrossFocusChanges) {
   Control* list = MakeList(20, 20, 5);
   h.Keys({kKeyEnd});
   h.NextDispatched();
-  ASSERT_EQ(list->top, 16);
+  ASSERT_EQ(list->List().top, 16);
   SetFocus(tk(), button);
   EXPECT_EQ(h.AttrAt(SX(2), SY(5)), 0x1E) << "no highlight without the focus";
   SetFocus(tk(), list);
@@ -216,20 +219,21 @@ TEST_F(ControlsTest, ScrolledListKeepsItsHighlightAcrossFocusChanges) {
 
 TEST_F(ControlsTest, OneRowListShowsArrowsAndScrollsByClick) {
   SetColors(tk(), 14, 1);
-  Control* list = NewList(tk(), 3);
+  ControlPtr listOwner = NewList(tk(), 3);
+  Control* list = listOwner.get();
   list->x = 2;
   list->y = 1;
-  list->rowStep = 0;
-  list->items = {"Laufwerk A:", "Laufwerk C:", "Laufwerk D:"};
-  list->selected = 2;
-  ShowList(tk(), list);
+  list->List().rowStep = 0;
+  list->List().items = {"Laufwerk A:", "Laufwerk C:", "Laufwerk D:"};
+  list->List().selected = 2;
+  ShowList(tk(), std::move(listOwner));
   EXPECT_EQ(h.Cells(SX(2), SY(1), 15), "↑ Laufwerk C: ↓");
   h.Click(SX(2 + 11 + 3), SY(1));  // the down arrow
   Event ev = h.Next();
   ASSERT_EQ(ev.kind, evListScroll);
   EXPECT_EQ(ev.code, kKeyDownE0);
   DispatchEvent(tk(), ev);
-  EXPECT_EQ(list->selected, 3);
+  EXPECT_EQ(list->List().selected, 3);
   EXPECT_EQ(h.Cells(SX(2), SY(1), 15), "↑ Laufwerk D: ↓");
   h.Click(SX(6), SY(1));  // on the text
   EXPECT_EQ(h.Poll().kind, evNone);
@@ -262,7 +266,7 @@ TEST_P(CheckBoxTest, TogglesBySpaceClickAndTheOtherLetter) {
   else
     h.Click(SX(5), SY(2));
   const Event ev = h.NextDispatched();
-  EXPECT_EQ(box->state, c.toggles ? 0 : 1);
+  EXPECT_EQ(box->CheckBox().state, c.toggles ? 0 : 1);
   EXPECT_EQ(h.Cells(SX(3), SY(2), 3), c.toggles ? "[N]" : "[J]");
   if (!c.toggles) {
     EXPECT_EQ(ev.kind, evKey);
@@ -281,7 +285,7 @@ TEST_F(ControlsTest, CheckBoxReturnAndEscAreDone) {
   h.Keys({'n', 'j', kKeyReturn, kKeyEsc});
   h.NextDispatched();
   h.NextDispatched();
-  EXPECT_EQ(box->state, 1) << "each state's other letter toggles back";
+  EXPECT_EQ(box->CheckBox().state, 1) << "each state's other letter toggles back";
   Event ev = h.Next();
   EXPECT_EQ(ev.kind, evCheckDone);
   EXPECT_EQ(ev.flag, 0);
@@ -290,9 +294,28 @@ TEST_F(ControlsTest, CheckBoxReturnAndEscAreDone) {
   EXPECT_EQ(ev.flag, 1);
   tk().errorThreshold = 0;
   Control wrong;
-  wrong.kind = kButtonControl;
+  wrong.data = ButtonData{};
   EXPECT_EQ(AddCheckBox(tk(), wrong), nullptr);
   EXPECT_EQ(tk().toolkitError, -3);
+}
+
+TEST_F(ControlsTest, ACopiedControlIsARecordOfItsOwn) {
+  Control* first = AddCheckBox(tk(), CheckBoxTemplate());
+  Control* second = NewButton(tk(), 10, 3, "~Ok");
+  ASSERT_EQ(second->next.get(), first);
+  const Control copy = *second;
+  EXPECT_EQ(copy.next, nullptr) << "the copy is linked into no list";
+  EXPECT_TRUE(copy.Is<ButtonData>());
+  EXPECT_EQ(copy.width, second->width);
+  EXPECT_EQ(copy.tabNumber, second->tabNumber);
+  EXPECT_EQ(second->next.get(), first) << "the original keeps its place";
+}
+
+TEST_F(ControlsTest, ShowListRefusesAnotherKindAndReleasesIt) {
+  tk().errorThreshold = 0;
+  EXPECT_EQ(ShowList(tk(), control_detail::MakeControl(ButtonData{})), nullptr);
+  EXPECT_EQ(tk().toolkitError, tkerr::kNotAList);
+  EXPECT_EQ(FocusedControl(tk()), nullptr) << "nothing was linked";
 }
 
 TEST_F(ControlsTest, ButtonDrawsHotkeyAndShadow) {
@@ -349,7 +372,7 @@ TEST_F(ControlsTest, ClickOnAnotherControlMovesTheFocus) {
   EXPECT_EQ(ev.control, box);
   DispatchEvent(tk(), ev);
   EXPECT_EQ(FocusedControl(tk()), box);
-  EXPECT_EQ(box->state, 1) << "the first click only takes the focus";
+  EXPECT_EQ(box->CheckBox().state, 1) << "the first click only takes the focus";
 }
 
 TEST_F(ControlsTest, SliderKeysAndClicks) {
@@ -377,8 +400,8 @@ TEST_F(ControlsTest, SliderKeysAndClicks) {
     h.Keys({st.key});
     const Event ev = h.NextDispatched();
     EXPECT_EQ(ev.kind, evSliderKey);
-    EXPECT_EQ(s->currentRow, st.row);
-    EXPECT_EQ(s->positions[static_cast<std::size_t>(st.row)], st.pos);
+    EXPECT_EQ(s->Sliders().currentRow, st.row);
+    EXPECT_EQ(s->Sliders().positions[static_cast<std::size_t>(st.row)], st.pos);
   }
   // A press on row 1, released further right on the same row.
   h.Press(SX(2 + 4), SY(6)).Release(SX(2 + 11), SY(6));
@@ -387,8 +410,8 @@ TEST_F(ControlsTest, SliderKeysAndClicks) {
   EXPECT_EQ(ev.row, 1);
   EXPECT_EQ(ev.sliderPosition, 10);
   DispatchEvent(tk(), ev);
-  EXPECT_EQ(s->currentRow, 1);
-  EXPECT_EQ(s->positions[1], 10);
+  EXPECT_EQ(s->Sliders().currentRow, 1);
+  EXPECT_EQ(s->Sliders().positions[1], 10);
   EXPECT_EQ(h.Cells(SX(2 + 11), SY(6), 1), "■");
   EXPECT_EQ(h.Cells(SX(2 + 1), SY(6), 1), "─");
 }
@@ -399,15 +422,15 @@ TEST_F(ControlsTest, DraggingTheKnobLeavesItWhereTheButtonIsReleased) {
   MoveSlider(tk(), s, 0, 5);
   h.Press(SX(2 + 6), SY(5)).Move(SX(2 + 8), SY(5)).Move(SX(2 + 10), SY(5)).Release(SX(2 + 10), SY(5));
   h.NextDispatched();
-  EXPECT_EQ(s->positions[0], 9);
+  EXPECT_EQ(s->Sliders().positions[0], 9);
   // Released off the row: the knob goes to the column of the press.
   h.Press(SX(2 + 15), SY(5)).Release(SX(2 + 3), SY(9));
   h.NextDispatched();
-  EXPECT_EQ(s->positions[0], 14);
+  EXPECT_EQ(s->Sliders().positions[0], 14);
   // Outside the slider's columns nothing is hit.
   h.Click(SX(2), SY(5));
   EXPECT_EQ(h.Poll().kind, evMouse);
-  EXPECT_EQ(s->positions[0], 14);
+  EXPECT_EQ(s->Sliders().positions[0], 14);
 }
 
 TEST_F(ControlsTest, ReleasedControlsGoWithTheirWindow) {

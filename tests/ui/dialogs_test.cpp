@@ -14,6 +14,11 @@
 namespace kw {
 namespace {
 
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +54,7 @@ TEST_F(DialogTest, WaitAcknowledgeIgnoresClicksOutside) {
   h.Click(30, 8);   // never reached
   std::uint8_t col = 0;
   std::uint8_t row = 0;
-  WaitAcknowledge(h.tk(), col, row, "Info-Fenster");
+  WaitAcknowledge(h.tk(), {col, row}, "Info-Fenster");
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
   EXPECT_EQ(col, 20);
   EXPECT_EQ(row, 5);
@@ -59,7 +64,7 @@ TEST_F(DialogTest, WaitAcknowledgeIgnoresClicksOutside) {
 TEST_F(DialogTest, WaitAcknowledgeEndsOnAKeyAfterHelp) {
   OpenWindow(h.tk(), 20, 5, 40, 10, 15, 3, "Info");
   h.Keys({kKeyF1, kKeyAltF1, ' '});
-  WaitAcknowledge(h.tk(), layout, 0, "Info-Fenster");
+  WaitAcknowledge(h.tk(), Pos(layout, 0), "Info-Fenster");
   ASSERT_EQ(h.HelpCalls().size(), 2u);
   EXPECT_EQ(h.HelpCalls()[0].key, kKeyF1);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Info-Fenster");
@@ -82,7 +87,7 @@ TEST_P(AskYesNoTest, Answers) {
   const YesNoCase& c = GetParam();
   for (auto k : c.keys) h.console().PushKey(k);
   if (c.clickX >= 0) h.Click(c.clickX, c.clickY);
-  EXPECT_EQ(AskYesNo(h.tk(), layout, "Programm beenden ?", "Programm beenden", "Weiter machen"), c.result);
+  EXPECT_EQ(AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen"), c.result);
   EXPECT_FALSE(h.ScriptRanOut());
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
 }
@@ -98,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       YesNoCase{"UpperN", {'N'}, -1, -1, false},
                       YesNoCase{"Esc", {kKeyEsc}, -1, -1, false},
                       YesNoCase{"RightThenReturn", {kKeyRight, kKeyReturn}, -1, -1, false},
-                      YesNoCase{"RightLeftReturn", {CursorBlockForm(kKeyRight), CursorBlockForm(kKeyLeft), kKeyReturn},
-                          -1, -1, true},
+                      YesNoCase{"RightLeftReturn", {CursorBlockForm(kKeyRight), CursorBlockForm(kKeyLeft), kKeyReturn}, -1, -1, true},
                       YesNoCase{"TabThenReturn", {kKeyTab, kKeyReturn}, -1, -1, false},
                       YesNoCase{"CloseBox", {}, 20, 15, false},
                       YesNoCase{"ClickNo", {}, 43, 19, false},
@@ -110,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, AskYesNoLayoutAndHelp) {
   h.Keys({kKeyF1, 'n'});
-  AskYesNo(h.tk(), layout, "Programm beenden ?", "Programm beenden", "Weiter machen");
+  AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Programmende");
   // Drawn: check while open through a second call that ends by the script.
   h.Keys({'j'});
-  AskYesNo(h.tk(), layout, "Programm beenden ?", "Programm beenden", "Weiter machen");
+  AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
   EXPECT_EQ(layout.Column(kAskYesNoPosition), 19);
   EXPECT_EQ(layout.Row(kAskYesNoPosition), 16);
 }
@@ -142,7 +146,7 @@ TEST(DialogScreens, AskYesNoShowsQuestionButtonsAndHints) {
   SnapshotHarness s;
   WindowLayout layout;
   layout.Store(kAskYesNoPosition, 19, 16);
-  EXPECT_FALSE(AskYesNo(s.tk, layout, "Programm beenden ?", "Programm beenden", "Weiter machen"));
+  EXPECT_FALSE(AskYesNo(s.tk, Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen"));
   ASSERT_FALSE(s.con.screens.empty());
   const auto& screen = s.con.screens.front();
   const std::string q = "          Programm beenden ?           ";
@@ -172,7 +176,7 @@ TEST(DialogScreens, ConfirmOverwriteLineLayouts) {
     SnapshotHarness s;
     WindowLayout layout;
     layout.Store(kConfirmOverwritePosition, 4, 14);
-    EXPECT_FALSE(ConfirmOverwrite(s.tk, layout, c.name, "Datei speichern"));
+    EXPECT_FALSE(ConfirmOverwrite(s.tk, Pos(layout, kConfirmOverwritePosition), c.name, "Datei speichern"));
     ASSERT_FALSE(s.con.screens.empty());
     const auto& screen = s.con.screens.front();
     auto centred = [](const std::string& text) {
@@ -195,15 +199,15 @@ TEST_F(DialogTest, ConfirmOverwriteAnswers) {
                         {{kKeyTab, kKeyTab, kKeyReturn}, true}, {{kKeyF1, kKeyReturn}, true}};
   for (const Case& c : cases) {
     for (auto k : c.keys) h.console().PushKey(k);
-    EXPECT_EQ(ConfirmOverwrite(h.tk(), layout, "ROUTE.TXT", "Datei speichern"), c.result);
+    EXPECT_EQ(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"), c.result);
     EXPECT_FALSE(h.ScriptRanOut());
   }
   h.Click(5, 13);  // close box
-  EXPECT_FALSE(ConfirmOverwrite(h.tk(), layout, "ROUTE.TXT", "Datei speichern"));
+  EXPECT_FALSE(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"));
   h.Click(45, 17);  // " Abbruch "
-  EXPECT_FALSE(ConfirmOverwrite(h.tk(), layout, "ROUTE.TXT", "Datei speichern"));
+  EXPECT_FALSE(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"));
   h.Click(14, 17);  // "Überschreiben"
-  EXPECT_TRUE(ConfirmOverwrite(h.tk(), layout, "ROUTE.TXT", "Datei speichern"));
+  EXPECT_TRUE(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"));
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Datei speichern");
 }
@@ -223,7 +227,7 @@ TEST_P(AskFileNameTest, Answers) {
   for (auto k : c.keys) h.console().PushKey(k);
   h.Type(c.typed);
   h.Keys({kKeyReturn});
-  EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", c.proposal, "Route speichern"), c.result);
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", c.proposal, "Route speichern"), c.result);
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
 }
 
@@ -241,14 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, AskFileNameButtonsAndCloseBox) {
   h.Click(52, 11);  // "  Abbruch  " at window (40, 3)
-  EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", "x.txt", "Route speichern"), "");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "");
   h.Click(20, 11);  // " Speichern " at window (8, 3)
-  EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", "x.txt", "Route speichern"), "X.TXT");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "X.TXT");
   h.Click(11, 7);   // close box
-  EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", "x.txt", "Route speichern"), "");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "");
   EXPECT_FALSE(h.ScriptRanOut());
   h.Keys({kKeyF1, kKeyReturn});
-  EXPECT_EQ(AskFileName(h.tk(), layout, "Route speichern", "y.txt", "Route speichern"), "Y.TXT");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "y.txt", "Route speichern"), "Y.TXT");
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Route speichern");
   EXPECT_EQ(layout.Column(kAskFileNamePosition), 10);
@@ -261,7 +265,7 @@ TEST(DialogScreens, AskFileNameFieldStaysInsideTheWindow) {
   layout.Store(kAskFileNamePosition, 10, 8);
   std::string longName(80, 'k');
   for (char ch : longName) s.con.PushKey(static_cast<unsigned char>(ch));
-  EXPECT_EQ(AskFileName(s.tk, layout, "Route speichern", "", "Route speichern"), "");
+  EXPECT_EQ(AskFileName(s.tk, Pos(layout, kAskFileNamePosition), "Route speichern", "", "Route speichern"), "");
   ASSERT_FALSE(s.con.screens.empty());
   const auto& screen = s.con.screens.back();
   EXPECT_NE(screen[9].find("║ Dateiname: "), std::string::npos) << screen[9];

@@ -192,10 +192,10 @@ TEST_F(EventTest, WaitEventKeepsAHiddenCursorHidden) {
   HideCursor(tk);
   tk.hooks.placeCursor = [](Toolkit& t, Control&) { ShowCursor(t); };
   static char controlStandIn;
-  ControlListHead(tk) = reinterpret_cast<Control*>(&controlStandIn);
+  ControlListHead(tk).reset(reinterpret_cast<Control*>(&controlStandIn));
   vc.PushKey('k');
   Wait();
-  ControlListHead(tk) = nullptr;
+  ControlListHead(tk).release();
   EXPECT_FALSE(CursorShown(tk));
 }
 
@@ -292,8 +292,8 @@ class HookTest : public EventTest {
   void TearDown() override {
     tk.menuBar = nullptr;
     for (auto& w : tk.ActivePageState().windows) {
-      w->controls = nullptr;
-      w->keyHints = nullptr;
+      w->controls.release();
+      w->keyHints.release();
     }
   }
   static inline char standIn = 0;
@@ -302,7 +302,7 @@ class HookTest : public EventTest {
 
 TEST_F(HookTest, KeysGoToTheMenuBarThenToTheFocusedControl) {
   Window* w = CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
-  w->controls = Controls();
+  w->controls.reset(Controls());
   tk.menuBar = Bar();
   vc.PushKeys({kKeyAltS, kKeyReturn, 'a'});
   Event ev = Poll();
@@ -320,7 +320,7 @@ TEST_F(HookTest, KeysGoToTheMenuBarThenToTheFocusedControl) {
 
 TEST_F(HookTest, ClicksReachTheMenuBarAndTheControlsInWindowCoordinates) {
   Window* w = CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
-  w->controls = Controls();
+  w->controls.reset(Controls());
   tk.menuBar = Bar();
   vc.Click(14, 8);
   const Event ev = Poll();
@@ -333,7 +333,7 @@ TEST_F(HookTest, AClickOnTheKeyHintRowBecomesTheHintsKey) {
   vc.Click(33, 24);
   Event ev = Poll();
   EXPECT_EQ(ev.kind, evMouse);  // no hints: a plain click
-  w->keyHints = Hints();
+  w->keyHints.reset(Hints());
   vc.Click(33, 24);
   ev = Poll();
   EXPECT_EQ(ev.kind, evKey);
@@ -344,10 +344,10 @@ TEST_F(HookTest, AClickOnTheKeyHintRowBecomesTheHintsKey) {
 }
 
 TEST_F(HookTest, DesktopControlsAreUsedWithoutAWindow) {
-  tk.ActivePageState().desktopControls = Controls();
+  tk.ActivePageState().desktopControls.reset(Controls());
   vc.PushKey('a');
   Poll();
-  tk.ActivePageState().desktopControls = nullptr;
+  tk.ActivePageState().desktopControls.release();
   EXPECT_EQ(calls, (std::vector<std::string>{"controlKey"}));
 }
 

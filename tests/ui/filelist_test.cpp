@@ -22,6 +22,11 @@
 namespace kw {
 namespace {
 
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
 namespace fs = std::filesystem;
 
 // A directory of files and subdirectories, removed at the end.
@@ -175,15 +180,15 @@ class FileListControlTest : public ::testing::Test {
   }
   Control* Add(const std::string& path, const std::string& pattern = "*.SPD") {
     Control proto;
-    proto.kind = kFileListControl;
+    proto.data = FileListData{};
     proto.x = 2;
     proto.y = 1;
     proto.width = 10;
     proto.fg = 14;
     proto.bg = 1;
-    proto.flags = 123;
-    proto.path = path;
-    proto.pattern = pattern;
+    proto.FileList().flags = 123;
+    proto.FileList().path = path;
+    proto.FileList().pattern = pattern;
     return AddFileList(h.tk(), proto);
   }
   // Screen row of entry row r (1-based) of the control.
@@ -195,9 +200,9 @@ class FileListControlTest : public ::testing::Test {
 TEST_F(FileListControlTest, DrawsBordersEntriesAndHighlight) {
   Control* fl = Add(t.Path());
   ASSERT_NE(fl, nullptr);
-  EXPECT_EQ(fl->count, 4);
-  EXPECT_EQ(fl->shown, 4);
-  EXPECT_EQ(fl->rowWidth, 28);
+  EXPECT_EQ(fl->FileList().count, 4);
+  EXPECT_EQ(fl->FileList().shown, 4);
+  EXPECT_EQ(fl->FileList().rowWidth, 28);
   EXPECT_EQ(h.Cells(12, 5, 28), "↑" + std::string(26, ' ') + "↑");
   EXPECT_EQ(h.Cells(12, 16, 28), "↓" + std::string(26, ' ') + "↓");
   EXPECT_EQ(RowText(1), "B.SPD        ");
@@ -217,11 +222,11 @@ TEST_F(FileListControlTest, ReturnEntersDirectoriesAndChoosesFiles) {
   ASSERT_EQ(ev.kind, evFileDir);
   EXPECT_EQ(ev.index, 4);
   DispatchEvent(h.tk(), ev);
-  EXPECT_EQ(fl->path, t.Path() + "SUB/");
-  EXPECT_EQ(fl->count, 1) << "only ../";
+  EXPECT_EQ(fl->FileList().path, t.Path() + "SUB/");
+  EXPECT_EQ(fl->FileList().count, 1) << "only ../";
   h.Keys({kKeyReturn});
   ev = h.NextDispatched();
-  EXPECT_EQ(fl->path, t.Path());
+  EXPECT_EQ(fl->FileList().path, t.Path());
   h.Keys({kKeyDown, kKeyReturn});
   h.NextDispatched();
   ev = h.Next();
@@ -252,7 +257,7 @@ TEST_F(FileListControlTest, MouseSelectsChoosesAndScrolls) {
   Control* fl = Add(t.Path());
   h.Click(14, 7);  // row 2: KW.SPD
   Event ev = h.NextDispatched();
-  EXPECT_EQ(fl->selected, 2);
+  EXPECT_EQ(fl->FileList().selected, 2);
   EXPECT_EQ(h.AttrAt(12, 7), 0xE1);
   EXPECT_EQ(h.AttrAt(12, 6), 0x1E);
   h.Click(14, 7);
@@ -275,7 +280,7 @@ TEST(FileListErrors, AddFileListWantsAFileListRecord) {
   UiHarness h;
   h.tk().errorThreshold = 0;
   Control wrong;
-  wrong.kind = kListControl;
+  wrong.data = ListData{};
   EXPECT_EQ(AddFileList(h.tk(), wrong), nullptr);
   EXPECT_EQ(h.tk().toolkitError, -4);
 }
@@ -300,7 +305,7 @@ class FileDialogTest : public ::testing::Test {
   }
   std::string Run(const std::string& start) {
     std::string result = "unset";
-    FileDialog(h.tk(), layout, result, "Geschwindigkeiten laden", "*.SPD", start);
+    FileDialog(h.tk(), Pos(layout, kFileDialogPosition), result, "Geschwindigkeiten laden", "*.SPD", start);
     return result;
   }
   TempTree t;

@@ -45,8 +45,8 @@ TEST_P(InputEditTest, KeysEditTheText) {
   for (auto k : c.keys) f.h.console().PushKey(k);
   const std::vector<Event> left = f.h.DispatchAll();
   EXPECT_TRUE(left.empty()) << "every editing key is consumed";
-  EXPECT_EQ(f.line->text, c.text);
-  EXPECT_EQ(f.line->cursor, c.cursor);
+  EXPECT_EQ(f.line->Input().text, c.text);
+  EXPECT_EQ(f.line->Input().cursor, c.cursor);
   EXPECT_TRUE(f.h.tk().events.insertMode) << "cases leave insert mode as they found it";
 }
 
@@ -107,7 +107,7 @@ TEST(InputLine, CtrlPThenReturnIsOfferedAsCharacter) {
     ASSERT_EQ(evs.size(), 1u);
     EXPECT_EQ(evs[0].kind, evKey);
     EXPECT_EQ(evs[0].code, kKeyReturn);
-    EXPECT_EQ(f.line->text, "ab");
+    EXPECT_EQ(f.line->Input().text, "ab");
     EXPECT_EQ(f.h.tk().events.inputMode, 0);
   }
   // A charset with 13 takes it into the text.
@@ -120,7 +120,7 @@ TEST(InputLine, CtrlPThenReturnIsOfferedAsCharacter) {
     EXPECT_EQ(first.kind, evNone);  // Ctrl+P
     const Event second = f.h.NextDispatched();
     EXPECT_EQ(second.kind, evNone) << "the literal Return is inserted, not an evInputDone";
-    EXPECT_EQ(f.line->text, "ab\r");
+    EXPECT_EQ(f.line->Input().text, "ab\r");
     EXPECT_EQ(f.h.Next().kind, evInputDone) << "the next Return is normal again";
   }
 }
@@ -135,14 +135,14 @@ TEST(InputLine, FunctionAndAltKeysReachTheWindow) {
   EXPECT_EQ(evs[2].code, kKeyCtrlTab) << "Ctrl+Tab in a modal window stays a key";
   EXPECT_EQ(evs[3].code, kKeyAltX);
   for (const Event& e : evs) EXPECT_EQ(e.kind, evKey);
-  EXPECT_EQ(f.line->text, "ab");
+  EXPECT_EQ(f.line->Input().text, "ab");
 }
 
 TEST(InputLine, FullLineSwallowsCharactersInInsertMode) {
   InputFixture f("abc", 20, 3);
   f.h.Keys({'d', kKeyHome, 'e'});
   EXPECT_TRUE(f.h.DispatchAll().empty());
-  EXPECT_EQ(f.line->text, "abc");
+  EXPECT_EQ(f.line->Input().text, "abc");
 }
 
 TEST(InputLine, ControlCharactersOutsideTheCharsetStayKeys) {
@@ -151,7 +151,7 @@ TEST(InputLine, ControlCharactersOutsideTheCharsetStayKeys) {
   const std::vector<Event> evs = f.h.DispatchAll();
   ASSERT_EQ(evs.size(), 2u);
   EXPECT_EQ(evs[0].code, kKeyCtrlB);
-  EXPECT_EQ(f.line->text, "abc");
+  EXPECT_EQ(f.line->Input().text, "abc");
 }
 
 TEST(InputLine, FortyCharactersInAFieldOfFortyOne) {
@@ -164,15 +164,15 @@ TEST(InputLine, FortyCharactersInAFieldOfFortyOne) {
     EXPECT_GE(col, fieldStart);
     EXPECT_LE(col, fieldStart + 40) << "after key " << i;
   }
-  EXPECT_EQ(f.line->text.size(), 40u);
-  EXPECT_EQ(f.line->firstVisible, 0);
+  EXPECT_EQ(f.line->Input().text.size(), 40u);
+  EXPECT_EQ(f.line->Input().firstVisible, 0);
 }
 
 TEST(InputLine, TypingPastTheWidthScrollsAndHomeShowsTheStart) {
   InputFixture f("", 10, 30);
   f.h.Type(u8"abcdefghijklmno");  // 15 characters
   f.h.DispatchAll();
-  EXPECT_EQ(f.line->firstVisible, 6);
+  EXPECT_EQ(f.line->Input().firstVisible, 6);
   EXPECT_EQ(f.Field(), "ghijklmno ");
   EXPECT_EQ(f.h.console().CursorColumn(), kWinX + 2 + 9);
   f.h.Keys({kKeyHome});
@@ -183,13 +183,13 @@ TEST(InputLine, TypingPastTheWidthScrollsAndHomeShowsTheStart) {
 
 TEST(InputLine, LongInitialTextKeepsTheCursorInTheField) {
   InputFixture f("abcdefghijklmnopqrstuvwxyz", 10, 40);
-  EXPECT_EQ(f.line->text, "abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(f.line->cursor, 26);
-  EXPECT_EQ(f.line->firstVisible, 17);
+  EXPECT_EQ(f.line->Input().text, "abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(f.line->Input().cursor, 26);
+  EXPECT_EQ(f.line->Input().firstVisible, 17);
   EXPECT_EQ(f.Field(), "rstuvwxyz ");
   f.h.Keys({kKeyBackspace});
   f.h.DispatchAll();
-  EXPECT_EQ(f.line->text, "abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(f.line->Input().text, "abcdefghijklmnopqrstuvwxy");
 }
 
 TEST(InputLine, ClickMovesTheCursorWithinTheText) {
@@ -199,7 +199,7 @@ TEST(InputLine, ClickMovesTheCursorWithinTheText) {
   ASSERT_EQ(ev.kind, evInputClick);
   EXPECT_EQ(ev.position, 3);
   DispatchEvent(f.h.tk(), ev);
-  EXPECT_EQ(f.line->cursor, 3);
+  EXPECT_EQ(f.line->Input().cursor, 3);
   // Beyond the text the position is the text length.
   f.h.Click(kWinX + 2 + 15, kWinY + 1);
   ev = f.h.Next();
@@ -212,8 +212,8 @@ TEST(InputLine, SetInputTextReachesACoveredWindow) {
   Window* top = OpenWindow(f.h.tk(), kWinX, kWinY, kWinX + 30, kWinY + 3, 15, 4, "oben");
   ASSERT_NE(top, nullptr);
   SetInputText(f.h.tk(), f.line, "neu");
-  EXPECT_EQ(f.line->text, "neu");
-  EXPECT_EQ(f.line->cursor, 3);
+  EXPECT_EQ(f.line->Input().text, "neu");
+  EXPECT_EQ(f.line->Input().cursor, 3);
   // Hidden now, shown when the covering window closes.
   CloseWindow(f.h.tk());
   EXPECT_EQ(f.h.Cells(kWinX + 2, kWinY + 1, 5), "neu  ");

@@ -247,7 +247,7 @@ TEST(KeyHints, ColumnsAndClicks) {
   UiHarness h;
   AddKeyHint(h.tk(), "F1", "Hilfe", kKeyF1);
   AddKeyHint(h.tk(), "Esc", "Abbruch", kKeyEsc);
-  const KeyHint* head = KeyHintListHead(h.tk());
+  const KeyHint* head = KeyHintListHead(h.tk()).get();
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->column, 10);
   EXPECT_EQ(head->next->column, 0);
@@ -284,8 +284,7 @@ TEST(KeyHints, AWindowOverHintsBlanksTheRowAndClosingBringsThemBack) {
 
 TEST(KeyHints, AHintBeyondTheScreenIsKeptOffScreen) {
   UiHarness h;
-  for (int i = 0; i < 6; ++i) AddKeyHint(h.tk(), "Shift+F10", "Sehr lange Erklärung",
-      static_cast<std::uint16_t>(kKeyShiftF10));
+  for (int i = 0; i < 6; ++i) AddKeyHint(h.tk(), "Shift+F10", "Sehr lange Erklärung", static_cast<std::uint16_t>(kKeyShiftF10));
   EXPECT_EQ(h.tk().toolkitError, -12);
   EXPECT_EQ(KeyHintListHead(h.tk())->column, 80);
   EXPECT_EQ(h.console().Row(23), std::string(80, ' ')) << "nothing spills onto the row above";

@@ -149,7 +149,7 @@ TEST_F(ModalTest, PassedEventsAreDispatchedTakenOnesNot) {
                             return std::nullopt;
                           }});
   EXPECT_EQ(seen, "abC");
-  EXPECT_EQ(line->text, "aC");
+  EXPECT_EQ(line->Input().text, "aC");
   EXPECT_FALSE(h.ScriptRanOut());
 }
 

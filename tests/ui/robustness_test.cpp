@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "settings/settings.h"
 #include "ui/controls.h"
@@ -18,6 +19,11 @@
 
 namespace kw {
 namespace {
+
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
 
 // Keys the toolkit interprets, with the cursor-block forms and characters.
 std::uint16_t RandomKey(std::mt19937& rng) {
@@ -47,35 +53,35 @@ void RandomScript(UiHarness& h, std::mt19937& rng, int steps) {
 }
 
 void CheckConsistent(const Control* head) {
-  for (const Control* c = head; c; c = c->next) {
-    switch (c->kind) {
-      case kInputLineControl:
-        EXPECT_LE(c->text.size(), std::max<std::size_t>(c->maxLen, 1));
-        EXPECT_LE(c->cursor, c->text.size());
-        EXPECT_LE(c->firstVisible, c->cursor);
-        EXPECT_LT(c->cursor - c->firstVisible, std::max<int>(1, c->width));
-        break;
-      case kListControl:
-        EXPECT_GE(c->selected, 1);
-        EXPECT_LE(c->selected, c->count);
-        EXPECT_FALSE(c->items[static_cast<std::size_t>(c->selected - 1)].empty());
-        EXPECT_LE(c->top, c->selected);
-        break;
-      case kSliderGroupControl:
-        EXPECT_LT(c->currentRow, c->rows);
-        for (auto p : c->positions) EXPECT_LE(p, c->width);
-        break;
-      case kFileListControl:
-        if (c->count > 0) {
-          EXPECT_GE(c->selected, 1);
-          EXPECT_LE(c->selected, c->count);
-          EXPECT_GE(c->selected, c->top);
-          EXPECT_LT(c->selected, c->top + c->shown);
-        }
-        break;
-      default:
-        break;
-    }
+  for (const Control* c = head; c; c = c->next.get()) {
+    std::visit(Overloaded{
+                   [&](const InputLineData& d) {
+                     EXPECT_LE(d.text.size(), std::max<std::size_t>(d.maxLen, 1));
+                     EXPECT_LE(d.cursor, d.text.size());
+                     EXPECT_LE(d.firstVisible, d.cursor);
+                     EXPECT_LT(d.cursor - d.firstVisible, std::max<int>(1, c->width));
+                   },
+                   [&](const ListData& d) {
+                     EXPECT_GE(d.selected, 1);
+                     EXPECT_LE(d.selected, d.count);
+                     EXPECT_FALSE(d.items[static_cast<std::size_t>(d.selected - 1)].empty());
+                     EXPECT_LE(d.top, d.selected);
+                   },
+                   [&](const SliderGroupData& d) {
+                     EXPECT_LT(d.currentRow, d.rows);
+                     for (auto p : d.positions) EXPECT_LE(p, c->width);
+                   },
+                   [&](const FileListData& d) {
+                     if (d.count > 0) {
+                       EXPECT_GE(d.selected, 1);
+                       EXPECT_LE(d.selected, d.count);
+                       EXPECT_GE(d.selected, d.top);
+                       EXPECT_LT(d.selected, d.top + d.shown);
+                     }
+                   },
+                   [](const auto&) {},
+               },
+               c->data);
   }
 }
 
@@ -88,18 +94,20 @@ TEST(Robustness, EveryControlKindSurvivesArbitraryInput) {
     SetColors(h.tk(), 14, 1);
     GotoXY(h.tk(), 1, 1);
     NewInputLine(h.tk(), 12, 20, DefaultCharset(), "Start");
-    Control* list = NewList(h.tk(), 40);
+    ControlPtr listOwner = NewList(h.tk(), 40);
+    Control* list = listOwner.get();
     list->x = 1;
     list->y = 3;
-    list->visibleRows = 6;
-    for (int i = 0; i < 25; ++i) list->items[static_cast<std::size_t>(i)] = "Eintrag " + std::to_string(i);
-    ShowList(h.tk(), list);
-    Control* one = NewList(h.tk(), 4);
+    list->List().visibleRows = 6;
+    for (int i = 0; i < 25; ++i) list->List().items[static_cast<std::size_t>(i)] = "Eintrag " + std::to_string(i);
+    ShowList(h.tk(), std::move(listOwner));
+    ControlPtr oneOwner = NewList(h.tk(), 4);
+    Control* one = oneOwner.get();
     one->x = 20;
     one->y = 1;
-    one->rowStep = 0;
-    one->items = {"eins", "zwei", "", ""};
-    ShowList(h.tk(), one);
+    one->List().rowStep = 0;
+    one->List().items = {"eins", "zwei", "", ""};
+    ShowList(h.tk(), std::move(oneOwner));
     Control box = CheckBoxTemplate();
     box.x = 40;
     box.y = 1;
@@ -108,15 +116,16 @@ TEST(Robustness, EveryControlKindSurvivesArbitraryInput) {
     SetColors(h.tk(), 0, 3);
     NewSliderGroup(h.tk(), 20, 12, 3, 30);
     Control fl;
-    fl.kind = kFileListControl;
+    FileListData files;
+    files.flags = 0x7F;
+    files.path = std::filesystem::temp_directory_path().string();
+    files.pattern = "*.*";
+    fl.data = files;
     fl.x = 45;
     fl.y = 3;
     fl.width = 8;
     fl.fg = 14;
     fl.bg = 1;
-    fl.flags = 0x7F;
-    fl.path = std::filesystem::temp_directory_path().string();
-    fl.pattern = "*.*";
     AddFileList(h.tk(), fl);
 
     RandomScript(h, rng, 1500);
@@ -143,11 +152,11 @@ TEST(Robustness, DialogsAndMenusSurviveArbitraryInput) {
     bar.menus[1].title = "~Karte";
     SetMenuBar(h.tk(), bar);
     RandomScript(h, rng, 400);
-    AskFileName(h.tk(), layout, "Speichern", "route.txt", "Hilfe");
+    AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Speichern", "route.txt", "Hilfe");
     RandomScript(h, rng, 100);
-    AskYesNo(h.tk(), layout, "Frage ?", "Ja", "Nein");
+    AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Frage ?", "Ja", "Nein");
     RandomScript(h, rng, 100);
-    ConfirmOverwrite(h.tk(), layout, std::string(90, 'z'), "Hilfe");
+    ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), std::string(90, 'z'), "Hilfe");
     RandomScript(h, rng, 200);
     h.DispatchAll();
     EXPECT_EQ(h.tk().menuBar, &bar);

@@ -388,9 +388,9 @@ TEST_P(DragLimitTest, FrameStaysOnTheScreen) {
   static char hintsStandIn;
   Window* w = CreateWindow(tk, 10, 5, 20, 8, 15, 1, "");
   tk.menuBarShown = c.menuBar;
-  if (c.keyHints) w->keyHints = reinterpret_cast<KeyHint*>(&hintsStandIn);
+  if (c.keyHints) w->keyHints.reset(reinterpret_cast<KeyHint*>(&hintsStandIn));
   Drag(15, 4, c.toX, c.toY);
-  w->keyHints = nullptr;
+  w->keyHints.release();
   EXPECT_EQ(w->x1, c.x1);
   EXPECT_EQ(w->y1, c.y1);
   EXPECT_EQ(w->x2, c.x2);

@@ -193,7 +193,7 @@ ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& de
             .handle = [this](Event& ev) { return Handle(ev); },
             .settle = [this] { return Settle(); }});
   SetInputMode(tk_, kInputModeNormal);
-  pauseMinutes = StrToLong(pause_->text);
+  pauseMinutes = StrToLong(pause_->Input().text);
   destination = destination_;
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -239,7 +239,7 @@ void ContinueDialog::Do(ContinueCommand command) {
     case C::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
     case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
     case C::kLocationIndex: OpenLocationIndex(""); break;
-    case C::kLocationIndexAtLine: OpenLocationIndex(target_->text); break;
+    case C::kLocationIndexAtLine: OpenLocationIndex(target_->Input().text); break;
     case C::kSearchOptions:
       if (services_.searchOptions) services_.searchOptions();
       break;
@@ -256,11 +256,11 @@ void ContinueDialog::OpenLocationIndex(std::string_view prefix) {
 
 std::optional<ContinueOutcome> ContinueDialog::Settle() {
   ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
-  const bool search = searchRequested_ && !target_->text.empty();
+  const bool search = searchRequested_ && !target_->Input().text.empty();
   searchRequested_ = false;
   if (search) {
     ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
-    const int found = SelectPlace(tk_, ctx_.selection, target_->text);
+    const int found = SelectPlace(tk_, ctx_.selection, target_->Input().text);
     if (found > 0) {
       CloseWindow(tk_);
       destination_ = static_cast<PlaceId>(found);

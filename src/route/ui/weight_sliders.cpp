@@ -32,7 +32,7 @@ Control* NewWeightSliders(Toolkit& tk, int x, int y, const RouteWeights& weights
 
 RouteWeights ShowWeightPercentages(Toolkit& tk, const Control& sliders, int column) {
   const auto at = [&sliders](std::size_t row) {
-    return row < sliders.positions.size() ? static_cast<int>(sliders.positions[row]) : 0;
+    return row < sliders.Sliders().positions.size() ? static_cast<int>(sliders.Sliders().positions[row]) : 0;
   };
   const RouteWeights w = WeightsFromSliders(at(0), at(1), at(2));
   const std::uint8_t attr = TextAttr(tk);

@@ -14,8 +14,9 @@ void NotFoundBox(Toolkit& tk, WindowLayout& layout, Control* inputLine) {
   const int y = layout.Row(kNotFoundBoxPosition);
   OpenWindow(tk, x, y, x + 60, y + 2, 14, 4, "Problem");
   GotoXY(tk, 0, 1);
-  WriteCentred(tk, (inputLine != nullptr ? inputLine->text : std::string()) + " nicht gefunden");
-  WaitAcknowledge(tk, layout, kNotFoundBoxPosition, "Suchoptionen");
+  WriteCentred(tk, (inputLine != nullptr ? inputLine->Input().text : std::string()) + " nicht gefunden");
+  WaitAcknowledge(tk, {layout.bytes[kNotFoundBoxPosition], layout.bytes[kNotFoundBoxPosition + 1]},
+                  "Suchoptionen");
   if (inputLine != nullptr) SetFocus(tk, inputLine);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "text/cp437.h"
 #include "text/text.h"
@@ -32,15 +33,17 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
   const int count = static_cast<int>(table.count);
   const int rows = std::min(count, MaxRow(tk) - 4);
   SetColors(tk, 14, 3);
-  Control* list = NewList(tk, count);
+  ControlPtr listOwner = NewList(tk, count);
+  Control* list = listOwner.get();
   list->x = 3;
   list->y = 1;
   list->width = 40;
-  list->visibleRows = static_cast<std::uint8_t>(std::max(1, rows));
+  list->List().visibleRows = static_cast<std::uint8_t>(std::max(1, rows));
   for (int k = 0; k < count; ++k)
-    list->items[static_cast<std::size_t>(k)] = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
+    list->List().items[static_cast<std::size_t>(k)] =
+        sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
   HideCursor(tk);
-  ShowList(tk, list);
+  ShowList(tk, std::move(listOwner));
   SetColors(tk, 15, 3);
 }
 
@@ -56,7 +59,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
 
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   Control box = CheckBoxTemplate();
-  box.state = 0;
+  box.CheckBox().state = 0;
   box.x = 1;
   box.y = 4;
   Control* check = AddCheckBox(tk, box);
@@ -96,7 +99,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
     DispatchEvent(tk, ev);
   }
 
-  const bool deleteMatches = check != nullptr && check->state == 1;
+  const bool deleteMatches = check != nullptr && check->CheckBox().state == 1;
   std::string text;
   SetFocus(tk, line);
   RemoveControl(tk, text);
@@ -118,8 +121,8 @@ void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable&
   if (!roads && !information) return;
   const auto& open = roads ? sel.services->roadConnections : sel.services->placeInformation;
   const Control* list = FocusedControl(tk);
-  if (!open || list == nullptr || list->selected < 1 || list->selected > table.count) return;
-  const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->selected - 1)].place).str();
+  if (!open || list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
+  const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
   open(name);
 }
 

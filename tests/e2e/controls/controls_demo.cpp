@@ -20,6 +20,11 @@ namespace {
 
 using namespace kw;
 
+// The remembered position at offset of layout, as the dialogs take it.
+WindowPos Pos(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
 // The desktop's status rows, read by the test script.
 void Status(Toolkit& tk, int row, const std::string& text) {
   std::string line = text;
@@ -97,7 +102,8 @@ std::string RunDemo(Console& console) {
       DispatchEvent(tk, ev);
     }
     if (quit) {
-      const bool yes = AskYesNo(tk, layout, "Programm beenden ?", "Programm beenden", "Weiter machen");
+      const bool yes =
+          AskYesNo(tk, Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
       Status(tk, 5, yes ? "Antwort: Ja" : "Antwort: Nein");
       if (yes) break;
     }

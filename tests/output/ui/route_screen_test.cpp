@@ -20,6 +20,8 @@
 namespace kw::test {
 namespace {
 
+WindowPos Pos(WindowLayout& layout, std::size_t offset) { return {layout.bytes[offset], layout.bytes[offset + 1]}; }
+
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // "Ort 01" .. "Ort 60" in a row along the B1, 10 km apart.
@@ -43,7 +45,7 @@ class RouteScreenTest : public ScreenTest {
     PlaceSelection selection{places, state->settings.search, state->mapBaseName + ".CHG", state->settings.windows,
                              state->quitRequested};
     services.confirmQuit = [this] {
-      return AskYesNo(h.tk(), state->settings.windows, "Programm beenden ?", "Programm beenden", "Weiter machen");
+      return AskYesNo(h.tk(), Pos(state->settings.windows, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
     };
     RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
                                selection, services};

@@ -5,43 +5,13 @@
 #include <vector>
 
 #include "ui/errors.h"
+#include "ui/screen_internal.h"
 
 namespace kw {
 
+using namespace screen_detail;
+
 namespace {
-
-constexpr unsigned char kBlankChar = ' ';
-// Attribute of a blanked key-hint row: blue background, black foreground.
-constexpr std::uint8_t kHintRowAttr = 0x10;
-
-struct FrameGlyphs {
-  unsigned char horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
-};
-constexpr FrameGlyphs kSingle{0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9};
-constexpr FrameGlyphs kDouble{0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC};
-constexpr unsigned char kArrowUp = 0x18;
-constexpr unsigned char kArrowDown = 0x19;
-constexpr unsigned char kCloseBoxMark = 0xFE;
-
-// Hides the mouse pointer for the duration of a screen update.
-class MouseHidden {
- public:
-  explicit MouseHidden(Toolkit& tk) : tk_(tk) { HideMouse(tk_); }
-  ~MouseHidden() { ShowMouse(tk_); }
-  MouseHidden(const MouseHidden&) = delete;
-  MouseHidden& operator=(const MouseHidden&) = delete;
-
- private:
-  Toolkit& tk_;
-};
-
-struct Rect {
-  int x1, y1, x2, y2;
-};
-
-Rect RectOf(const Window& w) { return Rect{w.x1, w.y1, w.x2, w.y2}; }
-
-PageState& PageAt(Toolkit& tk, int p) { return tk.pages[static_cast<std::size_t>(p)]; }
 
 // The window drawn with double lines on a page: on the displayed page the
 // window that has the input, elsewhere the page's remembered active window.
@@ -191,6 +161,10 @@ void ComposeRectOn(Toolkit& tk, int page, Rect r) {
     con.CopyCells(page, y * cols + r.x1, scratch.data() + static_cast<std::size_t>((y - r.y1) * width), width);
 }
 
+}  // namespace
+
+namespace screen_detail {
+
 void ComposeCellOn(Toolkit& tk, int page, int x, int y) {
   const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
   if (!ps.HasBackground()) return;
@@ -198,6 +172,10 @@ void ComposeCellOn(Toolkit& tk, int page, int x, int y) {
   bool covered = false;
   tk.console.PutCell(page, x, y, ComposedCell(tk, page, x, y, covered));
 }
+
+}  // namespace screen_detail
+
+namespace {
 
 void CopyBackgroundToScreen(Toolkit& tk, int page) {
   const PageState& ps = tk.pages[static_cast<std::size_t>(page)];
@@ -223,243 +201,12 @@ void RefreshPageOn(Toolkit& tk, int page) {
   ps.dirty = false;
 }
 
-// Stores the current attribute into the output window or the bare page.
-void SaveCurrentAttr(Toolkit& tk) {
-  if (tk.outputWindow)
-    tk.outputWindow->textAttr = tk.attr;
-  else
-    tk.WritePageState().screenAttr = tk.attr;
-}
-
-// Stores the cursor into the output window, so it is found again when the
-// window becomes the output window once more.
-void SaveCursor(Toolkit& tk) {
-  if (!tk.outputWindow) return;
-  int x = 0, y = 0;
-  GetXY(tk, x, y);
-  tk.outputWindow->cursorX = static_cast<std::int16_t>(x);
-  tk.outputWindow->cursorY = static_cast<std::int16_t>(y);
-}
-
 bool HasKeyHintsNow(Toolkit& tk) {
   if (tk.activeWindow) return tk.activeWindow->keyHints != nullptr;
   return tk.ActivePageState().desktopKeyHints != nullptr;
 }
 
-// The shared text output: x, y relative to the output window (or screen).
-void Output(Toolkit& tk, int x, int y, std::string_view text, bool moveCursor) {
-  if (text.empty()) return;
-  MouseHidden hidden(tk);
-  Console& con = tk.console;
-  PageState& ps = tk.WritePageState();
-  const int page = tk.writePage;
-  const std::uint8_t a = tk.attr;
-  if (!ps.windows.empty()) {
-    Window* out = tk.outputWindow;
-    const int rowWidth = out ? out->Width() : con.Columns();
-    const int rows = out ? out->Height() : con.Rows();
-    const int room = rowWidth - x;
-    if (room <= 0 || x < 0) {
-      if (moveCursor && room <= 0) GotoXY(tk, x, y);
-      return;
-    }
-    const std::string_view cut = text.substr(0, static_cast<std::size_t>(room));
-    const int len = static_cast<int>(cut.size());
-    if (y >= 0 && y < rows) {
-      // A background saved in another text mode may be smaller than the
-      // screen; what lies beyond it is not stored.
-      const std::size_t end = static_cast<std::size_t>(y * rowWidth + x + len);
-      Cell* dest = out ? out->contents.data() + static_cast<std::size_t>(y * rowWidth)
-                       : (end <= ps.background.size() ? ps.background.data() + static_cast<std::size_t>(y * rowWidth)
-                                                      : nullptr);
-      if (dest)
-        for (int i = 0; i < len; ++i)
-          dest[x + i] = MakeCell(static_cast<unsigned char>(cut[static_cast<std::size_t>(i)]), a);
-      const int ox = out ? out->x1 : 0;
-      const int oy = out ? out->y1 : 0;
-      if (out && out == tk.activeWindow) {
-        const int savedX = con.CursorX(page);
-        const int savedY = con.CursorY(page);
-        con.WriteString(page, ox + x, oy + y, cut, a);
-        if (!moveCursor) con.SetCursor(page, savedX, savedY);
-      } else {
-        ps.dirty = true;
-        if (page == tk.activePage) {
-          for (int i = 0; i < len; ++i) {
-            const int sx = ox + x + i;
-            const int sy = oy + y;
-            bool coveredByOther = false;
-            for (const auto& w : ps.windows)
-              if (w.get() != out && w->Covers(sx, sy)) coveredByOther = true;
-            if (coveredByOther)
-              ComposeCellOn(tk, page, sx, sy);
-            else
-              con.PutCell(page, sx, sy, MakeCell(static_cast<unsigned char>(cut[static_cast<std::size_t>(i)]), a));
-          }
-        }
-      }
-    }
-    if (moveCursor) GotoXY(tk, x + len, y);
-    return;
-  }
-  // Bare screen without windows.
-  const int room = con.Columns() - x;
-  if (room <= 0 || x < 0 || y < 0 || y >= con.Rows()) return;
-  std::string_view cut = text.substr(0, static_cast<std::size_t>(room));
-  const int savedX = con.CursorX(page);
-  const int savedY = con.CursorY(page);
-  if (x + static_cast<int>(cut.size()) == con.Columns() && y == con.Rows() - 1) {
-    // The bottom-right cell is stored directly so the screen never scrolls.
-    con.PutCell(page, con.Columns() - 1, y, MakeCell(static_cast<unsigned char>(cut.back()), a));
-    cut.remove_suffix(1);
-    if (cut.empty()) con.SetCursor(page, con.Columns() - 1, y);
-  }
-  if (!cut.empty()) con.WriteString(page, x, y, cut, a);
-  if (!moveCursor) con.SetCursor(page, savedX, savedY);
-}
-
 }  // namespace
-
-// ---- low level ----
-
-void PutCell(Toolkit& tk, int x, int y, unsigned char ch) {
-  tk.console.PutCell(tk.writePage, x, y, MakeCell(ch, tk.attr));
-}
-
-void PutString(Toolkit& tk, int x, int y, std::string_view text) {
-  tk.console.WriteString(tk.writePage, x, y, text, tk.attr);
-}
-
-int ScreenBytes(const Toolkit& tk) { return tk.console.PageCells() * 2; }
-
-void BlankBottomRow(Toolkit& tk, std::uint8_t attr) {
-  Console& con = tk.console;
-  const int row = con.Rows() - 1;
-  con.FillCells(tk.writePage, row * con.Columns(), con.Columns(), MakeCell(kBlankChar, attr));
-}
-
-// ---- sizes ----
-
-int MaxColumn(const Toolkit& tk) { return tk.console.Columns() - 1; }
-int MaxRow(const Toolkit& tk) { return tk.console.Rows() - 1; }
-int WindowWidth(const Toolkit& tk) { return tk.outputWindow ? tk.outputWindow->Width() : MaxColumn(tk) + 1; }
-int WindowHeight(const Toolkit& tk) { return tk.outputWindow ? tk.outputWindow->Height() : MaxRow(tk) + 1; }
-
-void GetWindowRect(const Toolkit& tk, int& x1, int& y1, int& x2, int& y2) {
-  if (tk.outputWindow) {
-    x1 = tk.outputWindow->x1;
-    y1 = tk.outputWindow->y1;
-    x2 = tk.outputWindow->x2;
-    y2 = tk.outputWindow->y2;
-  } else {
-    x1 = 0;
-    y1 = 0;
-    x2 = MaxColumn(tk);
-    y2 = MaxRow(tk);
-  }
-}
-
-// ---- colours ----
-
-void SetTextColor(Toolkit& tk, int fg) { tk.attr = static_cast<std::uint8_t>((tk.attr & 0xF0) | (fg & 0x0F)); }
-void SetBackColor(Toolkit& tk, int bg) { tk.attr = static_cast<std::uint8_t>((bg << 4) | (tk.attr & 0x0F)); }
-void SetColors(Toolkit& tk, int fg, int bg) { tk.attr = static_cast<std::uint8_t>((bg << 4) | (fg & 0x0F)); }
-void InvertColors(Toolkit& tk) { tk.attr = static_cast<std::uint8_t>((tk.attr << 4) | (tk.attr >> 4)); }
-std::uint8_t TextAttr(const Toolkit& tk) { return tk.attr; }
-void SetTextAttr(Toolkit& tk, std::uint8_t attr) { tk.attr = attr; }
-
-// ---- options ----
-
-void EnableCloseBox(Toolkit& tk) { tk.options.closeBox = true; }
-void DisableCloseBox(Toolkit& tk) { tk.options.closeBox = false; }
-void EnableScrollArrows(Toolkit& tk) { tk.options.scrollArrows = true; }
-void DisableScrollArrows(Toolkit& tk) { tk.options.scrollArrows = false; }
-
-// ---- cursor ----
-
-void GotoXY(Toolkit& tk, int x, int y) {
-  if (tk.outputWindow) {
-    x += tk.outputWindow->x1;
-    y += tk.outputWindow->y1;
-  }
-  if (x < 0 || y < 0) return;
-  tk.console.SetCursor(tk.writePage, x, y);
-}
-
-void GetXY(Toolkit& tk, int& x, int& y) {
-  x = tk.console.CursorX(tk.writePage);
-  y = tk.console.CursorY(tk.writePage);
-  if (tk.outputWindow) {
-    x -= tk.outputWindow->x1;
-    y -= tk.outputWindow->y1;
-  }
-}
-
-int WhereX(Toolkit& tk) {
-  int x = 0, y = 0;
-  GetXY(tk, x, y);
-  return x;
-}
-
-int WhereY(Toolkit& tk) {
-  int x = 0, y = 0;
-  GetXY(tk, x, y);
-  return y;
-}
-
-void HideCursor(Toolkit& tk) {
-  // Only a visible cursor's shape is remembered, so hiding twice and then
-  // showing once brings the cursor back.
-  if (tk.cursorVisible) {
-    tk.cursorTop = tk.console.CursorTop();
-    tk.cursorBottom = tk.console.CursorBottom();
-  }
-  tk.console.SetCursorShape(static_cast<std::uint8_t>(0x20), tk.cursorBottom);
-  tk.cursorVisible = false;
-}
-
-void ShowCursor(Toolkit& tk) {
-  tk.console.SetCursorShape(tk.cursorTop, tk.cursorBottom);
-  tk.cursorVisible = true;
-}
-
-bool CursorShown(const Toolkit& tk) { return tk.cursorVisible; }
-
-void SetCursorShape(Toolkit& tk, int top, int bottom) {
-  // A terminal is a VGA: the scan lines are used as they are.
-  tk.cursorTop = static_cast<std::uint8_t>(top & 0x1F);
-  tk.cursorBottom = static_cast<std::uint8_t>(bottom & 0x1F);
-  if (tk.cursorVisible) tk.console.SetCursorShape(tk.cursorTop, tk.cursorBottom);
-}
-
-// ---- text ----
-
-void WriteAt(Toolkit& tk, int x, int y, std::string_view text) { Output(tk, x, y, text, false); }
-
-void WriteText(Toolkit& tk, std::string_view text) {
-  int x = 0, y = 0;
-  GetXY(tk, x, y);
-  Output(tk, x, y, text, true);
-}
-
-void WriteLine(Toolkit& tk, std::string_view text) {
-  WriteText(tk, text);
-  int x = 0, y = 0;
-  GetXY(tk, x, y);
-  if (y < WindowHeight(tk) - 1) ++y;
-  GotoXY(tk, 0, y);
-}
-
-void WriteCentred(Toolkit& tk, std::string_view text) {
-  const int width = WindowWidth(tk);
-  const int front = std::max(0, (width - static_cast<int>(text.size())) / 2);
-  std::string line(static_cast<std::size_t>(front), ' ');
-  line.append(text);
-  if (static_cast<int>(line.size()) < width) line.resize(static_cast<std::size_t>(width), ' ');
-  int x = 0, y = 0;
-  GetXY(tk, x, y);
-  Output(tk, 0, y, line, false);
-}
 
 // ---- drawing ----
 
@@ -595,13 +342,13 @@ void DisposeWindow(Toolkit& tk, Window*& win) {
     return;
   }
   if (win->keyHints) {
-    if (tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, win->keyHints);
+    win->keyHints.reset();
     if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
   }
   std::unique_ptr<Window> owned = std::move(ps.windows[static_cast<std::size_t>(slot)]);
   ps.windows.erase(ps.windows.begin() + slot);
   Window* newTop = ps.Top();
-  if (owned->controls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, owned->controls);
+  owned->controls.reset();
   owned->contents.clear();
   owned->contents.shrink_to_fit();
   if (tk.outputWindow == owned.get()) SelectWindow(tk, newTop);
@@ -796,115 +543,6 @@ void DragWindow(Toolkit& tk) {
   tk.mouse.relative = relative;
   GotoXY(tk, cx, cy);
   if (wasVisible) ShowCursor(tk);
-}
-
-// ---- pages ----
-
-int ActivePage(const Toolkit& tk) { return tk.activePage; }
-int WritePage(const Toolkit& tk) { return tk.writePage; }
-int MaxPage(const Toolkit& tk) { return MaxPageForMode(tk, tk.screenMode); }
-
-void SetWritePage(Toolkit& tk, int p) {
-  SaveCurrentAttr(tk);
-  if (p < 0 || p > MaxPage(tk)) {
-    SetToolkitError(tk, tkerr::kBadPage);
-  } else {
-    tk.writePage = p;
-  }
-  PageState& ps = tk.WritePageState();
-  tk.outputWindow = ps.outputWindow;
-  tk.attr = tk.outputWindow ? tk.outputWindow->textAttr : ps.screenAttr;
-  CheckToolkitError(tk, kLevelFatal);
-}
-
-void SetActivePage(Toolkit& tk, int p) {
-  if (p < 0 || p > MaxPage(tk)) {
-    SetToolkitError(tk, tkerr::kBadPage);
-    CheckToolkitError(tk, kLevelFatal);
-    return;
-  }
-  tk.console.SetDisplayPage(p);
-  tk.activePage = p;
-  SetWritePage(tk, p);
-  PageState& ps = tk.ActivePageState();
-  if (ps.activeWindow && ps.SlotOf(ps.activeWindow) >= 0) {
-    const bool redraw = tk.redrawEnabled;
-    tk.redrawEnabled = false;
-    ActivateWindow(tk, ps.activeWindow);
-    tk.redrawEnabled = redraw;
-  } else {
-    tk.activeWindow = nullptr;
-  }
-  SetBlinking(tk, ps.blink);
-  SetBorderColor(tk, ps.border);
-  RefreshPage(tk);
-  CheckToolkitError(tk, kLevelFatal);
-}
-
-void SetBorderColor(Toolkit& tk, int c) {
-  // A terminal has no border; the colour is remembered per page.
-  tk.ActivePageState().border = static_cast<std::uint8_t>(c & 0x0F);
-  if (!tk.adapter.egaOrVga) SetToolkitError(tk, tkerr::kAdapter);
-  CheckToolkitError(tk, kLevelMinor);
-}
-
-void DisableBlinking(Toolkit& tk) {
-  tk.ActivePageState().blink = false;
-  SetBlinking(tk, false);
-}
-
-// ---- start and end ----
-
-void InitToolkit(Toolkit& tk) {
-  for (auto& ps : tk.pages) {
-    for (auto& w : ps.windows) {
-      if (w->controls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, w->controls);
-      if (w->keyHints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, w->keyHints);
-    }
-    if (ps.desktopControls && tk.hooks.releaseControls) tk.hooks.releaseControls(tk, ps.desktopControls);
-    if (ps.desktopKeyHints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, ps.desktopKeyHints);
-    ps = PageState{};
-  }
-  tk.activePage = 0;
-  tk.writePage = 0;
-  tk.activeWindow = nullptr;
-  tk.outputWindow = nullptr;
-  tk.attr = 7;
-  tk.contexts.clear();
-  tk.maxColumn = MaxColumn(tk);
-  tk.maxRow = MaxRow(tk);
-  tk.screenMode = CurrentScreenMode(tk);
-  DetectAdapter(tk);
-  tk.mouse.present = tk.console.HasMouse();
-  tk.mouse.driverHideCounter = 1;
-  tk.console.SetDisplayPage(0);
-}
-
-void ShutdownScreen(Toolkit& tk) {
-  if (tk.mouse.hideCounter == 0) HideMouse(tk);
-  for (int p = 0; p <= MaxPage(tk); ++p) {
-    SetWritePage(tk, p);
-    CloseAllWindows(tk);
-    SetActivePage(tk, p);
-    KeyHint*& hints = KeyHintListHead(tk);
-    if (hints && tk.hooks.releaseKeyHints) tk.hooks.releaseKeyHints(tk, hints);
-    if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
-  }
-  SetColors(tk, 7, 0);
-  SetWritePage(tk, 0);
-  // Going back to 80 x 25 gives the screen back; it must not fail on a
-  // terminal smaller than that.
-  const std::int8_t threshold = tk.errorThreshold;
-  const std::int8_t error = tk.toolkitError;
-  if (ScreenModeSupported(tk, kDefaultScreenMode)) {
-    SetScreenMode(tk, kDefaultScreenMode);
-  } else {
-    tk.errorThreshold = 0;
-    SetScreenMode(tk, kDefaultScreenMode);
-    tk.errorThreshold = threshold;
-    tk.toolkitError = error;
-  }
-  SetBlinking(tk, true);
 }
 
 }  // namespace kw
