@@ -26,10 +26,6 @@ inline constexpr std::size_t kMaxRoadName = 16;
 
 char UpperCaseChar(char c);
 void UpperCaseString(std::string& s);
-template <std::size_t N>
-void UpperCaseString(ShortStr<N>& s) {
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = UpperCaseChar(s[i]);
-}
 
 namespace detail {
 extern const std::array<unsigned char, 256> kLowerCaseTable;
@@ -74,7 +70,6 @@ std::string LongToStrWidth(std::int32_t v, int w);  // right-aligned, never cut
 // Fixed-point text with d decimals (none and no point for d = 0), rounded
 // to nearest with halves away from zero, right-aligned in w columns.
 std::string RealToStr(double value, int w, int d);
-inline std::string RealToStr(const Real48& r, int w, int d) { return RealToStr(r.ToDouble(), w, d); }
 // The signed 32-bit number that s spells after leading blanks; 0 for a text
 // that is not a decimal number in range.
 std::int32_t StrToLong(std::string_view s);

@@ -199,7 +199,7 @@ TEST(NumberUtilities, RealToText) {
       {1e-20, 0, 3, "0.000"},   {7, 0, 3, "7.000"},
   };
   for (const auto& c : cases) EXPECT_EQ(RealToStr(c.v, c.w, c.d), c.expected) << c.v;
-  EXPECT_EQ(RealToStr(Real48::FromDouble(1.5), 5, 1), "  1.5");
+  EXPECT_EQ(RealToStr(Real48::FromDouble(1.5).ToDouble(), 5, 1), "  1.5");
   EXPECT_EQ(RealToStr(1e300, 0, 2).size(), 255u);  // cut to the short-string limit
 }
 
