@@ -13,6 +13,7 @@
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
 #include "kwmap/synthetic_map.h"
+#include "platform/standard_output.h"
 
 namespace {
 
@@ -215,9 +216,7 @@ constexpr Command kCommands[] = {
     {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr); }},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view command = argv[1];
   if (command == "-h" || command == "--help" || command == "help") {
@@ -228,4 +227,15 @@ int main(int argc, char** argv) {
   for (const Command& c : kCommands)
     if (c.name == command) return c.run(args);
   return Usage();
+}
+
+}  // namespace
+
+// Whatever a subcommand printed must have arrived: a listing or report lost on
+// a full disk is a failure, not a success.
+int main(int argc, char** argv) {
+  const int code = Run(argc, argv);
+  if (kw::StandardOutputWritten()) return code;
+  std::cerr << "kwmap: cannot write to standard output\n";
+  return code != 0 ? code : 1;
 }
