@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "kwmap/import/osm_extract.h"
+#include "kwmap/input_file.h"
 #include "map/map_file.h"
 
 namespace kw {
@@ -291,26 +292,19 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
   result = OsmImportResult{};
   std::array<char, 64> head{};
   std::size_t got = 0;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb"); f != nullptr) {
-    got = std::fread(head.data(), 1, head.size(), f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-      result.error = "cannot read " + path;
-      return false;
-    }
-  } else {
-    result.error = "cannot open " + path;
+  // Only a regular file is read: libosmium opens the name again and would
+  // wait on a FIFO without end.
+  const InputFile file = OpenInputFile(path, result.error);
+  if (!file) return false;
+  std::FILE* const f = file.get();
+  got = std::fread(head.data(), 1, head.size(), f);
+  if (std::ferror(f) != 0) {
+    result.error = "cannot read " + path;
     return false;
   }
   std::string format;
   if (!SniffFormat(std::string_view(head.data(), got), format, result.error)) return false;
   if (format == "pbf") {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-      result.error = "cannot open " + path;
-      return false;
-    }
     const ReadAt readAt = [f](std::uint64_t offset, std::size_t size, std::string& out) {
       out.assign(size, '\0');
       if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
@@ -326,9 +320,7 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
       const long end = std::ftell(f);
       total = end > 0 ? static_cast<std::uint64_t>(end) : 0;
     }
-    const bool sound = CheckPbfBlobs(readAt, total, result.error);
-    std::fclose(f);
-    if (!sound) return false;
+    if (!CheckPbfBlobs(readAt, total, result.error)) return false;
   }
   OsmExtract x;
   if (!ReadExtract([&] { return osmium::io::File(path, format); }, options, x, result.error)) return false;
