@@ -188,8 +188,13 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
     if (a == c) {
       r.notices.push_back("places " + std::to_string(k) + " and " + std::to_string(k + 1) +
                           " have the same name " + Quoted(a));
-    } else if (CompareIndexOrder(a, c) > 0) {
+    } else if (const int order = CompareIndexOrder(a, c); order > 0) {
       r.faults.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) + " are not in index order");
+    } else if (order == 0 && CompareStoredNames(a, c) > 0) {
+      // The search finds either of them; a map built from text has them in
+      // the order of their stored names, so dump and build would swap them.
+      r.notices.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) +
+                          " show the same name; build would store them the other way round");
     }
   }
   for (std::size_t k = 1; k <= n; ++k) {
