@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -232,9 +233,16 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // Whatever a subcommand printed must have arrived: a listing or report lost on
-// a full disk is a failure, not a success.
+// a full disk is a failure, not a success. Running out of memory is a message
+// too; the maps are written through a temporary file, so none is half done.
 int main(int argc, char** argv) {
-  const int code = Run(argc, argv);
+  int code = 1;
+  try {
+    code = Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "kwmap: not enough memory; nothing written\n";
+    return 1;
+  }
   if (kw::StandardOutputWritten()) return code;
   std::cerr << "kwmap: cannot write to standard output\n";
   return code != 0 ? code : 1;

@@ -243,6 +243,11 @@ bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmE
       osmium::apply(reader, nodes);
       reader.close();
     }
+  } catch (const std::bad_alloc&) {
+    // A way or a buffer larger than the memory (a compressed extract can
+    // unpack to far more than it looks like) ends the reading, not the program.
+    error = "not enough memory to read the extract";
+    return false;
   } catch (const std::exception& e) {
     error = std::string("the extract cannot be read: ") + e.what();
     return false;
