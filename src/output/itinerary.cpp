@@ -7,6 +7,7 @@
 #include "route/cost_model.h"
 #include "search/place_names.h"
 #include "text/cp437.h"
+#include "text/saturating.h"
 #include "text/text.h"
 
 namespace kw {
@@ -43,8 +44,8 @@ void AddLegs(Itinerary& it, ItineraryEntry* from, const PlaceReader& places, con
     places.ReadPlace(x->place, it.placeBuffer);
     for (const Connection& c : it.placeBuffer.connections) {
       if (c.neighbour == 0 || c.neighbour != n->place) continue;
-      n->distance = x->distance + c.length;
-      n->time = x->time + LegTime(c.length, c.roadType, speeds);
+      n->distance = SaturatingAdd(x->distance, c.length);
+      n->time = SaturatingAdd(x->time, LegTime(c.length, c.roadType, speeds));
       x->road = c.roadName;
       const int speed = c.roadType < kRoadTypeCount ? speeds.kmh[c.roadType] : 0;
       it.SpeedBandKm[static_cast<std::size_t>(SpeedBand(speed))] += c.length / 100.0;
@@ -117,7 +118,7 @@ bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const P
     ++it.partialRoutes;
     if (t->IsPause() || t->IsOvernight()) {
       const ItineraryEntry* before = t->prev;
-      newStart->time = t->IsPause() ? (before != nullptr ? before->time : 0) + t->time : 0;
+      newStart->time = t->IsPause() ? SaturatingAdd(before != nullptr ? before->time : 0, t->time) : 0;
       newStart->distance = before != nullptr ? before->distance : 0;
       t->next = newStart;
       t->routeNext = newStart;

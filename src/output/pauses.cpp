@@ -1,6 +1,7 @@
 #include "output/pauses.h"
 
 #include "text/cp437.h"
+#include "text/saturating.h"
 #include "text/text.h"
 
 namespace kw {
@@ -56,12 +57,12 @@ void InsertOvernightStays(Itinerary& it, ItineraryEntry* segStart, ItineraryEntr
     std::int32_t acc = 0;
     const ItineraryEntry* q = o->prev;
     while (q != nullptr && q->IsPause()) {
-      acc += q->time;
+      acc = SaturatingAdd(acc, q->time);
       q = q->prev;
     }
-    if (q != nullptr) acc += q->time;
+    if (q != nullptr) acc = SaturatingAdd(acc, q->time);
     for (ItineraryEntry* e = cut; e != nullptr; e = e->next) {
-      if (e->IsPlace()) e->time -= acc;
+      if (e->IsPlace()) e->time = SaturatingSub(e->time, acc);
       if (e == segEnd) break;
     }
     // The day ends at the last place before the stay; a pause entered there
@@ -80,7 +81,7 @@ void InsertPauses(Itinerary& it, ItineraryEntry* dayStart, ItineraryEntry* dayEn
   std::int32_t d = HalfHours(dayEnd->Minutes());
   for (const ItineraryEntry* p = dayStart; p != nullptr; p = p->next) {
     if (p->IsPause()) d -= HalfHours(p->Minutes());
-    if (IsFerryLeg(*p)) d -= HalfHours((p->next->time - p->time) / 100);
+    if (IsFerryLeg(*p)) d -= HalfHours(SaturatingSub(p->next->time, p->time) / 100);
     if (p == dayEnd) break;
   }
   if (d > static_cast<std::int32_t>(PauseTable::kRows)) d = PauseTable::kRows;
@@ -94,7 +95,7 @@ void InsertPauses(Itinerary& it, ItineraryEntry* dayStart, ItineraryEntry* dayEn
     while (true) {
       if (!q->IsOvernight() && q->Minutes() >= due) break;
       if (q->next == nullptr) break;
-      if (IsFerryLeg(*q)) due += (q->next->time - q->time) / 100;
+      if (IsFerryLeg(*q)) due = SaturatingAdd(due, SaturatingSub(q->next->time, q->time) / 100);
       q = q->next;
     }
     std::int32_t acc = 0;
@@ -104,12 +105,12 @@ void InsertPauses(Itinerary& it, ItineraryEntry* dayStart, ItineraryEntry* dayEn
     }
     while (q->next != nullptr && q->next->IsPause()) {
       q = q->next;
-      acc += q->time;
+      acc = SaturatingAdd(acc, q->time);
     }
     if (dur > acc) {
       InsertBefore(it, q, PauseMarker)->time = dur;
       for (ItineraryEntry* e = q; e != nullptr; e = e->next) {
-        if (e->IsPlace()) e->time += dur;
+        if (e->IsPlace()) e->time = SaturatingAdd(e->time, dur);
         if (e == dayEnd) break;
       }
     }

@@ -333,4 +333,27 @@ bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int*
   return ok;
 }
 
+std::FILE* OpenRegularFileForReading(const std::string& native_path, FileStatus& status) {
+  const int fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    status = StatusFromErrno(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    status = S_ISDIR(st.st_mode) ? FileStatus::kIsDirectory : FileStatus::kNotRegular;
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    status = StatusFromErrno(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  status = FileStatus::kOk;
+  return f;
+}
+
 }  // namespace kw

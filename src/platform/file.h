@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <span>
@@ -33,6 +34,7 @@ enum class FileStatus : std::uint8_t {
   kIsDirectory,
   kIoError,    // any other failure of the operating system
   kNotOpen,    // the operation needs an open file
+  kNotRegular, // a pipe, device or socket where a file was expected
 };
 
 // Native (UTF-8) form of a CP437 path, and back. A name on disk that has no
@@ -132,5 +134,12 @@ class ReplacingWriter {
 
 // Writes `bytes` as the whole new content of the file through a ReplacingWriter.
 bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number = nullptr);
+
+// Opens a file by its native (UTF-8) name for reading through stdio, as the
+// tools take paths from their command line. Only a regular file is opened: a
+// FIFO, device or directory under the name is refused at once (the open does
+// not wait for a writer to appear), with kNotRegular or kIsDirectory.
+// nullptr with `status` set when nothing was opened.
+std::FILE* OpenRegularFileForReading(const std::string& native_path, FileStatus& status);
 
 }  // namespace kw

@@ -9,6 +9,7 @@
 
 #include "help/ui/help_viewer.h"
 #include "platform/path.h"
+#include "platform/standard_output.h"
 #include "platform/terminal.h"
 #include "text/cp437.h"
 #include "program/main_loop.h"
@@ -99,16 +100,24 @@ int RunWithoutScreen(kw::ProgramState& state, const std::vector<std::string>& pa
   return 0;
 }
 
+// The exit code once standard output is flushed: what could not be written
+// there (usage, start-up messages) turns success into failure.
+int CheckedExit(int code) {
+  if (kw::StandardOutputWritten()) return code;
+  std::fputs("kurswerk: Ausgabe fehlgeschlagen\n", stderr);
+  return code != 0 ? code : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   auto state = std::make_unique<kw::ProgramState>();
   const std::vector<std::string> params = Parameters(argc, argv);
   if (!kw::IsTerminal(kw::StandardStream::kInput) || !kw::IsTerminal(kw::StandardStream::kOutput))
-    return RunWithoutScreen(*state, params);
+    return CheckedExit(RunWithoutScreen(*state, params));
 
   auto console = kw::TerminalConsole::Open();
-  if (!console) return RunWithoutScreen(*state, params);
+  if (!console) return CheckedExit(RunWithoutScreen(*state, params));
   auto tk = std::make_unique<kw::Toolkit>(*console);
   kw::InitToolkit(*tk);
   kw::InstallToolkitParts(*tk);
@@ -156,7 +165,7 @@ int main(int argc, char** argv) {
     kw::ShutdownScreen(*tk);
     tk.reset();
     console.reset();
-    return EndAfterStartup(r);
+    return CheckedExit(EndAfterStartup(r));
   }
 
   kw::ScreenState screen;
@@ -171,5 +180,5 @@ int main(int argc, char** argv) {
   kw::ShutdownScreen(*tk);
   tk.reset();
   console.reset();
-  return 0;
+  return CheckedExit(0);
 }

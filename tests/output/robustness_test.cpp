@@ -2,6 +2,7 @@
 // table and daily limit must give a well-formed display list and bounded lines.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "itinerary_fixture.h"
@@ -102,6 +103,46 @@ TEST(Robustness, AnyColumnTable) {
       from = end + 2;
     }
   }
+}
+
+// A route far longer than any real one (600 legs of 655.35 km at 1 km/h): the
+// cumulative time stops at its largest value instead of wrapping to negative
+// times, and the text shows no negative time or distance.
+TEST(Robustness, CumulativeTimeOfAnEndlessRouteSaturates) {
+  constexpr PlaceId kPlaces = 600;
+  ChainMap map;
+  for (PlaceId k = 1; k <= kPlaces; ++k) map.Add("Ort" + std::to_string(k));
+  for (PlaceId k = 1; k < kPlaces; ++k) map.ConnectBoth(k, static_cast<PlaceId>(k + 1), {"B1", 65535, test::kSixtyKmh});
+  auto reader = map.Reader();
+  Settings s = test::DefaultTestSettings();
+  s.speeds.kmh[test::kSixtyKmh] = 1;
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, kPlaces, PredecessorsAlong(map, Range(1, kPlaces)), reader, s.speeds));
+  ASSERT_TRUE(ContinueItinerary(it, 1, 300, PredecessorsAlong(map, Range(kPlaces, 1)), reader, s.speeds));
+  std::int32_t time = 0, distance = 0;
+  for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next) {
+    if (!e->IsPlace()) continue;
+    ASSERT_GE(e->time, time);
+    ASSERT_GE(e->distance, distance);
+    time = e->time;
+    distance = e->distance;
+  }
+  EXPECT_EQ(time, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(distance, 2 * (kPlaces - 1) * 65535);
+
+  BuildDisplayList(it, reader, s);
+  ASSERT_TRUE(WellFormed(it));
+  const LineContext ctx{s.columns, s.output, s.printer, reader};
+  test::StringDevice device;
+  Output out{OutputMode::kFile, nullptr, &device};
+  int row = 0;
+  for (const ItineraryEntry* e = it.displayHead; e != nullptr; e = e->next) {
+    EXPECT_GE(e->time, 0);
+    WriteItineraryEntry(out, *e, row, ctx);
+  }
+  const std::string& text = device.bytes();
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    ASSERT_FALSE(text[i] == '-' && text[i + 1] >= '0' && text[i + 1] <= '9') << text.substr(i < 40 ? 0 : i - 40, 80);
 }
 
 }  // namespace

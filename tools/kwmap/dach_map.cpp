@@ -31,6 +31,8 @@ constexpr double kRoadDetour = 1.22;
 constexpr double kSpannerStretch = 1.35;
 constexpr std::size_t kCandidateNeighbours = 8;
 constexpr int kSignpostedPopulation = 50000;
+// Far above the largest city of the list; larger counts are refused.
+constexpr long kMaxPopulation = 100'000'000;
 constexpr double kMaxCorridorLegKm = 130.0;
 
 struct Town {
@@ -296,7 +298,12 @@ bool Builder::ReadTowns(std::string_view tsv, std::string& error) {
     const bool lat_ok = !lat.empty() && *stop == '\0';
     t.lon = std::strtod(lon.c_str(), &stop);
     const bool lon_ok = !lon.empty() && *stop == '\0';
-    if (!pop_ok || !lat_ok || !lon_ok || t.name.empty() || t.lat < 40 || t.lat > 60 || t.lon < 0 || t.lon > 25) {
+    // A population beyond any town's (or below 0) would overflow the
+    // comparisons of populations; a position that is no number (nan) passes
+    // no range test, so the ranges are asked the other way round.
+    const bool pop_in_range = t.population >= 0 && t.population <= kMaxPopulation;
+    const bool position_in_range = t.lat >= 40 && t.lat <= 60 && t.lon >= 0 && t.lon <= 25;
+    if (!pop_ok || !pop_in_range || !lat_ok || !lon_ok || t.name.empty() || !position_in_range) {
       error = "line " + std::to_string(line_no) + ": name, population or position is not usable";
       return false;
     }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
 #include "kwmap/synthetic_map.h"
+#include "platform/standard_output.h"
 
 namespace {
 
@@ -209,9 +211,7 @@ constexpr Command kCommands[] = {
     {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr); }},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view command = argv[1];
   if (command == "-h" || command == "--help" || command == "help") {
@@ -222,4 +222,22 @@ int main(int argc, char** argv) {
   for (const Command& c : kCommands)
     if (c.name == command) return c.run(args);
   return Usage();
+}
+
+}  // namespace
+
+// Whatever a subcommand printed must have arrived: a listing or report lost on
+// a full disk is a failure, not a success. Running out of memory is a message
+// too; the maps are written through a temporary file, so none is half done.
+int main(int argc, char** argv) {
+  int code = 1;
+  try {
+    code = Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "kwmap: not enough memory; nothing written\n";
+    return 1;
+  }
+  if (kw::StandardOutputWritten()) return code;
+  std::cerr << "kwmap: cannot write to standard output\n";
+  return code != 0 ? code : 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "kwmap/input_file.h"
 #include "map/map_file.h"
 #include "text/cp437.h"
 
@@ -108,26 +109,21 @@ bool DecodeRecord(const std::vector<std::uint8_t>& b, std::size_t begin, std::si
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
                    std::string& error) {
   out.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error = "cannot open " + path;
-    return false;
-  }
+  const InputFile file = OpenInputFile(path, error);
+  if (!file) return false;
+  std::FILE* const f = file.get();
   std::uint8_t chunk[65536];
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
     out.insert(out.end(), chunk, chunk + got);
     if (out.size() > limit) {
-      std::fclose(f);
       error = path + " is larger than " + std::to_string(limit) + " bytes";
       out.clear();
       return false;
     }
     if (got < sizeof chunk) break;
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
+  if (std::ferror(f) != 0) {
     error = "cannot read " + path;
     out.clear();
     return false;
@@ -192,8 +188,13 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
     if (a == c) {
       r.notices.push_back("places " + std::to_string(k) + " and " + std::to_string(k + 1) +
                           " have the same name " + Quoted(a));
-    } else if (CompareIndexOrder(a, c) > 0) {
+    } else if (const int order = CompareIndexOrder(a, c); order > 0) {
       r.faults.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) + " are not in index order");
+    } else if (order == 0 && CompareStoredNames(a, c) > 0) {
+      // The search finds either of them; a map built from text has them in
+      // the order of their stored names, so dump and build would swap them.
+      r.notices.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) +
+                          " show the same name; build would store them the other way round");
     }
   }
   for (std::size_t k = 1; k <= n; ++k) {

@@ -314,6 +314,12 @@ TEST(DachList, RefusesAMalformedList) {
       {"seven fields", header + "1\tAue\tDE\tPPL\t13\t100\t50.5\n", "line 2: 8 tab-separated fields expected"},
       {"population text", header + "1\tAue\tDE\tPPL\t13\tviele\t50.5\t12.7\n", "line 2: name, population or position"},
       {"position outside", header + "1\tAue\tDE\tPPL\t13\t100\t95\t12.7\n", "line 2: name, population or position"},
+      {"population too large", header + "1\tAue\tDE\tPPL\t13\t9223372036854775807\t50.5\t12.7\n",
+       "line 2: name, population or position"},
+      {"population beyond long", header + "1\tAue\tDE\tPPL\t13\t99999999999999999999999\t50.5\t12.7\n",
+       "line 2: name, population or position"},
+      {"population negative", header + "1\tAue\tDE\tPPL\t13\t-5\t50.5\t12.7\n", "line 2: name, population or position"},
+      {"position not a number", header + "1\tAue\tDE\tPPL\t13\t100\tnan\t12.7\n", "line 2: name, population or position"},
       {"garbage", header + std::string("\x01\x02\x03\xFF\t\t\t\t\t\t\t\n"), "line 2: name, population or position"},
       {"no motorway towns", header + "1\tAue\tDE\tPPL\t13\t100\t50.5\t12.7\n", "motorway A1/E47: no place Heiligenhafen"},
   };

@@ -1,6 +1,7 @@
 // The kwmap command line: exit codes, refusals that write nothing, and the
 // dump/build round trip through files on the bundled map.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -86,6 +87,37 @@ TEST(KwmapCli, BundledMapIsCleanAndRoundTripsThroughText) {
   const std::string chg = Temp("kwdata.CHG");
   EXPECT_EQ(RunKwmap("chg " + std::string(KW_SOURCE_DIR) + "/data/kwdata-chg.txt -m " + map + " -o " + chg), 0);
   EXPECT_NE(Slurp(chg).find("muenchen"), std::string::npos);
+}
+
+// A FIFO, a device or a directory where an input file belongs is refused with
+// a message at once; reading one would wait for a writer without end (the
+// timeout only keeps a failing run from hanging the test).
+TEST(KwmapCli, EveryReaderRefusesSpecialFiles) {
+  const std::string fifo = Temp("pipe.MAP"), dir = Temp("dir.MAP"), out = Temp("special_out.MAP"),
+                    message = Temp("special.err");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::mkdir(dir.c_str(), 0700);
+  struct Special {
+    std::string path;
+    std::string says;
+  };
+  const Special specials[] = {{fifo, "is not a regular file"}, {"/dev/zero", "is not a regular file"},
+                              {dir, "is a directory"}};
+  const std::string commands[] = {"check IN", "dump IN", "build IN -o OUT", "generate-dach IN -o OUT",
+                                  "chg IN -o OUT", "import IN -o OUT"};
+  for (const Special& s : specials) {
+    for (std::string c : commands) {
+      c.replace(c.find("IN"), 2, s.path);
+      if (const std::size_t o = c.find("OUT"); o != std::string::npos) c.replace(o, 3, out);
+      std::remove(out.c_str());
+      const int status = std::system(("timeout 20 " + std::string(KWMAP_EXE) + " " + c + " >/dev/null 2>" + message).c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c;
+      EXPECT_NE(Slurp(message).find(s.says), std::string::npos) << c << ": " << Slurp(message);
+      EXPECT_FALSE(Exists(out)) << c;
+    }
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(KwmapCli, SyntheticMapsPassTheCheck) {

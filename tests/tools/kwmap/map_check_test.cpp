@@ -94,6 +94,10 @@ TEST(MapCheck, NotesWhatTheReaderAcceptsButNoWrittenMapHolds) {
       {"code 127 in the name", {1, 0, 6, 0, 0, 0, 'A', 0x7F, 0}, ": the name holds a control character"},
       {"code 127 in a road name", {1, 0, 6, 0, 0, 0, 'A', 0, 1, 0, 10, 0, 1, 0x7F, 0},
        ": a road name holds a control character"},
+      // Places that show one name, as build stores them and the other way round.
+      {"same shown name in build order", {2, 0, 10, 0, 0, 0, 14, 0, 0, 0, 'A', '$', '1', 0, 'A', '+', 0}, nullptr},
+      {"same shown name swapped", {2, 0, 10, 0, 0, 0, 13, 0, 0, 0, 'A', '+', 0, 'A', '$', '1', 0},
+       "place 1 \"A+\" and place 2 \"A$1\" show the same name; build would store them the other way round"},
   };
   for (const Case& c : cases) {
     const MapCheckReport r = CheckMapBytes(c.bytes);

@@ -7,6 +7,7 @@
 #include <osmium/io/any_input.hpp>
 #include <osmium/io/any_output.hpp>
 #include <osmium/memory/buffer.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -475,6 +476,31 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// The text of a gzip file holding `text`.
+std::string Gzip(const std::string& text) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Only lat and lon attributes are coordinates: not the same words in a
+// comment or in a tag's value.
+TEST(OsmImportTest, CoordinateCheckReadsOnlyAttributes) {
+  std::string xml = SmallExtract();
+  xml.insert(xml.find("<node"), "<!-- lat=\"1e308\" <node lat='999'/> -->\n");
+  xml.insert(xml.find("</way>"), "<tag k=\"lat\" v=\"1e308\"/><tag k=\"note\" v=\"x lat='999'\"/>");
+  const OsmImportResult r = Import(xml);
+  EXPECT_EQ(r.map.size(), 4u);
+}
+
 TEST(OsmImportTest, EveryFormatGivesTheSameMap) {
   const std::string xml = SmallExtract();
   const OsmImportResult plain = Import(xml);
@@ -524,8 +550,20 @@ TEST(OsmImportTest, BrokenExtractsAreRefused) {
     std::string bytes;
     std::string message;
   };
+  const auto replaced = [&xml](const std::string& from, const std::string& to) {
+    std::string x = xml;
+    x.replace(x.find(from), from.size(), to);
+    return x;
+  };
+  const std::string hugeLatitude = replaced("lat=\"50.0000000\"", "lat=\"1e308\"");
   const std::vector<Case> cases = {
       {"empty", "", "the extract is empty"},
+      // Coordinates are refused before libosmium's parser computes with them.
+      {"latitude 1e308", hugeLatitude, "coordinate that is no number within range: lat=\"1e308\""},
+      {"latitude 1e308 compressed", Gzip(hugeLatitude), "coordinate that is no number within range"},
+      {"latitude beyond the pole", replaced("lat=\"50.0000000\"", "lat=\"90.5\""), "no number within range"},
+      {"longitude beyond 180", replaced("lon=\"11.5000000\"", "lon='-180.0001'"), "no number within range"},
+      {"latitude not a number", replaced("lat=\"50.0000000\"", "lat = 'nan'"), "no number within range"},
       {"garbage", "hello, world\n", "not an OpenStreetMap extract"},
       {"binary", std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f", 16),
        "not an OpenStreetMap extract"},

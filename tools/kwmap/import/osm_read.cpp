@@ -8,14 +8,20 @@
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
+#include <unistd.h>
+
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <unordered_set>
 
 #include "kwmap/import/osm_extract.h"
+#include "kwmap/input_file.h"
 #include "map/map_file.h"
 
 namespace kw {
@@ -226,6 +232,135 @@ bool CheckPbfBlobs(const ReadAt& readAt, std::uint64_t total, std::string& error
   }
 }
 
+// Finds the lat and lon attributes in OSM XML fed to it in pieces and checks
+// their values before libosmium's parser sees them: it turns a value such as
+// 1e308 into an integer by multiplying without a bound (a latitude that comes
+// out as anything, 0 on this machine), so only plain numbers within the range
+// of a coordinate are let through. Comments and declarations are skipped.
+class CoordinateScan {
+ public:
+  // False at the first coordinate that is refused; the reason in `error`.
+  bool Feed(std::string_view text, std::string& error) {
+    for (const char c : text) {
+      if (!Step(c)) {
+        error = "the extract has a coordinate that is no number within range: " + name_ + "=\"" + Printable(value_) +
+                "\"";
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  enum class State : std::uint8_t { kText, kMarkup, kBang, kBangDash, kComment, kDeclaration, kTag, kBeforeValue, kValue };
+  static constexpr std::size_t kMaxValue = 32;
+
+  static bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  static std::string Printable(std::string_view v) {
+    std::string out;
+    for (const char c : v) out += c >= ' ' && c < '\x7f' && c != '"' ? c : '?';
+    return out;
+  }
+
+  bool Sound() const {
+    const double range = name_ == "lat" ? 90.0 : 180.0;
+    if (value_.empty() || value_.size() > kMaxValue) return false;
+    double v = 0;
+    const char* end = value_.data() + value_.size();
+    const auto [at, ec] = std::from_chars(value_.data(), end, v, std::chars_format::fixed);
+    return ec == std::errc() && at == end && std::isfinite(v) && v >= -range && v <= range;
+  }
+
+  bool Step(char c) {
+    switch (state_) {
+      case State::kText:
+        if (c == '<') state_ = State::kMarkup;
+        return true;
+      case State::kMarkup:
+        state_ = c == '!' ? State::kBang : c == '?' ? State::kDeclaration : c == '>' ? State::kText : State::kTag;
+        name_.clear();
+        nameEnded_ = true;
+        return true;
+      case State::kBang:
+        state_ = c == '-' ? State::kBangDash : c == '>' ? State::kText : State::kDeclaration;
+        return true;
+      case State::kBangDash:
+        state_ = c == '-' ? State::kComment : c == '>' ? State::kText : State::kDeclaration;
+        dashes_ = 0;
+        return true;
+      case State::kComment:
+        if (c == '>' && dashes_ >= 2) state_ = State::kText;
+        dashes_ = c == '-' ? dashes_ + 1 : 0;
+        return true;
+      case State::kDeclaration:
+        if (c == '>') state_ = State::kText;
+        return true;
+      case State::kTag:
+        if (c == '>') {
+          state_ = State::kText;
+        } else if (c == '=') {
+          state_ = State::kBeforeValue;
+        } else if (Space(c)) {
+          nameEnded_ = true;
+        } else {
+          if (nameEnded_) name_.clear();
+          nameEnded_ = false;
+          if (name_.size() < 8) name_ += c;
+        }
+        return true;
+      case State::kBeforeValue:
+        if (c == '"' || c == '\'') {
+          quote_ = c;
+          value_.clear();
+          state_ = State::kValue;
+        } else if (!Space(c)) {
+          state_ = c == '>' ? State::kText : State::kTag;
+        }
+        return true;
+      case State::kValue:
+        if (c != quote_) {
+          if (value_.size() <= kMaxValue) value_ += c;
+          return true;
+        }
+        state_ = State::kTag;
+        nameEnded_ = true;
+        return (name_ != "lat" && name_ != "lon") || Sound();
+    }
+    return true;
+  }
+
+  State state_ = State::kText;
+  std::string name_;
+  bool nameEnded_ = true;
+  std::string value_;
+  char quote_ = '"';
+  int dashes_ = 0;
+};
+
+// Runs the scan over the text of an XML extract, plain or compressed, from
+// the decompressor that `open` makes.
+template <typename Open>
+bool CheckXmlCoordinates(const Open& open, std::string& error) {
+  try {
+    const std::unique_ptr<osmium::io::Decompressor> input = open();
+    CoordinateScan scan;
+    for (std::string piece = input->read(); !piece.empty(); piece = input->read())
+      if (!scan.Feed(piece, error)) return false;
+    input->close();
+  } catch (const std::exception& e) {
+    error = std::string("the extract cannot be read: ") + e.what();
+    return false;
+  }
+  return true;
+}
+
+osmium::io::file_compression CompressionOf(const std::string& format) {
+  if (format == "osm.gz") return osmium::io::file_compression::gzip;
+  if (format == "osm.bz2") return osmium::io::file_compression::bzip2;
+  return osmium::io::file_compression::none;
+}
+
 template <typename MakeFile>
 bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmExtract& x, std::string& error) {
   try {
@@ -242,6 +377,11 @@ bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmE
       osmium::apply(reader, nodes);
       reader.close();
     }
+  } catch (const std::bad_alloc&) {
+    // A way or a buffer larger than the memory (a compressed extract can
+    // unpack to far more than it looks like) ends the reading, not the program.
+    error = "not enough memory to read the extract";
+    return false;
   } catch (const std::exception& e) {
     error = std::string("the extract cannot be read: ") + e.what();
     return false;
@@ -291,26 +431,19 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
   result = OsmImportResult{};
   std::array<char, 64> head{};
   std::size_t got = 0;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb"); f != nullptr) {
-    got = std::fread(head.data(), 1, head.size(), f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-      result.error = "cannot read " + path;
-      return false;
-    }
-  } else {
-    result.error = "cannot open " + path;
+  // Only a regular file is read: libosmium opens the name again and would
+  // wait on a FIFO without end.
+  const InputFile file = OpenInputFile(path, result.error);
+  if (!file) return false;
+  std::FILE* const f = file.get();
+  got = std::fread(head.data(), 1, head.size(), f);
+  if (std::ferror(f) != 0) {
+    result.error = "cannot read " + path;
     return false;
   }
   std::string format;
   if (!SniffFormat(std::string_view(head.data(), got), format, result.error)) return false;
   if (format == "pbf") {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-      result.error = "cannot open " + path;
-      return false;
-    }
     const ReadAt readAt = [f](std::uint64_t offset, std::size_t size, std::string& out) {
       out.assign(size, '\0');
       if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
@@ -326,9 +459,19 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
       const long end = std::ftell(f);
       total = end > 0 ? static_cast<std::uint64_t>(end) : 0;
     }
-    const bool sound = CheckPbfBlobs(readAt, total, result.error);
-    std::fclose(f);
-    if (!sound) return false;
+    if (!CheckPbfBlobs(readAt, total, result.error)) return false;
+  } else {
+    std::rewind(f);
+    const int fd = ::dup(::fileno(f));
+    if (fd < 0) {
+      result.error = "cannot read " + path;
+      return false;
+    }
+    // The decompressor owns the descriptor from here on.
+    const auto open = [&] {
+      return osmium::io::CompressionFactory::instance().create_decompressor(CompressionOf(format), fd);
+    };
+    if (!CheckXmlCoordinates(open, result.error)) return false;
   }
   OsmExtract x;
   if (!ReadExtract([&] { return osmium::io::File(path, format); }, options, x, result.error)) return false;
@@ -349,6 +492,12 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
       return out.size() == size;
     };
     if (!CheckPbfBlobs(readAt, bytes.size(), result.error)) return false;
+  } else {
+    const auto open = [&] {
+      return osmium::io::CompressionFactory::instance().create_decompressor(CompressionOf(format), bytes.data(),
+                                                                            bytes.size());
+    };
+    if (!CheckXmlCoordinates(open, result.error)) return false;
   }
   OsmExtract x;
   if (!ReadExtract([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, options, x, result.error))

@@ -10,6 +10,7 @@
 // are therefore the same as on the graph, up to the rounding of each
 // connection to 10 m.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -159,14 +160,52 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     }
     rings.push_back(std::move(ring));
   }
-  // Rings by the cells of a coarse grid their bounding box touches, so that a
-  // way's middle is tested only against the rings near it.
-  constexpr double kCell = 0.02;
-  const auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); };
+  // Only the middles of road ways are ever looked up, so the index covers no
+  // more than the box of the roads' nodes: a ring around the whole world
+  // costs no more than one around the extract.
+  double roadMinLat = 90, roadMaxLat = -90, roadMinLon = 180, roadMaxLon = -180;
+  for (const OsmRoadWay& w : x_.roads)
+    for (std::int64_t id : w.nodes)
+      if (const auto it = x_.positions.find(id); it != x_.positions.end()) {
+        roadMinLat = std::min(roadMinLat, it->second.lat);
+        roadMaxLat = std::max(roadMaxLat, it->second.lat);
+        roadMinLon = std::min(roadMinLon, it->second.lon);
+        roadMaxLon = std::max(roadMaxLon, it->second.lon);
+      }
+  std::vector<std::size_t> indexed;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    const Ring& r = rings[i];
+    if (r.maxLat < roadMinLat || r.minLat > roadMaxLat || r.maxLon < roadMinLon || r.minLon > roadMaxLon) continue;
+    indexed.push_back(i);
+  }
+  // Rings by the cells of a coarse grid their bounding box (within the roads'
+  // box) touches, so that a way's middle is tested only against the rings
+  // near it. The cells grow until the index has no more entries than the
+  // extract has ring points and road nodes, so its size follows the input's.
+  std::size_t budget = 65536;
+  for (const Ring& r : rings) budget += 4 * r.points.size();
+  for (const OsmRoadWay& w : x_.roads) budget += 4 * w.nodes.size();
+  double cellSize = 0.02;
+  const auto cellOf = [&cellSize](double v) { return static_cast<std::int64_t>(std::floor(v / cellSize)); };
+  const auto cellSpan = [&](const Ring& r) {
+    return std::array<std::int64_t, 4>{cellOf(std::max(r.minLat, roadMinLat)), cellOf(std::min(r.maxLat, roadMaxLat)),
+                                       cellOf(std::max(r.minLon, roadMinLon)), cellOf(std::min(r.maxLon, roadMaxLon))};
+  };
+  for (;;) {
+    double entries = 0;
+    for (std::size_t i : indexed) {
+      const auto [a0, a1, b0, b1] = cellSpan(rings[i]);
+      entries += static_cast<double>(a1 - a0 + 1) * static_cast<double>(b1 - b0 + 1);
+    }
+    if (entries <= static_cast<double>(budget)) break;
+    cellSize *= 2;
+  }
   std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> ringCells;
-  for (std::size_t i = 0; i < rings.size(); ++i)
-    for (std::int64_t a = cellOf(rings[i].minLat); a <= cellOf(rings[i].maxLat); ++a)
-      for (std::int64_t b = cellOf(rings[i].minLon); b <= cellOf(rings[i].maxLon); ++b) ringCells[{a, b}].push_back(i);
+  for (std::size_t i : indexed) {
+    const auto [a0, a1, b0, b1] = cellSpan(rings[i]);
+    for (std::int64_t a = a0; a <= a1; ++a)
+      for (std::int64_t b = b0; b <= b1; ++b) ringCells[{a, b}].push_back(i);
+  }
 
   std::unordered_map<std::int64_t, std::uint32_t> index;
   for (const OsmRoadWay& w : x_.roads) {
