@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/subcommands.h"
 #include "kwhelp/help_source.h"
 
 namespace {
@@ -108,12 +109,7 @@ int Dump(std::span<char*> args) {
   return std::cout ? 0 : Fail("cannot write the source");
 }
 
-struct Command {
-  std::string_view name;
-  int (*run)(std::span<char*> args);
-};
-
-constexpr Command kCommands[] = {
+constexpr kw::cli::Subcommand kCommands[] = {
     {"build", Build},
     {"check", Check},
     {"dump", Dump},
@@ -121,15 +117,4 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string_view command = argv[1];
-  if (command == "-h" || command == "--help" || command == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  std::span<char*> args(argv + 2, static_cast<std::size_t>(argc - 2));
-  for (const Command& c : kCommands)
-    if (c.name == command) return c.run(args);
-  return Usage();
-}
+int main(int argc, char** argv) { return kw::cli::RunSubcommands(argc, argv, "kwhelp", kUsage, kCommands); }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/subcommands.h"
 #include "kwmap/dach_map.h"
 #include "kwmap/import/osm_import.h"
 #include "kwmap/map_draft.h"
@@ -15,7 +16,6 @@
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
 #include "kwmap/synthetic_map.h"
-#include "platform/standard_output.h"
 
 namespace {
 
@@ -196,12 +196,7 @@ int Chg(std::span<char*> args) {
   return 0;
 }
 
-struct Command {
-  std::string_view name;
-  int (*run)(std::span<char*> args);
-};
-
-constexpr Command kCommands[] = {
+constexpr kw::cli::Subcommand kCommands[] = {
     {"dump", Dump},
     {"build", Build},
     {"check", Check},
@@ -211,33 +206,6 @@ constexpr Command kCommands[] = {
     {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr); }},
 };
 
-int Run(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string_view command = argv[1];
-  if (command == "-h" || command == "--help" || command == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  std::span<char*> args(argv + 2, static_cast<std::size_t>(argc - 2));
-  for (const Command& c : kCommands)
-    if (c.name == command) return c.run(args);
-  return Usage();
-}
-
 }  // namespace
 
-// Whatever a subcommand printed must have arrived: a listing or report lost on
-// a full disk is a failure, not a success. Running out of memory is a message
-// too; the maps are written through a temporary file, so none is half done.
-int main(int argc, char** argv) {
-  int code = 1;
-  try {
-    code = Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::cerr << "kwmap: not enough memory; nothing written\n";
-    return 1;
-  }
-  if (kw::StandardOutputWritten()) return code;
-  std::cerr << "kwmap: cannot write to standard output\n";
-  return code != 0 ? code : 1;
-}
+int main(int argc, char** argv) { return kw::cli::RunSubcommands(argc, argv, "kwmap", kUsage, kCommands); }

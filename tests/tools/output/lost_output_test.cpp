@@ -30,6 +30,8 @@ TEST(LostOutput, EveryToolFailsWhenStandardOutputCannotBeWritten) {
       {"kwroute usage", kwroute + " --help"},
       {"kwroute route", kwroute + " Hamburg Kiel"},
       {"kurswerk usage", std::string("env -i ") + KURSWERK_EXE + " h"},
+      {"kwhelp usage", std::string(KWHELP_EXE) + " --help"},
+      {"kwhelp dump", std::string(KWHELP_EXE) + " dump " + std::string(KW_MAP_DIR) + "/../KURSWERK"},
   };
   for (const ToolRun& r : runs) {
     EXPECT_EQ(ExitCode(r.command, "/dev/null"), 0) << r.what;
