@@ -15,7 +15,28 @@ void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount) {
 
 void ResetLastSearch(RouteState& state) { state.lastSearch.start = 0; }
 
+namespace {
+
+// Makes `table` hold `size` entries of `value`; a table of another size is
+// replaced, so that a smaller map does not keep the memory of a larger one.
+template <typename T>
+void SizeTable(std::vector<T>& table, std::size_t size, T value) {
+  if (table.size() != size) std::vector<T>(size, value).swap(table);
+  else std::fill(table.begin(), table.end(), value);
+}
+
+// Whether the tables are those PrepareRouteTables makes for `placeCount` places.
+bool TablesFit(const RouteState& state, std::size_t placeCount) {
+  return state.BestCost.size() == placeCount + 1 && state.Predecessor.size() == placeCount + 1 &&
+         state.heap.capacity() == SearchHeapCapacity(placeCount);
+}
+
+}  // namespace
+
 void PrepareRouteTables(RouteState& state, const MapFile& map) {
+  const std::size_t size = std::size_t{map.placeCount} + 1;
+  SizeTable(state.BestCost, size, kCostUnreached);
+  SizeTable(state.Predecessor, size, PlaceId{0});
   PrepareSearchHeap(state.heap, map.placeCount);
   ResetLastSearch(state);
 }
@@ -50,21 +71,18 @@ inline void PrefetchPlace(const MapFile& map, PlaceId place) {
 bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
                  PlaceId start, PlaceId destination, RouteSearchObserver& observer) {
   const std::size_t placeCount = map.placeCount;
-  if (start == 0 || start > placeCount || destination == 0 || destination > placeCount ||
-      map.BestCost.size() <= placeCount || map.Predecessor.size() <= placeCount) {
-    return false;
-  }
-  const std::span<std::int32_t> bestCost(map.BestCost);
-  const std::span<PlaceId> predecessor(map.Predecessor);
+  if (start == 0 || start > placeCount || destination == 0 || destination > placeCount) return false;
+  // Tables not made for this map's size cannot belong to the remembered
+  // search either: making them drops it.
+  if (!TablesFit(state, placeCount)) PrepareRouteTables(state, map);
+  const std::span<std::int32_t> bestCost(state.BestCost);
+  const std::span<PlaceId> predecessor(state.Predecessor);
   SearchHeap& heap = state.heap;
 
   observer.SearchStarted(start, destination);
 
-  // A heap not made for this map's size cannot belong to the remembered
-  // search either, so it is dropped with it.
   const bool reusable = start == state.lastSearch.start && weights == state.lastSearch.weights &&
-                        settings.speeds == state.lastSpeeds && settings.costs == state.lastCosts &&
-                        heap.capacity() == SearchHeapCapacity(placeCount);
+                        settings.speeds == state.lastSpeeds && settings.costs == state.lastCosts;
   if (!reusable) {
     std::fill(bestCost.begin(), bestCost.end(), kCostUnreached);
     std::fill(predecessor.begin(), predecessor.end(), PlaceId{0});
