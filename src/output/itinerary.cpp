@@ -1,6 +1,7 @@
 #include "output/itinerary.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "output/pauses.h"
@@ -13,24 +14,29 @@ namespace kw {
 
 namespace {
 
-void FreeChain(ItineraryEntry*& head, ItineraryEntry*& tail) {
-  ItineraryEntry* e = head;
-  while (e != nullptr) {
-    ItineraryEntry* next = e->next;
-    delete e;
-    e = next;
-  }
-  head = nullptr;
-  tail = nullptr;
+ItineraryEntry* NewEntry(ItineraryEntries& entries) {
+  return entries.emplace_back(std::make_unique<ItineraryEntry>()).get();
 }
 
-// Unlinks x from the display list and frees it.
+// Frees `entry`, one of `entries`. Entries are freed newest first, so the
+// search starts at the back.
+void FreeEntry(ItineraryEntries& entries, const ItineraryEntry* entry) {
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (entries[i].get() != entry) continue;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+// Unlinks x from the display list; it stays owned until the list is built
+// again.
 void RemoveDisplayEntry(Itinerary& it, ItineraryEntry* x) {
   if (x->prev != nullptr) x->prev->next = x->next;
   else it.displayHead = x->next;
   if (x->next != nullptr) x->next->prev = x->prev;
   else it.displayTail = x->prev;
-  delete x;
+  x->next = nullptr;
+  x->prev = nullptr;
 }
 
 std::int32_t RoundHalfAway(double v) { return static_cast<std::int32_t>(std::lround(v)); }
@@ -55,19 +61,22 @@ void AddLegs(Itinerary& it, ItineraryEntry* from, const PlaceReader& places, con
 
 }  // namespace
 
-Itinerary::~Itinerary() {
-  FreeDisplayList(*this);
-  FreeRouteList(*this);
-}
-
 void FreeRouteList(Itinerary& it) {
-  FreeChain(it.routeHead, it.routeTail);
+  it.routeEntries.clear();
+  it.routeHead = nullptr;
+  it.routeTail = nullptr;
   it.previousTail = nullptr;
   it.JunctionEntry = nullptr;
   it.partialRoutes = 0;
 }
 
-void FreeDisplayList(Itinerary& it) { FreeChain(it.displayHead, it.displayTail); }
+void FreeDisplayList(Itinerary& it) {
+  it.displayEntries.clear();
+  it.displayHead = nullptr;
+  it.displayTail = nullptr;
+}
+
+ItineraryEntry* NewDisplayEntry(Itinerary& it) { return NewEntry(it.displayEntries); }
 
 std::int32_t LegTime(std::uint16_t length, RoadType roadType, const SpeedTable& speeds) {
   const int speed = roadType < kRoadTypeCount ? speeds.kmh[roadType] : 0;
@@ -92,22 +101,31 @@ bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const P
   }
   if (p == 0) return false;
 
-  it.previousTail = it.routeTail;
-  auto* destEntry = new ItineraryEntry{};
-  destEntry->place = it.destination;
-  ItineraryEntry* current = destEntry;
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    auto* e = new ItineraryEntry{};
-    e->place = chain[i];
-    e->next = current;
-    e->routeNext = current;
-    current->prev = e;
-    current = e;
+  ItineraryEntry* const t = it.routeTail;
+  it.previousTail = t;
+  // Continued straight from the old destination, which is the same place as
+  // the new start: its entry, with its time, distance and prev link, is the
+  // new start entry.
+  const bool joinsAtOldDestination = t != nullptr && !t->IsPause() && !t->IsOvernight();
+  ItineraryEntry* newStart = t;
+  if (joinsAtOldDestination) {
+    t->road.clear();
+  } else {
+    newStart = NewEntry(it.routeEntries);
   }
-  ItineraryEntry* newStart = current;
-  it.routeTail = destEntry;
+  newStart->place = it.start;
+  // The entries from the start on, each the routeNext of the one before.
+  ItineraryEntry* last = newStart;
+  for (std::size_t i = chain.size() - 1; i-- > 0;) {
+    ItineraryEntry* e = NewEntry(it.routeEntries);
+    e->place = chain[i];
+    e->prev = last;
+    last->next = e;
+    last->routeNext = e;
+    last = e;
+  }
+  it.routeTail = last;
 
-  ItineraryEntry* t = it.previousTail;
   if (t == nullptr) {
     newStart->time = 0;
     newStart->distance = 0;
@@ -115,28 +133,15 @@ bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const P
     it.partialRoutes = 1;
   } else {
     ++it.partialRoutes;
-    if (t->IsPause() || t->IsOvernight()) {
+    if (joinsAtOldDestination) {
+      it.JunctionEntry = t;
+    } else {
       const ItineraryEntry* before = t->prev;
       newStart->time = t->IsPause() ? (before != nullptr ? before->time : 0) + t->time : 0;
       newStart->distance = before != nullptr ? before->distance : 0;
       t->next = newStart;
       t->routeNext = newStart;
       newStart->prev = t;
-    } else {
-      // The old destination is the new start: its entry gives way to the new one.
-      newStart->time = t->time;
-      newStart->distance = t->distance;
-      newStart->prev = t->prev;
-      if (t->prev != nullptr) {
-        t->prev->next = newStart;
-        t->prev->routeNext = newStart;
-      } else {
-        it.routeHead = newStart;
-      }
-      if (it.JunctionEntry == t) it.JunctionEntry = nullptr;
-      delete t;
-      it.previousTail = nullptr;
-      it.JunctionEntry = newStart;
     }
   }
   AddLegs(it, newStart, places, speeds);
@@ -169,7 +174,7 @@ bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMin
   it.JunctionEntry = oldTail;
   ItineraryEntry* stop = nullptr;
   if (pauseMinutes > 0) {
-    stop = new ItineraryEntry{};
+    stop = NewEntry(it.routeEntries);
     if (pauseMinutes <= kLongestPauseMinutes) {
       stop->place = PauseMarker;
       stop->time = pauseMinutes * 100;
@@ -183,7 +188,7 @@ bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMin
   if (!BuildRouteList(it, predecessor, places, speeds)) {
     if (stop != nullptr) {
       oldTail->next = nullptr;
-      delete stop;
+      FreeEntry(it.routeEntries, stop);
     }
     it.routeTail = oldTail;
     it.start = oldStart;
@@ -199,12 +204,11 @@ bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMin
 void DropLastPartialRoute(Itinerary& it) {
   ItineraryEntry* j = it.JunctionEntry;
   if (j == nullptr) return;
-  ItineraryEntry* e = j->next;
-  while (e != nullptr) {
-    ItineraryEntry* next = e->next;
-    delete e;
-    e = next;
-  }
+  // The entries after the junction were made in list order: freed from the
+  // last one back, each is the newest left.
+  std::vector<const ItineraryEntry*> dropped;
+  for (const ItineraryEntry* e = j->next; e != nullptr; e = e->next) dropped.push_back(e);
+  for (auto e = dropped.rbegin(); e != dropped.rend(); ++e) FreeEntry(it.routeEntries, *e);
   j->next = nullptr;
   // The junction is the destination again: no leg leaves it.
   j->routeNext = nullptr;
@@ -294,7 +298,8 @@ void MergeDollarPlaces(Itinerary& it, const PlaceReader& places) {
 void BuildDisplayList(Itinerary& it, const PlaceReader& places, const Settings& settings) {
   FreeDisplayList(it);
   for (const ItineraryEntry* r = it.routeHead; r != nullptr; r = r->next) {
-    auto* copy = new ItineraryEntry{*r};
+    ItineraryEntry* copy = NewDisplayEntry(it);
+    *copy = *r;
     copy->next = nullptr;
     copy->prev = it.displayTail;
     if (it.displayTail != nullptr) it.displayTail->next = copy;
