@@ -224,6 +224,27 @@ void DropLastPartialRoute(Itinerary& it) {
 
 namespace {
 
+// The first place entry from `e` on, following `link`; nullptr when there is
+// none.
+const ItineraryEntry* SkipMarkers(const ItineraryEntry* e, ItineraryEntry* ItineraryEntry::*link) {
+  while (e != nullptr && e->IsMarker()) e = e->*link;
+  return e;
+}
+
+// Calls visit(x) for every place entry x strictly between displayHead and
+// displayTail, in order; marker entries are skipped. visit may remove x from
+// the display list.
+template <typename Visit>
+void ForEachInnerPlace(Itinerary& it, Visit visit) {
+  if (it.displayHead == nullptr) return;
+  ItineraryEntry* x = it.displayHead->next;
+  while (x != nullptr && x != it.displayTail) {
+    ItineraryEntry* const next = x->next;
+    if (x->IsPlace()) visit(*x);
+    x = next;
+  }
+}
+
 bool IsJunctionName(std::string_view name, bool caseSensitive) {
   const std::size_t slash = name.find('/');
   if (slash == std::string_view::npos || slash + 1 > 5) return false;
@@ -240,57 +261,40 @@ bool TurnsBackAt(const ItineraryEntry& x) {
   if (x.prev == nullptr || x.next == nullptr || x.routeNext == nullptr) return false;
   const ItineraryEntry* original = x.routeNext->prev;
   if (original == nullptr || original->prev == nullptr) return false;
-  const ItineraryEntry* following = x.next;
-  while (following != nullptr && following->IsMarker()) following = following->next;
+  const ItineraryEntry* following = SkipMarkers(x.next, &ItineraryEntry::next);
   return following != nullptr && original->prev->place == following->place;
 }
 
 void CompressPlaces(Itinerary& it, const PlaceReader& places, bool caseSensitive) {
   if (it.displayHead == nullptr) return;
   RoadName remembered = it.displayHead->road;
-  ItineraryEntry* x = it.displayHead->next;
-  while (x != nullptr && x != it.displayTail) {
-    ItineraryEntry* next = x->next;
-    if (x->IsMarker()) {
-      x = next;
-      continue;
+  ForEachInnerPlace(it, [&](ItineraryEntry& x) {
+    if (!(x.road == remembered) || remembered.empty()) {
+      remembered = x.road;
+      return;
     }
-    if (!(x->road == remembered) || remembered.empty()) {
-      remembered = x->road;
-      x = next;
-      continue;
-    }
-    const PlaceName raw = places.ReadRawName(x->place);
+    const PlaceName raw = places.ReadRawName(x.place);
     const std::string_view n = raw.view();
     const bool keep = IsJunctionName(n, caseSensitive) || LastChar(n) == '+' ||
-                      n.substr(0, 13) == u8"Grenzübergang"_cp || TurnsBackAt(*x);
-    if (!keep) RemoveDisplayEntry(it, x);
-    x = next;
-  }
+                      n.substr(0, 13) == u8"Grenzübergang"_cp || TurnsBackAt(x);
+    if (!keep) RemoveDisplayEntry(it, &x);
+  });
 }
 
 void MergeDollarPlaces(Itinerary& it, const PlaceReader& places) {
-  if (it.displayHead == nullptr) return;
   PlaceName remembered;
-  ItineraryEntry* x = it.displayHead->next;
-  while (x != nullptr && x != it.displayTail) {
-    ItineraryEntry* next = x->next;
-    if (x->IsMarker()) {
-      x = next;
-      continue;
-    }
-    const PlaceName raw = places.ReadRawName(x->place);
+  ForEachInnerPlace(it, [&](ItineraryEntry& x) {
+    const PlaceName raw = places.ReadRawName(x.place);
     const std::string_view n = raw.view();
     const std::size_t dollar = n.find('$');
     if (dollar != std::string_view::npos && remembered.size() >= dollar &&
         n.substr(0, dollar) == remembered.view().substr(0, dollar)) {
-      x->prev->road = x->road;
-      RemoveDisplayEntry(it, x);
+      x.prev->road = x.road;
+      RemoveDisplayEntry(it, &x);
     } else {
       remembered = raw;
     }
-    x = next;
-  }
+  });
 }
 
 }  // namespace
@@ -413,8 +417,7 @@ struct DirectionSearch {
 }  // namespace
 
 PlaceName FindDirection(const ItineraryEntry& entry, const PlaceReader& places) {
-  const ItineraryEntry* r = entry.routeNext;
-  while (r != nullptr && r->IsMarker()) r = r->routeNext;
+  const ItineraryEntry* r = SkipMarkers(entry.routeNext, &ItineraryEntry::routeNext);
   if (r == nullptr) return {};
   if (entry.road.empty() || entry.road == u8"Fähre"_cp) return places.ReadDisplayName(r->place);
   DirectionSearch search{places, entry.road.view()};
