@@ -66,6 +66,34 @@ inline void PrefetchPlace(const MapFile& map, PlaceId place) {
   __builtin_prefetch(map.data + map.OffsetTable[place]);
 }
 
+// Settles places until the destination is settled, the observer cancels or
+// nothing is left to settle; returns false in the latter two cases. The start
+// is settled and its neighbours are queued. Kept out of line: inlined into
+// RouteSearch, the loop runs short of registers and does more work per place.
+[[gnu::noinline]] bool SettleUpTo(const MapFile& map, const EdgeWeights& edgeWeights, SearchHeap& heap,
+                                  std::span<std::int32_t> bestCost, std::span<PlaceId> predecessor,
+                                  PlaceId destination, RouteSearchObserver& observer) {
+  Place place;
+  bool cancelled = false;
+  do {
+    if (observer.CancelRequested()) cancelled = true;
+    const PlaceId settled = heap.empty() ? PlaceId{0} : HeapExtract(heap, bestCost, predecessor);
+    if (settled != 0) {
+      // The root is most likely the place settled next: start loading its
+      // record while this one is read and its neighbours are queued.
+      if (!heap.empty()) PrefetchPlace(map, static_cast<PlaceId>(heap.HeapEntry[0] & 0xFFFFu));
+      observer.PlaceSettled(settled, bestCost[settled]);
+      ReadPlace(map, settled, place);
+      QueueNeighbours(place, settled, edgeWeights, heap, bestCost);
+    }
+    if (bestCost[destination] >= kCostQueued && heap.empty()) {
+      observer.DestinationUnreachable(destination);
+      cancelled = true;
+    }
+  } while (bestCost[destination] >= kCostQueued && !cancelled);
+  return !cancelled;
+}
+
 }  // namespace
 
 bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
@@ -77,7 +105,6 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
   if (!TablesFit(state, placeCount)) PrepareRouteTables(state, map);
   const std::span<std::int32_t> bestCost(state.BestCost);
   const std::span<PlaceId> predecessor(state.Predecessor);
-  SearchHeap& heap = state.heap;
 
   observer.SearchStarted(start, destination);
 
@@ -88,37 +115,19 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
     std::fill(predecessor.begin(), predecessor.end(), PlaceId{0});
   }
 
-  bool cancelled = false;
+  bool found = true;
   if (bestCost[destination] >= kCostQueued) {
     BuildEdgeWeights(settings.speeds, settings.costs, weights, state.edgeWeights);
-    const EdgeWeights& edgeWeights = state.edgeWeights;
-    Place place;
-
     if (bestCost[start] == kCostUnreached) {
       bestCost[start] = 0;
       predecessor[start] = 0;
-      PrepareSearchHeap(heap, placeCount);
+      PrepareSearchHeap(state.heap, placeCount);
+      Place place;
       ReadPlace(map, start, place);
-      QueueNeighbours(place, start, edgeWeights, heap, bestCost);
+      QueueNeighbours(place, start, state.edgeWeights, state.heap, bestCost);
     }
-
     observer.SettlingStarted();
-    do {
-      if (observer.CancelRequested()) cancelled = true;
-      const PlaceId settled = heap.empty() ? PlaceId{0} : HeapExtract(heap, bestCost, predecessor);
-      if (settled != 0) {
-        // The root is most likely the place settled next: start loading its
-        // record while this one is read and its neighbours are queued.
-        if (!heap.empty()) PrefetchPlace(map, static_cast<PlaceId>(heap.HeapEntry[0] & 0xFFFFu));
-        observer.PlaceSettled(settled, bestCost[settled]);
-        ReadPlace(map, settled, place);
-        QueueNeighbours(place, settled, edgeWeights, heap, bestCost);
-      }
-      if (bestCost[destination] >= kCostQueued && heap.empty()) {
-        observer.DestinationUnreachable(destination);
-        cancelled = true;
-      }
-    } while (bestCost[destination] >= kCostQueued && !cancelled);
+    found = SettleUpTo(map, state.edgeWeights, state.heap, bestCost, predecessor, destination, observer);
   }
 
   // Also remembered after a cancel, so that the next search from this start
@@ -126,8 +135,8 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
   state.lastSearch = LastSearch{start, destination, weights};
   state.lastSpeeds = settings.speeds;
   state.lastCosts = settings.costs;
-  observer.SearchFinished(!cancelled);
-  return !cancelled;
+  observer.SearchFinished(found);
+  return found;
 }
 
 bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& weights, RouteState& state,
