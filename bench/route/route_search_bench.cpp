@@ -142,7 +142,7 @@ std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
   for (std::size_t p = 1; p <= placeCount; ++p) {
     const bool boostReached = f->boostCost[p] != std::numeric_limits<std::int32_t>::max();
     const bool found = RouteSearch(f->map, f->settings, kWeights, f->state, f->start, static_cast<PlaceId>(p));
-    if (found != boostReached || (found && f->map.BestCost[p] != f->boostCost[p])) {
+    if (found != boostReached || (found && f->state.BestCost[p] != f->boostCost[p])) {
       f->error = "costs differ at place " + std::to_string(p);
       return f;
     }
@@ -169,9 +169,9 @@ void BM_RouteSearch(benchmark::State& state) {
     ResetLastSearch(f.state);
     const bool found = RouteSearch(f.map, f.settings, kWeights, f.state, f.start, f.farthest);
     benchmark::DoNotOptimize(found);
-    benchmark::DoNotOptimize(f.map.BestCost.data());
+    benchmark::DoNotOptimize(f.state.BestCost.data());
   }
-  if (f.map.BestCost[f.farthest] != f.boostCost[f.farthest]) state.SkipWithError("farthest cost differs");
+  if (f.state.BestCost[f.farthest] != f.boostCost[f.farthest]) state.SkipWithError("farthest cost differs");
   state.SetComplexityN(state.range(0));
 }
 

@@ -119,15 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (edgeWeights.usable[j] && (edgeWeights.weight[j] < 0 || edgeWeights.fixedCharge[j] < 0)) nonNegative = false;
   }
 
-  const std::span<const std::int32_t> cost(map.BestCost);
+  const std::span<const std::int32_t> cost(state.BestCost);
   if (found) {
     Check(cost[destination] <= kMaxCost);
     std::size_t steps = 0;
-    for (PlaceId p = destination; p != start; p = map.Predecessor[p]) {
+    for (PlaceId p = destination; p != start; p = state.Predecessor[p]) {
       Check(p != 0 && cost[p] <= kMaxCost);
       Check(++steps <= n);
     }
-    Check(map.Predecessor[start] == 0 && cost[start] == 0);
+    Check(state.Predecessor[start] == 0 && cost[start] == 0);
   }
   for (std::size_t p = 1; p <= n; ++p) {
     if (cost[p] >= kCostQueued) continue;

@@ -47,8 +47,8 @@ std::string FaultyMapLine(const MapFile& map) {
   FatalStop(message, 1);
 }
 
-// The memory guard for the tables: the same report the program gives for any
-// allocation it cannot make.
+// The memory guard for the map's tables: the same report the program gives
+// for any allocation it cannot make.
 void RequireTableMemory(std::uint64_t needed) {
   const std::uint64_t available = AvailableMemory();
   if (available >= needed) return;
@@ -196,22 +196,12 @@ void LoadMapIndex(MapFile& map) {
     StopFaultyMap(map, damage, 0);
   }
   const std::size_t n = offsets.size() - 1;
-  map.HeapEntry.assign(n + 1, 0);
-  map.HeapKey.assign(n + 1, 0);
-  map.BestCost.assign(n + 1, 0);
-  map.Predecessor.assign(n + 1, 0);
   map.OffsetTable = std::move(offsets);
   map.placeCount = static_cast<std::uint16_t>(n);
 }
 
 void FreeMapTables(MapFile& map) {
-  if (map.placeCount != 0 || !map.OffsetTable.empty()) {
-    std::vector<std::uint32_t>().swap(map.OffsetTable);
-    std::vector<std::int32_t>().swap(map.BestCost);
-    std::vector<PlaceId>().swap(map.Predecessor);
-    std::vector<std::uint32_t>().swap(map.HeapEntry);
-    std::vector<std::int32_t>().swap(map.HeapKey);
-  }
+  if (map.placeCount != 0 || !map.OffsetTable.empty()) std::vector<std::uint32_t>().swap(map.OffsetTable);
   map.placeCount = 0;
 }
 

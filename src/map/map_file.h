@@ -1,8 +1,8 @@
 // The road map file: a place count, a table of record offsets and one record
 // per place (its name and up to four one-way road connections). Only the
-// offset table and the search's per-place tables are held in memory; the file
-// is mapped read-only and shared, so a place is read without a system call and
-// a road type written back into the file is seen by the next read at once.
+// offset table is held in memory; the file is mapped read-only and shared,
+// so a place is read without a system call and a road type written back into
+// the file is seen by the next read at once.
 //
 // File layout (little-endian): N (16 bits, 1..16383), N record offsets
 // (32 bits each), then the records. A record is the name (at most 40
@@ -49,7 +49,8 @@ inline constexpr std::size_t kMaxConnections = 4;
 inline constexpr std::size_t kMaxRecordSize = 129;
 // Each 4-byte-per-place table must stay below 64 KiB: 4 x N fits in 16 bits.
 inline constexpr std::size_t kMaxPlaces = 16383;
-// Bytes of memory per place for the five tables together.
+// Bytes of memory per place that loading a map asks for: the offset table and
+// the route search's tables, which are made right after the index is loaded.
 inline constexpr std::size_t kTableBytesPerPlace = 18;
 
 using PlaceName = ShortStr<kMaxPlaceNameLength>;
@@ -103,9 +104,8 @@ enum class MapDamage : std::uint8_t {
 // German text for a damage kind, for the second line of the fatal message.
 std::string_view MapDamageText(MapDamage damage);
 
-// The open map and the five per-place tables, each indexed by PlaceId 1..N
-// (so of size N + 1; entry 0 is unused). The route search owns the contents
-// of BestCost, Predecessor, HeapEntry and HeapKey.
+// The open map and its offset table, indexed by PlaceId 1..N (so of size
+// N + 1; entry 0 is unused). The route search keeps its own per-place tables.
 struct MapFile {
   MapFile() = default;
   ~MapFile();
@@ -122,10 +122,6 @@ struct MapFile {
 
   std::uint16_t placeCount = 0;  // N; 0 while no index is loaded
   std::vector<std::uint32_t> OffsetTable;
-  std::vector<std::int32_t> BestCost;
-  std::vector<PlaceId> Predecessor;
-  std::vector<std::uint32_t> HeapEntry;  // PlaceId (low 16 bits), predecessor (high 16 bits)
-  std::vector<std::int32_t> HeapKey;
 };
 
 enum class MapOpenStatus : std::uint8_t { kOk, kNotFound, kLocked, kFailed };
@@ -134,16 +130,16 @@ enum class MapOpenStatus : std::uint8_t { kOk, kNotFound, kLocked, kFailed };
 // maps it. Closes whatever `map` had open first. A failure leaves the map
 // closed; the caller shows its retry window.
 MapOpenStatus OpenMapFile(MapFile& map, std::string_view mapBaseName);
-// Unmaps and closes the file (the tables stay until FreeMapTables).
+// Unmaps and closes the file (the offset table stays until FreeMapTables).
 void CloseMapFile(MapFile& map);
 
-// Reads N and the offset table and allocates the five tables. Checks the whole
-// offset table once, so that reading a place needs no more than its own
-// record checked. A faulty map ends the program with
-// "Datei <baseName>.MAP fehlerhaft!" (exit code 1), too little memory with the
-// memory report.
+// Reads N and the offset table, after checking that the memory for it and the
+// route search's tables is there. Checks the whole offset table once, so that
+// reading a place needs no more than its own record checked. A faulty map
+// ends the program with "Datei <baseName>.MAP fehlerhaft!" (exit code 1), too
+// little memory with the memory report.
 void LoadMapIndex(MapFile& map);
-// Frees the five tables (when N is not 0) and sets N to 0.
+// Frees the offset table (when N is not 0) and sets N to 0.
 void FreeMapTables(MapFile& map);
 
 // The place record of k; a damaged record ends the program with the faulty-map
@@ -172,9 +168,9 @@ struct MapReloadHooks {
   std::function<void(std::string_view mapBaseName)> readMapConfiguration;
 };
 
-// Switches to the map mapBaseName: frees the tables, closes the file, lets the
-// hooks reassign the substitution file and reset the last search, opens the
-// new file, loads its index and reads its configuration. Returns false (with
+// Switches to the map mapBaseName: frees the offset table, closes the file,
+// lets the hooks reassign the substitution file and reset the last search,
+// opens the new file, loads its index and reads its configuration. Returns false (with
 // no map open) when the file could not be opened.
 bool ReloadMap(MapFile& map, std::string_view mapBaseName, const MapReloadHooks& hooks);
 

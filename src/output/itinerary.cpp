@@ -1,6 +1,7 @@
 #include "output/itinerary.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "output/pauses.h"
@@ -14,24 +15,29 @@ namespace kw {
 
 namespace {
 
-void FreeChain(ItineraryEntry*& head, ItineraryEntry*& tail) {
-  ItineraryEntry* e = head;
-  while (e != nullptr) {
-    ItineraryEntry* next = e->next;
-    delete e;
-    e = next;
-  }
-  head = nullptr;
-  tail = nullptr;
+ItineraryEntry* NewEntry(ItineraryEntries& entries) {
+  return entries.emplace_back(std::make_unique<ItineraryEntry>()).get();
 }
 
-// Unlinks x from the display list and frees it.
+// Frees `entry`, one of `entries`. Entries are freed newest first, so the
+// search starts at the back.
+void FreeEntry(ItineraryEntries& entries, const ItineraryEntry* entry) {
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (entries[i].get() != entry) continue;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+// Unlinks x from the display list; it stays owned until the list is built
+// again.
 void RemoveDisplayEntry(Itinerary& it, ItineraryEntry* x) {
   if (x->prev != nullptr) x->prev->next = x->next;
   else it.displayHead = x->next;
   if (x->next != nullptr) x->next->prev = x->prev;
   else it.displayTail = x->prev;
-  delete x;
+  x->next = nullptr;
+  x->prev = nullptr;
 }
 
 std::int32_t RoundHalfAway(double v) { return static_cast<std::int32_t>(std::lround(v)); }
@@ -56,19 +62,22 @@ void AddLegs(Itinerary& it, ItineraryEntry* from, const PlaceReader& places, con
 
 }  // namespace
 
-Itinerary::~Itinerary() {
-  FreeDisplayList(*this);
-  FreeRouteList(*this);
-}
-
 void FreeRouteList(Itinerary& it) {
-  FreeChain(it.routeHead, it.routeTail);
+  it.routeEntries.clear();
+  it.routeHead = nullptr;
+  it.routeTail = nullptr;
   it.previousTail = nullptr;
   it.JunctionEntry = nullptr;
   it.partialRoutes = 0;
 }
 
-void FreeDisplayList(Itinerary& it) { FreeChain(it.displayHead, it.displayTail); }
+void FreeDisplayList(Itinerary& it) {
+  it.displayEntries.clear();
+  it.displayHead = nullptr;
+  it.displayTail = nullptr;
+}
+
+ItineraryEntry* NewDisplayEntry(Itinerary& it) { return NewEntry(it.displayEntries); }
 
 std::int32_t LegTime(std::uint16_t length, RoadType roadType, const SpeedTable& speeds) {
   const int speed = roadType < kRoadTypeCount ? speeds.kmh[roadType] : 0;
@@ -93,22 +102,31 @@ bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const P
   }
   if (p == 0) return false;
 
-  it.previousTail = it.routeTail;
-  auto* destEntry = new ItineraryEntry{};
-  destEntry->place = it.destination;
-  ItineraryEntry* current = destEntry;
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    auto* e = new ItineraryEntry{};
-    e->place = chain[i];
-    e->next = current;
-    e->routeNext = current;
-    current->prev = e;
-    current = e;
+  ItineraryEntry* const t = it.routeTail;
+  it.previousTail = t;
+  // Continued straight from the old destination, which is the same place as
+  // the new start: its entry, with its time, distance and prev link, is the
+  // new start entry.
+  const bool joinsAtOldDestination = t != nullptr && !t->IsPause() && !t->IsOvernight();
+  ItineraryEntry* newStart = t;
+  if (joinsAtOldDestination) {
+    t->road.clear();
+  } else {
+    newStart = NewEntry(it.routeEntries);
   }
-  ItineraryEntry* newStart = current;
-  it.routeTail = destEntry;
+  newStart->place = it.start;
+  // The entries from the start on, each the routeNext of the one before.
+  ItineraryEntry* last = newStart;
+  for (std::size_t i = chain.size() - 1; i-- > 0;) {
+    ItineraryEntry* e = NewEntry(it.routeEntries);
+    e->place = chain[i];
+    e->prev = last;
+    last->next = e;
+    last->routeNext = e;
+    last = e;
+  }
+  it.routeTail = last;
 
-  ItineraryEntry* t = it.previousTail;
   if (t == nullptr) {
     newStart->time = 0;
     newStart->distance = 0;
@@ -116,28 +134,15 @@ bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const P
     it.partialRoutes = 1;
   } else {
     ++it.partialRoutes;
-    if (t->IsPause() || t->IsOvernight()) {
+    if (joinsAtOldDestination) {
+      it.JunctionEntry = t;
+    } else {
       const ItineraryEntry* before = t->prev;
       newStart->time = t->IsPause() ? SaturatingAdd(before != nullptr ? before->time : 0, t->time) : 0;
       newStart->distance = before != nullptr ? before->distance : 0;
       t->next = newStart;
       t->routeNext = newStart;
       newStart->prev = t;
-    } else {
-      // The old destination is the new start: its entry gives way to the new one.
-      newStart->time = t->time;
-      newStart->distance = t->distance;
-      newStart->prev = t->prev;
-      if (t->prev != nullptr) {
-        t->prev->next = newStart;
-        t->prev->routeNext = newStart;
-      } else {
-        it.routeHead = newStart;
-      }
-      if (it.JunctionEntry == t) it.JunctionEntry = nullptr;
-      delete t;
-      it.previousTail = nullptr;
-      it.JunctionEntry = newStart;
     }
   }
   AddLegs(it, newStart, places, speeds);
@@ -170,7 +175,7 @@ bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMin
   it.JunctionEntry = oldTail;
   ItineraryEntry* stop = nullptr;
   if (pauseMinutes > 0) {
-    stop = new ItineraryEntry{};
+    stop = NewEntry(it.routeEntries);
     if (pauseMinutes <= kLongestPauseMinutes) {
       stop->place = PauseMarker;
       stop->time = pauseMinutes * 100;
@@ -184,7 +189,7 @@ bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMin
   if (!BuildRouteList(it, predecessor, places, speeds)) {
     if (stop != nullptr) {
       oldTail->next = nullptr;
-      delete stop;
+      FreeEntry(it.routeEntries, stop);
     }
     it.routeTail = oldTail;
     it.start = oldStart;
@@ -200,12 +205,11 @@ bool ContinueItinerary(Itinerary& it, PlaceId destination, std::int32_t pauseMin
 void DropLastPartialRoute(Itinerary& it) {
   ItineraryEntry* j = it.JunctionEntry;
   if (j == nullptr) return;
-  ItineraryEntry* e = j->next;
-  while (e != nullptr) {
-    ItineraryEntry* next = e->next;
-    delete e;
-    e = next;
-  }
+  // The entries after the junction were made in list order: freed from the
+  // last one back, each is the newest left.
+  std::vector<const ItineraryEntry*> dropped;
+  for (const ItineraryEntry* e = j->next; e != nullptr; e = e->next) dropped.push_back(e);
+  for (auto e = dropped.rbegin(); e != dropped.rend(); ++e) FreeEntry(it.routeEntries, *e);
   j->next = nullptr;
   // The junction is the destination again: no leg leaves it.
   j->routeNext = nullptr;
@@ -220,6 +224,27 @@ void DropLastPartialRoute(Itinerary& it) {
 }
 
 namespace {
+
+// The first place entry from `e` on, following `link`; nullptr when there is
+// none.
+const ItineraryEntry* SkipMarkers(const ItineraryEntry* e, ItineraryEntry* ItineraryEntry::*link) {
+  while (e != nullptr && e->IsMarker()) e = e->*link;
+  return e;
+}
+
+// Calls visit(x) for every place entry x strictly between displayHead and
+// displayTail, in order; marker entries are skipped. visit may remove x from
+// the display list.
+template <typename Visit>
+void ForEachInnerPlace(Itinerary& it, Visit visit) {
+  if (it.displayHead == nullptr) return;
+  ItineraryEntry* x = it.displayHead->next;
+  while (x != nullptr && x != it.displayTail) {
+    ItineraryEntry* const next = x->next;
+    if (x->IsPlace()) visit(*x);
+    x = next;
+  }
+}
 
 bool IsJunctionName(std::string_view name, bool caseSensitive) {
   const std::size_t slash = name.find('/');
@@ -237,57 +262,40 @@ bool TurnsBackAt(const ItineraryEntry& x) {
   if (x.prev == nullptr || x.next == nullptr || x.routeNext == nullptr) return false;
   const ItineraryEntry* original = x.routeNext->prev;
   if (original == nullptr || original->prev == nullptr) return false;
-  const ItineraryEntry* following = x.next;
-  while (following != nullptr && following->IsMarker()) following = following->next;
+  const ItineraryEntry* following = SkipMarkers(x.next, &ItineraryEntry::next);
   return following != nullptr && original->prev->place == following->place;
 }
 
 void CompressPlaces(Itinerary& it, const PlaceReader& places, bool caseSensitive) {
   if (it.displayHead == nullptr) return;
   RoadName remembered = it.displayHead->road;
-  ItineraryEntry* x = it.displayHead->next;
-  while (x != nullptr && x != it.displayTail) {
-    ItineraryEntry* next = x->next;
-    if (x->IsMarker()) {
-      x = next;
-      continue;
+  ForEachInnerPlace(it, [&](ItineraryEntry& x) {
+    if (!(x.road == remembered) || remembered.empty()) {
+      remembered = x.road;
+      return;
     }
-    if (!(x->road == remembered) || remembered.empty()) {
-      remembered = x->road;
-      x = next;
-      continue;
-    }
-    const PlaceName raw = places.ReadRawName(x->place);
+    const PlaceName raw = places.ReadRawName(x.place);
     const std::string_view n = raw.view();
     const bool keep = IsJunctionName(n, caseSensitive) || LastChar(n) == '+' ||
-                      n.substr(0, 13) == u8"Grenzübergang"_cp || TurnsBackAt(*x);
-    if (!keep) RemoveDisplayEntry(it, x);
-    x = next;
-  }
+                      n.substr(0, 13) == u8"Grenzübergang"_cp || TurnsBackAt(x);
+    if (!keep) RemoveDisplayEntry(it, &x);
+  });
 }
 
 void MergeDollarPlaces(Itinerary& it, const PlaceReader& places) {
-  if (it.displayHead == nullptr) return;
   PlaceName remembered;
-  ItineraryEntry* x = it.displayHead->next;
-  while (x != nullptr && x != it.displayTail) {
-    ItineraryEntry* next = x->next;
-    if (x->IsMarker()) {
-      x = next;
-      continue;
-    }
-    const PlaceName raw = places.ReadRawName(x->place);
+  ForEachInnerPlace(it, [&](ItineraryEntry& x) {
+    const PlaceName raw = places.ReadRawName(x.place);
     const std::string_view n = raw.view();
     const std::size_t dollar = n.find('$');
     if (dollar != std::string_view::npos && remembered.size() >= dollar &&
         n.substr(0, dollar) == remembered.view().substr(0, dollar)) {
-      x->prev->road = x->road;
-      RemoveDisplayEntry(it, x);
+      x.prev->road = x.road;
+      RemoveDisplayEntry(it, &x);
     } else {
       remembered = raw;
     }
-    x = next;
-  }
+  });
 }
 
 }  // namespace
@@ -295,7 +303,8 @@ void MergeDollarPlaces(Itinerary& it, const PlaceReader& places) {
 void BuildDisplayList(Itinerary& it, const PlaceReader& places, const Settings& settings) {
   FreeDisplayList(it);
   for (const ItineraryEntry* r = it.routeHead; r != nullptr; r = r->next) {
-    auto* copy = new ItineraryEntry{*r};
+    ItineraryEntry* copy = NewDisplayEntry(it);
+    *copy = *r;
     copy->next = nullptr;
     copy->prev = it.displayTail;
     if (it.displayTail != nullptr) it.displayTail->next = copy;
@@ -409,8 +418,7 @@ struct DirectionSearch {
 }  // namespace
 
 PlaceName FindDirection(const ItineraryEntry& entry, const PlaceReader& places) {
-  const ItineraryEntry* r = entry.routeNext;
-  while (r != nullptr && r->IsMarker()) r = r->routeNext;
+  const ItineraryEntry* r = SkipMarkers(entry.routeNext, &ItineraryEntry::routeNext);
   if (r == nullptr) return {};
   if (entry.road.empty() || entry.road == u8"Fähre"_cp) return places.ReadDisplayName(r->place);
   DirectionSearch search{places, entry.road.view()};

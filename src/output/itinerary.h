@@ -9,12 +9,15 @@
 //    the itinerary, into which pauses and overnight stays are inserted, from
 //    which minor places are left out and in which places of one name are
 //    merged. Screen, printer and saved file all show the display list.
-// The itinerary owns every entry of both lists and frees them with itself.
+// The itinerary owns every entry of both lists; the links between entries
+// only point.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "map/map_file.h"
 #include "output/place_reader.h"
@@ -55,9 +58,12 @@ struct ItineraryEntry {
   std::int32_t Minutes() const { return time / 100; }
 };
 
+// The owners of the entries of one list, in the order they were made; an
+// entry keeps its address for as long as it is owned.
+using ItineraryEntries = std::vector<std::unique_ptr<ItineraryEntry>>;
+
 struct Itinerary {
   Itinerary() = default;
-  ~Itinerary();
   Itinerary(const Itinerary&) = delete;
   Itinerary& operator=(const Itinerary&) = delete;
 
@@ -77,6 +83,12 @@ struct Itinerary {
   ItineraryEntry* displayHead = nullptr;
   ItineraryEntry* displayTail = nullptr;
 
+  // Every entry of the route list.
+  ItineraryEntries routeEntries;
+  // Every entry made for the display list since it was last built; one left
+  // out or merged away stays here until the next build.
+  ItineraryEntries displayEntries;
+
   // Kilometres driven per speed band 1..9 (index 0 unused).
   std::array<double, 10> SpeedBandKm{};
 
@@ -90,6 +102,9 @@ struct Itinerary {
 // Frees every entry of one list.
 void FreeRouteList(Itinerary& it);
 void FreeDisplayList(Itinerary& it);
+
+// A new entry owned by the display list, not linked in yet.
+ItineraryEntry* NewDisplayEntry(Itinerary& it);
 
 // Driving time of a leg in 1/100 minute: length / speed x 60, rounded, plus
 // 20 minutes on a ferry. A road type without speed (0) adds no driving time.

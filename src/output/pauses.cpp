@@ -14,7 +14,7 @@ bool IsFerryLeg(const ItineraryEntry& e) {
 
 // Inserts a new entry directly before `before` in the display list.
 ItineraryEntry* InsertBefore(Itinerary& it, ItineraryEntry* before, std::uint16_t marker) {
-  auto* e = new ItineraryEntry{};
+  ItineraryEntry* e = NewDisplayEntry(it);
   e->place = marker;
   e->next = before;
   e->prev = before->prev;

@@ -2,10 +2,9 @@
 // entries with lazy deletion. A place may be queued several times, once per
 // relaxation; the first entry taken out settles it and later ones are stale.
 //
-// The two tables follow the layout of the per-place tables: HeapEntry holds
-// the place in its low 16 bits and the place it was reached from in the high
-// 16 bits, HeapKey the cost. Position 0 is the root; the children of position
-// p are 2p + 1 and 2p + 2.
+// Two tables hold the entries: HeapEntry the place in its low 16 bits and
+// the place it was reached from in the high 16 bits, HeapKey the cost.
+// Position 0 is the root; the children of position p are 2p + 1 and 2p + 2.
 #pragma once
 
 #include <climits>

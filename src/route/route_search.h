@@ -5,7 +5,7 @@
 // the same route weights continues where the last one stopped, or answers at
 // once when the new destination is already settled.
 //
-// What it leaves behind in the map's tables is the input of the itinerary:
+// What it leaves behind in its own tables is the input of the itinerary:
 // BestCost[p] is the cost of every settled place p, and Predecessor links each
 // settled place to the one it was reached from (0 for the start).
 #pragma once
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "map/map_file.h"
 #include "route/cost_model.h"
@@ -29,10 +30,9 @@ struct LastSearch {
   RouteWeights weights{100, 0, 0};
 };
 
-// What the search keeps between calls besides the map's BestCost and
-// Predecessor tables: the last search, the edge weights and the heap. The
-// heap goes with the map's tables, so the program keeps one RouteState for
-// its map.
+// What the search keeps between calls: the last search, the edge weights, its
+// per-place tables and the heap. The tables are sized for one map, so the
+// program keeps one RouteState for its map.
 struct RouteState {
   LastSearch lastSearch;
   // Speeds and cost factors of the last search. Every change of them resets
@@ -41,6 +41,9 @@ struct RouteState {
   SpeedTable lastSpeeds;
   CostFactors lastCosts;
   EdgeWeights edgeWeights;
+  // Indexed by PlaceId 1..N (so of size N + 1; entry 0 is unused).
+  std::vector<std::int32_t> BestCost;
+  std::vector<PlaceId> Predecessor;
   SearchHeap heap;
 };
 
@@ -49,7 +52,8 @@ struct RouteState {
 // this (and so does a route walked by hand, which overwrites Predecessor).
 void ResetLastSearch(RouteState& state);
 
-// Makes the search's own tables for the map just loaded and drops the
+// Makes the search's tables for the map just loaded (BestCost and Predecessor
+// of N + 1 entries, every place unreached, and the heap) and drops the
 // remembered search. Called after the map index is loaded, so that no search
 // ever allocates; a search on a map it was not prepared for prepares itself
 // once before it starts.
@@ -79,8 +83,9 @@ class RouteSearchObserver {
 
 // Finds the cheapest route from `start` to `destination` with the speeds and
 // cost factors of `settings` and the given route weights. Returns true when
-// the destination is settled: BestCost[destination] is the route's cost and
-// following Predecessor from it reaches the start, whose predecessor is 0.
+// the destination is settled: state.BestCost[destination] is the route's cost
+// and following state.Predecessor from it reaches the start, whose
+// predecessor is 0.
 // Returns false when the observer cancelled (the tables stay consistent and a
 // repeated call continues) or the destination cannot be reached; also,
 // without any work, for a place number outside 1..N.

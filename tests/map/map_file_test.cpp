@@ -77,12 +77,8 @@ TEST_F(MapFileTest, ReadsBackEveryPlaceTheWriterWrote) {
   Load(places);
   ASSERT_EQ(map_.placeCount, places.size());
   for (PlaceId k = 1; k <= places.size(); ++k) ExpectPlaceIs(ReadPlace(map_, k), places[k - 1]);
-  // Tables are indexed 1..N.
+  // The offset table is indexed 1..N.
   EXPECT_EQ(map_.OffsetTable.size(), places.size() + 1);
-  EXPECT_EQ(map_.BestCost.size(), places.size() + 1);
-  EXPECT_EQ(map_.Predecessor.size(), places.size() + 1);
-  EXPECT_EQ(map_.HeapEntry.size(), places.size() + 1);
-  EXPECT_EQ(map_.HeapKey.size(), places.size() + 1);
   EXPECT_EQ(map_.OffsetTable[1], 2u + 4u * places.size());
 }
 
@@ -175,8 +171,6 @@ TEST_F(MapFileTest, FreeingTablesSetsTheCountToZero) {
   FreeMapTables(map_);
   EXPECT_EQ(map_.placeCount, 0);
   EXPECT_TRUE(map_.OffsetTable.empty());
-  EXPECT_TRUE(map_.BestCost.empty());
-  EXPECT_TRUE(map_.HeapKey.empty());
 }
 
 TEST(OpenMapFile, FindsTheFileWhateverTheCaseOfItsName) {

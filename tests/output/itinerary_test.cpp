@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "itinerary_fixture.h"
 #include "search/place_names.h"
 #include "text/cp437.h"
@@ -183,6 +187,49 @@ TEST_F(ContinuationTest, FailedContinuationLeavesTheRouteAlone) {
   EXPECT_EQ(RouteSequence(), "1@0 2@30 3@60");
   EXPECT_EQ(it.partialRoutes, 1);
   EXPECT_EQ(it.destination, 3);
+}
+
+TEST_F(ContinuationTest, TheRouteListOwnsExactlyTheEntriesItLinks) {
+  // The entries reached from routeHead, and the entries the itinerary owns.
+  const auto linkedAndOwned = [this] {
+    std::vector<const ItineraryEntry*> linked;
+    for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next) linked.push_back(e);
+    std::vector<const ItineraryEntry*> owned;
+    for (const auto& e : it.routeEntries) owned.push_back(e.get());
+    std::sort(linked.begin(), linked.end());
+    std::sort(owned.begin(), owned.end());
+    return std::pair(linked, owned);
+  };
+  std::vector<PlaceId> broken(6, 0);
+  struct Step {
+    const char* what;
+    PlaceId destination;  // 0: drop the last continuation
+    std::int32_t pause;
+    bool broken;
+    const char* route;
+  };
+  const Step steps[] = {
+      {"on from the old destination", 5, 0, false, "1@0 2@30 3@60 4@90 5@120"},
+      {"dropped", 0, 0, false, "1@0 2@30 3@60"},
+      {"with a pause", 5, 30, false, "1@0 2@30 3@60 P@30 3@90 4@120 5@150"},
+      {"back again", 4, 0, false, "1@0 2@30 3@60 P@30 3@90 4@120 5@150 4@180"},
+      {"dropped once more", 0, 0, false, "1@0 2@30 3@60 P@30 3@90 4@120 5@150"},
+      {"failed with a pause", 1, 30, true, "1@0 2@30 3@60 P@30 3@90 4@120 5@150"},
+      {"overnight", 1, 700, false, "1@0 2@30 3@60 P@30 3@90 4@120 5@150 N@0 5@0 4@30 3@60 2@90 1@120"},
+      {"dropped after the night", 0, 0, false, "1@0 2@30 3@60 P@30 3@90 4@120 5@150"},
+  };
+  for (const Step& step : steps) {
+    if (step.destination == 0) {
+      DropLastPartialRoute(it);
+    } else if (step.broken) {
+      EXPECT_FALSE(ContinueItinerary(it, step.destination, step.pause, broken, reader, settings.speeds)) << step.what;
+    } else {
+      ASSERT_TRUE(ContinueTo(step.destination, step.pause)) << step.what;
+    }
+    EXPECT_EQ(RouteSequence(), step.route) << step.what;
+    const auto [linked, owned] = linkedAndOwned();
+    EXPECT_EQ(linked, owned) << step.what;
+  }
 }
 
 struct RoadMatchCase {

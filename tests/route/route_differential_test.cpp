@@ -96,7 +96,7 @@ class RouteDifferentialTest : public ::testing::Test {
       const bool found = RouteSearch(map, settings, weights, state, start, d);
       ASSERT_EQ(found, expected[d] != kInfinite) << "destination " << d;
       if (found) {
-        ASSERT_EQ(map.BestCost[d], expected[d]) << "destination " << d;
+        ASSERT_EQ(state.BestCost[d], expected[d]) << "destination " << d;
       }
     }
 
@@ -116,27 +116,27 @@ class RouteDifferentialTest : public ::testing::Test {
 
     for (std::size_t p = 1; p <= n; ++p) {
       if (expected[p] == kInfinite) {
-        ASSERT_EQ(map.BestCost[p], kCostUnreached) << "place " << p;
+        ASSERT_EQ(state.BestCost[p], kCostUnreached) << "place " << p;
         continue;
       }
-      ASSERT_EQ(map.BestCost[p], expected[p]) << "place " << p;
+      ASSERT_EQ(state.BestCost[p], expected[p]) << "place " << p;
       // Back along Predecessor to the start, each step over a connection
       // whose cost is the difference of the two places' costs.
       std::int64_t sum = 0;
       std::size_t steps = 0;
       PlaceId at = static_cast<PlaceId>(p);
       while (at != start) {
-        const PlaceId from = map.Predecessor[at];
+        const PlaceId from = state.Predecessor[at];
         ASSERT_NE(from, 0) << "chain of " << p << " breaks at " << at;
-        ASSERT_LT(map.BestCost[from], kCostQueued);
+        ASSERT_LT(state.BestCost[from], kCostQueued);
         const std::int64_t step = cheapest(from, at);
-        ASSERT_EQ(map.BestCost[at] - map.BestCost[from], step) << from << " -> " << at;
+        ASSERT_EQ(state.BestCost[at] - state.BestCost[from], step) << from << " -> " << at;
         sum += step;
         at = from;
         ASSERT_LE(++steps, n) << "chain of " << p << " loops";
       }
-      ASSERT_EQ(map.Predecessor[start], 0);
-      ASSERT_EQ(sum, map.BestCost[p]) << "place " << p;
+      ASSERT_EQ(state.Predecessor[start], 0);
+      ASSERT_EQ(sum, state.BestCost[p]) << "place " << p;
     }
   }
 };

@@ -60,9 +60,9 @@ class RouteSearchTest : public ::testing::Test {
   }
 
   // The places from the start to `d` along Predecessor.
-  static std::vector<PlaceId> Chain(const MapFile& map, PlaceId d) {
+  std::vector<PlaceId> Chain(const MapFile& map, PlaceId d) const {
     std::vector<PlaceId> chain;
-    for (PlaceId p = d; p != 0 && chain.size() <= map.placeCount; p = map.Predecessor[p]) chain.insert(chain.begin(), p);
+    for (PlaceId p = d; p != 0 && chain.size() <= map.placeCount; p = state.Predecessor[p]) chain.insert(chain.begin(), p);
     return chain;
   }
 
@@ -90,9 +90,9 @@ TEST_F(RouteSearchTest, FindsTheCheapestRouteAndItsChain) {
   MapFile& map = t.map();
 
   EXPECT_TRUE(Search(map, 1, 6));
-  EXPECT_EQ(map.BestCost[6], 1200 + 600 + 600);
+  EXPECT_EQ(state.BestCost[6], 1200 + 600 + 600);
   EXPECT_EQ(Chain(map, 6), (std::vector<PlaceId>{1, 5, 4, 6}));
-  EXPECT_EQ(map.Predecessor[1], 0);
+  EXPECT_EQ(state.Predecessor[1], 0);
   EXPECT_EQ(recorder.started, 1);
   EXPECT_EQ(recorder.settlingStarted, 1);
   EXPECT_EQ(recorder.finished, 1);
@@ -102,7 +102,7 @@ TEST_F(RouteSearchTest, FindsTheCheapestRouteAndItsChain) {
   ASSERT_EQ(recorder.settled.size(), recorder.costs.size());
   EXPECT_EQ(recorder.polls, static_cast<int>(recorder.settled.size()));
   for (std::size_t i = 0; i < recorder.settled.size(); ++i) {
-    EXPECT_EQ(recorder.costs[i], map.BestCost[recorder.settled[i]]);
+    EXPECT_EQ(recorder.costs[i], state.BestCost[recorder.settled[i]]);
     if (i > 0) {
       EXPECT_LE(recorder.costs[i - 1], recorder.costs[i]);
     }
@@ -111,7 +111,7 @@ TEST_F(RouteSearchTest, FindsTheCheapestRouteAndItsChain) {
 
   // Pure distance prefers the Landstraße: 30 km + 6 km.
   EXPECT_TRUE(Search(map, 1, 6, RouteWeights{0, 100, 0}));
-  EXPECT_EQ(map.BestCost[6], 3600);
+  EXPECT_EQ(state.BestCost[6], 3600);
   EXPECT_EQ(Chain(map, 6), (std::vector<PlaceId>{1, 2, 3, 4, 6}));
 }
 
@@ -120,8 +120,8 @@ TEST_F(RouteSearchTest, StartEqualToDestinationTakesOneStep) {
   ASSERT_TRUE(t.ok()) << t.error();
   MapFile& map = t.map();
   EXPECT_TRUE(Search(map, 4, 4));
-  EXPECT_EQ(map.BestCost[4], 0);
-  EXPECT_EQ(map.Predecessor[4], 0);
+  EXPECT_EQ(state.BestCost[4], 0);
+  EXPECT_EQ(state.Predecessor[4], 0);
   EXPECT_EQ(Chain(map, 4), (std::vector<PlaceId>{4}));
   EXPECT_EQ(recorder.polls, 1);
   EXPECT_EQ(recorder.settled.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(RouteSearchTest, StartEqualToDestinationTakesOneStep) {
   ASSERT_TRUE(lonely.ok()) << lonely.error();
   recorder.Clear();
   EXPECT_TRUE(Search(lonely.map(), 2, 2));
-  EXPECT_EQ(lonely.map().BestCost[2], 0);
+  EXPECT_EQ(state.BestCost[2], 0);
   EXPECT_EQ(recorder.settled.size(), 0u);
   EXPECT_EQ(recorder.unreachable, 0);
 }
@@ -144,7 +144,7 @@ TEST_F(RouteSearchTest, NearerSecondDestinationNeedsNoNewWork) {
   ASSERT_TRUE(Search(map, 1, 6));
   recorder.Clear();
   EXPECT_TRUE(Search(map, 1, 5));
-  EXPECT_EQ(map.BestCost[5], 1200);
+  EXPECT_EQ(state.BestCost[5], 1200);
   EXPECT_EQ(Chain(map, 5), (std::vector<PlaceId>{1, 5}));
   EXPECT_EQ(recorder.started, 1);
   EXPECT_EQ(recorder.settlingStarted, 0);
@@ -172,7 +172,8 @@ TEST_F(RouteSearchTest, FartherSecondDestinationContinuesTheEarlierWork) {
   Recorder once;
   ASSERT_TRUE(RouteSearch(map, settings, RouteWeights{100, 0, 0}, fresh, 1, 6, once));
   EXPECT_EQ(both, once.settled);
-  EXPECT_EQ(map.BestCost[6], 2400);
+  EXPECT_EQ(fresh.BestCost[6], 2400);
+  EXPECT_EQ(state.BestCost[6], 2400);
 }
 
 TEST_F(RouteSearchTest, ChangedWeightsRecomputeFromScratch) {
@@ -186,8 +187,8 @@ TEST_F(RouteSearchTest, ChangedWeightsRecomputeFromScratch) {
   EXPECT_TRUE(Search(map, 1, 5, RouteWeights{0, 100, 0}));
   EXPECT_EQ(recorder.settlingStarted, 1);
   EXPECT_FALSE(recorder.settled.empty());
-  EXPECT_EQ(map.BestCost[5], 2600);
-  EXPECT_EQ(map.BestCost[6], kCostUnreached);  // not settled this time, and not left over
+  EXPECT_EQ(state.BestCost[5], 2600);
+  EXPECT_EQ(state.BestCost[6], kCostUnreached);  // not settled this time, and not left over
 }
 
 TEST_F(RouteSearchTest, ChangedSpeedsRecomputeOnceTheSearchIsReset) {
@@ -205,7 +206,7 @@ TEST_F(RouteSearchTest, ChangedSpeedsRecomputeOnceTheSearchIsReset) {
   recorder.Clear();
   EXPECT_TRUE(Search(map, 1, 6));
   EXPECT_EQ(recorder.settlingStarted, 1);
-  EXPECT_EQ(map.BestCost[6], 3600);
+  EXPECT_EQ(state.BestCost[6], 3600);
   EXPECT_EQ(Chain(map, 6), (std::vector<PlaceId>{1, 2, 3, 4, 6}));
 }
 
@@ -218,7 +219,7 @@ TEST_F(RouteSearchTest, ChangedSpeedsOrFactorsAreNeverReusedEvenWithoutReset) {
   recorder.Clear();
   EXPECT_TRUE(Search(map, 1, 5));
   EXPECT_EQ(recorder.settlingStarted, 1);
-  EXPECT_EQ(map.BestCost[5], 2600 * 60 / 30 / 100 * 100);
+  EXPECT_EQ(state.BestCost[5], 2600 * 60 / 30 / 100 * 100);
 
   ASSERT_TRUE(Search(map, 1, 6, RouteWeights{0, 0, 100}));
   settings.costs.factor[kFuelPrice] = Real48::FromDouble(3.0);
@@ -226,7 +227,7 @@ TEST_F(RouteSearchTest, ChangedSpeedsOrFactorsAreNeverReusedEvenWithoutReset) {
   EXPECT_TRUE(Search(map, 1, 2, RouteWeights{0, 0, 100}));
   EXPECT_EQ(recorder.settlingStarted, 1);
   // 10 km at 60 km/h: 7 l at 3 DM, divided by 10.
-  EXPECT_EQ(map.BestCost[2], 2100);
+  EXPECT_EQ(state.BestCost[2], 2100);
 }
 
 TEST_F(RouteSearchTest, UnusableRoadsMakeADestinationUnreachable) {
@@ -249,7 +250,7 @@ TEST_F(RouteSearchTest, UnusableRoadsMakeADestinationUnreachable) {
     EXPECT_FALSE(Search(map, 1, d)) << d;
     EXPECT_EQ(recorder.unreachable, 1) << d;
     EXPECT_FALSE(recorder.lastFound);
-    EXPECT_EQ(map.BestCost[d], kCostUnreached) << d;
+    EXPECT_EQ(state.BestCost[d], kCostUnreached) << d;
     if (d == 3) {
       EXPECT_EQ(recorder.settled, (std::vector<PlaceId>{2}));
     } else {
@@ -262,7 +263,7 @@ TEST_F(RouteSearchTest, UnusableRoadsMakeADestinationUnreachable) {
   recorder.Clear();
   EXPECT_TRUE(Search(map, 1, 2));
   EXPECT_EQ(recorder.polls, 0);
-  EXPECT_EQ(map.BestCost[2], 1000);
+  EXPECT_EQ(state.BestCost[2], 1000);
 
   // With the defaults, every speed 0 makes every other place unreachable.
   settings.speeds = SpeedTable{};
@@ -297,7 +298,7 @@ TEST_F(RouteSearchTest, CancelThenResumeWithThePlacesSettledBefore) {
     EXPECT_TRUE(Search(map, 1, 8)) << cancelAt;
     for (PlaceId p : recorder.settled) EXPECT_EQ(std::count(before.begin(), before.end(), p), 0) << p;
     EXPECT_EQ(before.size() + recorder.settled.size(), 7u);
-    EXPECT_EQ(map.BestCost[8], 7 * 500);
+    EXPECT_EQ(state.BestCost[8], 7 * 500);
     EXPECT_EQ(Chain(map, 8), (std::vector<PlaceId>{1, 2, 3, 4, 5, 6, 7, 8}));
   }
 }
@@ -315,8 +316,8 @@ TEST_F(RouteSearchTest, ResetLastSearchStartsAfresh) {
   // A different start starts afresh as well.
   recorder.Clear();
   ASSERT_TRUE(Search(map, 6, 1));
-  EXPECT_EQ(map.BestCost[1], 2400);
-  EXPECT_EQ(map.Predecessor[6], 0);
+  EXPECT_EQ(state.BestCost[1], 2400);
+  EXPECT_EQ(state.Predecessor[6], 0);
   EXPECT_EQ(Chain(map, 1), (std::vector<PlaceId>{6, 4, 5, 1}));
 }
 
@@ -330,12 +331,49 @@ TEST_F(RouteSearchTest, PreparedTablesAreNotAllocatedAgain) {
   EXPECT_EQ(state.heap.capacity(), SearchHeapCapacity(6));
   const std::uint32_t* entries = state.heap.HeapEntry.data();
   const std::int32_t* keys = state.heap.HeapKey.data();
-  const std::int32_t* costs = map.BestCost.data();
+  // One entry per place and the unused entry 0, every place unreached.
+  ASSERT_EQ(state.BestCost.size(), 7u);
+  ASSERT_EQ(state.Predecessor.size(), 7u);
+  EXPECT_EQ(std::count(state.BestCost.begin(), state.BestCost.end(), kCostUnreached), 7);
+  EXPECT_EQ(std::count(state.Predecessor.begin(), state.Predecessor.end(), PlaceId{0}), 7);
+  const std::int32_t* costs = state.BestCost.data();
+  const PlaceId* predecessors = state.Predecessor.data();
   ASSERT_TRUE(Search(map, 1, 6));
   ASSERT_TRUE(Search(map, 6, 2, RouteWeights{0, 100, 0}));
   EXPECT_EQ(state.heap.HeapEntry.data(), entries);
   EXPECT_EQ(state.heap.HeapKey.data(), keys);
-  EXPECT_EQ(map.BestCost.data(), costs);
+  EXPECT_EQ(state.BestCost.data(), costs);
+  EXPECT_EQ(state.Predecessor.data(), predecessors);
+  // Preparing again for a map of the same size keeps the tables.
+  PrepareRouteTables(state, map);
+  EXPECT_EQ(state.BestCost.data(), costs);
+  EXPECT_EQ(state.Predecessor.data(), predecessors);
+  EXPECT_EQ(state.BestCost[6], kCostUnreached);
+}
+
+TEST_F(RouteSearchTest, ASearchOnAnotherMapMakesItsTablesAfresh) {
+  TestMap first(6, Network());
+  ASSERT_TRUE(first.ok()) << first.error();
+  PrepareRouteTables(state, first.map());
+  ASSERT_TRUE(Search(first.map(), 1, 6));
+  ASSERT_EQ(state.BestCost[2], 1000);
+
+  // Same start and weights on a smaller map whose road 1 - 2 is longer: the
+  // earlier search must not be continued.
+  std::vector<Road> roads;
+  Both(roads, 1, 2, 3000, 16);
+  Both(roads, 2, 3, 1000, 16);
+  TestMap second(3, roads);
+  ASSERT_TRUE(second.ok()) << second.error();
+  recorder.Clear();
+  EXPECT_TRUE(Search(second.map(), 1, 3));
+  EXPECT_EQ(recorder.settlingStarted, 1);
+  EXPECT_EQ(state.BestCost.size(), 4u);
+  EXPECT_EQ(state.Predecessor.size(), 4u);
+  EXPECT_EQ(state.heap.capacity(), SearchHeapCapacity(3));
+  EXPECT_EQ(state.BestCost[2], 3000);
+  EXPECT_EQ(state.BestCost[3], 4000);
+  EXPECT_EQ(Chain(second.map(), 3), (std::vector<PlaceId>{1, 2, 3}));
 }
 
 TEST_F(RouteSearchTest, PlaceNumbersOutsideTheMapAreRefused) {
@@ -358,7 +396,7 @@ TEST_F(RouteSearchTest, AllWeightsZeroStillGiveARoute) {
   ASSERT_TRUE(t.ok()) << t.error();
   MapFile& map = t.map();
   EXPECT_TRUE(Search(map, 1, 6, RouteWeights{0, 0, 0}));
-  EXPECT_EQ(map.BestCost[6], 0);
+  EXPECT_EQ(state.BestCost[6], 0);
   const std::vector<PlaceId> chain = Chain(map, 6);
   ASSERT_GE(chain.size(), 2u);
   EXPECT_EQ(chain.front(), 1);
@@ -374,11 +412,11 @@ TEST_F(RouteSearchTest, FerryCarriesItsCharge) {
   TestMap t(3, roads);
   ASSERT_TRUE(t.ok()) << t.error();
   EXPECT_TRUE(Search(t.map(), 1, 2));
-  EXPECT_EQ(t.map().BestCost[2], 3000);  // the road: the ferry would be 50 minutes
-  EXPECT_EQ(t.map().Predecessor[2], 3);
+  EXPECT_EQ(state.BestCost[2], 3000);  // the road: the ferry would be 50 minutes
+  EXPECT_EQ(state.Predecessor[2], 3);
   ASSERT_TRUE(Search(t.map(), 1, 2, RouteWeights{0, 100, 0}));
-  EXPECT_EQ(t.map().BestCost[2], 1000);
-  EXPECT_EQ(t.map().Predecessor[2], 1);
+  EXPECT_EQ(state.BestCost[2], 1000);
+  EXPECT_EQ(state.Predecessor[2], 1);
 }
 
 TEST_F(RouteSearchTest, ConvergingRoadsNeedMoreHeapEntriesThanPlaces) {
@@ -398,10 +436,10 @@ TEST_F(RouteSearchTest, ConvergingRoadsNeedMoreHeapEntriesThanPlaces) {
   MapFile& map = t.map();
   EXPECT_TRUE(Search(map, 1, 303, RouteWeights{0, 100, 0}));
   // The last place of the chain has the cheapest long roads.
-  EXPECT_EQ(map.BestCost[303], 2990 + 60000 - 6000 + 303);
-  EXPECT_EQ(map.Predecessor[303], chainEnd);
-  EXPECT_EQ(map.BestCost[301], 2990 + 60000 - 6000 + 301);
-  EXPECT_EQ(map.Predecessor[301], chainEnd);
+  EXPECT_EQ(state.BestCost[303], 2990 + 60000 - 6000 + 303);
+  EXPECT_EQ(state.Predecessor[303], chainEnd);
+  EXPECT_EQ(state.BestCost[301], 2990 + 60000 - 6000 + 301);
+  EXPECT_EQ(state.Predecessor[301], chainEnd);
 }
 
 TEST_F(RouteSearchTest, HugeCostsSaturateAndTheRouteIsStillFound) {
@@ -412,7 +450,7 @@ TEST_F(RouteSearchTest, HugeCostsSaturateAndTheRouteIsStillFound) {
   MapFile& map = t.map();
   settings.costs.factor[kCostPerMinute] = Real48::FromDouble(100000.0);
   EXPECT_TRUE(Search(map, 1, 5, RouteWeights{0, 0, 100}));
-  EXPECT_EQ(map.BestCost[5], kMaxCost);
+  EXPECT_EQ(state.BestCost[5], kMaxCost);
   EXPECT_EQ(Chain(map, 5), (std::vector<PlaceId>{1, 2, 3, 4, 5}));
 }
 
@@ -428,8 +466,8 @@ TEST_F(RouteSearchTest, RoadFromTheStartBackToItselfLeavesTheStartAlone) {
   MapFile& map = t.map();
   for (PlaceId d : {2, 3, 1}) {
     EXPECT_TRUE(Search(map, 2, d)) << d;
-    EXPECT_EQ(map.BestCost[2], 0);
-    EXPECT_EQ(map.Predecessor[2], 0);
+    EXPECT_EQ(state.BestCost[2], 0);
+    EXPECT_EQ(state.Predecessor[2], 0);
   }
   EXPECT_EQ(Chain(map, 3), (std::vector<PlaceId>{2, 3}));
   EXPECT_EQ(Chain(map, 1), (std::vector<PlaceId>{2, 1}));
@@ -447,9 +485,9 @@ TEST_F(RouteSearchTest, NegativeCostsFromAFactorsFileKeepTheChainFinite) {
   MapFile& map = t.map();
   settings.costs.factor[kCostPerKm] = Real48::FromDouble(-10.0);
   EXPECT_TRUE(Search(map, 1, 3, RouteWeights{0, 0, 100}));
-  EXPECT_EQ(map.BestCost[1], 0);
-  EXPECT_EQ(map.Predecessor[1], 0);
-  EXPECT_LT(map.BestCost[3], 0);
+  EXPECT_EQ(state.BestCost[1], 0);
+  EXPECT_EQ(state.Predecessor[1], 0);
+  EXPECT_LT(state.BestCost[3], 0);
   EXPECT_EQ(Chain(map, 3), (std::vector<PlaceId>{1, 2, 3}));
 }
 

@@ -248,14 +248,14 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     return kKwrouteUnreachable;
   };
   if (!RouteSearch(state->map, settings, parsed.weights, state->route, places[0], places[1])) return unreachable();
-  if (!StartItinerary(it, places[0], places[1], state->map.Predecessor, reader, settings.speeds)) return unreachable();
+  if (!StartItinerary(it, places[0], places[1], state->route.Predecessor, reader, settings.speeds)) return unreachable();
   for (std::size_t k = 2; k < places.size(); ++k) {
     const PlaceId from = it.routeTail->place;
     // A further destination equal to the current one changes nothing, as on
     // the route screen.
     if (places[k] == from) continue;
     if (!RouteSearch(state->map, settings, parsed.weights, state->route, from, places[k])) return unreachable();
-    if (!ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state->map.Predecessor, reader,
+    if (!ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state->route.Predecessor, reader,
                            settings.speeds))
       return unreachable();
   }

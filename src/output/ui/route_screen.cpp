@@ -311,7 +311,7 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
   ShowMouse(tk_);
   SetMenuBar(tk_, bar_);
   AddRouteKeyHints(tk_);
-  if (!StartItinerary(it_, start, destination, ctx_.map.Predecessor, reader_, ctx_.settings.speeds)) {
+  if (!StartItinerary(it_, start, destination, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
     RemoveMenuBar(tk_);
     HideMouse(tk_);
     ClearKeyHints(tk_);
@@ -521,7 +521,7 @@ void RouteScreen::ContinueRoute() {
     const PlaceId from = it_.routeTail->place;
     if (destination != from &&
         RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, destination)) {
-      ContinueItinerary(it_, destination, pauseMinutes, ctx_.map.Predecessor, reader_, ctx_.settings.speeds);
+      ContinueItinerary(it_, destination, pauseMinutes, ctx_.route.Predecessor, reader_, ctx_.settings.speeds);
     }
     rebuild_ = true;
   }

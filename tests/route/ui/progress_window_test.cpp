@@ -52,11 +52,11 @@ TEST_F(ProgressWindowTest, EscCancelsAndTheSameSearchResumes) {
   EXPECT_FALSE(Search(1, 3));
   EXPECT_EQ(state->route.lastSearch.start, 1);
   // Cancelled after its first step: the start is settled, Köln is not.
-  EXPECT_LT(state->map.BestCost[1], 0x7FFFFFFE);
-  EXPECT_GE(state->map.BestCost[3], 0x7FFFFFFE);
+  EXPECT_LT(state->route.BestCost[1], 0x7FFFFFFE);
+  EXPECT_GE(state->route.BestCost[3], 0x7FFFFFFE);
   EXPECT_TRUE(Search(1, 3));
-  EXPECT_EQ(state->map.Predecessor[3], 2);
-  EXPECT_EQ(state->map.Predecessor[2], 1);
+  EXPECT_EQ(state->route.Predecessor[3], 2);
+  EXPECT_EQ(state->route.Predecessor[2], 1);
 }
 
 TEST_F(ProgressWindowTest, AnUnreachablePlaceIsReported) {

@@ -239,7 +239,7 @@ TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
     ASSERT_TRUE(RouteSearch(file, settings, RouteWeights{100, 0, 0}, state, from, to));
     std::uint32_t units = 0;
     for (PlaceId p = to; p != from;) {
-      const PlaceId q = file.Predecessor[p];
+      const PlaceId q = state.Predecessor[p];
       ASSERT_NE(q, 0);
       const Place place = ReadPlace(file, q);
       std::uint32_t leg = 0;

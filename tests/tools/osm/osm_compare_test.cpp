@@ -108,7 +108,7 @@ struct ImportedMap {
   // Connections on the route the last search found to `d`.
   std::size_t MapLegs(PlaceId d) const {
     std::size_t legs = 0;
-    for (PlaceId p = d; map.Predecessor[p] != 0; p = map.Predecessor[p]) ++legs;
+    for (PlaceId p = d; state.Predecessor[p] != 0; p = state.Predecessor[p]) ++legs;
     return legs;
   }
 
@@ -154,7 +154,7 @@ Figures CompareAllPairs(ImportedMap& m) {
           << m.result.map[s - 1].name << " -> " << m.result.map[d - 1].name;
       if (!found || byLength.cost[target] == kInfinity) continue;
       ++f.reachable;
-      const double metres = 10.0 * m.map.BestCost[d];
+      const double metres = 10.0 * m.state.BestCost[d];
       const std::size_t legs = std::max(m.MapLegs(d), m.GraphLegs(byLength, source, target));
       const double offBy = std::abs(metres - byLength.cost[target]);
       f.worstDistance = std::max(f.worstDistance, offBy / static_cast<double>(std::max<std::size_t>(legs, 1)));
@@ -167,7 +167,7 @@ Figures CompareAllPairs(ImportedMap& m) {
       const bool found = RouteSearch(m.map, m.settings, RouteWeights{100, 0, 0}, m.state, s, d);
       EXPECT_EQ(found, byTime.cost[target] < kInfinity);
       if (!found || byTime.cost[target] == kInfinity) continue;
-      const double minutes100 = m.map.BestCost[d];
+      const double minutes100 = m.state.BestCost[d];
       const std::size_t legs = std::max(m.MapLegs(d), m.GraphLegs(byTime, source, target));
       const double timeOff = std::abs(minutes100 - byTime.cost[target]);
       f.worstTime = std::max(f.worstTime, timeOff / static_cast<double>(std::max<std::size_t>(legs, 1)));
