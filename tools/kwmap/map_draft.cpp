@@ -50,16 +50,16 @@ bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::strin
   return true;
 }
 
-bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  if (!EncodeDraft(map, bytes, error)) return false;
+namespace {
+
+bool WriteBytesReplacing(const void* data, std::size_t size, const std::string& path, std::string& error) {
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (f == nullptr) {
     error = "cannot create " + temp;
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool written = std::fwrite(data, 1, size, f) == size;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
@@ -67,6 +67,40 @@ bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& e
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool DraftHasPositions(const DraftMap& map) {
+  return !map.empty() && std::all_of(map.begin(), map.end(), [](const DraftPlace& p) { return p.position.has_value(); });
+}
+
+PlaceCoordinates DraftCoordinates(const DraftMap& map) {
+  PlaceCoordinates c;
+  c.checksum = PlaceNameChecksum(map.size(), [&](std::size_t k) { return std::string_view(map[k - 1].name); });
+  c.positions.reserve(map.size());
+  for (const DraftPlace& p : map) c.positions.push_back(p.position.value_or(GeoPosition{}));
+  return c;
+}
+
+bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeDraft(map, bytes, error)) return false;
+  for (const DraftPlace& p : map)
+    if (p.position && !GeoPositionValid(*p.position)) {
+      error = "a place position outside latitude -90..90, longitude -180..180";
+      return false;
+    }
+  const std::string geoPath = CoordinatesPathFor(path);
+  // The coordinates go first: a map is never left beside the coordinates of
+  // its predecessor when the second write fails.
+  if (DraftHasPositions(map)) {
+    const std::string geo = EncodeCoordinates(DraftCoordinates(map));
+    if (!WriteBytesReplacing(geo.data(), geo.size(), geoPath, error)) return false;
+  } else {
+    std::remove(geoPath.c_str());
+  }
+  return WriteBytesReplacing(bytes.data(), bytes.size(), path, error);
 }
 
 void SortIntoIndexOrder(DraftMap& map) {
