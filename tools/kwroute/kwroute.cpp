@@ -429,17 +429,16 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     const int columns = parsed.width > 0 ? parsed.width
                         : terminal.isTerminal && terminal.columns > 0 ? terminal.columns
                                                                       : kKwrouteDefaultMapWidth;
-    // Room for the title and legend lines and the shell's prompt.
-    const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 3) : std::max(4, columns / 2);
+    // Room for the title, the two legend lines and the shell's prompt.
+    const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 4) : std::max(4, columns / 2);
     const RouteMapRaster raster =
         DrawRouteMap(it, reader, state->map.placeCount, coordinates, columns * 2, rows * 4);
     const ItineraryEntry* end = it.displayTail;
     while (end != nullptr && !end->IsPlace()) end = end->prev;
     output.out += RouteTitle(it, reader) + ", " + KmComma((end != nullptr ? end->distance : 0) / 100.0) + " km\n";
     output.out += BrailleRouteMap(raster, terminal.isTerminal);
-    output.out += terminal.isTerminal
-                      ? "S Start, Z Ziel, o Orte der Liste, die Strecke gelb, Straßen grau\n"
-                      : "S Start, Z Ziel, o Orte der Liste, die Strecke durchgezogen, Straßen gepunktet\n";
+    output.out += "S Start, Z Ziel, o Orte der Liste\n";
+    output.out += terminal.isTerminal ? "Strecke gelb, Straßen grau\n" : "Strecke durchgezogen, Straßen gepunktet\n";
     ShutdownProgram(*state);
     return kKwrouteOk;
   }
