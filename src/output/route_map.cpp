@@ -8,6 +8,8 @@ namespace kw {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The braille pattern without dots; a dot pattern is added to it.
+constexpr char32_t kBrailleBlank = U'\u2800';
 // Smallest extent drawn, in degrees of latitude (about 5.5 km), so a route
 // within one town still shows its surroundings.
 constexpr double kMinimumExtent = 0.05;
@@ -208,7 +210,7 @@ std::string BrailleRouteMap(const RouteMapRaster& raster, bool colour) {
         case MapInk::kDestination: line += 'Z'; break;
         case MapInk::kListed: line += 'o'; break;
         default: {
-          const unsigned cp = 0x2800 + bits;
+          const unsigned cp = static_cast<unsigned>(kBrailleBlank) + bits;
           line += static_cast<char>(0xE0 | (cp >> 12));
           line += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
           line += static_cast<char>(0x80 | (cp & 0x3F));
