@@ -3,6 +3,8 @@
 // the input (one per line) against a small synthetic map in a private
 // directory (with a coordinates file, so the drawn map and the exports run as
 // well). Every run must end with one of the router's exit codes.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "kwmap/synthetic_map.h"
 #include "kwroute/kwroute.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ const std::string& MapDirectory() {
       draft[k].position = kw::GeoFromDegrees(50.0 + 0.01 * static_cast<double>(k % 9), 10.0 + 0.01 * static_cast<double>(k / 9));
     std::string error;
     if (!kw::WriteDraftFile(draft, tmpl + "/kwdata.MAP", error)) std::abort();
+    if (::chdir(tmpl.c_str()) != 0) std::abort();
     return tmpl + "/";
   }();
   return dir;
@@ -48,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     begin = end + 1;
   }
   const std::string& dir = MapDirectory();
-  // Exported files go into the private directory, whatever path the input names.
+  // Exported files go into the private directory, whatever path the input
+  // names: the arguments are compared as the router reads them (through code
+  // page 437, which drops what has no code there), and relative paths land
+  // in the directory anyway.
+  for (std::string& a : args) a = kw::Cp437ToUtf8Bytes(kw::Utf8ToCp437(std::string_view(a)));
   for (std::size_t i = 0; i < args.size(); ++i) {
     if ((args[i] == "--gpx" || args[i] == "--geojson") && i + 1 < args.size()) args[i + 1] = dir + "export";
     else if (args[i].rfind("--gpx=", 0) == 0 || args[i].rfind("--geojson=", 0) == 0)
