@@ -9,6 +9,7 @@ packages=(
   libboost-graph-dev
   libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
   tmux
+  gpsbabel jq
   clang libclang-rt-14-dev
 )
 missing=()

@@ -1,5 +1,6 @@
 // Map text and substitution rules from arbitrary bytes: either is refused with
-// a reason or gives a map (rules) that writes and reads back the same.
+// a reason or gives a map (rules) that writes and reads back the same, with
+// the places' positions.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!kw::ParseMapText(kw::DumpMapText(report.map), again, error)) std::abort();
     std::vector<std::uint8_t> bytes_again;
     if (!kw::EncodeDraft(again, bytes_again, error) || bytes_again != bytes) std::abort();
+    // Positions come back from the text as they went in.
+    kw::DraftMap positioned;
+    if (!kw::ParseMapText(kw::DumpMapText(map), positioned, error) || positioned.size() != map.size()) std::abort();
+    for (std::size_t k = 0; k < map.size(); ++k)
+      if (positioned[k].position != map[k].position) std::abort();
   } else if (error.empty()) {
     std::abort();
   }

@@ -873,6 +873,7 @@ void Builder::Assemble(DraftMap& out) {
     std::size_t next = 0;
     for (std::size_t p = 0; p < parts; ++p) {
       DraftPlace place;
+      place.position = GeoFromDegrees(n.lat, n.lon);
       if (p == 0) {
         place.name = main_name;
       } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "kwmap/coordinates_check.h"
 #include "kwmap/dach_map.h"
 #include "kwmap/import/osm_import.h"
 #include "kwmap/map_draft.h"
@@ -83,7 +84,11 @@ int Dump(std::span<char*> args) {
     for (const std::string& f : report.faults) std::cerr << "kwmap: " << args[0] << ": " << f << "\n";
     return Fail(std::string(args[0]) + " cannot be read as a map");
   }
-  std::cout << kw::DumpMapText(report.map);
+  kw::DraftMap map = report.map;
+  const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(kw::CoordinatesPathFor(args[0]), map);
+  for (const std::string& f : geo.faults) std::cerr << "kwmap: " << f << "; positions left out\n";
+  if (geo.present && geo.faults.empty()) kw::AttachPositions(map, geo.coordinates);
+  std::cout << kw::DumpMapText(map);
   std::cout.flush();
   return std::cout ? 0 : Fail("cannot write the text");
 }
@@ -103,7 +108,16 @@ int Check(std::span<char*> args) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!kw::ReadWholeFile(args[0], kMaxMapFileBytes, bytes, error)) return Fail(error);
-  const kw::MapCheckReport r = kw::CheckMapBytes(bytes);
+  kw::MapCheckReport r = kw::CheckMapBytes(bytes);
+  if (r.decoded) {
+    const std::string geoPath = kw::CoordinatesPathFor(args[0]);
+    const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(geoPath, r.map);
+    r.faults.insert(r.faults.end(), geo.faults.begin(), geo.faults.end());
+    if (!geo.present) r.notices.push_back("no coordinates file " + geoPath);
+    else if (geo.faults.empty())
+      r.notices.push_back("coordinates file " + geoPath + ": a valid position for each of the " +
+                          std::to_string(r.map.size()) + " places");
+  }
   for (const std::string& f : r.faults) std::cout << "fault: " << f << "\n";
   for (const std::string& n : r.notices) std::cout << "note: " << n << "\n";
   if (r.decoded) {

@@ -1,6 +1,7 @@
 #include "kwmap/map_draft.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -51,9 +52,34 @@ bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::strin
   return true;
 }
 
+bool DraftHasPositions(const DraftMap& map) {
+  return !map.empty() && std::all_of(map.begin(), map.end(), [](const DraftPlace& p) { return p.position.has_value(); });
+}
+
+PlaceCoordinates DraftCoordinates(const DraftMap& map) {
+  PlaceCoordinates c;
+  c.checksum = PlaceNameChecksum(map.size(), [&](std::size_t k) { return std::string_view(map[k - 1].name); });
+  c.positions.reserve(map.size());
+  for (const DraftPlace& p : map) c.positions.push_back(p.position.value_or(GeoPosition{}));
+  return c;
+}
+
 bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!EncodeDraft(map, bytes, error)) return false;
+  for (const DraftPlace& p : map)
+    if (p.position && !GeoPositionValid(*p.position)) {
+      error = "a place position outside latitude -90..90, longitude -180..180";
+      return false;
+    }
+  const std::string geoPath = CoordinatesPathFor(path);
+  // The coordinates go first: a map is never left beside the coordinates of
+  // its predecessor when the second write fails.
+  if (DraftHasPositions(map)) {
+    if (!SaveToolFile(geoPath, EncodeCoordinates(DraftCoordinates(map)), error)) return false;
+  } else {
+    std::remove(geoPath.c_str());
+  }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return SaveToolFile(path, text, error);
 }

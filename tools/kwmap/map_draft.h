@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "map/place_coordinates.h"
 
 namespace kw {
 
@@ -27,6 +30,9 @@ struct DraftConnection {
 struct DraftPlace {
   std::string name;             // CP437 stored name, with '$' suffix or trailing '+'
   std::vector<DraftConnection> connections;
+  // Where the place lies; written to the coordinates file beside the map
+  // when every place of the draft has one.
+  std::optional<GeoPosition> position;
 };
 
 // Place k of the map is element k - 1.
@@ -43,6 +49,9 @@ bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::strin
 
 // Writes the file atomically (temporary file, then rename). False on a draft
 // outside the format or an input/output error, with the reason in `error`.
+// When every place has a position the coordinates file beside it
+// (CoordinatesPathFor) is written as well; otherwise an old one there is
+// removed, since it no longer belongs to the map.
 bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error);
 
 // Writes `bytes` as the whole new content of the file at `path` (the file
@@ -50,6 +59,10 @@ bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& e
 // failed write leaves an earlier file as it was. False with the reason in
 // `error`, also for a name that has no code page 437 form.
 bool SaveToolFile(const std::string& path, std::string_view bytes, std::string& error);
+// Whether every place has a position (and there is at least one place).
+bool DraftHasPositions(const DraftMap& map);
+// The coordinates file contents of a draft whose places all have positions.
+PlaceCoordinates DraftCoordinates(const DraftMap& map);
 
 // Reorders the places into the order of the location index (ascending by the
 // index comparison of their shown names, places of the same shown name by

@@ -48,6 +48,33 @@ bool ToCp437(std::string_view utf8, std::string& out, std::string& why) {
   return true;
 }
 
+// Degrees with at most seven decimals and an optional '-', in 1/10,000,000
+// degree; false for anything else or a value beyond `limit` degrees.
+bool ParseDegrees(std::string_view s, std::int64_t limit, std::int32_t& units) {
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative) s.remove_prefix(1);
+  const std::size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view frac = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  if (!AllDigits(whole) || whole.size() > 3) return false;
+  if (dot != std::string_view::npos && (frac.empty() || frac.size() > 7 || !AllDigits(frac))) return false;
+  std::int64_t v = 0;
+  for (char c : whole) v = v * 10 + (c - '0');
+  for (std::size_t i = 0; i < 7; ++i) v = v * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+  if (v > limit * 10000000) return false;
+  units = static_cast<std::int32_t>(negative ? -v : v);
+  return true;
+}
+
+// Seven decimals, the stored precision.
+std::string DegreesText(std::int32_t units) {
+  const std::int64_t v = units;
+  const std::int64_t a = v < 0 ? -v : v;
+  std::string frac = std::to_string(a % 10000000);
+  frac.insert(0, 7 - frac.size(), '0');
+  return std::string(v < 0 ? "-" : "") + std::to_string(a / 10000000) + "." + frac;
+}
+
 struct PendingConnection {
   std::size_t line;
   std::size_t from;  // index into the draft
@@ -74,6 +101,7 @@ bool ParseMapText(std::string_view utf8, DraftMap& out, std::string& error) {
   std::vector<PendingConnection> pending;
   TextLines lines(utf8);
   std::size_t line_no = 0;
+  std::size_t first_with_position = 0, first_without_position = 0;  // line numbers
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(line_no) + ": " + what;
     return false;
@@ -87,7 +115,8 @@ bool ParseMapText(std::string_view utf8, DraftMap& out, std::string& error) {
     const std::string_view keyword = f[0];
     std::string why;
     if (keyword == "place") {
-      if (f.size() != 3) return fail("a place line is: place, number (or -), name");
+      if (f.size() != 3 && f.size() != 5)
+        return fail("a place line is: place, number (or -), name, and optionally latitude and longitude");
       if (f[1] != "-" && !AllDigits(f[1])) return fail("the place number must be digits or -");
       std::string name;
       if (!ToCp437(f[2], name, why)) return fail("place name holds " + why);
@@ -96,7 +125,23 @@ bool ParseMapText(std::string_view utf8, DraftMap& out, std::string& error) {
         return fail("place name longer than 40 characters (" + std::to_string(name.size()) + ")");
       if (draft.size() == kMaxPlaces) return fail("more than 16383 places");
       if (!by_name.emplace(name, draft.size()).second) return fail("a second place named " + std::string(f[2]));
-      draft.push_back({name, {}});
+      DraftPlace place{name, {}, std::nullopt};
+      if (f.size() == 5) {
+        GeoPosition p;
+        if (!ParseDegrees(f[3], 90, p.lat)) return fail("latitude '" + std::string(f[3].substr(0, 20)) + "' is not a number of degrees from -90 to 90 with at most seven decimals");
+        if (!ParseDegrees(f[4], 180, p.lon)) return fail("longitude '" + std::string(f[4].substr(0, 20)) + "' is not a number of degrees from -180 to 180 with at most seven decimals");
+        place.position = p;
+        if (first_with_position == 0) first_with_position = line_no;
+      } else if (first_without_position == 0) {
+        first_without_position = line_no;
+      }
+      if (first_with_position != 0 && first_without_position != 0) {
+        line_no = std::max(first_with_position, first_without_position);
+        return fail("a position on some place lines only (line " +
+                    std::to_string(std::min(first_with_position, first_without_position)) +
+                    (first_with_position < first_without_position ? " has one)" : " has none)"));
+      }
+      draft.push_back(std::move(place));
       continue;
     }
     if (keyword != "to" && keyword != "both")
@@ -164,7 +209,9 @@ std::string DumpMapText(const DraftMap& map) {
   text += "# KURSWERK map text: " + std::to_string(map.size()) + " places\n";
   for (std::size_t k = 0; k < map.size(); ++k) {
     const DraftPlace& p = map[k];
-    text += "place\t" + std::to_string(k + 1) + "\t" + Cp437ToUtf8Bytes(p.name) + "\n";
+    text += "place\t" + std::to_string(k + 1) + "\t" + Cp437ToUtf8Bytes(p.name);
+    if (p.position) text += "\t" + DegreesText(p.position->lat) + "\t" + DegreesText(p.position->lon);
+    text += "\n";
     for (const DraftConnection& c : p.connections) {
       const bool known = c.neighbour >= 1 && c.neighbour <= map.size();
       text += "to\t" + std::to_string(c.neighbour) + "\t" +

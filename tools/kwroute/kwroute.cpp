@@ -1,12 +1,16 @@
 #include "tools/kwroute/kwroute.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "map/map_file.h"
 #include "output/itinerary.h"
 #include "output/output.h"
 #include "output/place_reader.h"
+#include "output/route_map.h"
 #include "output/route_text.h"
 #include "route/route_search.h"
 #include "text/cp437.h"
@@ -14,6 +18,7 @@
 #include "search/place_search.h"
 #include "text/text.h"
 #include "program/startup.h"
+#include "tools/kwroute/geo_export.h"
 
 namespace kw {
 
@@ -75,6 +80,80 @@ bool ParsePause(std::string_view s, std::int32_t& minutes) {
   return true;
 }
 
+// Degrees with '.' and at most seven decimals, an optional sign.
+bool ParseDegrees(std::string_view s, double limit, double& out) {
+  std::size_t i = s.size() > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  std::size_t digits = 0, decimals = 0;
+  bool dot = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] == '.' && !dot) {
+      dot = true;
+    } else if (s[i] >= '0' && s[i] <= '9') {
+      if (dot) ++decimals;
+      else ++digits;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 3 || decimals > 7 || (dot && decimals == 0)) return false;
+  out = std::strtod(std::string(s).c_str(), nullptr);
+  return std::fabs(out) <= limit;
+}
+
+// "@LAT,LON", latitude -90..90 and longitude -180..180.
+bool ParsePosition(std::string_view s, GeoPosition& p) {
+  if (s.size() < 4 || s[0] != '@') return false;
+  const std::size_t comma = s.find(',');
+  double lat = 0, lon = 0;
+  if (comma == std::string_view::npos || !ParseDegrees(s.substr(1, comma - 1), 90, lat) ||
+      !ParseDegrees(s.substr(comma + 1), 180, lon))
+    return false;
+  p = GeoFromDegrees(lat, lon);
+  return GeoPositionValid(p);
+}
+
+bool ParseWidth(std::string_view s, int& width) {
+  if (s.empty() || s.size() > 4) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 10 || v > 1000) return false;
+  width = v;
+  return true;
+}
+
+// Kilometres with one decimal and a decimal comma, "12,5".
+std::string KmComma(double km) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", km);
+  std::string t = buf;
+  for (char& c : t)
+    if (c == '.') c = ',';
+  return t;
+}
+
+bool WriteTextFile(const std::string& pathCp437, const std::string& bytes) {
+  const std::string path = Cp437ToUtf8Bytes(pathCp437);
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 class StringOutput final : public ByteOutput {
  public:
   explicit StringOutput(std::string& bytes) : bytes_(bytes) {}
@@ -121,6 +200,24 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
     if (a.substr(0, 2) == "--") {
       if (a == "--utf8") r.utf8 = true;
       else if (a == "--cost") r.cost = true;
+      else if (a == "--map") r.map = true;
+      else if (a == "--gpx" || a == "--geojson" || a.substr(0, 6) == "--gpx=" || a.substr(0, 10) == "--geojson=") {
+        const bool gpx = a.substr(0, 5) == "--gpx";
+        const std::size_t eq = a.find('=');
+        std::string path;
+        if (eq != std::string_view::npos) path = a.substr(eq + 1);
+        else if (i + 1 < args.size()) path = args[++i];
+        if (path.empty()) {
+          r.error = "Dateiname fehlt: " + std::string(a);
+          return r;
+        }
+        (gpx ? r.gpxPath : r.geojsonPath) = path;
+      } else if (a.substr(0, 8) == "--width=") {
+        if (!ParseWidth(a.substr(8), r.width)) {
+          r.error = "Falsche Breite: " + std::string(a);
+          return r;
+        }
+      }
       else if (a == "--help") r.help = true;
       else if (a.substr(0, 10) == "--weights=") {
         if (!ParseWeights(a.substr(10), r.weights)) {
@@ -158,7 +255,16 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
       r.error = "Leerer Ortsname";
       return r;
     }
-    r.stops.push_back({std::string(a), pendingPause});
+    std::optional<GeoPosition> position;
+    if (a[0] == '@') {
+      GeoPosition p;
+      if (!ParsePosition(a, p)) {
+        r.error = "Falsche Position: " + std::string(a) + std::string(u8" (@Breite,Länge in Grad)"_cp);
+        return r;
+      }
+      position = p;
+    }
+    r.stops.push_back({std::string(a), pendingPause, position});
     pendingPause = 0;
     pauseGiven = false;
   }
@@ -174,21 +280,28 @@ std::string KwrouteUsage() {
   return "kwroute [Option...] START ZIEL [+MIN] [ZIEL2 ...]\n"
          " Druckt die Strecke von START nach ZIEL (und weiter zu ZIEL2 ...), wie sie\n"
          " gespeichert wird. +MIN vor einem weiteren Ziel: Pause von MIN Minuten am\n"
-         " vorigen Ziel (mehr als 600: Übernachtung).\n"
+         " vorigen Ziel (mehr als 600: Übernachtung). Statt eines Ortsnamens\n"
+         " @BREITE,LÄNGE (Grad, z. B. @53.55,9.99): der nächste Ort mit Straße.\n"
          " Optionen:\n"
          "  --weights=T,D,C  Prozent Zeit, Strecke, Kosten (Vorgabe 100,0,0)\n"
          "  --utf8           UTF-8 mit LF statt Codepage 437 mit CR LF\n"
          "  --cost           Kostenanalyse anhängen\n"
+         "  --gpx DATEI      die Strecke auch als GPX 1.1 in DATEI\n"
+         "  --geojson DATEI  die Strecke auch als GeoJSON in DATEI\n"
+         "  --map            die Strecke auf der Karte zeichnen statt sie aufzulisten\n"
+         "  --width=N        Breite der Zeichnung in Spalten (Vorgabe: das Terminal)\n"
          "  --help           diese Hilfe\n"
          "  --               Ende der Optionen\n"
          "  E T K S J G A P Z mit + oder -, MAP=Datei, KWDIR=Pfad, KWMAP=Pfad,\n"
          "  KWCONFIG=Pfad    wie beim Programm KURSWERK\n"
          " Rückgabewerte: 0 gut, 1 Karte fehlt oder fehlerhaft, 2 falsche Optionen,\n"
-         " 3 Ort nicht gefunden oder nicht eindeutig, 4 Ort ist nicht erreichbar\n";
+         " 3 Ort nicht gefunden oder nicht eindeutig (oder Position außerhalb der\n"
+         " Karte), 4 Ort ist nicht erreichbar; 1 auch, wenn Koordinaten gebraucht\n"
+         " werden und die Karte keine hat\n";
 }
 
 int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& environment,
-               std::string_view programDataDir, KwrouteOutput& output) {
+               std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal) {
   std::vector<std::string> cp437Args;
   cp437Args.reserve(args.size());
   for (const std::string& a : args) cp437Args.push_back(Utf8ToCp437(std::string_view(a)));
@@ -221,9 +334,53 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
   const Settings& settings = state->settings;
   const MapPlaceSource names(state->map);
   const std::string substitutionPath = state->substitutionFile.IsOpen() ? state->substitutionFile.path() : "";
+  const MapPlaceReader reader(state->map);
+  // The coordinates beside the map, when a feature needs them.
+  PlaceCoordinates coordinates;
+  const bool wantsPositions =
+      parsed.map || !parsed.gpxPath.empty() || !parsed.geojsonPath.empty() ||
+      std::any_of(parsed.stops.begin(), parsed.stops.end(), [](const KwrouteStop& s) { return s.position.has_value(); });
+  if (wantsPositions) {
+    std::string why;
+    const CoordinatesStatus status = LoadPlaceCoordinates(state->map, coordinates, why);
+    if (status != CoordinatesStatus::kOk) {
+      const std::string geo = state->map.baseName + std::string(kCoordinatesExtension);
+      switch (status) {
+        case CoordinatesStatus::kMissing:
+          output.err += Err("Die Karte " + state->map.baseName + ".MAP hat keine Koordinaten (" + geo + " fehlt)");
+          break;
+        case CoordinatesStatus::kOtherMap:
+          output.err += Err("Die Koordinaten " + geo + std::string(u8" gehören zu einer anderen Karte"_cp));
+          break;
+        default: output.err += Err("Die Koordinaten " + geo + " sind fehlerhaft"); break;
+      }
+      ShutdownProgram(*state);
+      return kKwrouteFatal;
+    }
+  }
   std::vector<PlaceId> places;
   auto table = std::make_unique<CandidateTable>();
   for (const KwrouteStop& stop : parsed.stops) {
+    if (stop.position) {
+      double km = 0;
+      const std::optional<PlaceId> near =
+          NearestCarPlace(*stop.position, reader, state->map.placeCount, coordinates, settings.speeds, km);
+      if (!near) {
+        output.err += Err(stop.name + std::string(u8": kein Ort mit Straße auf der Karte"_cp));
+        ShutdownProgram(*state);
+        return kKwroutePlaceUnresolved;
+      }
+      const std::string name = reader.ReadDisplayName(*near).str();
+      if (km > kKwrouteMaxSnapKm) {
+        output.err += Err(stop.name + std::string(u8" liegt außerhalb der Karte: der nächste Ort, "_cp) + name + ", ist " +
+                          KmComma(km) + " km entfernt");
+        ShutdownProgram(*state);
+        return kKwroutePlaceUnresolved;
+      }
+      output.err += Err(stop.name + ": " + name + " (" + KmComma(km) + " km entfernt)");
+      places.push_back(*near);
+      continue;
+    }
     const PlaceQuery q =
         ResolvePlaceQuery(stop.name, names, settings.search, substitutionPath, *table, ProgressDot{});
     if (q.outcome == PlaceQueryOutcome::kFound) {
@@ -240,7 +397,6 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     return kKwroutePlaceUnresolved;
   }
 
-  const MapPlaceReader reader(state->map);
   Itinerary it;
   const auto unreachable = [&] {
     output.err += Err("Ort ist nicht erreichbar");
@@ -260,6 +416,32 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
       return unreachable();
   }
   BuildDisplayList(it, reader, settings);
+
+  for (const auto& [path, bytes] : {std::pair{parsed.gpxPath, &RouteGpx}, std::pair{parsed.geojsonPath, &RouteGeoJson}}) {
+    if (path.empty()) continue;
+    if (!WriteTextFile(path, bytes(it, reader, coordinates))) {
+      output.err += Err("Datei " + path + " kann nicht geschrieben werden");
+      ShutdownProgram(*state);
+      return kKwrouteFatal;
+    }
+  }
+  if (parsed.map) {
+    const int columns = parsed.width > 0 ? parsed.width
+                        : terminal.isTerminal && terminal.columns > 0 ? terminal.columns
+                                                                      : kKwrouteDefaultMapWidth;
+    // Room for the title, the two legend lines and the shell's prompt.
+    const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 4) : std::max(4, columns / 2);
+    const RouteMapRaster raster =
+        DrawRouteMap(it, reader, state->map.placeCount, coordinates, columns * 2, rows * 4);
+    const ItineraryEntry* end = it.displayTail;
+    while (end != nullptr && !end->IsPlace()) end = end->prev;
+    output.out += RouteTitle(it, reader) + ", " + KmComma((end != nullptr ? end->distance : 0) / 100.0) + " km\n";
+    output.out += BrailleRouteMap(raster, terminal.isTerminal);
+    output.out += "S Start, Z Ziel, o Orte der Liste\n";
+    output.out += terminal.isTerminal ? "Strecke gelb, Straßen grau\n" : "Strecke durchgezogen, Straßen gepunktet\n";
+    ShutdownProgram(*state);
+    return kKwrouteOk;
+  }
 
   std::string text;
   StringOutput device(text);

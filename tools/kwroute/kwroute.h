@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "map/place_coordinates.h"
 #include "settings/settings.h"
 #include "program/directories.h"
 
@@ -21,9 +23,17 @@ inline constexpr int kKwrouteBadOptions = 2;  // with the usage text
 inline constexpr int kKwroutePlaceUnresolved = 3;
 inline constexpr int kKwrouteUnreachable = 4;
 
+// A position given as @LAT,LON is taken when the nearest place with a road
+// for cars lies within this many km; farther, it is outside the map's area.
+inline constexpr double kKwrouteMaxSnapKm = 30.0;
+// Columns of the drawn map without --width when standard output is no terminal.
+inline constexpr int kKwrouteDefaultMapWidth = 80;
+
 struct KwrouteStop {
   std::string name;            // CP437, as typed
   std::int32_t pauseMinutes = 0;  // taken at the previous destination first
+  // "@LAT,LON": the nearest place with a road for cars stands for it.
+  std::optional<GeoPosition> position;
 };
 
 struct KwrouteArgs {
@@ -33,6 +43,13 @@ struct KwrouteArgs {
   bool utf8 = false;
   bool cost = false;
   bool help = false;
+  // --gpx FILE, --geojson FILE (CP437 paths): the itinerary as GPX and GeoJSON.
+  std::string gpxPath;
+  std::string geojsonPath;
+  // --map: the route drawn on the map on standard output instead of the list;
+  // --width=N its width in columns (0: the terminal's).
+  bool map = false;
+  int width = 0;
   // Start first, then every destination.
   std::vector<KwrouteStop> stops;
   // Why the arguments were refused; empty when they are fine.
@@ -51,9 +68,17 @@ struct KwrouteOutput {
   std::string err;  // UTF-8 text for standard error
 };
 
+// Where standard output goes: a terminal of some size, or not a terminal
+// (a file or a pipe), where the map is drawn without colour.
+struct KwrouteTerminal {
+  bool isTerminal = false;
+  int columns = 0;
+  int rows = 0;
+};
+
 // Runs kwroute: `args` are the UTF-8 command-line arguments without the
 // program name. Returns the exit code.
 int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& environment,
-               std::string_view programDataDir, KwrouteOutput& output);
+               std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal = {});
 
 }  // namespace kw

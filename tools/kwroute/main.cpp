@@ -1,4 +1,7 @@
 // kwroute: prints the itinerary of a route without the screen.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,13 +21,25 @@ namespace {
   std::_Exit(exitCode);
 }
 
+// Whether standard output is a terminal, and its size.
+kw::KwrouteTerminal StdoutTerminal() {
+  kw::KwrouteTerminal t;
+  t.isTerminal = ::isatty(STDOUT_FILENO) == 1;
+  winsize size{};
+  if (t.isTerminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+    t.columns = size.ws_col;
+    t.rows = size.ws_row;
+  }
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kw::SetFatalHandler(StderrFatal);
   std::vector<std::string> args(argv + 1, argv + argc);
   kw::KwrouteOutput output;
-  int code = kw::RunKwroute(args, kw::ProcessEnvironment(), kw::ProgramDataDirectory(), output);
+  int code = kw::RunKwroute(args, kw::ProcessEnvironment(), kw::ProgramDataDirectory(), output, StdoutTerminal());
   std::fwrite(output.err.data(), 1, output.err.size(), stderr);
   if (std::fwrite(output.out.data(), 1, output.out.size(), stdout) != output.out.size() || std::fflush(stdout) != 0) {
     std::fputs("kwroute: Ausgabe fehlgeschlagen\n", stderr);

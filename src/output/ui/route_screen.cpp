@@ -9,6 +9,7 @@
 #include "output/line_layout.h"
 #include "output/output.h"
 #include "output/place_reader.h"
+#include "output/ui/route_map_page.h"
 #include "route/ui/progress_window.h"
 #include "route/ui/weight_sliders.h"
 #include "search/place_names.h"
@@ -468,6 +469,9 @@ void RouteScreen::HandleEvent(Event& ev) {
     case kKeyF10:
       if (ctx_.services.programInfo) ctx_.services.programInfo();
       return;
+    // The route on a map, on a page of its own.
+    case 'K':
+    case 'k': ShowRouteMapPage(tk_, ctx_.map, it_, reader_); return;
     case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
     case kKeyCtrlPgDnE0:
       top_ = it_.displayTail;

@@ -334,3 +334,35 @@ TEST(DachList, RefusesAMalformedList) {
 
 }  // namespace
 }  // namespace kw
+
+namespace kw {
+namespace {
+
+TEST_F(BundledMap, EveryPlaceLiesWhereTheTownListPutsIt) {
+  for (const DraftPlace& p : *map_) {
+    ASSERT_TRUE(p.position.has_value()) << Cp437ToUtf8Bytes(p.name);
+    EXPECT_TRUE(GeoPositionValid(*p.position));
+    // Germany, Austria, Switzerland and their border crossings.
+    EXPECT_GT(LatDegrees(*p.position), 45.5);
+    EXPECT_LT(LatDegrees(*p.position), 55.2);
+    EXPECT_GT(LonDegrees(*p.position), 5.5);
+    EXPECT_LT(LonDegrees(*p.position), 17.5);
+  }
+  // Towns at the latitude and longitude of their line in the list.
+  for (const std::u8string_view town : {u8"Hamburg", u8"München", u8"Bayreuth", u8"Graz", u8"Zürich"}) {
+    const std::string utf8(reinterpret_cast<const char*>(town.data()), town.size());
+    const std::size_t at = tsv_->find("\t" + utf8 + "\t");
+    ASSERT_NE(at, std::string::npos) << utf8;
+    std::istringstream line(tsv_->substr(at + 1, tsv_->find('\n', at) - at - 1));
+    std::string field;
+    std::vector<std::string> fields;
+    while (std::getline(line, field, '\t')) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 7u) << utf8;
+    const PlaceId k = FindTown(Cp(town));
+    ASSERT_NE(k, 0) << utf8;
+    EXPECT_EQ((*map_)[k - 1].position, GeoFromDegrees(std::stod(fields[5]), std::stod(fields[6]))) << utf8;
+  }
+}
+
+}  // namespace
+}  // namespace kw

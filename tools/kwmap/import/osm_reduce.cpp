@@ -92,6 +92,7 @@ struct ConnectionOut {
 struct PlaceOut {
   std::string name;
   std::int64_t graphNode = -1;
+  OsmPoint point;  // a point that splits an over-long connection: where it lies
   std::vector<ConnectionOut> connections;
 };
 
@@ -815,6 +816,7 @@ void Reducer::MakePlaces() {
       const OsmPoint p = PointAlong(c, c.metres * static_cast<double>(k) / static_cast<double>(parts));
       PlaceOut split;
       split.name = DollarName(BaseNameNear(p, c.roadType < 10, road));
+      split.point = p;
       stops.push_back(static_cast<std::uint32_t>(places_.size()));
       places_.push_back(std::move(split));
       ++s_.longSplits;
@@ -879,6 +881,10 @@ void Reducer::SortAndFinish() {
     DraftPlace& d = r_.map[k];
     d.name = std::move(p.name);
     r_.placeNode[k] = p.graphNode;
+    const OsmPoint at = p.graphNode >= 0 ? OsmPoint{g_.nodes[static_cast<std::size_t>(p.graphNode)].lat,
+                                                     g_.nodes[static_cast<std::size_t>(p.graphNode)].lon}
+                                         : p.point;
+    d.position = GeoFromDegrees(at.lat, at.lon);
     for (ConnectionOut& c : p.connections) {
       d.connections.push_back({static_cast<std::uint16_t>(id[c.to]), c.length, c.roadType, std::move(c.road)});
       ++s_.connections;

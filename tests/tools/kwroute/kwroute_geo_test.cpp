@@ -1,0 +1,461 @@
+// kwroute beyond the list: the route as GPX and GeoJSON, read back by real
+// consumers (gpsbabel and jq); positions as start and destination; the route
+// drawn on the map. On a small fixed map with its coordinates and on the two
+// bundled maps.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "map/map_writer.h"
+#include "map/place_coordinates.h"
+#include "output/itinerary.h"
+#include "output/place_reader.h"
+#include "route/route_search.h"
+#include "search/map_place_source.h"
+#include "search/place_names.h"
+#include "search/place_search.h"
+#include "support/temp_dir.h"
+#include "support/test_map.h"
+#include "text/cp437.h"
+#include "tools/kwroute/kwroute.h"
+
+namespace kw {
+namespace {
+
+// Places of the north with their positions, and the roads between them.
+struct Town {
+  const char* name;
+  double lat;
+  double lon;
+};
+const std::vector<Town> kTowns = {
+    {"Hamburg", 53.5507, 9.9930},       {"Quickborn", 53.7290, 9.9080},  {"Neumünster+", 54.0714, 9.9900},
+    {"Rendsburg", 54.3044, 9.6639},     {"Flensburg+", 54.7836, 9.4321}, {"Kolding", 55.4904, 9.4722},
+    {"Vejle", 55.7093, 9.5357},         {"Lübeck", 53.8655, 10.6866},    {"Puttgarden+", 54.4988, 11.2260},
+    {"Rodby", 54.6556, 11.3500},        {"Kopenhagen", 55.6761, 12.5683}, {"Kiel", 54.3233, 10.1228},
+    {"Husum", 54.4858, 9.0524},         {"Helgoland", 54.1814, 7.8864},
+};
+struct Road {
+  const char* from;
+  const char* to;
+  std::uint16_t length;
+  RoadType type;
+  const char* name;
+};
+const std::vector<Road> kRoads = {
+    {"Hamburg", "Quickborn", 2300, 0, "A7"},       {"Quickborn", "Neumünster+", 4000, 0, "A7"},
+    {"Neumünster+", "Rendsburg", 3200, 0, "A7"},   {"Rendsburg", "Flensburg+", 6500, 0, "A7"},
+    {"Flensburg+", "Kolding", 8200, 5, "E45"},     {"Kolding", "Vejle", 2700, 5, "E45"},
+    {"Hamburg", "Lübeck", 6600, 1, "A1"},          {"Lübeck", "Puttgarden+", 8400, 10, "B207"},
+    {"Puttgarden+", "Rodby", 1900, 25, "Fähre"},   {"Rodby", "Kopenhagen", 15900, 5, "E47"},
+    {"Neumünster+", "Kiel", 3700, 1, "A215"},      {"Kiel", "Lübeck", 8000, 10, "B76"},
+    {"Rendsburg", "Husum", 7500, 15, "B202"},
+};
+
+class KwrouteGeoTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+
+  void SetUp() override {
+    std::vector<std::string> names;
+    std::map<std::string, GeoPosition> at;
+    for (const Town& t : kTowns) {
+      names.push_back(Utf8ToCp437(std::string_view(t.name)));
+      at[names.back()] = GeoFromDegrees(t.lat, t.lon);
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return CompareIndexNames(a, b) < 0; });
+    std::map<std::string, PlaceId> id;
+    for (std::size_t i = 0; i < names.size(); ++i) id[names[i]] = static_cast<PlaceId>(i + 1);
+    std::vector<MapWriterPlace> places(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) places[i].name = names[i];
+    for (const Road& r : kRoads) {
+      const std::string a = Utf8ToCp437(std::string_view(r.from)), b = Utf8ToCp437(std::string_view(r.to));
+      const std::string road = Utf8ToCp437(std::string_view(r.name));
+      places[id.at(a) - 1].connections.push_back({id.at(b), r.length, r.type, road});
+      places[id.at(b) - 1].connections.push_back({id.at(a), r.length, r.type, road});
+    }
+    test::WriteTestMap(dir, "kwdata", places);
+    coordinates.checksum = PlaceNameChecksum(names.size(), [&](std::size_t k) { return std::string_view(names[k - 1]); });
+    for (const std::string& n : names) coordinates.positions.push_back(at.at(n));
+    ASSERT_TRUE(dir.WriteFile("kwdata.GEO", EncodeCoordinates(coordinates)));
+  }
+
+  int Run(const std::vector<std::string>& args, KwrouteOutput& out, const KwrouteTerminal& terminal = {}) const {
+    const std::string d = dir.path();
+    const EnvironmentLookup env = [d](std::string_view name) -> std::optional<std::string> {
+      if (name == "KWDIR" || name == "KWMAP" || name == "KWCONFIG") return d;
+      return std::nullopt;
+    };
+    return RunKwroute(args, env, dir.path(), out, terminal);
+  }
+
+  PlaceCoordinates coordinates;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Runs a shell command; its standard output, and the exit code in `code`.
+std::string Shell(const std::string& command, int& code) {
+  std::string text;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) {
+    code = -1;
+    return text;
+  }
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, p)) > 0;) text.append(chunk, got);
+  const int status = ::pclose(p);
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return text;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A route point or waypoint as gpsbabel's unicsv gives it.
+struct GpsPoint {
+  double lat = 0;
+  double lon = 0;
+  std::string name;
+  std::string notes;
+};
+
+// gpsbabel reads the GPX file (routes with -r, waypoints with -w); a file it
+// refuses fails the test.
+std::vector<GpsPoint> Gpsbabel(const std::string& gpx, const char* what) {
+  int code = 0;
+  const std::string csv =
+      Shell(std::string("gpsbabel ") + what + " -i gpx -f " + Quoted(gpx) + " -o unicsv -F - 2>&1", code);
+  EXPECT_EQ(code, 0) << csv;
+  std::vector<GpsPoint> points;
+  const std::regex row(R"re(^\d+,(-?[0-9.]+),(-?[0-9.]+),"([^"]*)"(?:,"([^"]*)")?\s*$)re");
+  const std::vector<std::string> lines = Lines(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::smatch m;
+    if (!std::regex_match(lines[i], m, row)) {
+      ADD_FAILURE() << "gpsbabel line " << lines[i];
+      continue;
+    }
+    points.push_back({std::stod(m[1]), std::stod(m[2]), m[3], m[4]});
+  }
+  return points;
+}
+
+// jq's answer to a filter over the file; a file it cannot parse fails the test.
+std::string Jq(const std::string& json, const std::string& filter) {
+  int code = 0;
+  std::string out = Shell("jq -e -r " + Quoted(filter) + " " + Quoted(json) + " 2>&1", code);
+  EXPECT_EQ(code, 0) << filter << ": " << out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// The structure every GeoJSON file of kwroute has.
+void ExpectGeoJsonStructure(const std::string& json) {
+  EXPECT_EQ(Jq(json, ".type"), "FeatureCollection");
+  EXPECT_EQ(Jq(json, "[.features[] | .type == \"Feature\"] | all"), "true");
+  EXPECT_EQ(Jq(json, ".features[0].geometry.type"), "LineString");
+  EXPECT_EQ(Jq(json, ".features[0].properties.kind"), "route");
+  EXPECT_EQ(Jq(json, "[.features[1:][] | .geometry.type == \"Point\"] | all"), "true");
+  EXPECT_EQ(Jq(json, "[.features[1:][] | .properties | (.name | type) == \"string\" and "
+                     "(.distance_km | type) == \"number\" and (.driving_time_min | type) == \"number\" and "
+                     "(.kind | IN(\"start\", \"place\", \"destination\", \"pause\", \"overnight\"))"
+                     "] | all"),
+            "true");
+  EXPECT_EQ(Jq(json, "[.features[] | .geometry.coordinates | flatten | .[] | type == \"number\"] | all"), "true");
+  EXPECT_EQ(Jq(json, ".features[1].properties.kind"), "start");
+  EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"place\" or .properties.kind == \"start\" or "
+                     ".properties.kind == \"destination\")] | last | .properties.kind"),
+            "destination");
+}
+
+// Place lines of an itinerary as kwroute prints it.
+std::size_t PlaceLines(const std::string& itinerary) {
+  const std::regex place(R"re(^ *\d+:\d\d +[0-9.,]+km.*)re");
+  std::size_t n = 0;
+  for (const std::string& line : Lines(itinerary)) n += std::regex_match(line, place) ? 1 : 0;
+  return n;
+}
+
+TEST_F(KwrouteGeoTest, GpxAndGeoJsonOfAContinuedRouteWithPauseAndOvernightStay) {
+  const std::string gpx = dir.Path("route.gpx"), json = dir.Path("route.json");
+  KwrouteOutput out;
+  // Without the automatic pauses, so the two given are the only ones.
+  ASSERT_EQ(Run({"--utf8", "p-", "--gpx", gpx, "--geojson=" + json, "Hamburg", "Vejle", "+30", "Husum", "+700",
+                 "Kopenhagen"},
+                out),
+            0)
+      << out.err;
+  EXPECT_EQ(out.err, "");
+  // The itinerary is printed as without the files.
+  KwrouteOutput plain;
+  ASSERT_EQ(Run({"--utf8", "p-", "Hamburg", "Vejle", "+30", "Husum", "+700", "Kopenhagen"}, plain), 0);
+  EXPECT_EQ(out.out, plain.out);
+
+  const std::vector<GpsPoint> route = Gpsbabel(gpx, "-r");
+  ASSERT_EQ(route.size(), PlaceLines(out.out));
+  EXPECT_EQ(route.front().name, "Hamburg");
+  EXPECT_EQ(route.front().notes, "0.00 km, 0:00 h Fahrzeit");
+  EXPECT_NEAR(route.front().lat, 53.5507, 1e-6);
+  EXPECT_NEAR(route.front().lon, 9.9930, 1e-6);
+  EXPECT_EQ(route.back().name, "Kopenhagen");
+  EXPECT_NEAR(route.back().lat, 55.6761, 1e-6);
+  const auto vejle = std::find_if(route.begin(), route.end(), [](const GpsPoint& p) { return p.name == "Vejle"; });
+  ASSERT_NE(vejle, route.end());
+  EXPECT_EQ(vejle->notes, "269.00 km, 2:13 h Fahrzeit");
+  EXPECT_NE(out.out.find("  2:13      269km   Vejle"), std::string::npos) << "as in the list";
+  const std::vector<GpsPoint> stops = Gpsbabel(gpx, "-w");
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_EQ(stops[0].name, "Pause 30 min");
+  EXPECT_NEAR(stops[0].lat, 55.7093, 1e-6);
+  EXPECT_EQ(stops[1].name, "Übernachtung");
+  EXPECT_NEAR(stops[1].lat, 54.4858, 1e-6);
+  EXPECT_EQ(ReadAll(gpx).find("<rte>") > ReadAll(gpx).rfind("</wpt>"), true) << "waypoints come first in GPX 1.1";
+
+  ExpectGeoJsonStructure(json);
+  // The line runs over every place of the route: Hamburg, Quickborn,
+  // Neumünster, Rendsburg, Flensburg, Kolding, Vejle; back to Rendsburg and
+  // Husum; then by motorway over Rendsburg, Neumünster, Quickborn and Hamburg
+  // to Lübeck, Puttgarden, Rodby and Kopenhagen.
+  EXPECT_EQ(Jq(json, ".features[0].geometry.coordinates | length"), "19");
+  EXPECT_EQ(Jq(json, ".features[0].geometry.coordinates[0] | map(tostring) | join(\",\")"), "9.993,53.5507");
+  EXPECT_EQ(Jq(json, ".features[0].geometry.coordinates[-1] | map(tostring) | join(\",\")"), "12.5683,55.6761");
+  EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"pause\")] | .[0].properties | "
+                     "\"\\(.name)|\\(.place)|\\(.pause_min)\""),
+            "Pause 30 min|Vejle|30");
+  EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"overnight\")] | .[0].properties.place"), "Husum");
+  EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"place\" or .properties.kind == \"start\" or "
+                     ".properties.kind == \"destination\")] | length"),
+            std::to_string(route.size()));
+  // Six decimals in the file.
+  EXPECT_NE(ReadAll(json).find("[9.993000, 53.550700]"), std::string::npos);
+  EXPECT_NE(ReadAll(gpx).find("lat=\"53.550700\" lon=\"9.993000\""), std::string::npos);
+}
+
+TEST_F(KwrouteGeoTest, PositionsStandForTheNearestPlaceWithARoad) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"@53.56,10.0", "Vejle"}, 0, "@53.56,10.0: Hamburg (1,1 km entfernt)\n"},
+      {{"Hamburg", "@55.7,9.5"}, 0, "@55.7,9.5: Vejle (2,5 km entfernt)\n"},
+      // Helgoland has no road: the nearest place with one is Husum, too far.
+      {{"Hamburg", "@54.18,7.89"}, 3,
+       "@54.18,7.89 liegt außerhalb der Karte: der nächste Ort, Husum, ist 82,7 km entfernt\n"},
+      {{"Hamburg", "@-33.8688,151.2093"}, 3, ""},
+      {{"@48.137,11.575", "Hamburg"}, 3,
+       "@48.137,11.575 liegt außerhalb der Karte: der nächste Ort, Hamburg, ist 612,1 km entfernt\n"},
+  };
+  for (const Case& c : cases) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run(c.args, out), c.code) << c.args[0] << " " << c.args[1];
+    if (!c.err.empty()) {
+      EXPECT_EQ(out.err, c.err);
+    }
+  }
+}
+
+TEST_F(KwrouteGeoTest, MalformedPositionsAreBadOptions) {
+  for (const char* p : {"@53.5", "@53.5,", "@,9", "@91,0", "@0,180.5", "@a,b", "@53.5,9.9x", "@53,5,9", "@53.12345678,9",
+                        "@1e1,9", "@ 53,9"}) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run({p, "Hamburg"}, out), 2) << p;
+    EXPECT_NE(out.err.find("Falsche Position"), std::string::npos) << p << ": " << out.err;
+  }
+}
+
+TEST_F(KwrouteGeoTest, WithoutCoordinatesTheFeaturesSaySo) {
+  ASSERT_EQ(std::remove(dir.Path("kwdata.GEO").c_str()), 0);
+  const std::string message = "Die Karte " + dir.path() + "kwdata.MAP hat keine Koordinaten (" + dir.path() +
+                              "kwdata.GEO fehlt)\n";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--map", "Hamburg", "Vejle"}, {"--gpx", dir.Path("x.gpx"), "Hamburg", "Vejle"},
+           {"--geojson", dir.Path("x.json"), "Hamburg", "Vejle"}, {"@53.5,10", "Vejle"}}) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run(args, out), 1) << args[0];
+    EXPECT_EQ(out.err, message);
+    EXPECT_EQ(out.out, "");
+  }
+  KwrouteOutput list;
+  EXPECT_EQ(Run({"Hamburg", "Vejle"}, list), 0) << "the list needs no coordinates";
+  // The coordinates of another map.
+  PlaceCoordinates other = coordinates;
+  other.checksum ^= 1;
+  ASSERT_TRUE(dir.WriteFile("kwdata.GEO", EncodeCoordinates(other)));
+  KwrouteOutput out;
+  EXPECT_EQ(Run({"--map", "Hamburg", "Vejle"}, out), 1);
+  EXPECT_EQ(out.err, "Die Koordinaten " + dir.path() + "kwdata.GEO gehören zu einer anderen Karte\n");
+  ASSERT_TRUE(dir.WriteFile("kwdata.GEO", "KWGE"));
+  out = {};
+  EXPECT_EQ(Run({"--map", "Hamburg", "Vejle"}, out), 1);
+  EXPECT_EQ(out.err, "Die Koordinaten " + dir.path() + "kwdata.GEO sind fehlerhaft\n");
+}
+
+TEST_F(KwrouteGeoTest, BadExportOptionsAndUnwritableFiles) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--gpx"}, {"--gpx=", "Hamburg", "Vejle"}, {"--width=9", "--map", "Hamburg", "Vejle"},
+           {"--width=1001", "--map", "Hamburg", "Vejle"}, {"--width=6x", "--map", "Hamburg", "Vejle"}}) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run(args, out), 2) << args[0];
+  }
+  KwrouteOutput out;
+  EXPECT_EQ(Run({"--gpx", dir.Path("no/such/dir/x.gpx"), "Hamburg", "Vejle"}, out), 1);
+  EXPECT_EQ(out.err, "Datei " + dir.Path("no/such/dir/x.gpx") + " kann nicht geschrieben werden\n");
+  EXPECT_EQ(out.out, "");
+}
+
+TEST_F(KwrouteGeoTest, MapDrawingGolden) {
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--map", "--width=60", "Hamburg", "Vejle", "+30", "Kopenhagen"}, out), 0) << out.err;
+  EXPECT_EQ(out.err, "");
+  const std::string path = std::string(KW_SOURCE_DIR) + "/tests/tools/kwroute/golden/map_hamburg_vejle_kopenhagen_60.txt";
+  if (const char* update = std::getenv("KW_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
+    std::ofstream(path, std::ios::binary) << out.out;
+  EXPECT_EQ(out.out, ReadAll(path));
+  EXPECT_EQ(out.out.find('\x1b'), std::string::npos) << "no colour when standard output is no terminal";
+  const std::vector<std::string> lines = Lines(out.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t cells = 0;
+    for (unsigned char c : lines[i]) cells += (c & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(cells, 60u) << lines[i];
+  }
+}
+
+TEST_F(KwrouteGeoTest, MapOnATerminalIsInColourAndFitsIt) {
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--map", "Hamburg", "Kopenhagen"}, out, KwrouteTerminal{true, 50, 20}), 0) << out.err;
+  const std::vector<std::string> lines = Lines(out.out);
+  EXPECT_LE(lines.size(), 19u);
+  EXPECT_EQ(lines.front(), "Hamburg - Kopenhagen, 328,0 km");
+  EXPECT_NE(out.out.find("\x1b[93m"), std::string::npos) << "the route in yellow";
+  EXPECT_NE(out.out.find("\x1b[92mS"), std::string::npos) << "the start in green";
+  EXPECT_NE(out.out.find("\x1b[91mZ"), std::string::npos) << "the destination in red";
+  for (std::string line : std::vector<std::string>(lines.begin() + 1, lines.end())) {
+    line = std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "");
+    std::size_t cells = 0;
+    for (unsigned char c : line) cells += (c & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(cells, 50u) << line;
+  }
+}
+
+// The bundled maps as the build made them, copied into this test's directory
+// (an open map is locked against other writers, and tests run side by side).
+class BundledGeoTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+
+  std::string Copy(const std::string& name) {
+    for (const char* ext : {".MAP", ".GEO", ".CHG"}) {
+      const std::string from = std::string(KW_BINARY_DIR) + "/data/" + name + ext;
+      if (!std::ifstream(from).good()) continue;
+      EXPECT_TRUE(dir.WriteFile(name + ext, ReadAll(from))) << from;
+    }
+    return dir.Path(name);
+  }
+
+  int Run(const std::vector<std::string>& args, KwrouteOutput& out) const {
+    return RunKwroute(args, [](std::string_view) { return std::optional<std::string>{}; }, dir.path(), out);
+  }
+
+  // The places of the route list from start to destination, as the program
+  // computes it.
+  static std::size_t RoutePlaces(const std::string& base, std::u8string_view from, std::u8string_view to) {
+    MapFile map;
+    EXPECT_EQ(OpenMapFile(map, base), MapOpenStatus::kOk);
+    LoadMapIndex(map);
+    Settings settings;
+    DefaultSettings(settings);
+    const MapPlaceSource names(map);
+    auto table = std::make_unique<CandidateTable>();
+    const PlaceId a = ResolvePlaceQuery(Utf8ToCp437(from), names, settings.search, "", *table, {}).place;
+    const PlaceId b = ResolvePlaceQuery(Utf8ToCp437(to), names, settings.search, "", *table, {}).place;
+    auto route = std::make_unique<RouteState>();
+    std::size_t n = 0;
+    if (RouteSearch(map, settings, RouteWeights{100, 0, 0}, *route, a, b)) {
+      const MapPlaceReader reader(map);
+      Itinerary it;
+      if (StartItinerary(it, a, b, route->Predecessor, reader, settings.speeds))
+        for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next) n += e->IsPlace() ? 1 : 0;
+    }
+    FreeMapTables(map);
+    CloseMapFile(map);
+    return n;
+  }
+};
+
+TEST_F(BundledGeoTest, HamburgMuenchenPassesGpsbabelAndTheJsonCheck) {
+  const std::string base = Copy("kwdata");
+  const std::string gpx = dir.Path("hm.gpx"), json = dir.Path("hm.json");
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--utf8", "MAP=" + base, "--gpx", gpx, "--geojson", json, "Hamburg", "München"}, out), 0) << out.err;
+  const std::vector<GpsPoint> route = Gpsbabel(gpx, "-r");
+  ASSERT_EQ(route.size(), PlaceLines(out.out));
+  ASSERT_GE(route.size(), 5u);
+  // The towns' real positions.
+  const GeoPosition hamburg = GeoFromDegrees(53.5511, 9.9937), muenchen = GeoFromDegrees(48.1372, 11.5756);
+  EXPECT_EQ(route.front().name, "Hamburg");
+  EXPECT_LT(GeoDistanceKm(GeoFromDegrees(route.front().lat, route.front().lon), hamburg), 1.0);
+  EXPECT_EQ(route.back().name, "München");
+  EXPECT_LT(GeoDistanceKm(GeoFromDegrees(route.back().lat, route.back().lon), muenchen), 1.0);
+  ExpectGeoJsonStructure(json);
+  EXPECT_EQ(Jq(json, ".features[0].geometry.coordinates | length"),
+            std::to_string(RoutePlaces(base, u8"Hamburg", u8"München")));
+  const double lon = std::stod(Jq(json, ".features[0].geometry.coordinates[-1][0]"));
+  const double lat = std::stod(Jq(json, ".features[0].geometry.coordinates[-1][1]"));
+  EXPECT_LT(GeoDistanceKm(GeoFromDegrees(lat, lon), muenchen), 1.0);
+}
+
+TEST_F(BundledGeoTest, BayreuthPassesGpsbabelAndTheJsonCheck) {
+  const std::string base = Copy("BAYREUTH");
+  const std::string gpx = dir.Path("by.gpx"), json = dir.Path("by.json");
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--utf8", "MAP=" + base, "--gpx", gpx, "--geojson", json, "Altdrossenfeld", "Hahnenhof"}, out), 0)
+      << out.err;
+  const std::vector<GpsPoint> route = Gpsbabel(gpx, "-r");
+  ASSERT_EQ(route.size(), PlaceLines(out.out));
+  EXPECT_EQ(route.front().name, "Altdrossenfeld");
+  EXPECT_EQ(route.back().name, "Hahnenhof");
+  ExpectGeoJsonStructure(json);
+  EXPECT_EQ(Jq(json, ".features[0].geometry.coordinates | length"),
+            std::to_string(RoutePlaces(base, u8"Altdrossenfeld", u8"Hahnenhof")));
+  // Every point within the extract north of Bayreuth.
+  EXPECT_EQ(Jq(json, "[.features[] | .geometry.coordinates | flatten] | flatten | "
+                     "[range(0; length; 2) as $i | .[$i:$i+2]] | all(.[0] > 11.3 and .[0] < 11.8 and .[1] > 49.9 and "
+                     ".[1] < 50.2)"),
+            "true");
+  // A position next to a place of the extract is taken for it.
+  KwrouteOutput near;
+  EXPECT_EQ(Run({"MAP=" + base, "@" + std::to_string(route.front().lat) + "," + std::to_string(route.front().lon),
+                 "Hahnenhof"},
+                near),
+            0)
+      << near.err;
+  EXPECT_NE(near.err.find(": Altdrossenfeld (0,0 km entfernt)"), std::string::npos) << near.err;
+}
+
+}  // namespace
+}  // namespace kw
