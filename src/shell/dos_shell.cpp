@@ -11,7 +11,6 @@
 #include "route/route_search.h"
 #include "shell/map_open_window.h"
 #include "text/cp437.h"
-#include "ui/errors.h"
 #include "ui/modes.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
