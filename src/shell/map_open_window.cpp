@@ -10,14 +10,27 @@
 
 namespace kw {
 
-Control* OpenMapOpenFailureWindow(Toolkit& tk) {
+namespace {
+
+// The window "Fehler" with its message on rows 0 and 1 and its two buttons.
+Control* OpenRetryWindow(Toolkit& tk, std::string_view first, std::string_view second) {
   OpenWindow(tk, 10, 10, 70, 14, 14, 4, "Fehler");
+  GotoXY(tk, 0, 0);
+  WriteCentred(tk, first);
   GotoXY(tk, 0, 1);
-  WriteCentred(tk, kMsgMapOpenFailed);
+  WriteCentred(tk, second);
   Control* retry = NewButton(tk, 3, 3, "Nochmal versuchen");
   NewButton(tk, 30, 3, "Programm beenden");
   SetFocus(tk, retry);
   return retry;
+}
+
+}  // namespace
+
+Control* OpenMapOpenFailureWindow(Toolkit& tk) { return OpenRetryWindow(tk, "", kMsgMapOpenFailed); }
+
+Control* OpenDamagedMapWindow(Toolkit& tk, std::string_view fault, std::string_view reason) {
+  return OpenRetryWindow(tk, fault, reason);
 }
 
 bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry) {
@@ -39,6 +52,15 @@ bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry) {
 
 bool AskRetryMapOpen(Toolkit& tk) {
   const Control* retry = OpenMapOpenFailureWindow(tk);
+  return RunMapOpenFailureWindow(tk, retry);
+}
+
+}  // namespace kw
+
+namespace kw {
+
+bool AskRetryDamagedMap(Toolkit& tk, std::string_view fault, std::string_view reason) {
+  const Control* retry = OpenDamagedMapWindow(tk, fault, reason);
   return RunMapOpenFailureWindow(tk, retry);
 }
 

@@ -2,6 +2,8 @@
 // program holds it, or it may not be written): try again, or end the program.
 #pragma once
 
+#include <string_view>
+
 namespace kw {
 
 struct Toolkit;
@@ -19,5 +21,10 @@ bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry);
 
 // Both: the hook start-up calls when the map cannot be opened.
 bool AskRetryMapOpen(Toolkit& tk);
+
+// The same window for a map file that opens but is damaged: the fault line
+// and its reason (CP437) in place of the message.
+Control* OpenDamagedMapWindow(Toolkit& tk, std::string_view fault, std::string_view reason);
+bool AskRetryDamagedMap(Toolkit& tk, std::string_view fault, std::string_view reason);
 
 }  // namespace kw

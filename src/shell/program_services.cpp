@@ -6,6 +6,8 @@
 #include "search/map_place_source.h"
 #include "search/ui/selection_list_window.h"
 #include "shell/confirm_quit.h"
+#include "shell/keyboard_overview.h"
+#include "shell/program_info.h"
 
 namespace kw {
 
@@ -35,6 +37,8 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     if (start == 0 || destination == 0 || start > state.map.placeCount || destination > state.map.placeCount) return;
     SearchAndShowRoute(tk, state, screen, services, start, destination);
   };
+  services.programInfo = [&tk, &state] { ProgramInfo(tk, state); };
+  services.keyboardOverview = [&tk](int section) { KeyboardOverview(tk, section); };
 }
 
 }  // namespace kw

@@ -11,6 +11,7 @@
 #include "search/ui/input_mode.h"
 #include "search/ui/not_found_box.h"
 #include "search/ui/selection_list_window.h"
+#include "shell/dos_shell.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -19,6 +20,7 @@
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/modal.h"
+#include "ui/modes.h"
 #include "ui/screen.h"
 #include "ui/services.h"
 #include "ui/toolkit.h"
@@ -47,6 +49,7 @@ enum class InputCommand {
   kRoadConnectionsOfLine,
   kPlaceInformation,
   kPlaceInformationOfLine,
+  kDosShell,
   // A window this program does not have: the key or item does nothing.
   kMissingWindow,
 };
@@ -66,7 +69,7 @@ MenuBar InputMenuBar(const ProgramServices& services) {
   Menu& system = bar.menus[0];
   system.title = "~System";
   SetItems(system, {"~Tastatur   Shift+F1", "KW-~Info    F10", "~DOS Shell  Shift+F10", "~Ende       Alt+X"});
-  system.enabled = {bool(services.keyboardOverview), bool(services.programInfo), false, true, true, true, true, true,
+  system.enabled = {bool(services.keyboardOverview), bool(services.programInfo), true, true, true, true, true, true,
                     true, true};
   Menu& map = bar.menus[1];
   map.title = "~Karte";
@@ -92,6 +95,20 @@ void DrawDesktop(Toolkit& tk) {
   BlankBottomRow(tk, 0x1E);
 }
 
+// Before the screen is built again after the shell or in another screen
+// mode: the screen mode of the settings (the mode in use when the terminal
+// is too small for it), the desktop, and the window positions of that size.
+void PrepareRebuild(Toolkit& tk, Settings& settings) {
+  std::uint8_t mode = settings.screenMode;
+  if (!ScreenModeSupported(tk, mode)) {
+    mode = static_cast<std::uint8_t>(CurrentScreenMode(tk));
+    settings.screenMode = mode;
+  }
+  SetScreenMode(tk, mode);
+  DrawDesktop(tk);
+  DefaultWindowLayout(settings.windows, MaxRow(tk) + 1);
+}
+
 struct InputWindow {
   Control* start = nullptr;
   Control* destination = nullptr;
@@ -110,13 +127,14 @@ CommandTable<InputCommand> InputCommands(const InputWindow& w) {
                {kKeyF4, C::kLocationIndex}, {kKeyCtrlF4, C::kLocationIndexAtLine},
                {kKeyF6, C::kRoadConnections}, {kKeyCtrlF6, C::kRoadConnectionsOfLine},
                {kKeyF7, C::kPlaceInformation}, {kKeyCtrlF7, C::kPlaceInformationOfLine},
+               {kKeyShiftF10, C::kDosShell},
                // F3 new map, F5 configuration, F8 speeds, Shift+F8 cost
-               // factors, Shift+F4 places on keys, Shift+F10 command shell,
-               // Alt+# screen mode, Alt+F2 / Alt+F3 configuration.
+               // factors, Shift+F4 places on keys, Alt+# screen mode,
+               // Alt+F2 / Alt+F3 configuration.
                {kKeyF3, C::kMissingWindow}, {kKeyF5, C::kMissingWindow}, {kKeyF8, C::kMissingWindow},
-               {kKeyShiftF8, C::kMissingWindow}, {kKeyShiftF4, C::kMissingWindow}, {kKeyShiftF10, C::kMissingWindow},
+               {kKeyShiftF8, C::kMissingWindow}, {kKeyShiftF4, C::kMissingWindow},
                {kKeyAltHash, C::kMissingWindow}, {kKeyAltF2, C::kMissingWindow}, {kKeyAltF3, C::kMissingWindow}},
-      .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 4, C::kQuit},
+      .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 3, C::kDosShell}, {1, 4, C::kQuit},
                 {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
                 {2, 5, C::kSearch}, {3, 3, C::kSearchOptions}},
       .buttons = {{w.searchButton, C::kSearch}, {w.indexButton, C::kLocationIndex}, {w.clearButton, C::kClear}},
@@ -181,6 +199,7 @@ class RouteInput {
   std::uint8_t mode_ = kInputModeNormal;
   bool searchRequested_ = false;
   bool quitAsked_ = false;
+  bool shellAsked_ = false;
   int start_ = 0;
   int destination_ = 0;
 };
@@ -269,6 +288,12 @@ RouteInputOutcome RouteInput::Run() {
   TearDown();
   state_.start = outcome == RouteInputOutcome::kRoute ? start_ : 0;
   state_.destination = outcome == RouteInputOutcome::kRoute ? destination_ : 0;
+  // The shell runs with the window and the menu bar gone; "Programm
+  // beenden" in one of its retry windows has ended the program.
+  if (outcome == RouteInputOutcome::kShellReturned && !DosShell(tk_, state_, ProgramShellHooks(tk_)))
+    return RouteInputOutcome::kQuit;
+  if (outcome == RouteInputOutcome::kShellReturned || outcome == RouteInputOutcome::kModeChanged)
+    PrepareRebuild(tk_, state_.settings);
   return outcome;
 }
 
@@ -345,6 +370,7 @@ void RouteInput::Do(InputCommand command) {
       if (services_.placeInformation)
         services_.placeInformation(command == C::kPlaceInformationOfLine ? lineText : std::string_view());
       break;
+    case C::kDosShell: shellAsked_ = true; break;
     case C::kMissingWindow: break;
   }
 }
@@ -369,6 +395,7 @@ bool RouteInput::ResolvePlaces() {
 
 std::optional<RouteInputOutcome> RouteInput::Settle() {
   screen_.weights = ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
+  if (shellAsked_) return RouteInputOutcome::kShellReturned;
   if (state_.quitRequested) quitAsked_ = true;
   const bool search = searchRequested_ && !quitAsked_;
   searchRequested_ = false;

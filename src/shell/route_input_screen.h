@@ -14,8 +14,10 @@ struct ProgramServices;
 
 // Runs the screen until it has a result. kRoute: state.start and
 // state.destination are two places; kQuit: the end was confirmed (or another
-// window confirmed it). The sliders set screen.weights. Other windows open
-// through `services`.
+// window confirmed it); kShellReturned: the command shell has run (Shift+F10)
+// and the desktop is drawn again in the settings' screen mode with the
+// default window positions, for the next screen to be built on. The sliders
+// set screen.weights. Other windows open through `services`.
 RouteInputOutcome RouteInputScreen(Toolkit& tk, ProgramState& state, ScreenState& screen,
                                    const ProgramServices& services);
 

@@ -128,7 +128,8 @@ class Console {
   // Milliseconds of a monotonic clock (injected in tests).
   virtual std::int64_t NowMs() = 0;
   // Gives the screen back to the user's terminal (child shell, fatal
-  // messages) and takes it over again.
+  // messages) and takes it over again: the terminal's own modes, then raw
+  // mode with the program's modes and the whole screen sent anew.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // While suspended: waits for one key press on the user's terminal.

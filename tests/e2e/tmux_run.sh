@@ -21,6 +21,17 @@ TIMEOUT=${KW_E2E_TIMEOUT:-15}
 
 tm() { tmux -u -L "$SERVER" -f /dev/null "$@"; }
 cleanup() { tm kill-server >/dev/null 2>&1 || true; }
+# A new session; a server that dies while it starts (seen on machines loaded
+# with parallel builds and other tmux servers) is started afresh, at most
+# three times.
+tm_new_session() {
+  local try
+  for try in 1 2 3; do
+    tm new-session "$@" 2>/dev/null && return 0
+    cleanup
+  done
+  tm new-session "$@"
+}
 trap cleanup EXIT
 
 fail() {
@@ -36,14 +47,14 @@ fail() {
 kw_start() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}"
-  tm new-session -d -x 100 -y 30 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
+  tm_new_session -d -x 100 -y 30 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
 }
 
 kw_resize() { tm resize-window -x "$1" -y "$2"; }
 kw_start_in_shell() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}"
-  tm new-session -d -x 100 -y 30 "env -i TERM=\"\$TERM\" PATH=\"\$PATH\" PS1='$ ' bash --norc --noprofile -i" ||
+  tm_new_session -d -x 100 -y 30 "env -i TERM=\"\$TERM\" PATH=\"\$PATH\" PS1='$ ' bash --norc --noprofile -i" ||
     fail "tmux did not start"
   kw_until "kw_screen | grep -q '^\\$'"
   tm send-keys -l -- "$cmd"

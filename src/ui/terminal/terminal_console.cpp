@@ -105,6 +105,7 @@ void TerminalConsole::WaitDevice(int timeout_ms) {
 void TerminalConsole::Suspend() { tty::Leave(); }
 
 void TerminalConsole::Resume() {
+  tty::TakeForeground();
   tty::Enter();
   writer_.Invalidate();
   Touch();

@@ -20,6 +20,9 @@ void Close();
 void Leave();
 void Enter();
 bool Entered();
+// Makes the program's process group the terminal's foreground group again,
+// as a child shell with job control may have left another one in front.
+void TakeForeground();
 // Reads one key press while the terminal is given back.
 void WaitAnyKeyCooked();
 // True once after each SIGWINCH.

@@ -1,6 +1,7 @@
 #include "ui/terminal/tty.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -70,6 +71,21 @@ void Enter() {
 }
 
 void Leave() { RestoreNow(); }
+
+void TakeForeground() {
+  if (g_fd < 0) return;
+  const pid_t group = ::getpgrp();
+  if (::tcgetpgrp(g_fd) == group) return;
+  // A background group that sets the foreground is sent SIGTTOU, which
+  // would stop the program.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old {};
+  ::sigaction(SIGTTOU, &ignore, &old);
+  ::tcsetpgrp(g_fd, group);
+  ::sigaction(SIGTTOU, &old, nullptr);
+}
 
 bool Entered() { return g_entered != 0; }
 

@@ -13,7 +13,7 @@ export KWMAP=$maps
 start_small() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}"
-  tm new-session -d -x 80 -y 24 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
+  tm_new_session -d -x 80 -y 24 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
 }
 
 start_small

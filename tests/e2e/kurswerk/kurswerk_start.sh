@@ -16,7 +16,7 @@ release_map() { flock -u "$lockfd"; }
 start_small() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}"
-  tm new-session -d -x 80 -y 25 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
+  tm_new_session -d -x 80 -y 25 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
 }
 
 # A locked map: "Programm beenden" ends the program with exit code 1.

@@ -1,0 +1,51 @@
+#include "shell/program_info.h"
+
+#include "text/cp437.h"
+#include "ui/dialogs.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::size_t kMaxShownName = 24;
+constexpr std::size_t kShownTail = 22;
+
+void WriteCentredAt(Toolkit& tk, int row, std::string_view text) {
+  GotoXY(tk, 0, row);
+  WriteCentred(tk, text);
+}
+
+}  // namespace
+
+std::string InfoMapName(std::string_view mapBaseName) {
+  const std::string name = UpperCaseFileName(mapBaseName);
+  if (name.size() <= kMaxShownName) return name;
+  return "..." + name.substr(name.size() - kShownTail);
+}
+
+std::string InfoDate(std::optional<std::time_t> time) {
+  if (!time) return {};
+  std::tm local{};
+  if (::localtime_r(&*time, &local) == nullptr) return {};
+  return std::to_string(local.tm_mday) + "." + std::to_string(local.tm_mon + 1) + "." +
+         std::to_string(local.tm_year + 1900);
+}
+
+void ProgramInfo(Toolkit& tk, ProgramState& state) {
+  WindowLayout& layout = state.settings.windows;
+  const int x = layout.Column(kProgramInfoPosition);
+  const int y = layout.Row(kProgramInfoPosition);
+  OpenWindow(tk, x, y, x + 33, y + 11, 15, 3, "");
+  WriteCentredAt(tk, 1, "KURSWERK   V3.0");
+  WriteCentredAt(tk, 8, "Karte: " + InfoMapName(state.mapBaseName));
+  WriteCentredAt(tk, 9, "Stand der Daten: " + InfoDate(state.map.file.ModificationTime()));
+  WriteCentredAt(tk, 10, "Anzahl Orte: " + std::to_string(state.map.placeCount));
+  AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, kKeyEsc);
+  WaitAcknowledge(tk, {layout.bytes[kProgramInfoPosition], layout.bytes[kProgramInfoPosition + 1]},
+                  "Info-Fenster");
+}
+
+}  // namespace kw
