@@ -5,6 +5,8 @@
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
 #include "search/ui/selection_list_window.h"
+#include "settings/ui/output_options_dialog.h"
+#include "settings/ui/pause_dialog.h"
 #include "shell/confirm_quit.h"
 
 namespace kw {
@@ -34,6 +36,11 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   services.showRoute = [&tk, &state, &screen, &services](std::uint16_t start, std::uint16_t destination) {
     if (start == 0 || destination == 0 || start > state.map.placeCount || destination > state.map.placeCount) return;
     SearchAndShowRoute(tk, state, screen, services, start, destination);
+  };
+  services.outputOptions = [&tk, &state] { EditOutputOptions(tk, state.settings.output, state.settings.windows); };
+  services.pauseTable = [&tk, &state] {
+    EditPauseTable(tk, {state.settings.pauses, state.settings.windows, state.lastPauseFile, state.dirs.configDir,
+                        state.dirs.systemDir});
   };
 }
 
