@@ -106,7 +106,8 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
                    u8"~Kostenfaktoren    Shift+F8"_cp, u8"~Zeile einstellen  Shift+F5"_cp,
                    u8"~Druckeranpassung  Alt+P"_cp});
-  options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, false, true, false, true, true, true, true};
+  options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, false, true, false,
+                     true, true, true, true};
   return bar;
 }
 

@@ -200,7 +200,8 @@ void PauseDialog::Save() {
   if (name.empty() || name == "\x1b" || name == "CON") return;
   ctx_.lastPauseFile = SaveFileName(name, kPauseExtension, ctx_.configDir);
   if (FileExists(ctx_.lastPauseFile) &&
-      !ConfirmOverwrite(tk_, PositionAt(ctx_.layout, kConfirmOverwritePosition), ctx_.lastPauseFile, u8"Änderung der Pausenzeiten"_cp))
+      !ConfirmOverwrite(tk_, PositionAt(ctx_.layout, kConfirmOverwritePosition), ctx_.lastPauseFile,
+                        u8"Änderung der Pausenzeiten"_cp))
     return;
   if (!WriteSettingsFile(ctx_.lastPauseFile, copy_)) ShowSaveError(tk_);
 }
