@@ -177,6 +177,34 @@ TEST_F(PauseDialogTest, TypedValuesAreStoredOnBenutzen) {
   EXPECT_EQ(snaps[0].Cells(7, 5, 10), " 2:00  255");
 }
 
+TEST_F(PauseDialogTest, UpAndDownStayOnThePage) {
+  DefaultPauseTable(table());
+  // Up on the first row stays there; nine Down end on the page's last row
+  // (4:00), one Up goes back to 3:30.
+  h.Keys({kKeyUpE0});
+  for (int i = 0; i < 9; ++i) h.Keys({kKeyDownE0});
+  h.Keys({kKeyUp});
+  Replace(u8"1:00");
+  h.Keys({kKeyReturn});
+  EXPECT_TRUE(Edit());
+  PauseTable expected = Defaults();
+  expected.rows[6][0].dueHalfHours = 2;
+  EXPECT_EQ(table(), expected);
+}
+
+TEST_F(PauseDialogTest, ReopensWhereItWasDragged) {
+  // The window fills the screen but for one row above it.
+  h.console().Drag(30, 1, 33, 0);
+  Then([this] { h.Keys({kKeyEsc}); });
+  Edit();
+  EXPECT_EQ(state->settings.windows.Column(kPauseDialogPosition), 1);
+  EXPECT_EQ(state->settings.windows.Row(kPauseDialogPosition), 1);
+  h.Keys({kKeyF1, kKeyEsc});
+  Edit();
+  ASSERT_FALSE(snaps.empty());
+  EXPECT_NE(snaps.back().Row(0).find(Screen(u8" Pausenzeiten ändern ")), std::string::npos);
+}
+
 TEST_F(PauseDialogTest, EscAndTheCancelButtonLeaveTheTable) {
   for (const std::vector<std::uint16_t>& keys :
        {std::vector<std::uint16_t>{'7', kKeyEsc}, {'7', kKeyTab, 'r', kKeyPgDn, kKeyF1}}) {
