@@ -1,10 +1,11 @@
 // The program's screens under random keys and clicks: the route input screen,
 // the selection list and its restriction, the route search window, the
-// "Problem" box, the route display screen with its continuation dialog and
-// the quit question, all on a small map. Each input byte picks a key or, with
-// the next two bytes, a click. When the input is used up, the console answers
-// Esc and "j" by turns, which leaves every one of these windows and ends the
-// program; a screen that still waits after many of them is a hang.
+// "Problem" box, the route display screen with its continuation dialog, its
+// output settings and the quit question, all on a small map. Each input byte
+// picks a key or, with the next two bytes, a click. When the input is used
+// up, the console answers Esc and "j" by turns, which leaves every one of
+// these windows and ends the program; a screen that still waits after many of
+// them is a hang.
 #include <unistd.h>
 
 #include <array>
@@ -54,12 +55,15 @@ class EndingConsole final : public VirtualConsole {
   }
 };
 
-constexpr std::array<std::uint16_t, 48> kKeys = {
+constexpr std::array<std::uint16_t, 56> kKeys = {
     'a', 'b', 'k', 'o', 'n', 'e', 'z', 'j', 'N', 'B', '*', '?', ' ', '1', '3', '0',
     kKeyReturn, kKeyEsc, kKeyTab, kKeyShiftTab, kKeyBackspace, kKeyCtrlO, kKeyCtrlU, kKeyCtrlReturn,
     kKeyF1, kKeyF4, kKeyF9, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyF10, kKeyAltX,
     kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyPgUp, kKeyPgDn,
     kKeyDel, kKeyDelE0, kKeyAltUp, kKeyAltDown, kKeyCtrlPgUpE0, kKeyCtrlPgDnE0, kKeyAltS, kKeyAltT,
+    // The output settings: pause table, daily driving time, column editor
+    // with its preset, style and reset keys, and Alt+Z of the output options.
+    kKeyF7, kKeyShiftF7, kKeyShiftF5, '2', 'f', 'u', 'r', kKeyAltZ,
 };
 
 // A map of a few places, some of them alike, one of them unreachable.

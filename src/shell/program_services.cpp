@@ -5,6 +5,8 @@
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
 #include "search/ui/selection_list_window.h"
+#include "settings/ui/output_options_dialog.h"
+#include "settings/ui/pause_dialog.h"
 #include "shell/confirm_quit.h"
 #include "shell/keyboard_overview.h"
 #include "shell/program_info.h"
@@ -39,6 +41,11 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   };
   services.programInfo = [&tk, &state] { ProgramInfo(tk, state); };
   services.keyboardOverview = [&tk](int section) { KeyboardOverview(tk, section); };
+  services.outputOptions = [&tk, &state] { EditOutputOptions(tk, state.settings.output, state.settings.windows); };
+  services.pauseTable = [&tk, &state] {
+    EditPauseTable(tk, {state.settings.pauses, state.settings.windows, state.lastPauseFile, state.dirs.configDir,
+                        state.dirs.systemDir});
+  };
 }
 
 }  // namespace kw

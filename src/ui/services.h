@@ -68,6 +68,10 @@ struct ProgramServices {
   std::function<void(std::string_view name)> placeInformation;
   // Searches the route from start to destination and shows it.
   std::function<void(std::uint16_t start, std::uint16_t destination)> showRoute;
+  // The output options dialog.
+  std::function<void()> outputOptions;
+  // The pause table dialog.
+  std::function<void()> pauseTable;
 };
 
 // True when the program asks before it ends and the user does not confirm;

@@ -10,6 +10,8 @@
 #include "output/output.h"
 #include "output/place_reader.h"
 #include "output/ui/route_map_page.h"
+#include "output/ui/column_editor.h"
+#include "output/ui/daily_limit_dialog.h"
 #include "route/ui/progress_window.h"
 #include "route/ui/weight_sliders.h"
 #include "search/place_names.h"
@@ -38,6 +40,11 @@ constexpr std::size_t kMenuSystem = 0;
 constexpr std::size_t kMenuRoute = 1;
 constexpr std::size_t kMenuOptions = 2;
 constexpr std::size_t kDropItem = 2;  // "~Teilstrecke neu  Entf"
+// Items of the menu "Optionen", counted from 1 as evMenu gives them.
+constexpr int kOutputOptionsItem = 1;
+constexpr int kPausesItem = 2;
+constexpr int kOvernightItem = 3;
+constexpr int kColumnsItem = 5;
 
 // The toolkit's text output as the itinerary lines write it.
 class ToolkitScreen final : public ScreenOutput {
@@ -100,12 +107,14 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
                    u8"~Kostenfaktoren    Shift+F8"_cp, u8"~Zeile einstellen  Shift+F5"_cp,
                    u8"~Druckeranpassung  Alt+P"_cp});
-  options.enabled = {false, false, false, false, false, false, true, true, true, true};
+  options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, false, true, false,
+                     true, true, true, true};
   return bar;
 }
 
-void AddRouteKeyHints(Toolkit& tk) {
+void AddRouteKeyHints(Toolkit& tk, const ProgramServices& services) {
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  if (services.outputOptions) AddKeyHint(tk, "F5", "Optionen", kKeyF5);
   AddKeyHint(tk, "Ret", "Weiter", kKeyReturn);
   AddKeyHint(tk, "Esc", "Neueingabe", kKeyEsc);
 }
@@ -294,6 +303,7 @@ class RouteScreen {
   void ScrollRoute(int n);
   void ContinueRoute();
   void DropPartialRoute();
+  void OpenOption(int item);
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
@@ -311,7 +321,7 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
   ClearScreen(tk_, ' ');
   ShowMouse(tk_);
   SetMenuBar(tk_, bar_);
-  AddRouteKeyHints(tk_);
+  AddRouteKeyHints(tk_, ctx_.services);
   if (!StartItinerary(it_, start, destination, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
     RemoveMenuBar(tk_);
     HideMouse(tk_);
@@ -443,6 +453,8 @@ void RouteScreen::HandleEvent(Event& ev) {
       ContinueRoute();
     } else if (menu == 2 && item == 3) {
       if (it_.JunctionEntry != nullptr) DropPartialRoute();
+    } else if (menu == 3) {
+      OpenOption(item);
     }
     return;
   }
@@ -472,6 +484,10 @@ void RouteScreen::HandleEvent(Event& ev) {
     // The route on a map, on a page of its own.
     case 'K':
     case 'k': ShowRouteMapPage(tk_, ctx_.map, it_, reader_); return;
+    case kKeyF5: OpenOption(kOutputOptionsItem); return;
+    case kKeyF7: OpenOption(kPausesItem); return;
+    case kKeyShiftF7: OpenOption(kOvernightItem); return;
+    case kKeyShiftF5: OpenOption(kColumnsItem); return;
     case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
     case kKeyCtrlPgDnE0:
       top_ = it_.displayTail;
@@ -536,6 +552,26 @@ void RouteScreen::ContinueRoute() {
   ShowMouse(tk_);
   bar_.menus[kMenuRoute].enabled[kDropItem] = true;
   SetMenuBar(tk_, bar_);
+}
+
+// The dialogs of the menu "Optionen" by item; the display is made again
+// after each.
+void RouteScreen::OpenOption(int item) {
+  const ProgramServices& services = ctx_.services;
+  switch (item) {
+    case kOutputOptionsItem:
+      if (!services.outputOptions) return;
+      services.outputOptions();
+      break;
+    case kPausesItem:
+      if (!services.pauseTable) return;
+      services.pauseTable();
+      break;
+    case kOvernightItem: EditDailyDrivingLimit(tk_, ctx_.settings.dailyDrivingLimit); break;
+    case kColumnsItem: EditColumnLayout(tk_, ctx_.settings.columns); break;
+    default: return;
+  }
+  rebuild_ = true;
 }
 
 void RouteScreen::DropPartialRoute() {

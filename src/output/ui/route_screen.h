@@ -32,7 +32,8 @@ struct RouteScreenContext {
   // For the destination typed when the route is continued.
   PlaceSelection& selection;
   // The windows of other subsystems: the quit question, help, the location
-  // index, the search options, the program information.
+  // index, the search options, the program information, the output options
+  // and the pause table.
   const ProgramServices& services;
 };
 

@@ -19,7 +19,7 @@ route_to() {
   kw_send_bytes "$TAB"
   kw_keys "$2"
   kw_send_bytes "$F9"
-  kw_wait_for "F1 Hilfe  Ret Weiter  Esc Neueingabe"
+  kw_wait_for "Ret Weiter  Esc Neueingabe"
 }
 
 kw_start
@@ -39,7 +39,7 @@ kw_wait_gone "Esc Neueingabe"
 
 # Any key returns to the itinerary as it was.
 kw_keys "x"
-kw_wait_for "F1 Hilfe  Ret Weiter  Esc Neueingabe"
+kw_wait_for "Ret Weiter  Esc Neueingabe"
 kw_wait_row_has 2 "Hamburg"
 kw_wait_gone "Karte der Strecke"
 
@@ -58,7 +58,7 @@ route_to Hamburg Bremen
 kw_keys "k"
 kw_wait_for "Die Karte kwdata hat keine Koordinaten (kwdata.GEO fehlt)."
 kw_send_bytes "$ESC"
-kw_wait_for "F1 Hilfe  Ret Weiter  Esc Neueingabe"
+kw_wait_for "Ret Weiter  Esc Neueingabe"
 kw_wait_row_has 2 "Hamburg"
 kw_send_bytes $'\ex'
 kw_wait_for "Programm beenden ?"

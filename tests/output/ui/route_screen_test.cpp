@@ -10,6 +10,9 @@
 #include "output/ui/route_screen.h"
 #include "route/route_search.h"
 #include "search/map_place_source.h"
+#include "settings/settings_file.h"
+#include "settings/ui/output_options_dialog.h"
+#include "settings/ui/pause_dialog.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
 #include "tools/kwroute/kwroute.h"
@@ -112,15 +115,15 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
 TEST_F(RouteScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   UseChain();
   h.Keys({kKeyPgDn, kKeyF1});
-  // F4, F5, P, p, F2, F10, F7, Shift+F7, Shift+F8, Shift+F5, Alt+P; Del in
-  // both forms before any continuation; plain Ctrl+PgUp and Ctrl+PgDn.
-  h.Keys({kKeyF4, kKeyF5, 'P', 'p', kKeyF2, kKeyF10, kKeyF7, kKeyShiftF7, kKeyShiftF8, kKeyShiftF5, kKeyAltP, kKeyDel,
+  // F4, F5, P, p, F2, F10, F7, Shift+F8, Alt+P; Del in both forms before
+  // any continuation; plain Ctrl+PgUp and Ctrl+PgDn.
+  h.Keys({kKeyF4, kKeyF5, 'P', 'p', kKeyF2, kKeyF10, kKeyF7, kKeyShiftF8, kKeyAltP, kKeyDel,
           CursorBlockForm(kKeyDel), kKeyCtrlPgUp, kKeyCtrlPgDn});
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+S, Alt+T, Alt+O), which a letter does even for a disabled item.
   h.Keys({kKeyAltS, 'd', kKeyAltS, 's', kKeyAltS, 'i', kKeyAltS, 't'});
   h.Keys({kKeyAltT, 't', kKeyAltT, 'k'});
-  h.Keys({kKeyAltO, 'a', kKeyAltO, 'p', kKeyAltO, 0x81, kKeyAltO, 'k', kKeyAltO, 'z', kKeyAltO, 'd'});
+  h.Keys({kKeyAltO, 'a', kKeyAltO, 'p', kKeyAltO, 'k', kKeyAltO, 'd'});
   h.Keys({kKeyF1, kKeyEsc});
   Show(1, 60);
   ASSERT_EQ(snaps.size(), 2u) << "no other window asked for help";
@@ -417,6 +420,101 @@ TEST_F(ContinueTest, EscLeavesForANewRoute) {
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
   EXPECT_FALSE(state->quitRequested);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+
+TEST_F(RouteScreenTest, TheOptionKeysAndItemsOpenTheirWindows) {
+  UseChain();
+  std::vector<std::string> calls;
+  services.outputOptions = [&] { calls.push_back("options"); };
+  services.pauseTable = [&] { calls.push_back("pauses"); };
+  h.Keys({kKeyF5, kKeyF7, kKeyAltO, 'a', kKeyAltO, 'p'});
+  // The overnight dialog and the column editor belong to this screen.
+  h.Keys({kKeyShiftF7, kKeyF1, kKeyEsc, kKeyAltO, 0x81, kKeyF1, kKeyEsc});
+  h.Keys({kKeyShiftF5, kKeyF1, kKeyEsc, kKeyAltO, 'z', kKeyF1, kKeyEsc, kKeyF1, kKeyEsc});
+  Show(1, 5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"options", "pauses", "options", "pauses"}));
+  ASSERT_EQ(snaps.size(), 5u);
+  EXPECT_EQ(snaps[0].topic, "Tagesfahrzeit");
+  EXPECT_EQ(snaps[1].topic, "Tagesfahrzeit");
+  EXPECT_EQ(snaps[2].topic, "Ausgabekonfiguration");
+  EXPECT_EQ(snaps[3].topic, "Ausgabekonfiguration");
+  EXPECT_EQ(snaps[4].topic, "Ausgabe");
+  EXPECT_EQ(RTrim(snaps[4].Row(24)), " F1 Hilfe  F5 Optionen  Ret Weiter  Esc Neueingabe");
+  EXPECT_EQ(snaps[4].Cells(0, 0, 8), " System ");
+  EXPECT_EQ(state->settings.columns, ColumnLayout1);
+  EXPECT_EQ(state->settings.dailyDrivingLimit, kDefaultDailyDrivingLimit);
+}
+
+class OptionsTest : public ContinueTest {
+ protected:
+  void SetUp() override {
+    ContinueTest::SetUp();
+    services.outputOptions = [this] {
+      EditOutputOptions(h.tk(), state->settings.output, state->settings.windows);
+    };
+    services.pauseTable = [this] {
+      EditPauseTable(h.tk(), {state->settings.pauses, state->settings.windows, state->lastPauseFile, dir.path(),
+                              dir.path()});
+    };
+  }
+  // The first lines of a route, as many as the screen shows.
+  static std::vector<std::string> FirstPage(std::vector<std::string> lines) {
+    if (lines.size() > 22) lines.resize(22);
+    return lines;
+  }
+};
+
+TEST_F(OptionsTest, AllIntermediatePlacesAfterF5) {
+  const std::vector<std::string> compressed = KwrouteLines({"Hamburg", "Muenchen"});
+  const std::vector<std::string> all = FirstPage(KwrouteLines({"Z+", "Hamburg", "Muenchen"}));
+  ASSERT_NE(FirstPage(compressed), all);
+  h.Keys({kKeyF5, kKeyAltZ, ' ', kKeyReturn, kKeyF1, kKeyEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(ItineraryScreenLines(snaps[0], all.size()), all);
+  EXPECT_FALSE(state->settings.output.compressPlaces);
+}
+
+TEST_F(OptionsTest, APauseTableLoadedWithF7) {
+  // Every driving time gets one pause of 50 minutes at 2:00. kwroute reads
+  // it as KW.PAU of its configuration directory; the dialog loads the same
+  // file.
+  PauseTable table;
+  for (auto& row : table.rows) row[0] = {50, 4};
+  ASSERT_TRUE(WriteSettingsFile(dir.Path("KW.PAU"), table));
+  const std::vector<std::string> expected = FirstPage(KwrouteLines({"Hamburg", "Muenchen"}));
+  h.Keys({kKeyF7, 'l', kKeyReturn, kKeyReturn, kKeyF1, kKeyEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(ItineraryScreenLines(snaps[0], expected.size()), expected);
+  EXPECT_TRUE(snaps[0].Shows("-- 50 min Pause --"));
+  EXPECT_FALSE(snaps[0].Shows("-- 15 min Pause --"));
+  EXPECT_EQ(state->settings.pauses, table);
+}
+
+TEST_F(OptionsTest, AShorterDayGivesOvernightStays) {
+  h.Keys({kKeyShiftF7, kKeyCtrlLeft}).Type(u8"2:00").Keys({kKeyReturn, kKeyF1, kKeyEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(state->settings.dailyDrivingLimit, 4);
+  const int first = snaps[0].FindRow(Screen(u8"---- Übernachtung ----"));
+  ASSERT_GT(first, 2);
+  // The time starts again after the stay.
+  EXPECT_LE(ClockToMinutes(snaps[0].Cells(1, first + 1, 6)), 120);
+}
+
+TEST_F(OptionsTest, TheColumnEditorChangesTheLines) {
+  h.Keys({kKeyShiftF5, '2', kKeyReturn, kKeyF1, kKeyEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(state->settings.columns, ColumnLayout2);
+  const Snapshot& s = snaps[0];
+  // Two rows per entry, the place in bold first; the menu bar is back.
+  EXPECT_EQ(s.Cells(1, 2, 7), "Hamburg");
+  EXPECT_EQ(s.Attr(1, 2), 0x7F);
+  EXPECT_EQ(s.Cells(0, 0, 8), " System ");
+  EXPECT_EQ(s.topic, "Ausgabe");
 }
 
 }  // namespace

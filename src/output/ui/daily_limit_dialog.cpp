@@ -1,0 +1,74 @@
+#include "output/ui/daily_limit_dialog.h"
+
+#include "text/cp437.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+constexpr int kBlue = 1;
+constexpr int kCyan = 3;
+constexpr std::int32_t kShortestDay = 4;  // 2 hours
+constexpr std::int32_t kLongestDay = 24;  // 12 hours
+
+}  // namespace
+
+std::optional<std::uint8_t> DailyDrivingLimitFromText(std::string_view text) {
+  // Taken in 32 bits: a large number is refused, not wrapped into the range.
+  const std::int32_t halfHours = ClockToMinutes(text) / 30;
+  if (halfHours < kShortestDay || halfHours > kLongestDay) return std::nullopt;
+  return static_cast<std::uint8_t>(halfHours);
+}
+
+bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
+  const int x = 10;
+  const int y = MaxRow(tk) / 2 - 4;
+  OpenWindow(tk, x, y, x + 30, y + 3, kWhite, kCyan, u8"Übernachtung ändern"_cp);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  SetColors(tk, kWhite, kCyan);
+  WriteAt(tk, 1, 1, "Tagesfahrzeit: ");
+  Charset clock;
+  for (int c = '0'; c <= '9'; ++c) clock.set(static_cast<std::size_t>(c));
+  clock.set(':');
+  SetColors(tk, kYellow, kBlue);
+  GotoXY(tk, 16, 1);
+  Control* line = NewInputLine(tk, 6, 5, clock, MinutesToClock(limit * 30));
+
+  std::optional<bool> accepted;
+  RunModal<bool>(tk, {.help = [] { return HelpContext{"Tagesfahrzeit", 0}; },
+                      .handle =
+                          [&](Event& ev) {
+                            if ((ev.kind == evInputDone && ev.flag != 0) || ev.kind == evCloseBox ||
+                                (ev.kind == evKey && ev.code == kKeyEsc)) {
+                              accepted = false;
+                              return EventUse::kTaken;
+                            }
+                            if (ev.kind == evInputDone) {
+                              if (const auto h = DailyDrivingLimitFromText(line->Input().text)) {
+                                limit = *h;
+                                accepted = true;
+                              } else {
+                                SetColors(tk, kWhite, kCyan);
+                                WriteAt(tk, 1, 3, "Nur 2 bis 12 Stunden erlaubt");
+                              }
+                              return EventUse::kTaken;
+                            }
+                            return EventUse::kPass;
+                          },
+                      .settle = [&] { return accepted; }});
+  DropControl(tk);
+  CloseWindow(tk);
+  return *accepted;
+}
+
+}  // namespace kw

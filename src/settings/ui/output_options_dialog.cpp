@@ -1,0 +1,126 @@
+#include "settings/ui/output_options_dialog.h"
+
+#include <array>
+#include <optional>
+
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+constexpr int kLightGreen = 10;
+constexpr int kCyan = 3;
+
+// The three check boxes in their order on the screen.
+enum Box : std::size_t { kPauses = 0, kAllPlaces = 1, kPrecision = 2 };
+
+struct BoxLabel {
+  int row;
+  std::string_view letter;
+  std::string_view rest;
+  std::uint16_t altKey;
+};
+
+constexpr std::array<BoxLabel, 3> kLabels = {{
+    {2, "P", "ausen ermitteln", kKeyAltP},
+    {4, "Z", "wischenorte anzeigen", kKeyAltZ},
+    {6, "G", "enauigkeit 100 m", kKeyAltG},
+}};
+
+enum class Outcome { kAccept, kCancel };
+
+}  // namespace
+
+bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout) {
+  const int x = layout.Column(kOutputOptionsPosition);
+  const int y = layout.Row(kOutputOptionsPosition);
+  OpenWindow(tk, x, y, x + 50, y + 10, kWhite, kCyan, "Ausgabeoptionen");
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+
+  CheckMemory(tk, static_cast<std::int64_t>(3 * sizeof(Control)));
+  const std::array<bool, 3> checked = {options.showPauses, !options.compressPlaces, options.precision100m};
+  std::array<Control*, 3> boxes{};
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    Control box = CheckBoxTemplate();
+    box.fg = kYellow;
+    box.bg = kCyan;
+    box.x = 3;
+    box.y = static_cast<std::int16_t>(kLabels[i].row);
+    box.CheckBox().state = checked[i] ? 1 : 0;
+    boxes[i] = AddCheckBox(tk, box);
+    SetColors(tk, kLightGreen, kCyan);
+    WriteAt(tk, 7, kLabels[i].row, kLabels[i].letter);
+    SetColors(tk, kWhite, kCyan);
+    WriteAt(tk, 8, kLabels[i].row, kLabels[i].rest);
+  }
+  const Control* ok = NewButton(tk, 2, 9, "  OK  ");
+  const Control* cancel = NewButton(tk, 20, 9, "Abbruch");
+  SetFocus(tk, boxes[kPauses]);
+
+  // Up and Down move between neighbouring boxes and stop at the ends.
+  const auto step = [&](int delta) {
+    const Control* focused = FocusedControl(tk);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i] != focused) continue;
+      const int target = static_cast<int>(i) + delta;
+      if (target >= 0 && target < static_cast<int>(boxes.size())) SetFocus(tk, boxes[static_cast<std::size_t>(target)]);
+      return;
+    }
+  };
+
+  std::optional<Outcome> outcome;
+  RunModal<Outcome>(
+      tk, {.help = [] { return HelpContext{"Ausgabeoptionen", 0}; },
+           .handle =
+               [&](Event& ev) {
+                 switch (ev.kind) {
+                   case evKey:
+                     if (ev.code == kKeyReturn) outcome = Outcome::kAccept;
+                     else if (ev.code == kKeyEsc) outcome = Outcome::kCancel;
+                     else if (PadForm(ev.code) == kKeyUp) step(-1);
+                     else if (PadForm(ev.code) == kKeyDown) step(1);
+                     for (std::size_t i = 0; i < kLabels.size(); ++i)
+                       if (ev.code == kLabels[i].altKey) SetFocus(tk, boxes[i]);
+                     return EventUse::kTaken;
+                   case evDragWindow:
+                   case evFocusNext:
+                   case evCheckToggle: return EventUse::kPass;
+                   case evCheckDone:
+                     outcome = ev.flag == 0 ? Outcome::kAccept : Outcome::kCancel;
+                     return EventUse::kTaken;
+                   case evCloseBox: outcome = Outcome::kCancel; return EventUse::kTaken;
+                   case evButton:
+                     if (ev.control == ok) outcome = Outcome::kAccept;
+                     else if (ev.control == cancel) outcome = Outcome::kCancel;
+                     return EventUse::kTaken;
+                   default: return EventUse::kTaken;
+                 }
+               },
+           .settle = [&] { return outcome; }});
+
+  const bool accepted = *outcome == Outcome::kAccept;
+  if (accepted) {
+    options.showPauses = boxes[kPauses]->CheckBox().state == 1;
+    options.compressPlaces = boxes[kAllPlaces]->CheckBox().state != 1;
+    options.precision100m = boxes[kPrecision]->CheckBox().state == 1;
+  }
+  while (FocusedControl(tk) != nullptr) DropControl(tk);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(kOutputOptionsPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk);
+  return accepted;
+}
+
+}  // namespace kw

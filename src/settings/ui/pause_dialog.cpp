@@ -1,0 +1,327 @@
+#include "settings/ui/pause_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/path.h"
+#include "settings/settings_file.h"
+#include "text/cp437.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/file_dialog.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+#include "ui/services.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+constexpr int kBlue = 1;
+constexpr int kCyan = 3;
+constexpr int kRed = 4;
+
+constexpr int kRowsPerPage = 8;
+constexpr int kLastTop = 17;
+constexpr std::size_t kFieldsPerRow = 2 * PauseTable::kSlots;
+constexpr std::size_t kFieldsPerPage = kRowsPerPage * kFieldsPerRow;  // 96
+
+// The dialog's own estimate of what its screen save and 96 input lines need.
+constexpr std::int64_t kInputLinesMemory = 60101;
+
+WindowPos PositionAt(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
+Charset Characters(std::string_view extra) {
+  Charset set;
+  for (int c = '0'; c <= '9'; ++c) set.set(static_cast<std::size_t>(c));
+  for (char c : extra) set.set(static_cast<unsigned char>(c));
+  return set;
+}
+
+std::uint8_t Clamp255(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp<std::int32_t>(value, 0, 255)); }
+
+// A message box with an error text, one event (F1: "keine Hilfe"), closed.
+void ShowFileMessage(Toolkit& tk, std::string_view text) {
+  ShowMessage(tk, kMessageError, text);
+  Event ev;
+  GetEvent(tk, ev);
+  OfferHelpKey(tk, ev, HelpContext{"keine Hilfe", 0});
+  CloseWindow(tk);
+}
+
+void ShowFileStatus(Toolkit& tk, PauseFileStatus status) {
+  if (status == PauseFileStatus::kNotFound) ShowFileMessage(tk, "Fehler!  Daten nicht gefunden");
+  else if (status == PauseFileStatus::kBadFormat) ShowFileMessage(tk, "Fehler! Dateiformat nicht korrekt");
+}
+
+enum class Command { kNextPage, kPreviousPage, kDown, kUp, kReset, kSave, kLoad, kAccept, kCancel };
+
+class PauseDialog {
+ public:
+  PauseDialog(Toolkit& tk, const PauseDialogContext& ctx) : tk_(tk), ctx_(ctx), copy_(ctx.table) {}
+
+  bool Run();
+
+ private:
+  void Build();
+  void BuildPage();
+  void ReadPage();
+  void RemovePage();
+  void ShowValues();
+  void Turn(int delta);
+  void MoveFocus(int rows);
+  void Save();
+  void Load();
+  EventUse Handle(Event& ev);
+  void Do(Command command);
+
+  Toolkit& tk_;
+  const PauseDialogContext& ctx_;
+  PauseTable copy_;
+  int top_ = 1;
+  // The page's input lines, row by row, each slot's "Zeit" before its "Dauer".
+  std::vector<Control*> fields_;
+  CommandTable<Command> commands_;
+  std::optional<bool> accepted_;
+};
+
+void PauseDialog::Build() {
+  const int x = ctx_.layout.Column(kPauseDialogPosition);
+  const int y = ctx_.layout.Row(kPauseDialogPosition);
+  OpenWindow(tk_, x, y, x + 77, y + 20, kWhite, kCyan, u8"Pausenzeiten ändern"_cp);
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk_, "F2", "Speichern", kKeyF2);
+  AddKeyHint(tk_, "F3", "Laden", kKeyF3);
+  AddKeyHint(tk_, "Bild\x19", "weiter", kKeyPgDnE0);
+  AddKeyHint(tk_, "Bild\x18", u8"zurück"_cp, kKeyPgUpE0);
+  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  SetColors(tk_, kWhite, kCyan);
+  WriteAt(tk_, 0, 0, "Fahrt-  Pause 1     Pause 2     Pause 3     Pause 4     Pause 5     Pause 6");
+  WriteAt(tk_, 0, 1, "zeit   Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer");
+  const Control* load = NewButton(tk_, 6, 19, "  ~Laden   ");
+  const Control* save = NewButton(tk_, 20, 19, "~Speichern ");
+  const Control* cancel = NewButton(tk_, 34, 19, " Abbruch  ");
+  const Control* reset = NewButton(tk_, 48, 19, "  ~Reset   ");
+  const Control* use = NewButton(tk_, 62, 19, " Benutzen ");
+  using C = Command;
+  commands_ = {
+      .keys = {{kKeyPgDn, C::kNextPage}, {kKeyPgDnE0, C::kNextPage}, {kKeyPgUp, C::kPreviousPage},
+               {kKeyPgUpE0, C::kPreviousPage}, {kKeyDown, C::kDown}, {kKeyDownE0, C::kDown}, {kKeyUp, C::kUp},
+               {kKeyUpE0, C::kUp}, {'R', C::kReset}, {'r', C::kReset}, {'S', C::kSave}, {'s', C::kSave},
+               {kKeyF2, C::kSave}, {'L', C::kLoad}, {'l', C::kLoad}, {kKeyF3, C::kLoad}, {kKeyEsc, C::kCancel}},
+      .buttons = {{load, C::kLoad}, {save, C::kSave}, {cancel, C::kCancel}, {reset, C::kReset}, {use, C::kAccept}},
+  };
+  BuildPage();
+}
+
+void PauseDialog::BuildPage() {
+  static const Charset clock = Characters(":");
+  static const Charset digits = Characters("");
+  fields_.clear();
+  fields_.reserve(kFieldsPerPage);
+  for (int q = top_; q < top_ + kRowsPerPage; ++q) {
+    const int row = 3 + 2 * (q - top_);
+    SetColors(tk_, kWhite, kCyan);
+    WriteAt(tk_, 0, row, MinutesToClock(q * 30));
+    SetColors(tk_, kYellow, kBlue);
+    const auto& slots = copy_.rows[static_cast<std::size_t>(q - 1)];
+    for (int k = 1; k <= static_cast<int>(PauseTable::kSlots); ++k) {
+      const PauseSlot& slot = slots[static_cast<std::size_t>(k - 1)];
+      GotoXY(tk_, 12 * k - 6, row);
+      fields_.push_back(NewInputLine(tk_, 6, 5, clock, MinutesToClock(slot.dueHalfHours * 30)));
+      GotoXY(tk_, 12 * k + 1, row);
+      fields_.push_back(NewInputLine(tk_, 4, 3, digits, LongToStr(slot.minutes)));
+    }
+  }
+  SetFocus(tk_, fields_.front());
+}
+
+void PauseDialog::ReadPage() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const std::size_t q = static_cast<std::size_t>(top_ - 1) + i / kFieldsPerRow;
+    PauseSlot& slot = copy_.rows[q][(i % kFieldsPerRow) / 2];
+    const std::string& text = fields_[i]->Input().text;
+    if (i % 2 == 0) slot.dueHalfHours = DueTimeFromText(text);
+    else slot.minutes = DurationFromText(text);
+  }
+}
+
+void PauseDialog::RemovePage() {
+  for (Control* field : fields_) {
+    SetFocus(tk_, field);
+    DropControl(tk_);
+  }
+  fields_.clear();
+}
+
+void PauseDialog::ShowValues() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const std::size_t q = static_cast<std::size_t>(top_ - 1) + i / kFieldsPerRow;
+    const PauseSlot& slot = copy_.rows[q][(i % kFieldsPerRow) / 2];
+    SetInputText(tk_, fields_[i], i % 2 == 0 ? MinutesToClock(slot.dueHalfHours * 30) : LongToStr(slot.minutes));
+  }
+}
+
+void PauseDialog::Turn(int delta) {
+  const int top = top_ + delta;
+  if (top < 1 || top > kLastTop) return;
+  ReadPage();
+  RemovePage();
+  top_ = top;
+  BuildPage();
+}
+
+void PauseDialog::MoveFocus(int rows) {
+  const Control* focused = FocusedControl(tk_);
+  const auto it = std::find(fields_.begin(), fields_.end(), focused);
+  if (it == fields_.end()) return;
+  const std::ptrdiff_t target = (it - fields_.begin()) + rows * static_cast<std::ptrdiff_t>(kFieldsPerRow);
+  if (target >= 0 && target < static_cast<std::ptrdiff_t>(fields_.size()))
+    SetFocus(tk_, fields_[static_cast<std::size_t>(target)]);
+}
+
+void PauseDialog::Save() {
+  ReadPage();
+  const std::string name = AskFileName(tk_, PositionAt(ctx_.layout, kAskFileNamePosition), "Pausenzeiten speichern",
+                                       ctx_.lastPauseFile, u8"Änderung der Pausenzeiten"_cp);
+  if (name.empty() || name == "\x1b" || name == "CON") return;
+  ctx_.lastPauseFile = SaveFileName(name, kPauseExtension, ctx_.configDir);
+  if (FileExists(ctx_.lastPauseFile) &&
+      !ConfirmOverwrite(tk_, PositionAt(ctx_.layout, kConfirmOverwritePosition), ctx_.lastPauseFile,
+                        u8"Änderung der Pausenzeiten"_cp))
+    return;
+  if (!WriteSettingsFile(ctx_.lastPauseFile, copy_)) ShowSaveError(tk_);
+}
+
+void PauseDialog::Load() {
+  std::string name;
+  FileDialog(tk_, PositionAt(ctx_.layout, kFileDialogPosition), name, "Pausenzeiten laden", "*.PAU", ctx_.configDir);
+  ctx_.lastPauseFile = name;
+  if (name.empty()) return;
+  const PauseFileStatus status = ReadPauseFile(name, copy_);
+  if (status == PauseFileStatus::kOk) ShowValues();
+  else ShowFileStatus(tk_, status);
+}
+
+void PauseDialog::Do(Command command) {
+  switch (command) {
+    case Command::kNextPage: Turn(4); break;
+    case Command::kPreviousPage: Turn(-4); break;
+    case Command::kDown: MoveFocus(1); break;
+    case Command::kUp: MoveFocus(-1); break;
+    case Command::kReset: {
+      const PauseFileStatus status = ResetPauseTable(ctx_.configDir, ctx_.systemDir, copy_);
+      if (status == PauseFileStatus::kBadFormat) ShowFileStatus(tk_, status);
+      else ShowValues();
+      break;
+    }
+    case Command::kSave: Save(); break;
+    case Command::kLoad: Load(); break;
+    case Command::kAccept:
+      ReadPage();
+      accepted_ = true;
+      break;
+    case Command::kCancel: accepted_ = false; break;
+  }
+}
+
+EventUse PauseDialog::Handle(Event& ev) {
+  if (const std::optional<Command> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evInputDone:
+      Do(ev.flag == 0 ? Command::kAccept : Command::kCancel);
+      return EventUse::kTaken;
+    case evCloseBox: Do(Command::kCancel); return EventUse::kTaken;
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
+bool PauseDialog::Run() {
+  Build();
+  RunModal<bool>(tk_, {.help = [] { return HelpContext{u8"Änderung der Pausenzeiten"_cp, overview::kPauses}; },
+                       .handle = [this](Event& ev) { return Handle(ev); },
+                       .settle = [this] { return accepted_; }});
+  if (*accepted_) ctx_.table = copy_;
+  fields_.clear();
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  ctx_.layout.Store(kPauseDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk_);
+  return *accepted_;
+}
+
+// "Änderung von Pausen ist nicht möglich" when the dialog would not fit
+// into memory.
+void ShowMemoryMessage(Toolkit& tk, WindowLayout& layout) {
+  DisableCloseBox(tk);
+  const int x = layout.Column(kPauseMemoryMessagePosition);
+  const int y = layout.Row(kPauseMemoryMessagePosition);
+  OpenWindow(tk, x, y, x + 50, y + 3, kWhite, kRed, "");
+  GotoXY(tk, 0, 1);
+  WriteCentred(tk, u8"Änderung von Pausen ist nicht möglich"_cp);
+  GotoXY(tk, 0, 2);
+  WriteCentred(tk, "Zu wenig Speicherplatz vorhanden.");
+  WaitAcknowledge(tk, PositionAt(layout, kPauseMemoryMessagePosition), "keine Hilfe");
+  EnableCloseBox(tk);
+}
+
+}  // namespace
+
+std::uint8_t DueTimeFromText(std::string_view text) { return Clamp255(ClockToMinutes(text) / 30); }
+
+std::uint8_t DurationFromText(std::string_view text) { return Clamp255(StrToLong(text)); }
+
+PauseFileStatus ReadPauseFile(std::string_view path, PauseTable& table) {
+  std::string bytes;
+  if (ReadWholeFile(path, FileShare::kReadOnlyDenyWrite, bytes, PauseTable::kFileSize + 1) != FileStatus::kOk)
+    return PauseFileStatus::kNotFound;
+  if (bytes.size() != PauseTable::kFileSize) return PauseFileStatus::kBadFormat;
+  std::array<std::uint8_t, PauseTable::kFileSize> record{};
+  std::copy(bytes.begin(), bytes.end(), record.begin());
+  DecodePauseTable(record, table);
+  return PauseFileStatus::kOk;
+}
+
+PauseFileStatus ResetPauseTable(std::string_view configDir, std::string_view systemDir, PauseTable& table) {
+  PauseTable reset;
+  DefaultPauseTable(reset);
+  PauseFileStatus status = PauseFileStatus::kNotFound;
+  for (std::string_view dir : {configDir, systemDir}) {
+    status = ReadPauseFile(std::string(dir) + std::string(kResetPauseFile), reset);
+    if (status != PauseFileStatus::kNotFound) break;
+  }
+  if (status != PauseFileStatus::kBadFormat) table = reset;
+  return status;
+}
+
+bool EditPauseTable(Toolkit& tk, const PauseDialogContext& ctx) {
+  const std::int64_t needed =
+      static_cast<std::int64_t>(MaxColumn(tk) + 1) * (MaxRow(tk) + 1) * 2 + kInputLinesMemory;
+  const std::int64_t available = tk.freeMemory ? tk.freeMemory() : LargestFreeBlock();
+  if (available < needed) {
+    ShowMemoryMessage(tk, ctx.layout);
+    return false;
+  }
+  PauseDialog dialog(tk, ctx);
+  return dialog.Run();
+}
+
+}  // namespace kw

@@ -1,0 +1,60 @@
+// The dialog "Pausenzeiten ändern": the pause table on five pages of eight
+// driving times, loaded from and saved to ".PAU" files and reset from the
+// built-in table or "KWRESET.PAU".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// WindowLayout pairs of the dialog, default (1, 2), and of its message when
+// memory is short, default (15, R - 7).
+inline constexpr std::size_t kPauseDialogPosition = 14;
+inline constexpr std::size_t kPauseMemoryMessagePosition = 28;
+
+// A due time typed as a clock ("2:15") or as minutes ("135"), in whole half
+// hours (truncated); values above 255 become 255.
+std::uint8_t DueTimeFromText(std::string_view text);
+// A duration in minutes; values above 255 become 255.
+std::uint8_t DurationFromText(std::string_view text);
+
+enum class PauseFileStatus : std::uint8_t {
+  kOk,
+  kNotFound,   // missing or cannot be opened
+  kBadFormat,  // not exactly one record long
+};
+
+// Reads a ".PAU" file into table. Only a file of exactly one record is
+// taken; otherwise table stays as it was.
+PauseFileStatus ReadPauseFile(std::string_view path, PauseTable& table);
+
+// The table the Reset button gives: "KWRESET.PAU" from configDir, else from
+// systemDir, else the built-in table (then kNotFound). A reset file of the
+// wrong size leaves table as it was (kBadFormat).
+PauseFileStatus ResetPauseTable(std::string_view configDir, std::string_view systemDir, PauseTable& table);
+
+struct PauseDialogContext {
+  PauseTable& table;
+  // The remembered positions of the dialog, its memory message and the
+  // standard dialogs it opens.
+  WindowLayout& layout;
+  // The pause file last saved or loaded, proposed for saving.
+  std::string& lastPauseFile;
+  // Where files are saved and loaded and the reset file is looked for
+  // first; then systemDir. Both empty or ending in '/'.
+  std::string_view configDir;
+  std::string_view systemDir;
+};
+
+// Edits a copy of ctx.table; the table changes only on "Benutzen". Returns
+// true then.
+bool EditPauseTable(Toolkit& tk, const PauseDialogContext& ctx);
+
+}  // namespace kw
