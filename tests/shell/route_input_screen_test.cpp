@@ -48,7 +48,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Cells(0, 0, 30), " System                Karte  ");
   EXPECT_EQ(s.Cells(0, 23, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attr(5, 23), 0x87);
-  EXPECT_EQ(s.Cells(0, 24, 28), " F1 Hilfe  F9 Suche starten ");
+  EXPECT_EQ(s.Cells(0, 24, 38), " F1 Hilfe  F4 Index  F9 Suche starten ");
   // The window: title, labels, sliders, percentages, buttons.
   EXPECT_EQ(s.Cells(kWx - 1, kWy - 1, 57),
             Screen(u8"╔[■]══════════════ Eingabe der Strecke ═════════════════╗"));
@@ -71,8 +71,8 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Attr(kWx + 1, kWy + 1), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 47, kWy + 4), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
-  // "Index" would open the location index, which the program lacks: disabled.
-  EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x28);
+  // "Index" opens the location index: in the button's colours.
+  EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x2E);
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
@@ -88,6 +88,9 @@ TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
 }
 
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
+  services.locationIndex = nullptr;
+  services.searchOptions = nullptr;
+  services.placeKeys = nullptr;
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
@@ -264,7 +267,7 @@ TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
 TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
   // A click on the hint "F9 Suche starten" on the bottom row.
   h.Type(u8"Aachen").Keys({kKeyTab}).Type(u8"Bonn");
-  Then([this] { h.Click(14, 24); });
+  Then([this] { h.Click(static_cast<int>(h.Row(24).find("F9 Suche")) + 3, 24); });
   Run();
   EXPECT_EQ(state->start, 1);
   EXPECT_EQ(state->destination, 2);
