@@ -162,6 +162,45 @@ TEST_F(RouteInputScreenTest, TheLocationIndexFillsTheLineItWasLeftFor) {
   EXPECT_EQ(state->destination, 3);
 }
 
+TEST_F(RouteInputScreenTest, TheProgramsIndexOptionsAndPlaceKeysWindowsOpenFromHere) {
+  // F4: the location index, its "Startort" button focused for the start
+  // line; "k" finds Köln, Tab and Return take it as the destination.
+  h.Keys({kKeyF4, kKeyF1}).Type(u8"k").Keys({kKeyTab, kKeyReturn});
+  // Shift+F4: the places on keys; "Bonn" on A, Return.
+  h.Keys({kKeyShiftF4, kKeyF1}).Type(u8"Bonn").Keys({kKeyReturn});
+  // Shift+F5: the search options; Space switches off the substitution file.
+  h.Keys({kKeyShiftF5, kKeyF1, ' ', kKeyReturn});
+  // "Optionen": "Tasten speichern" and "Suchoptionen", both left with Esc;
+  // "Karte": "Ortsindex", left with Esc.
+  h.Keys({kKeyAltO, 't', kKeyF1, kKeyEsc, kKeyAltO, 'o', kKeyF1, kKeyEsc, kKeyAltK, 'o', kKeyF1, kKeyEsc});
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 7u);
+  EXPECT_EQ(Snap(0).topic, "Index");
+  EXPECT_TRUE(Snap(0).Shows("Ortsindex"));
+  EXPECT_EQ(Snap(1).topic, "Orte auf Tasten speichern");
+  EXPECT_EQ(Snap(2).topic, "Suchoptionen");
+  EXPECT_EQ(Snap(3).topic, "Orte auf Tasten speichern");
+  EXPECT_EQ(Snap(3).Cells(4 + 3, 3 + 1, 4), "Bonn");
+  EXPECT_EQ(Snap(4).topic, "Suchoptionen");
+  EXPECT_EQ(Snap(4).Cells(3 + 3, 3 + 2, 3), "[N]");
+  EXPECT_EQ(Snap(5).topic, "Index");
+  // Back on the screen: the destination line holds Köln.
+  EXPECT_EQ(Snap(6).topic, "Startort");
+  EXPECT_EQ(Snap(6).Cells(kWx + 10, kWy + 2, 4), Screen(u8"Köln"));
+  EXPECT_EQ(state->settings.placeKeys.names[0].view(), "Bonn");
+  EXPECT_FALSE(state->settings.search.useSubstitutionFile);
+  EXPECT_FALSE(screen.openWindows.indexOpen);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+}
+
+TEST_F(RouteInputScreenTest, CtrlF4OpensTheIndexAtTheTypedNameWithoutItsJunctionPrefix) {
+  // "A4 Zell" on the start line: the index opens at Zell; Return takes it.
+  h.Type(u8"A4 Zell").Keys({kKeyCtrlF4, kKeyReturn, kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(0).Cells(kWx + 11, kWy + 1, 5), "Zell ");
+}
+
 TEST_F(RouteInputScreenTest, WithoutTheQuitQuestionEscEndsAtOnce) {
   services.confirmQuit = nullptr;
   h.Keys({kKeyEsc});
