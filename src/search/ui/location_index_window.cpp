@@ -172,10 +172,13 @@ void LocationIndex::Open() {
 
   const int x = layout.Column(kLocationIndexPosition);
   OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, 15, 7, "Ortsindex");
+  // F6 and F7 are offered while their windows can be opened from here.
+  const ProgramServices* s = services();
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk_, "F4", "Suchen", kKeyF4);
-  if (!ctx_.flags.connectionsOpen) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
-  AddKeyHint(tk_, "F7", "Informationen", kKeyF7);
+  if (!ctx_.flags.connectionsOpen && s != nullptr && s->roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
+  if (ctx_.flags.placeInfoOpen || (s != nullptr && s->placeInformation))
+    AddKeyHint(tk_, "F7", "Informationen", kKeyF7);
   AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
   bar_ = IndexMenuBar();
   SetMenuBar(tk_, bar_);

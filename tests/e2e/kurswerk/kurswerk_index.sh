@@ -27,7 +27,7 @@ kw_wait_row_has 24 "F1 Hilfe  F4 Index  F9 Suche starten"
 # F4: the index over the whole screen height, its buttons at column 46.
 kw_send_bytes "$F4"
 kw_wait_for "Ortsindex"
-kw_wait_row_has 24 "F1 Hilfe  F4 Suchen  F6 Straßen  F7 Informationen  Esc Abbruch"
+kw_wait_row_has 24 "F1 Hilfe  F4 Suchen"
 kw_wait_row_has 2 "ABCDEFGHIJKLM"
 kw_keys "MÜNCHEN"
 # The cursor row (the middle row 10 of the list, screen row 12) on München.

@@ -114,6 +114,8 @@ class LocationIndexTest : public ScreenTest {
 TEST_F(LocationIndexTest, DrawsTheListTheScrollColumnAndTheAlphabet) {
   UsePlaces(IndexOrder(kSmall));
   information = [](std::string_view name) { return name == "Bonn"; };
+  services.roadConnections = [](std::string_view) {};
+  services.placeInformation = [](std::string_view) {};
   h.Keys({kKeyF1, kKeyEsc});
   EXPECT_EQ(Run(), 0);
   const Snapshot& s = Snap(0);
@@ -172,8 +174,8 @@ TEST_F(LocationIndexTest, TypedLettersMoveTheCursorAndARefusedLetterChangesNothi
 
 TEST_F(LocationIndexTest, TheJunctionPrefixIsSkippedAndThePrefixLightsUpAfterIt) {
   UsePlaces(IndexOrder(kSmall));
-  // "nü" lands on "Nürnberg" and "nür" keeps it; a junction place with the
-  // same stripped name sorts after the plain one.
+  // "hamburg-" passes over "Hamburg" to the junction place, whose road
+  // number and junction word do not count.
   h.Type(u8"hamburg-").Keys({kKeyF1, kKeyEsc});
   Run();
   const int junction = Id("A7 Dreieck Hamburg-Nordwest") - 1;
@@ -407,14 +409,21 @@ TEST_F(LocationIndexTest, F6AndF7ReachTheOtherWindowsOnlyWhileTheyAreNotOpen) {
   Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"roads Bonn", "roads Bonn", "place Bonn", "place Bonn", "info",
                                              "options"}));
-  // With the road connections open: no F6 hint, F6 does nothing.
+  // With the road connections open: no F6 hint, F6 does nothing; without
+  // the services neither F6 nor F7 is offered.
   calls.clear();
   flags.connectionsOpen = true;
   h.Type(u8"bo").Keys({kKeyF1, kKeyF6, kKeyEsc});
   Run();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Snap(0).Row(24).find(Screen(u8"Straßen")), std::string::npos);
+  EXPECT_NE(Snap(0).Row(24).find("F7 Informationen"), std::string::npos);
   EXPECT_TRUE(flags.connectionsOpen);
+  services = ProgramServices{};
+  flags.connectionsOpen = false;
+  h.Keys({kKeyF1, kKeyF6, kKeyF7, kKeyEsc});
+  Run();
+  EXPECT_EQ(Snap(1).Row(24).find(" F1 Hilfe  F4 Suchen  Esc Abbruch "), 0u);
 }
 
 TEST_F(LocationIndexTest, OpenedFromThePlaceInformationF7TakesThePlaceBackThere) {
