@@ -4,6 +4,9 @@
 #include "output/ui/route_screen.h"
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
+#include "search/ui/location_index_window.h"
+#include "search/ui/place_keys_dialog.h"
+#include "search/ui/search_options_dialog.h"
 #include "search/ui/selection_list_window.h"
 #include "settings/ui/output_options_dialog.h"
 #include "settings/ui/pause_dialog.h"
@@ -31,6 +34,33 @@ void SearchAndShowRoute(Toolkit& tk, ProgramState& state, ScreenState& screen, c
     ShowSearchedRoute(tk, state, screen, services, start, destination);
 }
 
+namespace {
+
+// The location index over the open map; the "i" column reads the map's own
+// information files, opened beside the program's help for the time of the
+// window.
+LocationIndexChoice OpenLocationIndex(Toolkit& tk, ProgramState& state, ScreenState& screen,
+                                      const ProgramServices& services, const LocationIndexRequest& request) {
+  if (screen.openWindows.indexOpen || state.map.placeCount == 0) return {};
+  const MapPlaceSource places(state.map);
+  PlaceSelection selection{places, state.settings.search,
+                           state.substitutionFile.IsOpen() ? state.substitutionFile.path()
+                                                           : state.mapBaseName + ".CHG",
+                           state.settings.windows, state.quitRequested, &services};
+  HelpState information;
+  OpenHelpFiles(information, state.mapBaseName, HelpFileOwner::kInformation);
+  LocationIndexContext context{selection, screen.openWindows, state.settings.placeKeys, state.quitRequested, {}};
+  if (!information.helpFilesMissing)
+    context.hasInformationPage = [&information](std::string_view name) { return HasHelpPage(information, name); };
+  bool isStart = request.isStart;
+  const PlaceId place =
+      LocationIndexWindow(tk, context, {request.prefix, true, request.offerDestination}, isStart);
+  CloseHelpFiles(information);
+  return {place, isStart};
+}
+
+}  // namespace
+
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen) {
   services.helpPage = [&tk, &state](std::string_view topic) { ShowHelpPage(tk, state.help, topic); };
   services.lastHelpPage = [&tk, &state] { ReopenLastHelpPage(tk, state.help); };
@@ -45,6 +75,15 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   services.pauseTable = [&tk, &state] {
     EditPauseTable(tk, {state.settings.pauses, state.settings.windows, state.lastPauseFile, state.dirs.configDir,
                         state.dirs.systemDir});
+  };
+  services.searchOptions = [&tk, &state] { EditSearchOptions(tk, state.settings.search, state.settings.windows); };
+  services.locationIndex = [&tk, &state, &screen, &services](const LocationIndexRequest& request) {
+    return OpenLocationIndex(tk, state, screen, services, request);
+  };
+  services.placeKeys = [&tk, &state, &screen, &services] {
+    const MapPlaceSource places(state.map);
+    PlaceKeysContext context{state.settings.placeKeys, state.settings.windows, places, screen.openWindows, &services};
+    EditPlaceKeys(tk, context);
   };
 }
 

@@ -50,6 +50,7 @@ enum class InputCommand {
   kPlaceInformation,
   kPlaceInformationOfLine,
   kDosShell,
+  kPlaceKeys,
   // A window this program does not have: the key or item does nothing.
   kMissingWindow,
 };
@@ -82,7 +83,8 @@ MenuBar InputMenuBar(const ProgramServices& services) {
   SetItems(options, {"~Geschwindigkeiten  F8",  "~Kostenfaktoren     Shift+F8", "Such~optionen       Shift+F5",
                      "~Tasten speichern   Shift+F4", "~Bildschirmmodus    Alt+#", "Kon~figuration      F5",
                      "Konfig. ~speichern  Alt+F2", "Konfig. ~laden      Alt+F3"});
-  options.enabled = {false, false, bool(services.searchOptions), false, false, false, false, false, true, true};
+  options.enabled = {false, false, bool(services.searchOptions), bool(services.placeKeys), false, false, false, false,
+                     true, true};
   return bar;
 }
 
@@ -128,15 +130,15 @@ CommandTable<InputCommand> InputCommands(const InputWindow& w) {
                {kKeyF6, C::kRoadConnections}, {kKeyCtrlF6, C::kRoadConnectionsOfLine},
                {kKeyF7, C::kPlaceInformation}, {kKeyCtrlF7, C::kPlaceInformationOfLine},
                {kKeyShiftF10, C::kDosShell},
+               {kKeyShiftF4, C::kPlaceKeys},
                // F3 new map, F5 configuration, F8 speeds, Shift+F8 cost
-               // factors, Shift+F4 places on keys, Alt+# screen mode,
-               // Alt+F2 / Alt+F3 configuration.
+               // factors, Alt+# screen mode, Alt+F2 / Alt+F3 configuration.
                {kKeyF3, C::kMissingWindow}, {kKeyF5, C::kMissingWindow}, {kKeyF8, C::kMissingWindow},
-               {kKeyShiftF8, C::kMissingWindow}, {kKeyShiftF4, C::kMissingWindow},
+               {kKeyShiftF8, C::kMissingWindow},
                {kKeyAltHash, C::kMissingWindow}, {kKeyAltF2, C::kMissingWindow}, {kKeyAltF3, C::kMissingWindow}},
       .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 3, C::kDosShell}, {1, 4, C::kQuit},
                 {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
-                {2, 5, C::kSearch}, {3, 3, C::kSearchOptions}},
+                {2, 5, C::kSearch}, {3, 3, C::kSearchOptions}, {3, 4, C::kPlaceKeys}},
       .buttons = {{w.searchButton, C::kSearch}, {w.indexButton, C::kLocationIndex}, {w.clearButton, C::kClear}},
   };
 }
@@ -218,6 +220,7 @@ void RouteInput::Build() {
   window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
   screen_.routeInputWindow = window_;
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
 
   std::string startText;
@@ -244,7 +247,7 @@ void RouteInput::Build() {
   w_.sliders = NewWeightSliders(tk_, 30, 4, screen_.weights);
   ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
   w_.searchButton = NewButton(tk_, 3, 9, "Suche starten");
-  w_.indexButton = NewIndexButton(tk_, 26, 9);
+  w_.indexButton = NewIndexButton(tk_, 26, 9, bool(services_.locationIndex));
   w_.clearButton = NewButton(tk_, 42, 9, u8"Löschen"_cp);
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 11, 1);
@@ -371,6 +374,9 @@ void RouteInput::Do(InputCommand command) {
         services_.placeInformation(command == C::kPlaceInformationOfLine ? lineText : std::string_view());
       break;
     case C::kDosShell: shellAsked_ = true; break;
+    case C::kPlaceKeys:
+      if (services_.placeKeys) services_.placeKeys();
+      break;
     case C::kMissingWindow: break;
   }
 }

@@ -72,6 +72,8 @@ struct ProgramServices {
   std::function<void()> outputOptions;
   // The pause table dialog.
   std::function<void()> pauseTable;
+  // The dialog that edits the place names stored on the letter keys.
+  std::function<void()> placeKeys;
 };
 
 // True when the program asks before it ends and the user does not confirm;

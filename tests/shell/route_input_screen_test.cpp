@@ -48,7 +48,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Cells(0, 0, 30), " System                Karte  ");
   EXPECT_EQ(s.Cells(0, 23, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attr(5, 23), 0x87);
-  EXPECT_EQ(s.Cells(0, 24, 28), " F1 Hilfe  F9 Suche starten ");
+  EXPECT_EQ(s.Cells(0, 24, 38), " F1 Hilfe  F4 Index  F9 Suche starten ");
   // The window: title, labels, sliders, percentages, buttons.
   EXPECT_EQ(s.Cells(kWx - 1, kWy - 1, 57),
             Screen(u8"╔[■]══════════════ Eingabe der Strecke ═════════════════╗"));
@@ -71,8 +71,8 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Attr(kWx + 1, kWy + 1), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 47, kWy + 4), 0x1E);
   EXPECT_EQ(s.Attr(kWx + 4, kWy + 9), 0x2E);
-  // "Index" would open the location index, which the program lacks: disabled.
-  EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x28);
+  // "Index" opens the location index: in the button's colours.
+  EXPECT_EQ(s.Attr(kWx + 27, kWy + 9), 0x2E);
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
@@ -88,6 +88,9 @@ TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
 }
 
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
+  services.locationIndex = nullptr;
+  services.searchOptions = nullptr;
+  services.placeKeys = nullptr;
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
@@ -155,6 +158,45 @@ TEST_F(RouteInputScreenTest, TheLocationIndexFillsTheLineItWasLeftFor) {
   EXPECT_EQ(outcome, RouteInputOutcome::kRoute);
   EXPECT_EQ(state->start, 1);
   EXPECT_EQ(state->destination, 3);
+}
+
+TEST_F(RouteInputScreenTest, TheProgramsIndexOptionsAndPlaceKeysWindowsOpenFromHere) {
+  // F4: the location index, its "Startort" button focused for the start
+  // line; "k" finds Köln, Tab and Return take it as the destination.
+  h.Keys({kKeyF4, kKeyF1}).Type(u8"k").Keys({kKeyTab, kKeyReturn});
+  // Shift+F4: the places on keys; "Bonn" on A, Return.
+  h.Keys({kKeyShiftF4, kKeyF1}).Type(u8"Bonn").Keys({kKeyReturn});
+  // Shift+F5: the search options; Space switches off the substitution file.
+  h.Keys({kKeyShiftF5, kKeyF1, ' ', kKeyReturn});
+  // "Optionen": "Tasten speichern" and "Suchoptionen", both left with Esc;
+  // "Karte": "Ortsindex", left with Esc.
+  h.Keys({kKeyAltO, 't', kKeyF1, kKeyEsc, kKeyAltO, 'o', kKeyF1, kKeyEsc, kKeyAltK, 'o', kKeyF1, kKeyEsc});
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  ASSERT_EQ(snaps.size(), 7u);
+  EXPECT_EQ(Snap(0).topic, "Index");
+  EXPECT_TRUE(Snap(0).Shows("Ortsindex"));
+  EXPECT_EQ(Snap(1).topic, "Orte auf Tasten speichern");
+  EXPECT_EQ(Snap(2).topic, "Suchoptionen");
+  EXPECT_EQ(Snap(3).topic, "Orte auf Tasten speichern");
+  EXPECT_EQ(Snap(3).Cells(4 + 3, 3 + 1, 4), "Bonn");
+  EXPECT_EQ(Snap(4).topic, "Suchoptionen");
+  EXPECT_EQ(Snap(4).Cells(3 + 3, 3 + 2, 3), "[N]");
+  EXPECT_EQ(Snap(5).topic, "Index");
+  // Back on the screen: the destination line holds Köln.
+  EXPECT_EQ(Snap(6).topic, "Startort");
+  EXPECT_EQ(Snap(6).Cells(kWx + 10, kWy + 2, 4), Screen(u8"Köln"));
+  EXPECT_EQ(state->settings.placeKeys.names[0].view(), "Bonn");
+  EXPECT_FALSE(state->settings.search.useSubstitutionFile);
+  EXPECT_FALSE(screen.openWindows.indexOpen);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+}
+
+TEST_F(RouteInputScreenTest, CtrlF4OpensTheIndexAtTheTypedNameWithoutItsJunctionPrefix) {
+  // "A4 Zell" on the start line: the index opens at Zell; Return takes it.
+  h.Type(u8"A4 Zell").Keys({kKeyCtrlF4, kKeyReturn, kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(0).Cells(kWx + 11, kWy + 1, 5), "Zell ");
 }
 
 TEST_F(RouteInputScreenTest, WithoutTheQuitQuestionEscEndsAtOnce) {
@@ -262,7 +304,7 @@ TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
 TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
   // A click on the hint "F9 Suche starten" on the bottom row.
   h.Type(u8"Aachen").Keys({kKeyTab}).Type(u8"Bonn");
-  Then([this] { h.Click(14, 24); });
+  Then([this] { h.Click(static_cast<int>(h.Row(24).find("F9 Suche")) + 3, 24); });
   Run();
   EXPECT_EQ(state->start, 1);
   EXPECT_EQ(state->destination, 2);

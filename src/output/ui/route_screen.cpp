@@ -158,6 +158,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
   const int y = layout.Row(kContinueRoutePosition);
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
   AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
   SetColors(tk_, 14, 1);
@@ -179,7 +180,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
   sliders_ = NewWeightSliders(tk_, 30, 7, ctx_.weights);
   ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
   Control* search = NewButton(tk_, 3, 11, "Suche starten");
-  Control* index = NewIndexButton(tk_, 26, 11);
+  Control* index = NewIndexButton(tk_, 26, 11, bool(services_.locationIndex));
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 10, 5);
   target_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");

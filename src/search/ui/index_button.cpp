@@ -5,8 +5,9 @@
 
 namespace kw {
 
-Control* NewIndexButton(Toolkit& tk, int x, int y) {
+Control* NewIndexButton(Toolkit& tk, int x, int y, bool enabled) {
   Control* button = NewButton(tk, x, y, "Index");
+  if (enabled) return button;
   const std::uint8_t attr = TextAttr(tk);
   SetColors(tk, 8, 2);
   WriteAt(tk, x, y, " Index ");

@@ -1,6 +1,6 @@
 // The "Index" button of the place input windows, which opens the location
-// index. The program has no location index window: the button is shown with
-// its caption in the disabled colour of the menus (dark grey on the button's
+// index. Without a location index to open, the button is shown with its
+// caption in the disabled colour of the menus (dark grey on the button's
 // green) and pressing it does nothing.
 #pragma once
 
@@ -9,6 +9,6 @@ namespace kw {
 struct Toolkit;
 struct Control;
 
-Control* NewIndexButton(Toolkit& tk, int x, int y);
+Control* NewIndexButton(Toolkit& tk, int x, int y, bool enabled);
 
 }  // namespace kw

@@ -53,7 +53,9 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   const int x = sel.layout.Column(kRestrictionPosition);
   const int y = sel.layout.Row(kRestrictionPosition);
   OpenWindow(tk, x, y, x + 50, y + 5, 15, 3, u8"Ortsauswahl einschränken"_cp);
+  const bool optionsOffered = sel.services != nullptr && sel.services->searchOptions;
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  if (optionsOffered) AddKeyHint(tk, "F5", "Optionen", kKeyF5);
   AddKeyHint(tk, "Return", u8"Einschränken"_cp, kKeyReturn);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
 
@@ -88,8 +90,10 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
         if (tk.help) tk.help(tk, ev.code, "", 0);
         continue;
       }
-      // F5 (search options) does nothing: the program has no options window.
-      if (ev.code == kKeyF5) continue;
+      if (ev.code == kKeyF5) {
+        if (optionsOffered) sel.services->searchOptions();
+        continue;
+      }
       if (ev.code == kKeyReturn) {
         accepted = true;
         break;

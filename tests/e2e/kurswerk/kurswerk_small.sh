@@ -28,7 +28,7 @@ kw_screen | grep -qF "F1 Hilfe" && fail "a key-hint row on a 24-row terminal"
 # search in yellow with its light green letter.
 kw_send_bytes $'\ek'
 kw_wait_for "Neue Karte laden"
-for item in "Neue Karte laden" "Ortsindex" "Straßenverbindungen" "Informationen"; do
+for item in "Neue Karte laden" "Straßenverbindungen" "Informationen"; do
   kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[90m'"$item")"
 done
 kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[92mS\e[93muche starten')"

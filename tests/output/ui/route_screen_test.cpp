@@ -400,7 +400,9 @@ TEST_F(ContinueTest, TheDisplayAndTheDialogOpenTheServices) {
   };
   // On the display: F10, the items "KW-Info" and "Tastatur" (Alt+S), Shift+F1.
   h.Keys({kKeyF10, kKeyAltS, 'i', kKeyAltS, 't', kKeyShiftF1});
-  // In the dialog: Shift+F1, F5, Shift+F5, Ctrl+F4 on the typed "Salz", F9.
+  // In the dialog: Shift+F1 (with the index there: "F4 Index" among the
+  // hints, the "Index" button in the button colours), F5, Shift+F5, Ctrl+F4
+  // on the typed "Salz", F9.
   h.Keys({kKeyReturn}).Type(u8"Salz").Keys({kKeyShiftF1, kKeyF5, kKeyShiftF5, kKeyCtrlF4, kKeyF9});
   Then([this] { h.Keys({kKeyEsc}); });
   Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
@@ -410,6 +412,8 @@ TEST_F(ContinueTest, TheDisplayAndTheDialogOpenTheServices) {
   EXPECT_EQ(snaps[0].section, 2);
   EXPECT_EQ(snaps[1].key, kKeyShiftF1);
   EXPECT_EQ(snaps[1].section, 10);
+  EXPECT_EQ(snaps[1].Row(24).find(" F1 Hilfe  F4 Index  F9 Suche starten  Esc Abbruch "), 0u);
+  EXPECT_EQ(snaps[1].Attr(40, 19), 0x2E);
   // The place the index gave replaced the typed text and was searched.
   EXPECT_EQ(snaps[2].topic, "Ausgabe");
   EXPECT_TRUE(snaps[2].Shows("Salzburg"));

@@ -1,0 +1,532 @@
+#include "search/ui/location_index_window.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/place_names.h"
+#include "search/ui/index_quick_search.h"
+#include "search/ui/input_mode.h"
+#include "text/cp437.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+#include "ui/services.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+const std::array<std::int16_t, 41> ScrollStepTable = {
+    -10000, -3000, -2000, -1500, -1000, -750, -500, -400, -300, -200, -150, -100, -80, -60,
+    -40,    -20,   -15,   -10,   -5,    -1,   0,    1,    5,    10,   15,   20,   40,  60,
+    80,     100,   200,   300,   400,   500,  750,  1000, 1500, 2000, 3000, 10000, 10000,
+};
+
+namespace {
+
+constexpr int kNameColumns = 41;
+constexpr int kInfoColumn = 42;
+constexpr int kScrollColumn = 43;
+constexpr int kButtonColumn = 45;
+constexpr int kAlphabetLast = 57;
+
+// Colours of the list: black on light grey; the cursor row light blue with
+// the typed part of the name in white.
+constexpr int kListFg = 0;
+constexpr int kListBg = 7;
+constexpr int kCursorFg = 9;
+constexpr int kPrefixFg = 15;
+
+enum class IndexCommand {
+  kUp,
+  kDown,
+  kPageUp,
+  kPageDown,
+  kFirst,
+  kLast,
+  kPageTop,
+  kPageBottom,
+  kBack100,
+  kForward100,
+  kLastPosition,
+  kClose,
+  kQuit,
+  kHelp,
+  kOverview,
+  kFind,
+  kOptions,
+  kRoads,
+  kInformation,
+  kProgramInfo,
+  kTakeStart,
+  kTakeDestination,
+};
+
+// Fills a menu's items in order.
+void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
+  std::size_t i = 0;
+  for (std::string_view item : items) menu.items[i++] = std::string(item);
+}
+
+std::string PadTo(std::string_view text, int width) {
+  std::string s(text.substr(0, static_cast<std::size_t>(width)));
+  s.resize(static_cast<std::size_t>(width), ' ');
+  return s;
+}
+
+class LocationIndex {
+ public:
+  LocationIndex(Toolkit& tk, LocationIndexContext& context, const LocationIndexOptions& options, bool& isStart)
+      : tk_(tk), ctx_(context), options_(options), isStart_(isStart) {}
+
+  PlaceId Run();
+
+ private:
+  const ProgramServices* services() const { return ctx_.selection.services; }
+  void Open();
+  void Close();
+  MenuBar IndexMenuBar() const;
+  void DrawFixedParts();
+  void Draw(bool full);
+  void DrawNameRow(int row, PlaceId k, bool cursorRow);
+  void Prepare();
+  EventUse Handle(Event& ev);
+  void Do(IndexCommand command);
+  void Click(int x, int y);
+  void TakeInformation(PlaceId k);
+  void Take(bool asStart, PlaceId k);
+  void QuickSearch(std::uint16_t key);
+  void MoveTo(int place) {
+    p_ = place;
+    cursor_.prefix.clear();
+  }
+  bool Settle();
+
+  Toolkit& tk_;
+  LocationIndexContext& ctx_;
+  const LocationIndexOptions& options_;
+  bool& isStart_;
+  CommandTable<IndexCommand> commands_;
+  MenuBar bar_;
+  int count_ = 0;   // N
+  int maxRow_ = 0;  // R
+  int middle_ = 0;  // H
+  int p_ = 1;
+  int t_ = 1;
+  int previousP_ = -1;
+  int previousT_ = 0;
+  int lastPosition_ = -1;
+  ShortStr<kMaxPlaceName> previousPrefix_;
+  IndexCursor cursor_;  // the quick search's view of P and F
+  std::vector<bool> infoRows_;
+  Control* findButton_ = nullptr;
+  Control* startButton_ = nullptr;
+  Control* destinationButton_ = nullptr;
+  Control* cancelButton_ = nullptr;
+  PlaceId result_ = 0;
+  bool closing_ = false;
+};
+
+MenuBar LocationIndex::IndexMenuBar() const {
+  const ProgramServices* s = services();
+  MenuBar bar = MenuTemplate;
+  bar.alwaysShown = true;
+  bar.buttonMask = 7;
+  Menu& system = bar.menus[0];
+  system.title = "~System";
+  SetItems(system, {"~Hilfe        F1", "~Tastatur     Shift+F1", "KW-~Info      F10", "~Abbruch      Esc",
+                    "~Programmende Alt+X"});
+  system.enabled[2] = s != nullptr && bool(s->programInfo);
+  Menu& map = bar.menus[1];
+  map.title = "~Karte";
+  SetItems(map, {"~Name suchen          F4", "Such~optionen         F5", u8"S~traßenverbindungen  F6"_cp,
+                 "~Informationen        F7", u8"~Startort übernehmen"_cp, u8"~Zielort übernehmen"_cp});
+  map.enabled[1] = s != nullptr && bool(s->searchOptions);
+  map.enabled[2] = !ctx_.flags.connectionsOpen && s != nullptr && bool(s->roadConnections);
+  map.enabled[3] = ctx_.flags.placeInfoOpen || (s != nullptr && bool(s->placeInformation));
+  map.enabled[4] = options_.offerStart;
+  map.enabled[5] = options_.offerDestination;
+  Menu& position = bar.menus[2];
+  position.title = "~Position";
+  SetItems(position, {"~Anfang           Pos1", std::string(u8"Seite ~zurück     Bild"_cp) + '\x18',
+                      std::string("Seite ~weiter     Bild") + '\x19', "~Ende             Ende",
+                      "~Letzte Position  Entf"});
+  return bar;
+}
+
+void LocationIndex::Open() {
+  WindowLayout& layout = ctx_.selection.layout;
+  ctx_.flags.indexOpen = true;
+  count_ = ctx_.selection.places.PlaceCount();
+  maxRow_ = MaxRow(tk_);
+  middle_ = (maxRow_ - 3) / 2;
+  infoRows_.assign(static_cast<std::size_t>(std::max(0, maxRow_ - 3)), false);
+  cursor_.prefix = std::string_view(options_.prefix).substr(0, kMaxPlaceName);
+  p_ = 1;
+
+  const int x = layout.Column(kLocationIndexPosition);
+  OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, 15, 7, "Ortsindex");
+  // F6 and F7 are offered while their windows can be opened from here.
+  const ProgramServices* s = services();
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk_, "F4", "Suchen", kKeyF4);
+  if (!ctx_.flags.connectionsOpen && s != nullptr && s->roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
+  if (ctx_.flags.placeInfoOpen || (s != nullptr && s->placeInformation))
+    AddKeyHint(tk_, "F7", "Informationen", kKeyF7);
+  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  bar_ = IndexMenuBar();
+  SetMenuBar(tk_, bar_);
+  if (!cursor_.prefix.empty()) QuickSearch(0);
+
+  findButton_ = NewButton(tk_, kButtonColumn, 4, " Suchen ");
+  if (options_.offerStart) startButton_ = NewButton(tk_, kButtonColumn, maxRow_ - 16, "Startort");
+  if (options_.offerDestination) destinationButton_ = NewButton(tk_, kButtonColumn, maxRow_ - 11, "Zielort ");
+  cancelButton_ = NewButton(tk_, kButtonColumn, maxRow_ - 6, "Abbruch");
+  Control* focus = isStart_ ? startButton_ : destinationButton_;
+  if (focus == nullptr) focus = startButton_ != nullptr ? startButton_ : destinationButton_;
+  if (focus == nullptr) focus = findButton_;
+  SetFocus(tk_, focus);
+
+  using C = IndexCommand;
+  commands_ = {
+      .keys = {{kKeyUp, C::kUp}, {kKeyUpE0, C::kUp}, {kKeyDown, C::kDown}, {kKeyDownE0, C::kDown},
+               {kKeyPgUp, C::kPageUp}, {kKeyPgUpE0, C::kPageUp}, {kKeyPgDn, C::kPageDown},
+               {kKeyPgDnE0, C::kPageDown}, {kKeyHome, C::kFirst}, {kKeyHomeE0, C::kFirst},
+               {kKeyCtrlPgUpE0, C::kFirst}, {kKeyEnd, C::kLast}, {kKeyEndE0, C::kLast}, {kKeyCtrlPgDnE0, C::kLast},
+               {kKeyCtrlHomeE0, C::kPageTop}, {kKeyCtrlEndE0, C::kPageBottom}, {kKeyAltUp, C::kBack100},
+               {kKeyAltDown, C::kForward100}, {kKeyDel, C::kLastPosition}, {kKeyDelE0, C::kLastPosition},
+               {kKeyEsc, C::kClose}, {kKeyAltX, C::kQuit}, {kKeyF4, C::kFind}, {kKeyF5, C::kOptions},
+               {kKeyF6, C::kRoads}, {kKeyCtrlF6, C::kRoads}, {kKeyF7, C::kInformation},
+               {kKeyCtrlF7, C::kInformation}, {kKeyF10, C::kProgramInfo}},
+      .items = {{1, 1, C::kHelp}, {1, 2, C::kOverview}, {1, 3, C::kProgramInfo}, {1, 4, C::kClose},
+                {1, 5, C::kQuit}, {2, 1, C::kFind}, {2, 2, C::kOptions}, {2, 3, C::kRoads},
+                {2, 4, C::kInformation}, {2, 5, C::kTakeStart}, {2, 6, C::kTakeDestination}, {3, 1, C::kFirst},
+                {3, 2, C::kPageUp}, {3, 3, C::kPageDown}, {3, 4, C::kLast}, {3, 5, C::kLastPosition}},
+      .buttons = {{findButton_, C::kFind}, {cancelButton_, C::kClose}, {startButton_, C::kTakeStart},
+                  {destinationButton_, C::kTakeDestination}},
+  };
+
+  DrawFixedParts();
+  Settle();
+  Draw(true);
+}
+
+void LocationIndex::DrawFixedParts() {
+  SetColors(tk_, kListFg, kListBg);
+  for (int y = 0; y <= maxRow_ - 4; ++y) {
+    if (y == middle_) continue;
+    WriteAt(tk_, kScrollColumn, y, std::string(1, y < middle_ ? '\x18' : '\x19'));
+  }
+  WriteAt(tk_, kButtonColumn, 0, "ABCDEFGHIJKLM");
+  WriteAt(tk_, kButtonColumn, 1, "NOPQRSTUVWXYZ");
+  WriteAt(tk_, kButtonColumn, 2, std::string("<") + std::string(u8"────────────"_cp));
+}
+
+void LocationIndex::DrawNameRow(int row, PlaceId k, bool cursorRow) {
+  const ShortStr<kMaxPlaceName> name = ctx_.selection.places.DisplayNameOf(k);
+  const std::string_view text = name.view();
+  if (!cursorRow) {
+    SetColors(tk_, kListFg, kListBg);
+    WriteAt(tk_, 1, row, PadTo(text, kNameColumns));
+  } else {
+    const ShortStr<kMaxPlaceName> stripped = StripJunctionPrefix(text);
+    const std::size_t k0 = text.size() - stripped.size();  // characters of the junction prefix
+    const std::size_t typed = std::min(cursor_.prefix.size(), text.size() - k0);
+    SetColors(tk_, kCursorFg, kListBg);
+    if (k0 > 0) WriteAt(tk_, 1, row, text.substr(0, k0));
+    SetColors(tk_, kPrefixFg, kListBg);
+    if (typed > 0) WriteAt(tk_, 1 + static_cast<int>(k0), row, text.substr(k0, typed));
+    SetColors(tk_, kCursorFg, kListBg);
+    WriteAt(tk_, 1 + static_cast<int>(k0 + typed), row,
+            PadTo(text.substr(k0 + typed), kNameColumns - static_cast<int>(k0 + typed)));
+  }
+  const bool info = ctx_.hasInformationPage && ctx_.hasInformationPage(text);
+  SetColors(tk_, kListFg, kListBg);
+  WriteAt(tk_, kInfoColumn, row, info ? "i" : " ");
+  infoRows_[static_cast<std::size_t>(row)] = info;
+}
+
+void LocationIndex::Draw(bool full) {
+  const bool topChanged = full || t_ != previousT_;
+  for (int r = 0; r <= maxRow_ - 4; ++r) {
+    const int i = t_ + r;
+    if (i > count_) {
+      if (topChanged) {
+        SetColors(tk_, kListFg, kListBg);
+        WriteAt(tk_, 1, r, Spaces(42));
+      }
+      infoRows_[static_cast<std::size_t>(r)] = false;
+      continue;
+    }
+    if (i == p_) DrawNameRow(r, static_cast<PlaceId>(i), true);
+    else if (topChanged || i == previousP_) DrawNameRow(r, static_cast<PlaceId>(i), false);
+  }
+  SetColors(tk_, kListFg, kListBg);
+  GotoXY(tk_, static_cast<int>(cursor_.prefix.size()) + 1, p_ - t_);
+}
+
+void LocationIndex::Close() {
+  RemoveMenuBar(tk_);
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  ctx_.selection.layout.bytes[kLocationIndexPosition] = static_cast<std::uint8_t>(x1);
+  ctx_.flags.indexOpen = false;
+  CloseWindow(tk_);
+}
+
+void LocationIndex::QuickSearch(std::uint16_t key) {
+  cursor_.place = static_cast<PlaceId>(std::clamp(p_, 1, std::max(1, count_)));
+  IndexQuickSearch(ctx_.selection.places, cursor_, key);
+  p_ = cursor_.place;
+}
+
+void LocationIndex::Prepare() {
+  lastPosition_ = previousP_;
+  previousT_ = t_;
+  previousP_ = p_;
+  previousPrefix_ = cursor_.prefix;
+}
+
+EventUse LocationIndex::Handle(Event& ev) {
+  if (const std::optional<IndexCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evKey: QuickSearch(ev.code); return EventUse::kTaken;
+    case evMouse: Click(ev.x, ev.y); return EventUse::kTaken;
+    case evCloseBox: closing_ = true; return EventUse::kTaken;
+    case evMenu:
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
+void LocationIndex::Take(bool asStart, PlaceId k) {
+  isStart_ = asStart;
+  result_ = k;
+  closing_ = true;
+}
+
+void LocationIndex::TakeInformation(PlaceId k) {
+  if (ctx_.flags.placeInfoOpen) {
+    // Opened from the information window: the place goes back there at once.
+    Take(true, k);
+    Event done;
+    done.kind = evInputDone;
+    done.flag = 0;
+    PendingEvent(tk_) = done;
+    return;
+  }
+  const ProgramServices* s = services();
+  if (s != nullptr && s->placeInformation) s->placeInformation(ctx_.selection.places.DisplayNameOf(k).view());
+}
+
+void LocationIndex::Do(IndexCommand command) {
+  using C = IndexCommand;
+  const ProgramServices* s = services();
+  const int page = maxRow_ - 4;
+  switch (command) {
+    case C::kUp: MoveTo(p_ - 1); break;
+    case C::kDown: MoveTo(p_ + 1); break;
+    case C::kPageUp: MoveTo(p_ - page); break;
+    case C::kPageDown: MoveTo(p_ + page); break;
+    case C::kFirst: MoveTo(1); break;
+    case C::kLast: MoveTo(count_); break;
+    case C::kPageTop: MoveTo(t_); break;
+    case C::kPageBottom: MoveTo(t_ + page); break;
+    case C::kBack100: MoveTo(p_ - 100); break;
+    case C::kForward100: MoveTo(p_ + 100); break;
+    case C::kLastPosition: MoveTo(lastPosition_ < 0 ? 1 : lastPosition_); break;
+    case C::kClose: closing_ = true; break;
+    case C::kQuit:
+      if (s == nullptr || !QuitDeclined(*s)) ctx_.quitRequested = true;
+      break;
+    case C::kHelp:
+      if (tk_.help) tk_.help(tk_, kKeyF1, "Index", 0);
+      break;
+    case C::kOverview:
+      if (tk_.help) tk_.help(tk_, kKeyShiftF1, "", overview::kLocationIndex);
+      break;
+    case C::kFind:
+      if (const PlaceId found = FindPlaceDialog(tk_, ctx_); found != 0) MoveTo(found);
+      break;
+    case C::kOptions:
+      if (s != nullptr && s->searchOptions) s->searchOptions();
+      break;
+    case C::kRoads:
+      if (!ctx_.flags.connectionsOpen && s != nullptr && s->roadConnections && count_ > 0)
+        s->roadConnections(ctx_.selection.places.DisplayNameOf(static_cast<PlaceId>(p_)).view());
+      break;
+    case C::kInformation:
+      if (count_ > 0) TakeInformation(static_cast<PlaceId>(p_));
+      break;
+    case C::kProgramInfo:
+      if (s != nullptr && s->programInfo) s->programInfo();
+      break;
+    case C::kTakeStart:
+      if (count_ > 0) Take(true, static_cast<PlaceId>(p_));
+      break;
+    case C::kTakeDestination:
+      if (count_ > 0) Take(false, static_cast<PlaceId>(p_));
+      break;
+  }
+}
+
+void LocationIndex::Click(int x, int y) {
+  const int lastRow = maxRow_ - 4;
+  if (x >= 2 && x <= 40 && y >= 0 && y <= lastRow) {
+    MoveTo(t_ + y);
+  } else if (x == kScrollColumn && y >= 0 && y < middle_) {
+    const int step = y == middle_ - 1 ? -1 : ScrollStepTable[static_cast<std::size_t>(y * 20 / (middle_ - 1))];
+    MoveTo(p_ + step);
+  } else if (x == kScrollColumn && y > middle_ && y <= lastRow) {
+    const int index = (y - middle_ - 1) * 20 / (lastRow - middle_) + 21;
+    MoveTo(p_ + ScrollStepTable[static_cast<std::size_t>(index)]);
+  } else if (x == kInfoColumn && y >= 0 && y <= lastRow && infoRows_[static_cast<std::size_t>(y)]) {
+    TakeInformation(static_cast<PlaceId>(t_ + y));
+  } else if (x >= kButtonColumn && x <= kAlphabetLast && (y == 0 || y == 1)) {
+    cursor_.prefix.push_back(static_cast<char>(y * 13 + x + 20));
+    QuickSearch(0);
+  } else if (x >= kButtonColumn && x <= kAlphabetLast && y == 2) {
+    cursor_.prefix.clear();
+  }
+}
+
+// P limited to the index, the top row from it; true when the window closes.
+bool LocationIndex::Settle() {
+  p_ = std::clamp(p_, 1, std::max(1, count_));
+  t_ = std::max(1, std::min(p_ - middle_, count_ - maxRow_ + 4));
+  return closing_ || ctx_.quitRequested;
+}
+
+PlaceId LocationIndex::Run() {
+  Open();
+  RunModalLoop(tk_, ModalLoop{
+                        .help = [] { return HelpContext{"Index", overview::kLocationIndex}; },
+                        .prepare = [this](Event&) { Prepare(); },
+                        .handle = [this](Event& ev) { return Handle(ev); },
+                        .settle =
+                            [this] {
+                              if (Settle()) return true;
+                              if (t_ != previousT_ || p_ != previousP_ || cursor_.prefix != previousPrefix_)
+                                Draw(false);
+                              return false;
+                            },
+                    });
+  Close();
+  return result_;
+}
+
+}  // namespace
+
+PlaceId LocationIndexWindow(Toolkit& tk, LocationIndexContext& context, const LocationIndexOptions& options,
+                            bool& isStart) {
+  LocationIndex index(tk, context, options, isStart);
+  return index.Run();
+}
+
+PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
+  WindowLayout& layout = context.selection.layout;
+  const ProgramServices* services = context.selection.services;
+  const int x = layout.Column(kFindPlacePosition);
+  const int y = layout.Row(kFindPlacePosition);
+  OpenWindow(tk, x, y, x + 48, y + 6, 15, 3, "Ort im Index suchen");
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "F5", "Optionen", kKeyF5);
+  AddKeyHint(tk, "Return", "Suche starten", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  Control* optionsButton = NewButton(tk, 5, 5, "Optionen");
+  Control* searchButton = NewButton(tk, 20, 5, "Suche starten");
+  SetColors(tk, 15, 3);
+  WriteAt(tk, 9, 3, Spaces(32));
+  WriteAt(tk, 1, 1, "Ort: ");
+  SetColors(tk, 14, 1);
+  GotoXY(tk, 6, 1);
+  Control* line = NewInputLine(tk, 41, 40, DefaultCharset(), "");
+  std::uint8_t mode = SetInputMode(tk, kInputModeNormal);
+
+  PlaceId found = 0;
+  bool closing = false;
+  const auto options = [&] {
+    if (services != nullptr && services->searchOptions) services->searchOptions();
+  };
+  const auto search = [&] {
+    const std::string text = line->Input().text;
+    if (text.empty()) return;
+    SetColors(tk, 15, 3);
+    WriteAt(tk, 9, 3, Spaces(32));
+    WriteAt(tk, 14, 3, "Ort wird gesucht");
+    HideCursor(tk);
+    const int place = SelectPlace(tk, context.selection, text);
+    if (place > 0) {
+      found = static_cast<PlaceId>(place);
+      closing = true;
+      return;
+    }
+    if (place == 0) {
+      SetColors(tk, 15, 4);
+      WriteAt(tk, 9, 3, CentreText("Ort nicht gefunden", 32));
+    } else {
+      SetColors(tk, 15, 3);
+      WriteAt(tk, 9, 3, Spaces(32));
+    }
+    SetColors(tk, 14, 1);
+    ShowCursor(tk);
+    SetFocus(tk, line);
+  };
+  RunModalLoop(tk, ModalLoop{
+                       .help = [] { return HelpContext{"Ort suchen", overview::kIndexSearch}; },
+                       .prepare =
+                           [&](Event& ev) {
+                             if (ev.kind != evKey) return;
+                             if (mode == kInputModeSpecialChar) SpecialChar(ev);
+                             else if (mode == kInputModePlaceKey && FocusedControl(tk) == line)
+                               InsertPlaceKey(tk, line, ev, context.placeKeys);
+                           },
+                       .handle =
+                           [&](Event& ev) {
+                             switch (ev.kind) {
+                               case evKey:
+                                 switch (ev.code) {
+                                   case kKeyReturn: search(); return EventUse::kTaken;
+                                   case kKeyEsc: closing = true; return EventUse::kTaken;
+                                   case kKeyCtrlO: mode = SetInputMode(tk, kInputModePlaceKey); return EventUse::kTaken;
+                                   case kKeyCtrlU:
+                                     mode = SetInputMode(tk, kInputModeSpecialChar);
+                                     return EventUse::kTaken;
+                                   case kKeyF5:
+                                   case kKeyShiftF5: options(); return EventUse::kTaken;
+                                   default: mode = SetInputMode(tk, kInputModeNormal); return EventUse::kPass;
+                                 }
+                               case evButton:
+                                 if (ev.control == optionsButton) options();
+                                 else if (ev.control == searchButton) search();
+                                 return EventUse::kTaken;
+                               case evInputDone:
+                                 if (ev.flag != 0) closing = true;
+                                 else search();
+                                 return EventUse::kTaken;
+                               case evCloseBox: closing = true; return EventUse::kTaken;
+                               default: return EventUse::kPass;
+                             }
+                           },
+                       .settle = [&] { return closing || context.quitRequested; },
+                   });
+  SetInputMode(tk, kInputModeNormal);
+  while (FocusedControl(tk) != nullptr) DropControl(tk);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(kFindPlacePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk);
+  return found;
+}
+
+}  // namespace kw
