@@ -5,6 +5,8 @@
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
 #include "search/ui/selection_list_window.h"
+#include "settings/ui/cost_dialog.h"
+#include "settings/ui/speed_dialog.h"
 #include "shell/confirm_quit.h"
 
 namespace kw {
@@ -34,6 +36,14 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   services.showRoute = [&tk, &state, &screen, &services](std::uint16_t start, std::uint16_t destination) {
     if (start == 0 || destination == 0 || start > state.map.placeCount || destination > state.map.placeCount) return;
     SearchAndShowRoute(tk, state, screen, services, start, destination);
+  };
+  services.speedDialog = [&tk, &state] {
+    if (SpeedDialog(tk, {state.settings.speeds, state.settings.windows, state.lastSpeedFile, state.dirs.configDir}))
+      ResetLastSearch(state.route);
+  };
+  services.costDialog = [&tk, &state] {
+    if (CostDialog(tk, {state.settings.costs, state.settings.windows, state.lastCostFile, state.dirs.configDir}))
+      ResetLastSearch(state.route);
   };
 }
 

@@ -11,7 +11,8 @@ namespace kw {
 struct Toolkit;
 
 // Fills `services` with the windows the program has: the quit question and
-// the route search with its display. The other members stay empty. tk,
+// the route search with its display, the speed and cost dialogs. The other
+// members stay empty. tk,
 // state, screen and services must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 

@@ -68,6 +68,10 @@ struct ProgramServices {
   std::function<void(std::string_view name)> placeInformation;
   // Searches the route from start to destination and shows it.
   std::function<void(std::uint16_t start, std::uint16_t destination)> showRoute;
+  // The speeds per road type and the cost factors; a change drops the
+  // remembered route search.
+  std::function<void()> speedDialog;
+  std::function<void()> costDialog;
 };
 
 // True when the program asks before it ends and the user does not confirm;

@@ -90,16 +90,16 @@ TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
-  // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
-  // Shift+F5, Shift+F10, F10, Alt+#, Alt+F2, Alt+F3.
-  h.Keys({kKeyF3, kKeyF4, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyCtrlF7, kKeyF8, kKeyShiftF8, kKeyShiftF4,
+  // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, Shift+F4, Shift+F5,
+  // Shift+F10, F10, Alt+#, Alt+F2, Alt+F3.
+  h.Keys({kKeyF3, kKeyF4, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyCtrlF7, kKeyShiftF4,
           kKeyShiftF5, kKeyShiftF10,
           kKeyF10, kKeyAltHash, kKeyAltF2, kKeyAltF3});
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+S, Alt+K, Alt+O), which a letter does even for a disabled item.
   h.Keys({kKeyAltS, 't', kKeyAltS, 'i', kKeyAltS, 'd'});
   h.Keys({kKeyAltK, 'l', kKeyAltK, 'o', kKeyAltK, 't', kKeyAltK, 'i'});
-  h.Keys({kKeyAltO, 'g', kKeyAltO, 'k', kKeyAltO, 'o', kKeyAltO, 't', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's',
+  h.Keys({kKeyAltO, 'o', kKeyAltO, 't', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's',
           kKeyAltO, 'l'});
   h.Keys({kKeyF1, kKeyEsc, 'j'});
   Run();

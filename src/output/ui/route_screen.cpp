@@ -99,7 +99,7 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
                    u8"~Kostenfaktoren    Shift+F8"_cp, u8"~Zeile einstellen  Shift+F5"_cp,
                    u8"~Druckeranpassung  Alt+P"_cp});
-  options.enabled = {false, false, false, false, false, false, true, true, true, true};
+  options.enabled = {false, false, false, bool(services.costDialog), false, false, true, true, true, true};
   return bar;
 }
 
@@ -293,6 +293,7 @@ class RouteScreen {
   void ScrollRoute(int n);
   void ContinueRoute();
   void DropPartialRoute();
+  void EditCosts();
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
@@ -442,6 +443,8 @@ void RouteScreen::HandleEvent(Event& ev) {
       ContinueRoute();
     } else if (menu == 2 && item == 3) {
       if (it_.JunctionEntry != nullptr) DropPartialRoute();
+    } else if (menu == 3 && item == 4) {
+      EditCosts();
     }
     return;
   }
@@ -468,6 +471,7 @@ void RouteScreen::HandleEvent(Event& ev) {
     case kKeyF10:
       if (ctx_.services.programInfo) ctx_.services.programInfo();
       return;
+    case kKeyShiftF8: EditCosts(); return;
     case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
     case kKeyCtrlPgDnE0:
       top_ = it_.displayTail;
@@ -532,6 +536,13 @@ void RouteScreen::ContinueRoute() {
   ShowMouse(tk_);
   bar_.menus[kMenuRoute].enabled[kDropItem] = true;
   SetMenuBar(tk_, bar_);
+}
+
+// The cost factors dialog; the itinerary is built again afterwards.
+void RouteScreen::EditCosts() {
+  if (!ctx_.services.costDialog) return;
+  ctx_.services.costDialog();
+  rebuild_ = true;
 }
 
 void RouteScreen::DropPartialRoute() {
