@@ -386,5 +386,42 @@ TEST_F(RouteInputScreenTest, CtrlOTypesThePlaceStoredOnALetter) {
   EXPECT_EQ(snaps[2].Cells(kWx + 11, kWy + 1, 6), "BonnB ");
 }
 
+TEST_F(RouteInputScreenTest, F8AndShiftF8AndTheirItemsOpenTheSpeedAndCostWindows) {
+  std::vector<std::string> calls;
+  services.speedDialog = [&] { calls.push_back("speeds"); };
+  services.costDialog = [&] { calls.push_back("costs"); };
+  h.Keys({kKeyF8, kKeyShiftF8, kKeyAltO, 'g', kKeyAltO, 'k', kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"speeds", "costs", "speeds", "costs"}));
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, ChangedSpeedsMakeTheNextScreenStartEmpty) {
+  // A route searched before: the screen opens with its places.
+  state->route.lastSearch.start = 1;
+  state->route.lastSearch.destination = 2;
+  state->route.lastSearch.weights = RouteWeights{50, 50, 0};
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(0).Cells(kWx + 11, kWy + 1, 6), "Aachen");
+  // F8, 100 on the fast motorway, Return: the speeds change and the last
+  // search is dropped, so the next screen starts empty with 100/0/0.
+  h.Keys({kKeyF8, kKeyCtrlY}).Type(u8"100").Keys({kKeyReturn, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(state->settings.speeds.kmh[0], 100);
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(1).Cells(kWx + 11, kWy + 1, 6), "      ");
+  EXPECT_EQ(Snap(1).Cells(kWx + 47, kWy + 4, 5), "100 %");
+  // The cost window with Esc keeps everything.
+  const CostFactors before = state->settings.costs;
+  h.Keys({kKeyShiftF8, kKeyF1, kKeyEsc, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(2).topic, "Kostenfaktoren");
+  EXPECT_EQ(state->settings.costs, before);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 }  // namespace
 }  // namespace kw::test
