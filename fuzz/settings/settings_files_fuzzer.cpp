@@ -4,10 +4,13 @@
 // pass the check).
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -59,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kw::ReadSettingsFile(path, costs) != costsValid) std::abort();
   if (!costsValid && !(costs == before.costs)) std::abort();
   if (kw::CheckCostFactors(costs) != kw::CostCheck::kValid) std::abort();
+  // The dialogs' reader gives what the file holds, up to one record.
+  std::array<std::uint8_t, kw::CostFactors::kFileSize> prefix{};
+  const std::optional<std::size_t> got = kw::ReadSettingsFilePrefix(path, prefix);
+  if (!got || *got != std::min(size, prefix.size())) std::abort();
+  for (std::size_t i = 0; i < *got; ++i)
+    if (prefix[i] != data[i]) std::abort();
   std::remove(path.c_str());
   return 0;
 }
