@@ -22,6 +22,8 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
     case ConfigReadStatus::kRead:
       break;
   }
+  if (result.read.costsRefused != CostCheck::kValid && showMessage)
+    showMessage(CostRefusedMessage(result.read.costsRefused, chosen));
   if (result.read.screenModeChanged) state.start = -2;
   if (state.mapBaseName != previousMap) {
     const bool opened = reloadMap ? reloadMap(state)

@@ -13,14 +13,25 @@ ConfigReadResult ReadConfiguration(const std::string& name, ProgramState& state,
                                    const std::function<void(std::string_view)>& showMessage) {
   const ConfigReadResult r = ReadConfigFile(name, state.mapBaseName, state.settings);
   if (r.status == ConfigReadStatus::kDefective && showMessage) showMessage(kMsgConfigDefective);
+  if (r.costsRefused != CostCheck::kValid && showMessage) showMessage(CostRefusedMessage(r.costsRefused, name));
   if (r.screenModeChanged) state.start = -2;
   return r;
 }
 
-void ReadSettingsTriple(const std::string& base, Settings& settings) {
+// A cost file whose factors fail the check is refused with its message; the
+// factors read before stay.
+void ReadCostFile(const std::string& name, CostFactors& costs,
+                  const std::function<void(std::string_view)>& showMessage) {
+  CostCheck check = CostCheck::kValid;
+  ReadSettingsFile(name, costs, &check);
+  if (check != CostCheck::kValid && showMessage) showMessage(CostRefusedMessage(check, name));
+}
+
+void ReadSettingsTriple(const std::string& base, Settings& settings,
+                        const std::function<void(std::string_view)>& showMessage) {
   ReadSettingsFile(base + std::string(kSpeedExtension), settings.speeds);
   ReadSettingsFile(base + std::string(kPauseExtension), settings.pauses);
-  ReadSettingsFile(base + std::string(kCostExtension), settings.costs);
+  ReadCostFile(base + std::string(kCostExtension), settings.costs, showMessage);
 }
 
 }  // namespace
@@ -51,9 +62,9 @@ void InitializeProgram(ProgramState& state, const DisplayInfo& display, const En
 void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks) {
   ReadSettingsFile(state.dirs.configDir + std::string(kGlobalSpeedFile), state.settings.speeds);
   ReadSettingsFile(state.dirs.configDir + std::string(kGlobalPauseFile), state.settings.pauses);
-  ReadSettingsFile(state.dirs.configDir + std::string(kGlobalCostFile), state.settings.costs);
+  ReadCostFile(state.dirs.configDir + std::string(kGlobalCostFile), state.settings.costs, hooks.showMessage);
   ReadMapConfiguration(state, hooks.showMessage);
-  ReadSettingsTriple(state.mapBaseName, state.settings);
+  ReadSettingsTriple(state.mapBaseName, state.settings, hooks.showMessage);
 }
 
 StartupResult RunStartup(ProgramState& state, std::span<const std::string> params, const DisplayInfo& display,

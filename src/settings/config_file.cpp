@@ -99,6 +99,8 @@ ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName,
   ConfigRecord record;
   record.settings = settings;
   DecodeConfigRecord(bytes, record);
+  result.costsRefused = CheckCostFactors(record.settings.costs);
+  if (result.costsRefused != CostCheck::kValid) record.settings.costs = settings.costs;
   result.status = ConfigReadStatus::kRead;
   result.screenModeChanged = record.settings.screenMode != settings.screenMode;
   mapBaseName = record.mapBaseName;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/cost_check.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -57,6 +58,10 @@ struct ConfigReadResult {
   // The record's screen mode differs from the one in force before the read;
   // the caller rebuilds its screen in the new mode.
   bool screenModeChanged = false;
+  // The record's cost factors failed CheckCostFactors: the previous factors
+  // were kept and the rest of the record taken over. The caller shows
+  // CostRefusedMessage.
+  CostCheck costsRefused = CostCheck::kValid;
 };
 
 // The file "Konfiguration speichern" writes for the name the user typed:
@@ -67,7 +72,8 @@ std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::strin
 
 // Reads the configuration file `name` (a path in code page 437). A file whose
 // size divided by the record size, rounded down, is not 1 is defective. On
-// success the map name and every setting are replaced; otherwise nothing is.
+// success the map name and every setting are replaced (the cost factors only
+// when they pass CheckCostFactors); otherwise nothing is.
 // Showing a message is the caller's part: kMsgDataNotFound for kNotFound when
 // the user asked for the file, kMsgConfigDefective for kDefective always.
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings);

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -26,6 +27,21 @@ bool ReadSettingsFile(std::string_view name, std::span<std::uint8_t> record) {
   return true;
 }
 
+std::optional<std::size_t> ReadSettingsFilePrefix(std::string_view name, std::span<std::uint8_t> record) {
+  File file;
+  if (file.Open(name, FileShare::kReadOnlyDenyWrite) != FileStatus::kOk) return std::nullopt;
+  std::array<std::byte, 4096> small{};
+  const auto buffer = std::span<std::byte>(small).first(std::min(record.size(), small.size()));
+  std::size_t got = 0;
+  while (got < buffer.size()) {
+    const std::ptrdiff_t n = file.Read(buffer.subspan(got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  for (std::size_t i = 0; i < got; ++i) record[i] = static_cast<std::uint8_t>(buffer[i]);
+  return got;
+}
+
 bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record) {
   return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
 }
@@ -44,10 +60,16 @@ bool ReadSettingsFile(std::string_view name, PauseTable& table) {
   return true;
 }
 
-bool ReadSettingsFile(std::string_view name, CostFactors& factors) {
+bool ReadSettingsFile(std::string_view name, CostFactors& factors, CostCheck* check) {
+  if (check != nullptr) *check = CostCheck::kValid;
   std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
   if (!ReadSettingsFile(name, std::span<std::uint8_t>(bytes))) return false;
-  DecodeCostFactors(bytes, factors);
+  CostFactors read;
+  DecodeCostFactors(bytes, read);
+  const CostCheck verdict = CheckCostFactors(read);
+  if (check != nullptr) *check = verdict;
+  if (verdict != CostCheck::kValid) return false;
+  factors = read;
   return true;
 }
 

@@ -3,11 +3,14 @@
 // pause table).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "settings/cost_check.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -39,10 +42,18 @@ bool ReadSettingsFile(std::string_view name, std::span<std::uint8_t> record);
 // error; the previous file is then left as it was.
 bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record);
 
+// Reads up to record.size() bytes from the start of the file `name` into
+// record; bytes beyond what the file holds are left as they were. Returns the
+// number of bytes read, or nullopt when the file is missing or cannot be
+// opened (record unchanged then).
+std::optional<std::size_t> ReadSettingsFilePrefix(std::string_view name, std::span<std::uint8_t> record);
+
 // Typed forms: the record is changed only when the whole record was read.
 bool ReadSettingsFile(std::string_view name, SpeedTable& table);
 bool ReadSettingsFile(std::string_view name, PauseTable& table);
-bool ReadSettingsFile(std::string_view name, CostFactors& factors);
+// Cost factors are taken over only when they pass CheckCostFactors; `check`
+// (when given) receives the verdict on a whole record read, kValid otherwise.
+bool ReadSettingsFile(std::string_view name, CostFactors& factors, CostCheck* check = nullptr);
 bool WriteSettingsFile(std::string_view name, const SpeedTable& table);
 bool WriteSettingsFile(std::string_view name, const PauseTable& table);
 bool WriteSettingsFile(std::string_view name, const CostFactors& factors);

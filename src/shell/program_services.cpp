@@ -10,6 +10,8 @@
 #include "search/ui/selection_list_window.h"
 #include "settings/ui/output_options_dialog.h"
 #include "settings/ui/pause_dialog.h"
+#include "settings/ui/cost_dialog.h"
+#include "settings/ui/speed_dialog.h"
 #include "shell/confirm_quit.h"
 #include "shell/keyboard_overview.h"
 #include "shell/program_info.h"
@@ -84,6 +86,14 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     const MapPlaceSource places(state.map);
     PlaceKeysContext context{state.settings.placeKeys, state.settings.windows, places, screen.openWindows, &services};
     EditPlaceKeys(tk, context);
+  };
+  services.speedDialog = [&tk, &state] {
+    if (SpeedDialog(tk, {state.settings.speeds, state.settings.windows, state.lastSpeedFile, state.dirs.configDir}))
+      ResetLastSearch(state.route);
+  };
+  services.costDialog = [&tk, &state] {
+    if (CostDialog(tk, {state.settings.costs, state.settings.windows, state.lastCostFile, state.dirs.configDir}))
+      ResetLastSearch(state.route);
   };
 }
 

@@ -10,9 +10,10 @@ namespace kw {
 
 struct Toolkit;
 
-// Fills `services` with the windows the program has: the quit question, the
-// route search with its display, the program information and the keyboard
-// overview. The other members stay empty. tk,
+// Fills `services` with the windows the program has (quit question, route
+// search and display, program information, keyboard overview, location
+// index, search options, places on keys, output options, pause table, speeds
+// and cost factors). The other members stay empty. tk,
 // state, screen and services must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 

@@ -51,6 +51,8 @@ enum class InputCommand {
   kPlaceInformationOfLine,
   kDosShell,
   kPlaceKeys,
+  kSpeeds,
+  kCosts,
   // A window this program does not have: the key or item does nothing.
   kMissingWindow,
 };
@@ -83,8 +85,8 @@ MenuBar InputMenuBar(const ProgramServices& services) {
   SetItems(options, {"~Geschwindigkeiten  F8",  "~Kostenfaktoren     Shift+F8", "Such~optionen       Shift+F5",
                      "~Tasten speichern   Shift+F4", "~Bildschirmmodus    Alt+#", "Kon~figuration      F5",
                      "Konfig. ~speichern  Alt+F2", "Konfig. ~laden      Alt+F3"});
-  options.enabled = {false, false, bool(services.searchOptions), bool(services.placeKeys), false, false, false, false,
-                     true, true};
+  options.enabled = {bool(services.speedDialog), bool(services.costDialog), bool(services.searchOptions),
+                     bool(services.placeKeys), false, false, false, false, true, true};
   return bar;
 }
 
@@ -131,14 +133,15 @@ CommandTable<InputCommand> InputCommands(const InputWindow& w) {
                {kKeyF7, C::kPlaceInformation}, {kKeyCtrlF7, C::kPlaceInformationOfLine},
                {kKeyShiftF10, C::kDosShell},
                {kKeyShiftF4, C::kPlaceKeys},
-               // F3 new map, F5 configuration, F8 speeds, Shift+F8 cost
-               // factors, Alt+# screen mode, Alt+F2 / Alt+F3 configuration.
-               {kKeyF3, C::kMissingWindow}, {kKeyF5, C::kMissingWindow}, {kKeyF8, C::kMissingWindow},
-               {kKeyShiftF8, C::kMissingWindow},
+               {kKeyF8, C::kSpeeds}, {kKeyShiftF8, C::kCosts},
+               // F3 new map, F5 configuration, Alt+# screen mode, Alt+F2 /
+               // Alt+F3 configuration.
+               {kKeyF3, C::kMissingWindow}, {kKeyF5, C::kMissingWindow},
                {kKeyAltHash, C::kMissingWindow}, {kKeyAltF2, C::kMissingWindow}, {kKeyAltF3, C::kMissingWindow}},
       .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 3, C::kDosShell}, {1, 4, C::kQuit},
                 {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
-                {2, 5, C::kSearch}, {3, 3, C::kSearchOptions}, {3, 4, C::kPlaceKeys}},
+                {2, 5, C::kSearch}, {3, 1, C::kSpeeds}, {3, 2, C::kCosts}, {3, 3, C::kSearchOptions},
+                {3, 4, C::kPlaceKeys}},
       .buttons = {{w.searchButton, C::kSearch}, {w.indexButton, C::kLocationIndex}, {w.clearButton, C::kClear}},
   };
 }
@@ -376,6 +379,12 @@ void RouteInput::Do(InputCommand command) {
     case C::kDosShell: shellAsked_ = true; break;
     case C::kPlaceKeys:
       if (services_.placeKeys) services_.placeKeys();
+      break;
+    case C::kSpeeds:
+      if (services_.speedDialog) services_.speedDialog();
+      break;
+    case C::kCosts:
+      if (services_.costDialog) services_.costDialog();
       break;
     case C::kMissingWindow: break;
   }

@@ -74,6 +74,10 @@ struct ProgramServices {
   std::function<void()> pauseTable;
   // The dialog that edits the place names stored on the letter keys.
   std::function<void()> placeKeys;
+  // The speeds per road type and the cost factors; a change drops the
+  // remembered route search.
+  std::function<void()> speedDialog;
+  std::function<void()> costDialog;
 };
 
 // True when the program asks before it ends and the user does not confirm;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program/startup.h"
+#include "settings/config_file.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 
@@ -54,6 +55,18 @@ TEST_F(ConfigurationTest, MissingAndDefectiveFilesAreReportedAndChangeNothing) {
   EXPECT_EQ(state->settings.speeds, before.speeds);
   EXPECT_EQ(state->settings.screenMode, 11);
   EXPECT_EQ(state->start, 0);
+}
+
+TEST_F(ConfigurationTest, ANegativeCostFactorIsRefusedAndTheRestLoaded) {
+  Settings saved = state->settings;
+  saved.costs.factor[kCostPerKm] = Real48::FromDouble(-1000);
+  saved.speeds.kmh[3] = 66;
+  ASSERT_TRUE(WriteConfigFile(dir.Path("BILLIG.CNF"), state->mapBaseName, saved));
+  const CostFactors before = state->settings.costs;
+  LoadConfiguration(*state, dir.Path("BILLIG.CNF"), Recorder());
+  EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Kostenfaktor negativ in BILLIG.CNF"}));
+  EXPECT_EQ(state->settings.costs, before);
+  EXPECT_EQ(state->settings.speeds.kmh[3], 66);
 }
 
 TEST_F(ConfigurationTest, SavedConfigurationLoadsBackAndAModeChangeAsksForARebuild) {

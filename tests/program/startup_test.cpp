@@ -189,6 +189,28 @@ TEST_F(StartupTest, ADefectiveConfigurationIsReportedAndStartUpGoesOn) {
   ShutdownProgram(*state);
 }
 
+TEST_F(StartupTest, RefusedCostFactorsAreReportedAndTheEarlierOnesStay) {
+  CostFactors good;
+  DefaultCostFactors(good);
+  good.factor[kCostPerKm] = Real48::FromDouble(0.3);
+  CostFactors negative = good;
+  negative.factor[kCostPerKm] = Real48::FromDouble(-1000);
+  CostFactors huge = good;
+  huge.factor[kCostPerMinute] = Real48::FromDouble(999999);
+  ASSERT_TRUE(WriteSettingsFile(dir.Path("CONFIG/KW.KOS"), good));
+  ASSERT_TRUE(WriteSettingsFile(mapBase + ".KOS", negative));
+  Settings cnf;
+  DefaultSettings(cnf);
+  cnf.costs = huge;
+  ASSERT_TRUE(WriteConfigFile(mapBase + ".CNF", "kwdata", cnf));
+  const StartupResult r = Start();
+  ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+  EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Kostenfaktor zu gro\xE1 in kwdata.CNF",
+                                                "Fehler!  Kostenfaktor negativ in kwdata.KOS"}));
+  EXPECT_EQ(state->settings.costs, good);
+  ShutdownProgram(*state);
+}
+
 TEST_F(StartupTest, TheSubstitutionFileIsOpenedWhenItExists) {
   ASSERT_TRUE(dir.WriteFile("MAP/kwdata.CHG", "a=b\r\n"));
   ASSERT_EQ(Start().outcome, StartupOutcome::kStarted);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "settings/cost_check.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -196,6 +197,49 @@ TEST(EdgeWeightsTest, HugeFactorsSaturateInsteadOfWrapping) {
   EXPECT_EQ(ConnectionCost(w, 65535, 0), kMaxCost);
   EXPECT_EQ(ConnectionCost(w, 1, kFerryRoadType), kMaxCost);
   EXPECT_EQ(ConnectionCost(w, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace kw
+
+namespace kw {
+namespace {
+
+// The check of the cost factors bounds what the cost model makes of them: for
+// factors it accepts, no speed and no route weights give a weight above
+// WorstCostWeight, and a route of the checked length stays in the range.
+TEST(CostCheckBoundTest, AcceptedFactorsKeepEveryWeightWithinTheBound) {
+  static_assert(kCheckedCostLimit == static_cast<double>(kMaxCost));
+  Defaults d;
+  CostFactors sets[4] = {d.factors, d.factors, d.factors, d.factors};
+  sets[1].factor[kCostPerMinute] = Real48::FromDouble(16.0);
+  sets[2].factor[kCostPerKm] = Real48::FromDouble(900.0);
+  sets[3].factor[kConsumption180] = Real48::FromDouble(300.0);
+  sets[3].factor[kFuelPrice] = Real48::FromDouble(20.0);
+  for (const CostFactors& f : sets) {
+    ASSERT_EQ(CheckCostFactors(f), CostCheck::kValid);
+    const double bound = WorstCostWeight(f);
+    for (int kmh = 1; kmh <= 255; ++kmh) {
+      SpeedTable speeds{};
+      speeds.kmh.fill(static_cast<std::uint8_t>(kmh));
+      for (const RouteWeights w : {RouteWeights{100, 0, 0}, RouteWeights{0, 0, 100}, RouteWeights{100, 100, 100}}) {
+        const EdgeWeights e = Build(speeds, f, w);
+        for (std::size_t j = 0; j < kEdgeWeightCount; ++j) ASSERT_LE(e.weight[j], bound) << kmh << " km/h";
+        // The longest connection a map holds, ferry charge included.
+        ASSERT_LT(ConnectionCost(e, 65535, kFerryRoadType), kMaxCost);
+      }
+    }
+    EXPECT_LE(bound * kCheckedRouteKm * 100.0, static_cast<double>(kMaxCost));
+  }
+  // Just past the check, a route of that length would leave the range at
+  // 1 km/h with every weight at 100 %.
+  CostFactors big = d.factors;
+  big.factor[kCostPerMinute] = Real48::FromDouble(40.0);
+  EXPECT_EQ(CheckCostFactors(big), CostCheck::kTooLarge);
+  SpeedTable slow{};
+  slow.kmh.fill(1);
+  const EdgeWeights e = Build(slow, big, RouteWeights{100, 100, 100});
+  EXPECT_GT(e.weight[0] * kCheckedRouteKm * 100.0, static_cast<double>(kMaxCost));
 }
 
 }  // namespace

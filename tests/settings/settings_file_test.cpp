@@ -17,7 +17,7 @@ Settings NonDefaultTables() {
   DefaultSettings(s);
   for (std::size_t i = 0; i < s.speeds.kmh.size(); ++i) s.speeds.kmh[i] = static_cast<std::uint8_t>(200 - i);
   s.costs.factor[kCostPerKm] = Real48::FromDouble(0.35);
-  s.costs.factor[kConsumption180] = Real48::FromDouble(-2.25);
+  s.costs.factor[kConsumption180] = Real48::FromDouble(2.25);
   s.pauses.rows[23][5] = {250, 251};
   s.pauses.rows[0][0] = {1, 2};
   return s;

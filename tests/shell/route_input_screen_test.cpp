@@ -91,6 +91,8 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   services.locationIndex = nullptr;
   services.searchOptions = nullptr;
   services.placeKeys = nullptr;
+  services.speedDialog = nullptr;
+  services.costDialog = nullptr;
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
@@ -100,7 +102,7 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+K, Alt+O), which a letter does even for a disabled item.
   h.Keys({kKeyAltK, 'l', kKeyAltK, 'o', kKeyAltK, 't', kKeyAltK, 'i'});
-  h.Keys({kKeyAltO, 'g', kKeyAltO, 'k', kKeyAltO, 'o', kKeyAltO, 't', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's',
+  h.Keys({kKeyAltO, 'o', kKeyAltO, 't', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's',
           kKeyAltO, 'l'});
   h.Keys({kKeyF1, kKeyEsc, 'j'});
   Run();
@@ -424,6 +426,43 @@ TEST_F(RouteInputScreenTest, CtrlOTypesThePlaceStoredOnALetter) {
   EXPECT_EQ(snaps[1].Cells(kWx + 11, kWy + 1, 5), "Bonn ");
   // An upper-case letter is typed as it is.
   EXPECT_EQ(snaps[2].Cells(kWx + 11, kWy + 1, 6), "BonnB ");
+}
+
+TEST_F(RouteInputScreenTest, F8AndShiftF8AndTheirItemsOpenTheSpeedAndCostWindows) {
+  std::vector<std::string> calls;
+  services.speedDialog = [&] { calls.push_back("speeds"); };
+  services.costDialog = [&] { calls.push_back("costs"); };
+  h.Keys({kKeyF8, kKeyShiftF8, kKeyAltO, 'g', kKeyAltO, 'k', kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"speeds", "costs", "speeds", "costs"}));
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, ChangedSpeedsMakeTheNextScreenStartEmpty) {
+  // A route searched before: the screen opens with its places.
+  state->route.lastSearch.start = 1;
+  state->route.lastSearch.destination = 2;
+  state->route.lastSearch.weights = RouteWeights{50, 50, 0};
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(0).Cells(kWx + 11, kWy + 1, 6), "Aachen");
+  // F8, 100 on the fast motorway, Return: the speeds change and the last
+  // search is dropped, so the next screen starts empty with 100/0/0.
+  h.Keys({kKeyF8, kKeyCtrlY}).Type(u8"100").Keys({kKeyReturn, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(state->settings.speeds.kmh[0], 100);
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(1).Cells(kWx + 11, kWy + 1, 6), "      ");
+  EXPECT_EQ(Snap(1).Cells(kWx + 47, kWy + 4, 5), "100 %");
+  // The cost window with Esc keeps everything.
+  const CostFactors before = state->settings.costs;
+  h.Keys({kKeyShiftF8, kKeyF1, kKeyEsc, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(Snap(2).topic, "Kostenfaktoren");
+  EXPECT_EQ(state->settings.costs, before);
+  EXPECT_FALSE(h.ScriptRanOut());
 }
 
 }  // namespace

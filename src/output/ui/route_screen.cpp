@@ -44,6 +44,7 @@ constexpr std::size_t kDropItem = 2;  // "~Teilstrecke neu  Entf"
 constexpr int kOutputOptionsItem = 1;
 constexpr int kPausesItem = 2;
 constexpr int kOvernightItem = 3;
+constexpr int kCostsItem = 4;
 constexpr int kColumnsItem = 5;
 
 // The toolkit's text output as the itinerary lines write it.
@@ -107,8 +108,8 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
                    u8"~Kostenfaktoren    Shift+F8"_cp, u8"~Zeile einstellen  Shift+F5"_cp,
                    u8"~Druckeranpassung  Alt+P"_cp});
-  options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, false, true, false,
-                     true, true, true, true};
+  options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, bool(services.costDialog), true,
+                     false, true, true, true, true};
   return bar;
 }
 
@@ -489,6 +490,7 @@ void RouteScreen::HandleEvent(Event& ev) {
     case kKeyF7: OpenOption(kPausesItem); return;
     case kKeyShiftF7: OpenOption(kOvernightItem); return;
     case kKeyShiftF5: OpenOption(kColumnsItem); return;
+    case kKeyShiftF8: OpenOption(kCostsItem); return;
     case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
     case kKeyCtrlPgDnE0:
       top_ = it_.displayTail;
@@ -569,6 +571,10 @@ void RouteScreen::OpenOption(int item) {
       services.pauseTable();
       break;
     case kOvernightItem: EditDailyDrivingLimit(tk_, ctx_.settings.dailyDrivingLimit); break;
+    case kCostsItem:
+      if (!services.costDialog) return;
+      services.costDialog();
+      break;
     case kColumnsItem: EditColumnLayout(tk_, ctx_.settings.columns); break;
     default: return;
   }

@@ -135,6 +135,26 @@ TEST_F(RouteScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(RouteScreenTest, ShiftF8AndItsItemOpenTheCostWindowAndRebuildTheScreen) {
+  UseChain();
+  // The stand-in for the cost window switches to the two-line layout, which
+  // shows once the display is built again.
+  int calls = 0;
+  services.costDialog = [&] {
+    ++calls;
+    state->settings.columns = calls == 1 ? ColumnLayout2 : ColumnLayout1;
+  };
+  h.Keys({kKeyShiftF8, kKeyF1, kKeyAltO, 'k', kKeyF1, kKeyEsc});
+  Show(1, 5);
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(snaps.size(), 2u);
+  // Two rows per entry after the first call, one again after the second.
+  EXPECT_NE(snaps[0].Cells(0, 3, 80), snaps[1].Cells(0, 3, 80));
+  EXPECT_EQ(snaps[0].FindRow("Ort 02"), 4);
+  EXPECT_EQ(RTrim(snaps[1].Cells(0, 3, 80)), "  0:06       10km   Ort 02                                    B1");
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(RouteScreenTest, ScrollsByKeys) {
   UseChain();
   h.Keys({kKeyF1, kKeyPgDn, kKeyF1, kKeyPgDn, kKeyF1, kKeyHome, kKeyF1, kKeyEnd, kKeyF1,

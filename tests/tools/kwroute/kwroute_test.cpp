@@ -14,6 +14,7 @@
 
 #include "map/map_writer.h"
 #include "search/place_names.h"
+#include "settings/settings_file.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "support/temp_dir.h"
@@ -194,6 +195,21 @@ TEST_F(KwrouteTest, SettingsFilesAreReadAsAtStartUp) {
   KwrouteOutput own;
   ASSERT_EQ(Run({"Hamburg", "Vejle"}, own), 0) << own.err;
   EXPECT_EQ(own.out, ReadAll(GoldenDir() + "hamburg_vejle.txt"));
+}
+
+TEST_F(KwrouteTest, ANegativeCostFactorIsRefusedWithItsMessage) {
+  // Cost per km -1000 would make long roads pay: refused, and the route is
+  // the one of the built-in factors.
+  KwrouteOutput plain;
+  ASSERT_EQ(Run({"--weights=0,0,100", "--cost", "Hamburg", "Vejle"}, plain), 0) << plain.err;
+  CostFactors bad;
+  DefaultCostFactors(bad);
+  bad.factor[kCostPerKm] = Real48::FromDouble(-1000);
+  ASSERT_TRUE(WriteSettingsFile(dir.Path("KW.KOS"), bad));
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--weights=0,0,100", "--cost", "Hamburg", "Vejle"}, out), 0) << out.err;
+  EXPECT_EQ(out.err, "Fehler!  Kostenfaktor negativ in KW.KOS\n");
+  EXPECT_EQ(out.out, plain.out);
 }
 
 TEST_F(KwrouteTest, MissingMapIsFatal) {

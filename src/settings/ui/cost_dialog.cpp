@@ -1,0 +1,258 @@
+#include "settings/ui/cost_dialog.h"
+
+#include <array>
+#include <optional>
+
+#include "settings/config_file.h"
+#include "settings/cost_check.h"
+#include "settings/settings_file.h"
+#include "settings/ui/settings_files_ui.h"
+#include "text/cp437.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+#include "ui/services.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::uint8_t kSmallOe = static_cast<std::uint8_t>(u8"ö"_cp[0]);
+constexpr std::uint8_t kCapitalOe = static_cast<std::uint8_t>(u8"Ö"_cp[0]);
+constexpr std::size_t kMoneyFields = 3;
+
+enum class CostCommand { kTake, kCancel, kSave, kLoad, kReset, kClear };
+
+// Window cell of the field of a factor: the three money values one below
+// the other, the consumptions below their speed captions.
+void FieldCell(std::size_t index, int& x, int& y) {
+  if (index < kMoneyFields) {
+    x = 25;
+    y = 1 + 2 * static_cast<int>(index);
+    return;
+  }
+  const int k = static_cast<int>(index - kMoneyFields) + 1;  // 20 km/h x k
+  x = k <= 4 ? 8 * k + 18 : 8 * k - 22;
+  y = k <= 4 ? 8 : 11;
+}
+
+int FieldWidth(std::size_t index) { return index < kMoneyFields ? 6 : 5; }
+
+std::string_view CostTopic(const Control* focused) {
+  if (focused != nullptr && focused->Is<ButtonData>()) return "Schalter im Kostenfenster";
+  return "Kostenfaktoren";
+}
+
+class CostWindow {
+ public:
+  CostWindow(Toolkit& tk, const CostDialogContext& ctx) : tk_(tk), ctx_(ctx) {}
+  bool Run();
+
+ private:
+  void Build();
+  EventUse Handle(Event& ev);
+  void Do(CostCommand command);
+  CostFactors ReadFields() const;
+  void ShowFactors(const CostFactors& factors);
+  // Refused factors are reported; true when they pass the check.
+  bool Accepted(const CostFactors& factors);
+  void Reset();
+  void Save();
+  void Load();
+
+  Toolkit& tk_;
+  const CostDialogContext& ctx_;
+  std::array<Control*, CostFactors::kCount> fields_{};
+  CommandTable<CostCommand> commands_;
+  bool done_ = false;
+  bool taken_ = false;
+};
+
+void CostWindow::Build() {
+  const int x = ctx_.layout.Column(kCostDialogPosition);
+  const int y = ctx_.layout.Row(kCostDialogPosition);
+  OpenWindow(tk_, x, y, x + 58, y + 18, 15, 3, "Kostenfaktoren");
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk_, "F2", "Speichern", kKeyF2);
+  AddKeyHint(tk_, "F3", "Laden", kKeyF3);
+  AddKeyHint(tk_, "Return", "Benutzen", kKeyReturn);
+  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  SetColors(tk_, 15, 3);
+  WriteAt(tk_, 1, 1, "Kosten pro km:");
+  WriteAt(tk_, 1, 3, "Kosten pro Minute:");
+  WriteAt(tk_, 1, 5, "Benzinpreis pro Liter:");
+  for (int row : {1, 3, 5}) WriteAt(tk_, 33, row, "DM");
+  WriteAt(tk_, 1, 7, "Verbrauch in Litern");
+  WriteAt(tk_, 1, 9, "auf 100 km:");
+  for (int k = 1; k <= 9; ++k) {
+    const std::string caption = LongToStr(20 * k) + "km/h";
+    if (k <= 4) WriteAt(tk_, 8 * k + 18, 7, caption);
+    else WriteAt(tk_, 8 * k - 22, 10, caption);
+  }
+
+  Charset chars;
+  for (int c = '0'; c <= '9'; ++c) chars.set(static_cast<std::size_t>(c));
+  chars.set('.');
+  SetColors(tk_, 14, 1);
+  for (std::size_t i = 0; i < CostFactors::kCount; ++i) {
+    int fx = 0;
+    int fy = 0;
+    FieldCell(i, fx, fy);
+    GotoXY(tk_, fx, fy);
+    const int width = FieldWidth(i);
+    fields_[i] = NewInputLine(tk_, width + 1, width, chars, CostFieldText(ctx_.costs.factor[i], width));
+  }
+  Control* clear = NewButton(tk_, 45, 13, u8" L~öschen "_cp);
+  Control* load = NewButton(tk_, 5, 15, "  ~Laden  ");
+  Control* save = NewButton(tk_, 5, 17, "~Speichern");
+  Control* cancel = NewButton(tk_, 25, 15, " Abbruch ");
+  Control* reset = NewButton(tk_, 45, 15, "  ~Reset  ");
+  Control* take = NewButton(tk_, 25, 17, "           Benutzen          ");
+  SetFocus(tk_, fields_[kCostPerKm]);
+
+  using C = CostCommand;
+  commands_ = {
+      .keys = {{kKeyReturn, C::kTake}, {kKeyEsc, C::kCancel}, {kKeyF2, C::kSave}, {'s', C::kSave},
+               {'S', C::kSave}, {kKeyF3, C::kLoad}, {'l', C::kLoad}, {'L', C::kLoad}, {'r', C::kReset},
+               {'R', C::kReset}, {kSmallOe, C::kClear}, {kCapitalOe, C::kClear}},
+      .buttons = {{clear, C::kClear}, {load, C::kLoad}, {save, C::kSave}, {cancel, C::kCancel},
+                  {reset, C::kReset}, {take, C::kTake}},
+  };
+}
+
+bool CostWindow::Run() {
+  Build();
+  RunModalLoop(tk_, {.help = [this] { return HelpContext{CostTopic(FocusedControl(tk_)), overview::kCosts}; },
+                     .handle = [this](Event& ev) { return Handle(ev); },
+                     .settle = [this] { return done_; }});
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  ctx_.layout.Store(kCostDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk_);
+  return taken_;
+}
+
+EventUse CostWindow::Handle(Event& ev) {
+  if (const std::optional<CostCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evCloseBox: done_ = true; return EventUse::kTaken;
+    case evInputDone: Do(ev.flag != 0 ? CostCommand::kCancel : CostCommand::kTake); return EventUse::kTaken;
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
+void CostWindow::Do(CostCommand command) {
+  switch (command) {
+    case CostCommand::kTake: {
+      const CostFactors factors = ReadFields();
+      if (!Accepted(factors)) return;
+      ctx_.costs = factors;
+      taken_ = true;
+      done_ = true;
+      return;
+    }
+    case CostCommand::kCancel: done_ = true; return;
+    case CostCommand::kSave: Save(); return;
+    case CostCommand::kLoad: Load(); return;
+    case CostCommand::kReset: Reset(); return;
+    case CostCommand::kClear:
+      for (Control* field : fields_) SetInputText(tk_, field, "0.0");
+      return;
+  }
+}
+
+CostFactors CostWindow::ReadFields() const {
+  CostFactors factors;
+  for (std::size_t i = 0; i < CostFactors::kCount; ++i) factors.factor[i] = StrToReal(fields_[i]->Input().text);
+  return factors;
+}
+
+void CostWindow::ShowFactors(const CostFactors& factors) {
+  for (std::size_t i = 0; i < CostFactors::kCount; ++i)
+    SetInputText(tk_, fields_[i], CostFieldText(factors.factor[i], FieldWidth(i)));
+}
+
+bool CostWindow::Accepted(const CostFactors& factors) {
+  const CostCheck check = CheckCostFactors(factors);
+  if (check == CostCheck::kValid) return true;
+  ShowMessage(tk_, kMessageError, CostCheckMessage(check));
+  Event ev;
+  GetEvent(tk_, ev);
+  if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) HelpKey(tk_, ev, "Kostenfaktoren");
+  CloseWindow(tk_);
+  return false;
+}
+
+void CostWindow::Reset() {
+  CostFactors factors;
+  DefaultCostFactors(factors);
+  std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
+  const std::optional<std::size_t> got =
+      ReadSettingsFilePrefix(std::string(ctx_.configDir) + std::string(kResetCostFile), bytes);
+  if (!got) {
+    ShowFactors(factors);
+    return;
+  }
+  // A reset file that is too short, or whose factors are refused, is
+  // reported, and the built-in values are shown instead.
+  CostFactors read;
+  DecodeCostFactors(bytes, read);
+  if (*got < bytes.size()) {
+    ShowFactors(factors);
+    ShowFileMessage(tk_, kMsgFileFormat);
+    return;
+  }
+  ShowFactors(Accepted(read) ? read : factors);
+}
+
+void CostWindow::Save() {
+  const CostFactors factors = ReadFields();
+  // A file the program would refuse to load is not written.
+  if (!Accepted(factors)) return;
+  const std::optional<std::string> name =
+      AskSettingsSaveFile(tk_, ctx_.layout, "Kostenfaktoren speichern", ctx_.lastFile, kCostExtension,
+                          ctx_.configDir, "Speichern der Kostenfaktoren");
+  if (!name) return;
+  if (!WriteSettingsFile(*name, factors)) ShowSaveError(tk_);
+}
+
+void CostWindow::Load() {
+  const std::string chosen =
+      ChooseSettingsFile(tk_, ctx_.layout, "Kostenfaktoren laden", "*.KOS", ctx_.lastFile, ctx_.configDir);
+  if (chosen.empty()) return;
+  std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
+  const std::optional<std::size_t> got = ReadSettingsFilePrefix(chosen, bytes);
+  if (!got) {
+    ShowFileMessage(tk_, kMsgDataNotFound);
+    return;
+  }
+  // A short file or refused factors leave the fields as they were.
+  if (*got < bytes.size()) {
+    ShowFileMessage(tk_, kMsgFileFormat);
+    return;
+  }
+  CostFactors read;
+  DecodeCostFactors(bytes, read);
+  if (Accepted(read)) ShowFactors(read);
+}
+
+}  // namespace
+
+std::string CostFieldText(const Real48& value, int width) { return RealToStr(value.ToDouble(), width, 2); }
+
+bool CostDialog(Toolkit& tk, const CostDialogContext& context) {
+  CostWindow window(tk, context);
+  return window.Run();
+}
+
+}  // namespace kw

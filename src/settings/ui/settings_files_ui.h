@@ -1,0 +1,43 @@
+// The steps the speed and cost dialogs share when they save their fields to
+// a settings file or load one into them: the name asked for (and the
+// overwrite question), the file chosen in the file selection dialog, and the
+// message box that waits for one event.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// The file a save writes, asked with AskFileName(title, lastFile, topic):
+// nullopt when the answer cancels (empty, a single Esc character or "CON")
+// or the user does not want an existing file overwritten. The answer is
+// completed with `extension` (".SPD") and put into configDir when it is
+// relative; lastFile becomes the completed name.
+std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout, std::string_view title,
+                                               std::string& lastFile, std::string_view extension,
+                                               std::string_view configDir, std::string_view topic);
+
+// The completed name of a save answer, or nullopt for an answer that
+// cancels.
+std::optional<std::string> SettingsSaveFileName(std::string_view typed, std::string_view extension,
+                                                std::string_view configDir);
+
+// The file chosen in the file selection dialog (title, mask such as "*.SPD",
+// starting in configDir); empty when the user left it. A choice becomes
+// lastFile.
+std::string ChooseSettingsFile(Toolkit& tk, WindowLayout& layout, std::string_view title, std::string_view mask,
+                               std::string& lastFile, std::string_view configDir);
+
+// An error message box that closes after one event; F1 there shows the page
+// "keine Hilfe", Alt+F1 the last help page.
+void ShowFileMessage(Toolkit& tk, std::string_view message);
+
+inline constexpr std::string_view kMsgFileFormat = "Fehler! Dateiformat nicht korrekt";
+
+}  // namespace kw
