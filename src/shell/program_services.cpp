@@ -5,6 +5,7 @@
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
 #include "search/ui/selection_list_window.h"
+#include "settings/ui/printer_dialog.h"
 #include "shell/confirm_quit.h"
 
 namespace kw {
@@ -35,6 +36,7 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     if (start == 0 || destination == 0 || start > state.map.placeCount || destination > state.map.placeCount) return;
     SearchAndShowRoute(tk, state, screen, services, start, destination);
   };
+  services.editPrinterCodes = [&tk, &state] { EditPrinterCodes(tk, state.settings); };
 }
 
 }  // namespace kw

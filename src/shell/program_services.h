@@ -10,8 +10,9 @@ namespace kw {
 
 struct Toolkit;
 
-// Fills `services` with the windows the program has: the quit question and
-// the route search with its display. The other members stay empty. tk,
+// Fills `services` with the windows the program has: the quit question,
+// the route search with its display and the printer adaptation. The other
+// members stay empty. tk,
 // state, screen and services must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 
