@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "output/ui/cost_analysis.h"
 #include "output/ui/route_screen.h"
+#include "output/ui/save_or_print.h"
 #include "route/route_search.h"
 #include "search/map_place_source.h"
 #include "shell/screen_fixture.h"
@@ -388,6 +390,31 @@ TEST_F(SavePrintTest, ThePrinterAdaptationIsReachedThroughTheServices) {
   Show(1, 3);
   EXPECT_EQ(opened, 2);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(SavePrintTest, FileErrorMessagesByCode) {
+  const std::vector<std::pair<int, std::u8string_view>> cases = {
+      {kDosPathNotFound, u8"Fehler! Pfad nicht gefunden."},
+      {kDosTooManyOpenFiles, u8"Fehler! Zu viele Dateien geöffnet."},
+      {kDosAccessDenied, u8"Fehler! Dateizugriff verweigert."},
+      {kDosOtherError, u8"Fehler! Daten nicht abgespeichert!"},
+      {29, u8"Fehler! Daten nicht abgespeichert!"}};
+  for (const auto& [code, text] : cases) {
+    snaps.clear();
+    h.Keys({kKeyF1});
+    ShowFileError(h.tk(), code);
+    ASSERT_EQ(snaps.size(), 1u) << code;
+    EXPECT_EQ(snaps[0].topic, "Fehler beim Speichern");
+    EXPECT_TRUE(snaps[0].Shows(Screen(text))) << code;
+  }
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST(DosErrorCode, OfTheErrorNumbers) {
+  for (int e : {ENOENT, ENOTDIR, ENAMETOOLONG}) EXPECT_EQ(DosErrorCode(e), kDosPathNotFound) << e;
+  for (int e : {EMFILE, ENFILE}) EXPECT_EQ(DosErrorCode(e), kDosTooManyOpenFiles) << e;
+  for (int e : {EACCES, EPERM, EROFS, EISDIR, ETXTBSY}) EXPECT_EQ(DosErrorCode(e), kDosAccessDenied) << e;
+  for (int e : {ENOSPC, EIO, EDQUOT, 0}) EXPECT_EQ(DosErrorCode(e), kDosOtherError) << e;
 }
 
 }  // namespace
