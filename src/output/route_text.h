@@ -31,8 +31,9 @@ void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& cost
 // (the time counts from 0 again after such a stay).
 std::int64_t TripTime(const Itinerary& it);
 
-// Written first to the printer device: selects the printer and shows
-// whether it is ready.
+// The device-select character of a PC printer port. The printer here is a
+// command that tells by its exit status whether it took the job, so the
+// character is never sent.
 inline constexpr char kPrinterSelect = 17;
 inline constexpr char kFormFeed = 12;
 
