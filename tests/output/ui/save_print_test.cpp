@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 
 #include "output/ui/cost_analysis.h"
 #include "output/ui/route_screen.h"
@@ -136,6 +137,7 @@ struct RefusedSave {
   bool asks;  // the overwrite question comes first
   std::string message;
 };
+void PrintTo(const RefusedSave& c, std::ostream* os) { *os << c.name; }
 
 class RefusedSaves : public SavePrintTest, public ::testing::WithParamInterface<RefusedSave> {};
 
@@ -235,6 +237,7 @@ struct PrintCase {
   std::vector<std::uint16_t> keys;
   bool formFeed;
 };
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintedRoute : public SavePrintTest, public ::testing::WithParamInterface<PrintCase> {};
 

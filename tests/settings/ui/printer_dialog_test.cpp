@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "settings/config_file.h"
@@ -23,6 +25,7 @@ struct CodeCase {
   std::string text;
   std::string code;
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ParsePrinterCodeCases : public ::testing::TestWithParam<CodeCase> {};
 
@@ -119,6 +122,9 @@ struct FieldCase {
   std::u8string text;
   std::string code;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << "field " << c.field << " \"" << std::string(c.text.begin(), c.text.end()) << '"';
+}
 
 class PrinterDialogFields : public PrinterDialogTest, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -146,6 +152,7 @@ struct EndCase {
   std::function<void(UiHarness&)> end;
   bool accepted;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class PrinterDialogEnds : public PrinterDialogTest, public ::testing::WithParamInterface<EndCase> {};
 
