@@ -4,10 +4,12 @@
 // the window "Kostenanalyse" and its printing, and the printer adaptation
 // reached through the program services.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +204,47 @@ TEST_F(SavePrintTest, RefusedTargetsKeepTheirContent) {
   struct stat st {};
   ASSERT_EQ(::stat(dir.Path("ALT.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// A limit on the size of files the process may write makes the write fail
+// part way through the text, as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+TEST_F(SavePrintTest, AFailedWriteKeepsTheOldFileByteForByte) {
+  UseSmallMap();
+  const std::string old = std::string("alt\r\n\x81\0", 7);
+  ASSERT_TRUE(dir.WriteFile("ALT.TXT", old));
+  SaveAs(dir.Path("ALT.TXT"));
+  h.Keys({kKeyReturn, kKeyF1, kKeyF1, kKeyEsc});
+  {
+    const FileSizeLimit limit(100);
+    Show(1, 3);
+  }
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].topic, "Fehler beim Speichern");
+  EXPECT_TRUE(snaps[0].Shows("Fehler! Daten nicht abgespeichert!"));
+  EXPECT_EQ(snaps[1].topic, "Ausgabe");
+  EXPECT_EQ(dir.ReadFile("ALT.TXT"), old);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(SavePrintTest, ConAndAnEmptyNameSaveNothing) {
