@@ -37,6 +37,20 @@ class ByteOutput {
   virtual bool Write(std::string_view bytes) = 0;
 };
 
+// A device that keeps every byte written to it: a print job or the text of a
+// file is made in memory first and then handed on whole.
+class ByteBuffer final : public ByteOutput {
+ public:
+  bool Write(std::string_view bytes) override {
+    bytes_ += bytes;
+    return true;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
 // Line end of the printer and of text files.
 inline constexpr std::string_view kLineEnd = "\r\n";
 

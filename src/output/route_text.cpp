@@ -41,10 +41,22 @@ void WriteRoute(Output& out, const Itinerary& it, const PlaceReader& places, con
   for (const ItineraryEntry* e = it.displayHead; e != nullptr; e = e->next) WriteItineraryEntry(out, *e, row, context);
 }
 
-void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs) {
+std::int64_t TripTime(const Itinerary& it) {
+  std::int64_t time = 0;
+  for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next) {
+    if (e->IsOvernight() && e->prev != nullptr) time += e->prev->time;
+    if (e == it.routeTail) {
+      time += e->time;
+      break;
+    }
+  }
+  return time;
+}
+
+void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs, const PrinterCodes& printer) {
   const ItineraryEntry* last = it.routeTail;
   const double km = last != nullptr ? last->distance / 100.0 : 0.0;
-  const double minutes = last != nullptr ? last->time / 100.0 : 0.0;
+  const double minutes = static_cast<double>(TripTime(it)) / 100.0;
   const double costPerKm = costs.Value(kCostPerKm);
   const double costPerMinute = costs.Value(kCostPerMinute);
   const double fuelPrice = costs.Value(kFuelPrice);
@@ -74,7 +86,7 @@ void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& cost
   OutLine(out, "Benzinpreis:    " + Spaces(27) + RealToStr(fuelPrice, 6, 2) + " DM");
   OutLine(out, Spaces(25) + "Zwischensumme Verbrauch:" + Spaces(3) + RealToStr(litres * fuelPrice, 6, 2) + " DM");
   if (out.mode == OutputMode::kPrinter) {
-    OutLine(out, Spaces(50) + "\x1B-\x01" + Spaces(9) + std::string("\x1B-\x00", 3));
+    OutLine(out, Spaces(50) + printer.underlineOn.str() + Spaces(9) + printer.underlineOff.str());
   } else if (out.mode == OutputMode::kScreen && out.screen != nullptr) {
     out.screen->GotoXY(0, out.screen->LastRow());
   }
@@ -90,7 +102,7 @@ void WritePrintedCostAnalysis(Output& out, const Itinerary& it, const CostFactor
                               const PrinterCodes& printer, bool formFeedAfterPrint) {
   OutLine(out, printer.underlineOn.str() + CentreText("Kostenanalyse" + printer.underlineOff.str(), 78));
   OutLine(out, "");
-  WriteCostAnalysis(out, it, costs);
+  WriteCostAnalysis(out, it, costs, printer);
   EndPrint(out, formFeedAfterPrint);
 }
 

@@ -2,6 +2,8 @@
 // or printed route, and the lines of the cost analysis.
 #pragma once
 
+#include <cstdint>
+
 #include "output/itinerary.h"
 #include "output/line_layout.h"
 #include "output/output.h"
@@ -19,11 +21,19 @@ void WriteRoute(Output& out, const Itinerary& it, const PlaceReader& places, con
                 const RouteWeights& weights);
 
 // The cost analysis of the route list: distance, time and fuel shares and
-// their total.
-void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs);
+// their total. On the printer the rule under the subtotals is drawn with the
+// underline codes.
+void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& costs, const PrinterCodes& printer);
 
-// Written first to the printer device: selects the printer and shows
-// whether it is ready.
+// Driving time of the whole trip in 1/100 minute, with the pauses entered on
+// continuing: the time of the last entry of the route list, plus that of the
+// last place of every day ended by an overnight stay entered on continuing
+// (the time counts from 0 again after such a stay).
+std::int64_t TripTime(const Itinerary& it);
+
+// The device-select character of a PC printer port. The printer here is a
+// command that tells by its exit status whether it took the job, so the
+// character is never sent.
 inline constexpr char kPrinterSelect = 17;
 inline constexpr char kFormFeed = 12;
 

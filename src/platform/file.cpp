@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -78,6 +79,53 @@ std::optional<std::string> ResolveExistingPath(std::string_view path_cp437) {
   }
   ::closedir(d);
   return found;
+}
+
+SaveTarget ResolveSaveTarget(std::string_view path_cp437) {
+  SaveTarget target;
+  std::string native = PathToNative(ResolveExistingPath(path_cp437).value_or(std::string(path_cp437)));
+  // As many links as the kernel itself follows in one path.
+  constexpr int kMaxLinks = 40;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0) {
+      // Nothing there (or a directory on the way that is missing or not
+      // searchable): creating the file reports why.
+      target.kind = SaveTargetKind::kNew;
+      break;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (links == kMaxLinks) {
+        target.kind = SaveTargetKind::kNotAFile;
+        break;
+      }
+      std::string link(PATH_MAX, '\0');
+      const ssize_t n = ::readlink(native.c_str(), link.data(), link.size());
+      if (n <= 0) {
+        target.kind = SaveTargetKind::kNotAFile;
+        break;
+      }
+      link.resize(static_cast<std::size_t>(n));
+      if (link.front() != '/') {
+        const std::size_t slash = native.rfind('/');
+        if (slash != std::string::npos) link.insert(0, native, 0, slash + 1);
+      }
+      native = std::move(link);
+      continue;
+    }
+    if (S_ISREG(st.st_mode)) {
+      target.kind = SaveTargetKind::kFile;
+      target.writable = (st.st_mode & 0222) != 0 && ::access(native.c_str(), W_OK) == 0;
+    } else {
+      target.kind = SaveTargetKind::kNotAFile;
+    }
+    break;
+  }
+  const std::optional<std::string> path = NativeToPath(native);
+  // A link to a name without a CP437 form cannot be written by name.
+  if (!path) target.kind = SaveTargetKind::kNotAFile;
+  target.path = path.value_or(std::string(path_cp437));
+  return target;
 }
 
 File::~File() { Close(); }

@@ -99,6 +99,27 @@ class File {
   std::string path_;
 };
 
+// What lies under the name a text file is to be saved as.
+enum class SaveTargetKind : std::uint8_t {
+  kNew,       // nothing yet: the save creates the file
+  kFile,      // a regular file, which the save replaces
+  kNotAFile,  // a directory, device, FIFO or socket, or a loop of links
+};
+
+struct SaveTarget {
+  // CP437 path the save writes: symbolic links followed to their final
+  // target, so that a link is written through rather than replaced; when the
+  // exact name does not exist, the entry that matches it but for case.
+  std::string path;
+  SaveTargetKind kind = SaveTargetKind::kNew;
+  // For kFile: the user may write it, and it has a write permission bit at
+  // all (a file without any is read-only, even for the superuser, as a file
+  // with the read-only attribute is on DOS).
+  bool writable = true;
+};
+
+SaveTarget ResolveSaveTarget(std::string_view path_cp437);
+
 // Reads a whole file (up to `max_bytes`) into `out`; used for small files.
 FileStatus ReadWholeFile(std::string_view path_cp437, FileShare share, std::string& out,
                          std::size_t max_bytes = std::size_t{64} << 20);

@@ -135,4 +135,11 @@ bool CommandPipe::Close() {
   return ok;
 }
 
+bool SendToPrinter(const std::string& command, std::string_view bytes) {
+  CommandPipe printer;
+  if (!printer.Open(command)) return false;
+  const bool written = printer.Write(bytes);
+  return printer.Close() && written;
+}
+
 }  // namespace kw

@@ -49,4 +49,9 @@ class CommandPipe {
   bool ok_ = false;
 };
 
+// One print job: the printer command started, fed with `bytes` and waited
+// for. False - the printer is not ready - when the command cannot be started,
+// a write to it fails or it ends with a status other than 0.
+bool SendToPrinter(const std::string& command, std::string_view bytes);
+
 }  // namespace kw

@@ -12,6 +12,7 @@
 #include "settings/ui/pause_dialog.h"
 #include "settings/ui/cost_dialog.h"
 #include "settings/ui/speed_dialog.h"
+#include "settings/ui/printer_dialog.h"
 #include "shell/confirm_quit.h"
 #include "shell/keyboard_overview.h"
 #include "shell/program_info.h"
@@ -95,6 +96,7 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     if (CostDialog(tk, {state.settings.costs, state.settings.windows, state.lastCostFile, state.dirs.configDir}))
       ResetLastSearch(state.route);
   };
+  services.editPrinterCodes = [&tk, &state] { EditPrinterCodes(tk, state.settings); };
 }
 
 }  // namespace kw

@@ -12,8 +12,8 @@ struct Toolkit;
 
 // Fills `services` with the windows the program has (quit question, route
 // search and display, program information, keyboard overview, location
-// index, search options, places on keys, output options, pause table, speeds
-// and cost factors). The other members stay empty. tk,
+// index, search options, places on keys, output options, pause table, speeds,
+// cost factors and printer adaptation). The other members stay empty. tk,
 // state, screen and services must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 

@@ -78,6 +78,8 @@ struct ProgramServices {
   // remembered route search.
   std::function<void()> speedDialog;
   std::function<void()> costDialog;
+  // The printer adaptation dialog (printer codes and form feed).
+  std::function<void()> editPrinterCodes;
 };
 
 // True when the program asks before it ends and the user does not confirm;

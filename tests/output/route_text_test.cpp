@@ -89,7 +89,7 @@ TEST_F(RouteTextTest, PrintedHeaderHighlightsThePlaces) {
 TEST_F(RouteTextTest, CostAnalysisWithDefaultFactors) {
   StringDevice device;
   Output out{OutputMode::kFile, nullptr, &device};
-  WriteCostAnalysis(out, it, settings.costs);
+  WriteCostAnalysis(out, it, settings.costs, settings.printer);
   const auto lines = Lines(device.bytes());
   const std::vector<std::string> expected = {
       "Gefahrene Strecke:   120 km",
@@ -118,7 +118,7 @@ TEST_F(RouteTextTest, CostAnalysisWithCostsPerKmAndMinute) {
   settings.costs.factor[kCostPerMinute] = Real48::FromDouble(0.25);
   StringDevice device;
   Output out{OutputMode::kFile, nullptr, &device};
-  WriteCostAnalysis(out, it, settings.costs);
+  WriteCostAnalysis(out, it, settings.costs, settings.printer);
   const auto lines = Lines(device.bytes());
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[2], std::string(25, ' ') + "Zwischensumme Strecke:      60.00 DM");
@@ -129,7 +129,7 @@ TEST_F(RouteTextTest, CostAnalysisWithCostsPerKmAndMinute) {
 TEST_F(RouteTextTest, CostAnalysisOnThePrinterDrawsARule) {
   StringDevice device;
   Output out{OutputMode::kPrinter, nullptr, &device};
-  WriteCostAnalysis(out, it, settings.costs);
+  WriteCostAnalysis(out, it, settings.costs, settings.printer);
   const auto lines = Lines(device.bytes());
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[14], std::string(50, ' ') + std::string("\x1B-\x01", 3) + std::string(9, ' ') +
@@ -159,7 +159,7 @@ TEST_F(RouteTextTest, CostAnalysisOnScreenPutsTheTotalOnTheLastRow) {
     for (std::size_t b = 1; b <= 9; ++b) it.SpeedBandKm[b] = 1.0;
     RecordingScreen screen(22);
     Output out{OutputMode::kScreen, &screen, nullptr};
-    WriteCostAnalysis(out, it, settings.costs);
+    WriteCostAnalysis(out, it, settings.costs, settings.printer);
     EXPECT_EQ(screen.Row(20).substr(0, subtotal.size()), subtotal);
     EXPECT_EQ(screen.Row(21).substr(0, total.size()), total);
   }
@@ -169,7 +169,7 @@ TEST_F(RouteTextTest, CostAnalysisOnScreenPutsTheTotalOnTheLastRow) {
     it.SpeedBandKm[5] = 120.0;
     RecordingScreen screen(22);
     Output out{OutputMode::kScreen, &screen, nullptr};
-    WriteCostAnalysis(out, it, settings.costs);
+    WriteCostAnalysis(out, it, settings.costs, settings.printer);
     EXPECT_EQ(screen.Row(9).substr(0, 8), "100km/h:");
     EXPECT_EQ(screen.Row(12).substr(0, subtotal.size()), subtotal);
     for (int r = 13; r <= 20; ++r) EXPECT_EQ(screen.Row(r), std::string(80, '.')) << r;
@@ -187,6 +187,41 @@ TEST_F(RouteTextTest, ContinuedRouteSaysSo) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "   nach Mitte");
   EXPECT_EQ(lines[2], "        (100% Zeit, 0% Strecke, 0% Kosten mit Zwischenziel)");
+}
+
+TEST_F(RouteTextTest, TheRuleUsesTheUnderlineCodes) {
+  settings.printer.underlineOn = "\x1B[4m";
+  settings.printer.underlineOff = "";
+  StringDevice device;
+  Output out{OutputMode::kPrinter, nullptr, &device};
+  WriteCostAnalysis(out, it, settings.costs, settings.printer);
+  const auto lines = Lines(device.bytes());
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[14], std::string(50, ' ') + "\x1B[4m" + std::string(9, ' '));
+}
+
+// Start -(1:00 h)- Mitte -(1:00 h)- Ziel$Ost, then on to Mitte after a pause
+// of 30 minutes, to Ziel after a night and to Start after one more: three days.
+TEST_F(RouteTextTest, EveryDayOfATripCounts) {
+  EXPECT_EQ(TripTime(it), 12000);
+  ASSERT_TRUE(ContinueItinerary(it, 2, 30, PredecessorsAlong(map, Range(3, 2)), reader, settings.speeds));
+  // The pause and the leg back to Mitte are part of the first day.
+  EXPECT_EQ(TripTime(it), 12000 + 3000 + 6000);
+  ASSERT_TRUE(ContinueItinerary(it, 3, 601, PredecessorsAlong(map, Range(2, 3)), reader, settings.speeds));
+  EXPECT_EQ(it.routeTail->time, 6000) << "the last day alone";
+  EXPECT_EQ(TripTime(it), 12000 + 3000 + 6000 + 6000);
+  ASSERT_TRUE(ContinueItinerary(it, 1, 700, PredecessorsAlong(map, Range(3, 1)), reader, settings.speeds));
+  EXPECT_EQ(TripTime(it), 12000 + 3000 + 6000 + 6000 + 12000);
+
+  settings.costs.factor[kCostPerMinute] = Real48::FromDouble(1.0);
+  StringDevice device;
+  Output out{OutputMode::kFile, nullptr, &device};
+  WriteCostAnalysis(out, it, settings.costs, settings.printer);
+  const auto lines = Lines(device.bytes());
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "Gefahrene Strecke:   280 km");
+  EXPECT_EQ(lines[4], Cp(u8"Benötigte Fahrzeit: ") + " 390 min");
+  EXPECT_EQ(lines[6], std::string(25, ' ') + "Zwischensumme Zeit:        390.00 DM");
 }
 
 }  // namespace

@@ -56,5 +56,20 @@ TEST(CommandPipe, AFailingCommandIsReportedNotFatal) {
   }
 }
 
+TEST(SendToPrinter, OneJobThroughTheCommand) {
+  test::TempDir dir;
+  const std::string job("Weg von \x1B-\x01Start\r\n\x0C", 19);
+  ASSERT_TRUE(SendToPrinter("cat > '" + dir.Path("druck.prn") + "'", job));
+  EXPECT_EQ(dir.ReadFile("druck.prn"), job);
+}
+
+TEST(SendToPrinter, APrinterThatIsNotReady) {
+  // Not to be found, failing at once, failing after reading all of it, and
+  // ending without reading a job larger than the pipe holds.
+  const std::string page(1 << 20, 'x');
+  for (const std::string command : {"/gibt/es/nicht", "exit 1", "cat > /dev/null; exit 2", "true"})
+    EXPECT_FALSE(SendToPrinter(command, page)) << command;
+}
+
 }  // namespace
 }  // namespace kw

@@ -449,7 +449,7 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
   WriteRoute(out, it, reader, settings, parsed.weights);
   if (parsed.cost) {
     OutLine(out, "");
-    WriteCostAnalysis(out, it, settings.costs);
+    WriteCostAnalysis(out, it, settings.costs, settings.printer);
   }
   output.out += parsed.utf8 ? ToUtf8Lf(text) : text;
   ShutdownProgram(*state);

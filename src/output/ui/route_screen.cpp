@@ -12,6 +12,9 @@
 #include "output/ui/route_map_page.h"
 #include "output/ui/column_editor.h"
 #include "output/ui/daily_limit_dialog.h"
+#include "output/ui/cost_analysis.h"
+#include "output/ui/save_or_print.h"
+#include "output/ui/toolkit_screen.h"
 #include "route/ui/progress_window.h"
 #include "route/ui/weight_sliders.h"
 #include "search/place_names.h"
@@ -46,21 +49,7 @@ constexpr int kPausesItem = 2;
 constexpr int kOvernightItem = 3;
 constexpr int kCostsItem = 4;
 constexpr int kColumnsItem = 5;
-
-// The toolkit's text output as the itinerary lines write it.
-class ToolkitScreen final : public ScreenOutput {
- public:
-  explicit ToolkitScreen(Toolkit& tk) : tk_(tk) {}
-  void WriteText(std::string_view text) override { kw::WriteText(tk_, text); }
-  void WriteLine(std::string_view text) override { kw::WriteLine(tk_, text); }
-  void GotoXY(int column, int row) override { kw::GotoXY(tk_, column, row); }
-  int CursorColumn() const override { return WhereX(tk_); }
-  int LastRow() const override { return MaxRow(tk_); }
-  void SetTextColour(std::uint8_t colour) override { SetTextColor(tk_, colour); }
-
- private:
-  Toolkit& tk_;
-};
+constexpr int kPrinterItem = 6;
 
 // Fills a menu's items in order.
 void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
@@ -95,27 +84,28 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   Menu& system = bar.menus[kMenuSystem];
   system.title = "~System";
   SetItems(system, {"~Drucken    P", "~Speichern  F2", "KW-~Info    F10", "~Tastatur   Shift+F1", "~Ende       Alt+X"});
-  // Printing and saving have no window in the program; their items stay off.
-  system.enabled = {false, false, bool(services.programInfo), bool(services.keyboardOverview), true, true, true, true,
+  system.enabled = {true, true, bool(services.programInfo), bool(services.keyboardOverview), true, true, true, true,
                     true, true};
   Menu& route = bar.menus[kMenuRoute];
   route.title = "S~trecke";
   SetItems(route, {"~Neue Strecke     Esc", "~Weiter fahren    Return", "~Teilstrecke neu  Entf",
                  "~Kostenanalyse    F4"});
-  route.enabled = {true, true, false, false, true, true, true, true, true, true};
+  route.enabled = {true, true, false, true, true, true, true, true, true, true};
   Menu& options = bar.menus[kMenuOptions];
   options.title = "~Optionen";
   SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
                    u8"~Kostenfaktoren    Shift+F8"_cp, u8"~Zeile einstellen  Shift+F5"_cp,
                    u8"~Druckeranpassung  Alt+P"_cp});
   options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, bool(services.costDialog), true,
-                     false, true, true, true, true};
+                     bool(services.editPrinterCodes), true, true, true, true};
   return bar;
 }
 
 void AddRouteKeyHints(Toolkit& tk, const ProgramServices& services) {
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "F4", "Kosten", kKeyF4);
   if (services.outputOptions) AddKeyHint(tk, "F5", "Optionen", kKeyF5);
+  AddKeyHint(tk, "P", "Drucken", 'p');
   AddKeyHint(tk, "Ret", "Weiter", kKeyReturn);
   AddKeyHint(tk, "Esc", "Neueingabe", kKeyEsc);
 }
@@ -306,6 +296,8 @@ class RouteScreen {
   void ContinueRoute();
   void DropPartialRoute();
   void OpenOption(int item);
+  void SaveOrPrint(OutputMode mode);
+  void PrinterAdaptation();
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
@@ -455,6 +447,12 @@ void RouteScreen::HandleEvent(Event& ev) {
       ContinueRoute();
     } else if (menu == 2 && item == 3) {
       if (it_.JunctionEntry != nullptr) DropPartialRoute();
+    } else if (menu == 1 && item == 1) {
+      SaveOrPrint(OutputMode::kPrinter);
+    } else if (menu == 1 && item == 2) {
+      SaveOrPrint(OutputMode::kFile);
+    } else if (menu == 2 && item == 4) {
+      CostAnalysis(tk_, it_, ctx_.settings);
     } else if (menu == 3) {
       OpenOption(item);
     }
@@ -491,6 +489,11 @@ void RouteScreen::HandleEvent(Event& ev) {
     case kKeyShiftF7: OpenOption(kOvernightItem); return;
     case kKeyShiftF5: OpenOption(kColumnsItem); return;
     case kKeyShiftF8: OpenOption(kCostsItem); return;
+    case 'P':
+    case 'p': SaveOrPrint(OutputMode::kPrinter); return;
+    case kKeyF2: SaveOrPrint(OutputMode::kFile); return;
+    case kKeyF4: CostAnalysis(tk_, it_, ctx_.settings); return;
+    case kKeyAltP: PrinterAdaptation(); return;
     case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
     case kKeyCtrlPgDnE0:
       top_ = it_.displayTail;
@@ -576,6 +579,10 @@ void RouteScreen::OpenOption(int item) {
       services.costDialog();
       break;
     case kColumnsItem: EditColumnLayout(tk_, ctx_.settings.columns); break;
+    case kPrinterItem:
+      // The printer codes are used by the next print; the itinerary stays.
+      PrinterAdaptation();
+      return;
     default: return;
   }
   rebuild_ = true;
@@ -585,6 +592,15 @@ void RouteScreen::DropPartialRoute() {
   DropLastPartialRoute(it_);
   ContinueRoute();
   rebuild_ = true;
+}
+
+void RouteScreen::SaveOrPrint(OutputMode mode) {
+  SaveOrPrintRoute(tk_, mode, RouteOutputContext{it_, reader_, ctx_.settings, ctx_.weights});
+}
+
+// The printer codes are used by the next print; the itinerary stays as it is.
+void RouteScreen::PrinterAdaptation() {
+  if (ctx_.services.editPrinterCodes) ctx_.services.editPrinterCodes();
 }
 
 }  // namespace

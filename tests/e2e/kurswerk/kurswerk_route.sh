@@ -66,7 +66,7 @@ kw_wait_row_has 13 " 33 %"
 kw_send_bytes "$F9"
 kw_wait_for "67% Zeit, 33% Strecke, 0% Kosten"
 kw_until "itinerary_is \"\$first\""
-kw_wait_for "F1 Hilfe  F5 Optionen  Ret Weiter  Esc Neueingabe"
+kw_wait_for "F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe"
 
 # Continue to Salzburg with a pause of 30 minutes.
 kw_send_bytes $'\r'
@@ -101,7 +101,7 @@ kw_send_bytes "$F9"
 kw_wait_for "Orte gefunden:"
 kw_wait_for "Bad Harzburg"
 kw_send_bytes $'\r'
-kw_wait_for "F1 Hilfe  F5 Optionen  Ret Weiter  Esc Neueingabe"
+kw_wait_for "F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe"
 kw_wait_for "Graz"
 
 # On to Basel: more entries than the 25 rows of the 80 x 28 screen show.

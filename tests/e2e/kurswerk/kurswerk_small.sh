@@ -48,7 +48,7 @@ kw_wait_row_has 2 "Hamburg"
 # One row more: the key hints of the route display appear; one row less
 # again: the program goes on.
 kw_resize 80 25
-kw_wait_row_has 24 "F1 Hilfe  F5 Optionen  Ret Weiter  Esc Neueingabe"
+kw_wait_row_has 24 "F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe"
 kw_resize 80 24
 kw_until "! kw_screen | grep -qF 'Ret Weiter'"
 kw_send_bytes $'\e'

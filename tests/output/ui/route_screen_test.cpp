@@ -101,7 +101,7 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   EXPECT_EQ(s.Cells(0, 0, 8), " System ");
   EXPECT_NE(s.Row(0).find(" Strecke "), std::string::npos);
   EXPECT_NE(s.Row(0).find(" Optionen "), std::string::npos);
-  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  Ret Weiter  Esc Neueingabe");
+  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe");
   EXPECT_EQ(RTrim(s.Cells(0, 2, 80)), "  0:00        0km   Ort 01                                    B1");
   EXPECT_EQ(RTrim(s.Cells(0, 6, 80)), "  0:26       40km   Ort 05");
   EXPECT_EQ(RTrim(s.Cells(0, 7, 80)), "");
@@ -115,14 +115,14 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
 TEST_F(RouteScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   UseChain();
   h.Keys({kKeyPgDn, kKeyF1});
-  // F4, F5, P, p, F2, F10, F7, Shift+F8, Alt+P; Del in both forms before
-  // any continuation; plain Ctrl+PgUp and Ctrl+PgDn.
-  h.Keys({kKeyF4, kKeyF5, 'P', 'p', kKeyF2, kKeyF10, kKeyF7, kKeyShiftF8, kKeyAltP, kKeyDel,
-          CursorBlockForm(kKeyDel), kKeyCtrlPgUp, kKeyCtrlPgDn});
+  // F5, F10, F7, Shift+F8, Alt+P; Del in both forms before any
+  // continuation; plain Ctrl+PgUp and Ctrl+PgDn.
+  h.Keys({kKeyF5, kKeyF10, kKeyF7, kKeyShiftF8, kKeyAltP, kKeyDel, CursorBlockForm(kKeyDel), kKeyCtrlPgUp,
+          kKeyCtrlPgDn});
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+S, Alt+T, Alt+O), which a letter does even for a disabled item.
-  h.Keys({kKeyAltS, 'd', kKeyAltS, 's', kKeyAltS, 'i', kKeyAltS, 't'});
-  h.Keys({kKeyAltT, 't', kKeyAltT, 'k'});
+  h.Keys({kKeyAltS, 'i', kKeyAltS, 't'});
+  h.Keys({kKeyAltT, 't'});
   h.Keys({kKeyAltO, 'a', kKeyAltO, 'p', kKeyAltO, 'k', kKeyAltO, 'd'});
   h.Keys({kKeyF1, kKeyEsc});
   Show(1, 60);
@@ -220,7 +220,7 @@ TEST_F(RouteScreenTest, TheMouseContinuesThroughTheMenuAndTheKeyHint) {
   h.Click(23, 0).Click(25, 3);
   Then([this] { h.Keys({kKeyEsc}); });
   // The hint "Ret Weiter" on the bottom row.
-  Then([this] { h.Click(13, 24); });
+  Then([this] { h.Click(35, 24); });
   Then([this] { h.Keys({kKeyEsc, kKeyF1, kKeyEsc}); });
   Show(1, 5);
   ASSERT_EQ(snaps.size(), 4u);
@@ -464,7 +464,7 @@ TEST_F(RouteScreenTest, TheOptionKeysAndItemsOpenTheirWindows) {
   EXPECT_EQ(snaps[2].topic, "Ausgabekonfiguration");
   EXPECT_EQ(snaps[3].topic, "Ausgabekonfiguration");
   EXPECT_EQ(snaps[4].topic, "Ausgabe");
-  EXPECT_EQ(RTrim(snaps[4].Row(24)), " F1 Hilfe  F5 Optionen  Ret Weiter  Esc Neueingabe");
+  EXPECT_EQ(RTrim(snaps[4].Row(24)), " F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe");
   EXPECT_EQ(snaps[4].Cells(0, 0, 8), " System ");
   EXPECT_EQ(state->settings.columns, ColumnLayout1);
   EXPECT_EQ(state->settings.dailyDrivingLimit, kDefaultDailyDrivingLimit);

@@ -1,0 +1,71 @@
+#include "output/ui/cost_analysis.h"
+
+#include <optional>
+
+#include "output/output.h"
+#include "output/route_text.h"
+#include "output/ui/save_or_print.h"
+#include "output/ui/toolkit_screen.h"
+#include "platform/process.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+bool PrintCostAnalysis(Toolkit& tk, const Itinerary& itinerary, const Settings& settings) {
+  ByteBuffer job;
+  Output out{OutputMode::kPrinter, nullptr, &job};
+  WritePrintedCostAnalysis(out, itinerary, settings.costs, settings.printer, settings.formFeedAfterPrint);
+  if (SendToPrinter(PrinterCommand(), job.bytes())) return true;
+  ShowPrinterNotReady(tk);
+  return false;
+}
+
+void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
+  WindowLayout& layout = settings.windows;
+  const int x = layout.Column(kCostAnalysisPosition);
+  const int y = layout.Row(kCostAnalysisPosition);
+  // 22 rows on a 25-line screen: the total then stands on the last row even
+  // with all nine speed bands listed.
+  OpenWindow(tk, x, y, x + 64, y + (MaxRow(tk) > 25 ? 24 : 21), 15, 3, "Kostenanalyse");
+  AddKeyHint(tk, "P", "Drucken", 'p');
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  ToolkitScreen screen(tk);
+  Output out{OutputMode::kScreen, &screen, nullptr};
+  GotoXY(tk, 0, 0);
+  WriteCostAnalysis(out, itinerary, settings.costs, settings.printer);
+  HideCursor(tk);
+
+  bool done = false;
+  RunModal<bool>(tk, {.help = [] { return HelpContext{"keine Hilfe", 0}; },
+                      .handle =
+                          [&](Event& ev) {
+                            if (ev.kind == evCloseBox) {
+                              done = true;
+                              return EventUse::kTaken;
+                            }
+                            if (ev.kind != evKey) return EventUse::kPass;
+                            if (ev.code == kKeyEsc) {
+                              done = true;
+                              return EventUse::kTaken;
+                            }
+                            if (ev.code == 'P' || ev.code == 'p') {
+                              PrintCostAnalysis(tk, itinerary, settings);
+                              return EventUse::kTaken;
+                            }
+                            return EventUse::kPass;
+                          },
+                      .settle = [&]() -> std::optional<bool> {
+                        if (done) return true;
+                        return std::nullopt;
+                      }});
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(kCostAnalysisPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk);
+}
+
+}  // namespace kw

@@ -1,0 +1,113 @@
+#include "output/ui/save_or_print.h"
+
+#include <cerrno>
+#include <string>
+
+#include "output/route_text.h"
+#include "platform/file.h"
+#include "platform/process.h"
+#include "text/cp437.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+WindowPos Position(WindowLayout& layout, std::size_t offset) {
+  return {layout.bytes[offset], layout.bytes[offset + 1]};
+}
+
+// An error message until one event, which may open the help page.
+void ErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic) {
+  ShowMessage(tk, kMessageError, text);
+  Event ev;
+  GetEvent(tk, ev);
+  OfferHelpKey(tk, ev, HelpContext{helpTopic, 0});
+  CloseWindow(tk);
+}
+
+void PrintRoute(Toolkit& tk, const RouteOutputContext& ctx) {
+  // The whole job is made first: whether the printer takes it is known only
+  // once the printer command has ended.
+  ByteBuffer job;
+  Output out{OutputMode::kPrinter, nullptr, &job};
+  WriteRoute(out, ctx.itinerary, ctx.places, ctx.settings, ctx.weights);
+  EndPrint(out, ctx.settings.formFeedAfterPrint);
+  if (!SendToPrinter(PrinterCommand(), job.bytes())) ShowPrinterNotReady(tk);
+}
+
+void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
+  WindowLayout& layout = ctx.settings.windows;
+  const std::string name = AskFileName(tk, Position(layout, kAskFileNamePosition), "Strecke speichern", "",
+                                       "Speichern der Strecke");
+  if (name.empty() || name == "\x1B" || name == "CON") return;
+  const SaveTarget target = ResolveSaveTarget(name);
+  // A device, a pipe or a directory is no text file to replace.
+  if (target.kind == SaveTargetKind::kNotAFile) {
+    ShowFileError(tk, kDosAccessDenied);
+    return;
+  }
+  if (target.kind == SaveTargetKind::kFile &&
+      !ConfirmOverwrite(tk, Position(layout, kConfirmOverwritePosition), name, "Speichern der Strecke"))
+    return;
+  if (target.kind == SaveTargetKind::kFile && !target.writable) {
+    ShowFileError(tk, kDosAccessDenied);
+    return;
+  }
+
+  ByteBuffer text;
+  Output out{OutputMode::kFile, nullptr, &text};
+  WriteRoute(out, ctx.itinerary, ctx.places, ctx.settings, ctx.weights);
+  // The old file is replaced only by a complete new one.
+  ReplacingWriter writer;
+  if (writer.Begin(target.path) != FileStatus::kOk) {
+    ShowFileError(tk, DosErrorCode(writer.error_number()));
+    return;
+  }
+  const bool written = writer.Write(text.bytes());
+  if (!written || !writer.Commit()) ShowFileError(tk, DosErrorCode(writer.error_number()));
+}
+
+}  // namespace
+
+int DosErrorCode(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG: return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return kDosAccessDenied;
+    default: return kDosOtherError;
+  }
+}
+
+void ShowFileError(Toolkit& tk, int code) {
+  std::string_view text;
+  switch (code) {
+    case kDosPathNotFound: text = "Fehler! Pfad nicht gefunden."; break;
+    case kDosTooManyOpenFiles: text = u8"Fehler! Zu viele Dateien geöffnet."_cp; break;
+    case kDosAccessDenied: text = "Fehler! Dateizugriff verweigert."; break;
+    default: text = "Fehler! Daten nicht abgespeichert!"; break;
+  }
+  ErrorUntilEvent(tk, text, "Fehler beim Speichern");
+}
+
+void ShowPrinterNotReady(Toolkit& tk) { ErrorUntilEvent(tk, "Drucker ist nicht bereit!", "Drucken der Strecke"); }
+
+void SaveOrPrintRoute(Toolkit& tk, OutputMode mode, const RouteOutputContext& context) {
+  switch (mode) {
+    case OutputMode::kPrinter: PrintRoute(tk, context); break;
+    case OutputMode::kFile: SaveRoute(tk, context); break;
+    case OutputMode::kScreen: break;
+  }
+}
+
+}  // namespace kw

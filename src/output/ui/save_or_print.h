@@ -1,0 +1,52 @@
+// Printing the itinerary and saving it as a text file, with the messages for
+// a printer that is not ready and for a file that cannot be written.
+#pragma once
+
+#include <string_view>
+
+#include "output/itinerary.h"
+#include "output/output.h"
+#include "output/place_reader.h"
+#include "settings/settings.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// What a printed or saved itinerary is made of.
+struct RouteOutputContext {
+  const Itinerary& itinerary;
+  const PlaceReader& places;
+  // Columns, output options, printer codes and the form feed switch; the
+  // positions of the file name and overwrite questions are stored back.
+  Settings& settings;
+  // The weights named in the third header line.
+  const RouteWeights& weights;
+};
+
+// The DOS error codes a failed save is reported by.
+inline constexpr int kDosPathNotFound = 3;
+inline constexpr int kDosTooManyOpenFiles = 4;
+inline constexpr int kDosAccessDenied = 5;
+inline constexpr int kDosOtherError = 0;
+
+// The DOS error code for an errno of a failed file operation.
+int DosErrorCode(int errorNumber);
+
+// The message for a DOS error code, until one event; F1 there opens the help
+// page "Fehler beim Speichern".
+void ShowFileError(Toolkit& tk, int code);
+
+// "Drucker ist nicht bereit!" until one event; F1 there opens the help page
+// "Drucken der Strecke".
+void ShowPrinterNotReady(Toolkit& tk);
+
+// kPrinter: the header and the display list with the printer codes, and the
+// form feed when it is switched on, as one job to the printer command
+// (KWPRINTER, else lpr). kFile: asks for a file name and writes header and
+// display list as CP437 text with CR LF line ends, replacing an existing file
+// only when the user agrees and only once the new text is complete.
+// Every failure is a message; nothing else changes. kScreen does nothing.
+void SaveOrPrintRoute(Toolkit& tk, OutputMode mode, const RouteOutputContext& context);
+
+}  // namespace kw

@@ -1,0 +1,127 @@
+#include "settings/ui/printer_dialog.h"
+
+#include <array>
+#include <optional>
+
+#include "text/cp437.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::size_t kCodeTextLength = 15;
+
+enum class PrinterDialogOutcome { kAccepted, kCancelled };
+
+}  // namespace
+
+std::string FormatPrinterCode(std::string_view code) {
+  std::string text;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (i > 0) text += ',';
+    text += LongToStr(static_cast<unsigned char>(code[i]));
+  }
+  return text;
+}
+
+ShortStr<4> ParsePrinterCode(std::string_view text) {
+  text = text.substr(0, kCodeTextLength);
+  ShortStr<4> code;
+  if (text.empty()) return code;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::string_view field = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+    const std::int32_t value = StrToLong(field);
+    code.push_back(static_cast<char>(static_cast<unsigned char>(((value % 256) + 256) % 256)));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  return code;
+}
+
+void EditPrinterCodes(Toolkit& tk, Settings& settings) {
+  WindowLayout& layout = settings.windows;
+  const int x = layout.Column(kPrinterCodesPosition);
+  const int y = layout.Row(kPrinterCodesPosition);
+  OpenWindow(tk, x, y, x + 37, y + 11, 15, 3, "Druckeranpassung");
+  WriteAt(tk, 5, 1, "nach Druck Form Feed ausgeben");
+  WriteAt(tk, 1, 4, u8"Codes für Druckformatierung:"_cp);
+  WriteAt(tk, 1, 5, "Fettdruck:");
+  WriteAt(tk, 1, 6, "Fettdruck aus:");
+  WriteAt(tk, 1, 7, "Unterstreichen:");
+  WriteAt(tk, 1, 8, "Unterstreichen aus:");
+
+  PrinterCodes& codes = settings.printer;
+  const std::array<ShortStr<4>*, 4> fields = {&codes.boldOn, &codes.boldOff, &codes.underlineOn, &codes.underlineOff};
+  Charset digitsAndCommas;
+  for (int c = '0'; c <= '9'; ++c) digitsAndCommas.set(static_cast<std::size_t>(c));
+  digitsAndCommas.set(static_cast<std::size_t>(','));
+  SetColors(tk, 14, 1);
+  std::array<Control*, 4> lines{};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    GotoXY(tk, 20, 5 + static_cast<int>(i));
+    lines[i] = NewInputLine(tk, 16, static_cast<int>(kCodeTextLength), digitsAndCommas, FormatPrinterCode(*fields[i]));
+  }
+  SetColors(tk, 15, 3);
+  Control* ok = NewButton(tk, 3, 10, "  OK  ");
+  Control* cancel = NewButton(tk, 20, 10, "Abbruch");
+  CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
+  Control box = CheckBoxTemplate();
+  box.CheckBox().state = settings.formFeedAfterPrint ? 1 : 0;
+  box.x = 1;
+  box.y = 1;
+  box.fg = 14;
+  box.bg = 3;
+  Control* formFeed = AddCheckBox(tk, box);
+  SetFocus(tk, formFeed);
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+
+  std::optional<PrinterDialogOutcome> outcome;
+  const auto ending = [](std::uint8_t flag) {
+    return flag == 0 ? PrinterDialogOutcome::kAccepted : PrinterDialogOutcome::kCancelled;
+  };
+  RunModal<PrinterDialogOutcome>(
+      tk, {.help = [] { return HelpContext{"Druckanpassung", 0}; },
+           .handle =
+               [&](Event& ev) {
+                 switch (ev.kind) {
+                   case evKey:
+                     if (ev.code == kKeyReturn) outcome = PrinterDialogOutcome::kAccepted;
+                     else if (ev.code == kKeyEsc) outcome = PrinterDialogOutcome::kCancelled;
+                     else return EventUse::kPass;
+                     return EventUse::kTaken;
+                   case evCloseBox: outcome = PrinterDialogOutcome::kCancelled; return EventUse::kTaken;
+                   case evInputDone:
+                   case evCheckDone: outcome = ending(ev.flag); return EventUse::kTaken;
+                   case evButton:
+                     if (ev.control == ok) outcome = PrinterDialogOutcome::kAccepted;
+                     else if (ev.control == cancel) outcome = PrinterDialogOutcome::kCancelled;
+                     return EventUse::kTaken;
+                   default: return EventUse::kPass;
+                 }
+               },
+           .settle = [&] { return outcome; }});
+
+  if (outcome == PrinterDialogOutcome::kAccepted) {
+    settings.formFeedAfterPrint = formFeed != nullptr && formFeed->CheckBox().state == 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) *fields[i] = ParsePrinterCode(lines[i]->Input().text);
+  }
+  while (FocusedControl(tk) != nullptr) DropControl(tk);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(kPrinterCodesPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk);
+}
+
+}  // namespace kw
