@@ -10,10 +10,12 @@
 
 namespace kw {
 
-Control* OpenMapOpenFailureWindow(Toolkit& tk) {
+Control* OpenMapOpenFailureWindow(Toolkit& tk, MapOpenStatus status) {
   OpenWindow(tk, 10, 10, 70, 14, 14, 4, "Fehler");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, kMsgMapOpenFailed);
+  GotoXY(tk, 0, 2);
+  WriteCentred(tk, MapOpenFailureText(status));
   Control* retry = NewButton(tk, 3, 3, "Nochmal versuchen");
   NewButton(tk, 30, 3, "Programm beenden");
   SetFocus(tk, retry);
@@ -37,8 +39,8 @@ bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry) {
   return again;
 }
 
-bool AskRetryMapOpen(Toolkit& tk) {
-  const Control* retry = OpenMapOpenFailureWindow(tk);
+bool AskRetryMapOpen(Toolkit& tk, MapOpenStatus status) {
+  const Control* retry = OpenMapOpenFailureWindow(tk, status);
   return RunMapOpenFailureWindow(tk, retry);
 }
 
