@@ -109,6 +109,26 @@ TEST(File, SharersExcludeEachOtherOnlyFromTheMomentOfAWrite) {
   EXPECT_EQ(moved.LockExclusive(), FileStatus::kNotOpen);
 }
 
+TEST(File, TellsWhenTheFileIsNoLongerThereUnderItsName) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.WriteFile("k.MAP", "alt"));
+  File f;
+  ASSERT_EQ(f.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_FALSE(f.Replaced());
+  ASSERT_TRUE(f.WriteAt(0, std::as_bytes(std::span("A", 1))));  // a change in place is no replacement
+  EXPECT_FALSE(f.Replaced());
+  // Another file renamed over the name.
+  ASSERT_TRUE(SaveFileReplacing(dir.Path("k.MAP"), "neu"));
+  EXPECT_TRUE(f.Replaced());
+  ASSERT_EQ(f.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_FALSE(f.Replaced());
+  // Removed.
+  std::filesystem::remove(dir.Path("k.MAP"));
+  EXPECT_TRUE(f.Replaced());
+  f.Close();
+  EXPECT_FALSE(f.Replaced());
+}
+
 TEST(ReadWholeFile, ReadsUpToTheLimit) {
   test::TempDir dir;
   const std::string content(20000, 'z');
