@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const std::uint16_t placeCount = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
   // A copy of exactly the record's size, so that the sanitizer sees any read
-  // past it. Records always lie inside a mapped file, so even an empty one
+  // past it. Records always lie inside the map's bytes, so even an empty one
   // has an address.
   const std::vector<std::uint8_t> copy(data + 2, data + size);
   const std::span<const std::uint8_t> record = copy.empty() ? std::span<const std::uint8_t>(data + 2, 0)

@@ -1,6 +1,7 @@
 #include "map/map_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -75,6 +76,8 @@ std::string_view MapDamageText(MapDamage damage) {
     case MapDamage::kNeighbourOutOfRange: return "Nachbarort nicht vorhanden";
     case MapDamage::kRoadTypeOutOfRange: return u8"unbekannter Straßentyp"_cp;
     case MapDamage::kRoadNameTooLong: return u8"Straßenname zu lang"_cp;
+    case MapDamage::kFileTooLarge: return "Datei ist zu lang";
+    case MapDamage::kFileChanged: return u8"Datei wurde seit dem Laden verändert"_cp;
   }
   return "unbekannter Fehler";
 }
@@ -82,6 +85,7 @@ std::string_view MapDamageText(MapDamage damage) {
 MapDamage CheckMapIndex(std::span<const std::uint8_t> file, std::vector<std::uint32_t>& offsets) {
   offsets.clear();
   if (file.size() < 2) return MapDamage::kTruncated;
+  if (file.size() > kMaxMapFileSize) return MapDamage::kFileTooLarge;
   const std::size_t n = Get16(file.data());
   if (n == 0) return MapDamage::kNoPlaces;
   if (n > kMaxPlaces) return MapDamage::kTooManyPlaces;
@@ -158,26 +162,76 @@ MapFile::~MapFile() {
   CloseMapFile(*this);
 }
 
+std::string_view MapOpenFailureText(MapOpenStatus status) {
+  switch (status) {
+    case MapOpenStatus::kOk: return "";
+    case MapOpenStatus::kNotFound: return "Die Datei ist nicht vorhanden.";
+    case MapOpenStatus::kLocked: return u8"Ein anderes Programm ändert die Datei gerade."_cp;
+    case MapOpenStatus::kFailed: return "Die Datei kann nicht gelesen werden.";
+    case MapOpenStatus::kNoAccess: return u8"Keine Leseberechtigung für die Datei."_cp;
+    case MapOpenStatus::kNotRegular: return u8"Keine gewöhnliche Datei (Verzeichnis, Gerät oder Pipe)."_cp;
+  }
+  return "";
+}
+
+namespace {
+
+MapOpenStatus MapOpenStatusFor(FileStatus status) {
+  switch (status) {
+    case FileStatus::kOk: return MapOpenStatus::kOk;
+    case FileStatus::kNotFound: return MapOpenStatus::kNotFound;
+    case FileStatus::kLocked: return MapOpenStatus::kLocked;
+    case FileStatus::kNoAccess: return MapOpenStatus::kNoAccess;
+    case FileStatus::kIsDirectory:
+    case FileStatus::kNotRegular: return MapOpenStatus::kNotRegular;
+    case FileStatus::kIoError:
+    case FileStatus::kNotOpen: return MapOpenStatus::kFailed;
+  }
+  return MapOpenStatus::kFailed;
+}
+
+// Reads the whole file, but never more than one byte beyond the largest map,
+// so that a huge file under the name is refused as faulty instead of filling
+// the memory. False on a read error.
+bool ReadMapBytes(File& file, std::vector<std::uint8_t>& out) {
+  out.clear();
+  const auto size = file.Size();
+  if (!size) return false;
+  out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(*size, kMaxMapFileSize) + 1));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::ptrdiff_t n = file.ReadAt(done, std::as_writable_bytes(std::span(out).subspan(done)));
+    if (n < 0) return false;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+    // A file that grew since its size was taken is read on, up to the limit.
+    if (done == out.size() && out.size() <= kMaxMapFileSize) out.resize(std::min(out.size() * 2, kMaxMapFileSize + 1));
+  }
+  out.resize(done);
+  out.shrink_to_fit();
+  return true;
+}
+
+}  // namespace
+
 MapOpenStatus OpenMapFile(MapFile& map, std::string_view mapBaseName) {
   CloseMapFile(map);
   map.baseName.assign(mapBaseName);
-  const FileStatus status = map.file.Open(map.baseName + ".MAP", FileShare::kReadWriteDenyWrite);
-  if (status == FileStatus::kNotFound) return MapOpenStatus::kNotFound;
-  if (status == FileStatus::kLocked) return MapOpenStatus::kLocked;
-  if (status != FileStatus::kOk) return MapOpenStatus::kFailed;
-  if (map.mapping.Map(map.file) != FileStatus::kOk) {
-    map.file.Close();
+  const MapOpenStatus status = MapOpenStatusFor(map.file.Open(map.baseName + ".MAP", FileShare::kReadWriteDenyWrite));
+  if (status != MapOpenStatus::kOk) return status;
+  if (!ReadMapBytes(map.file, map.contents)) {
+    CloseMapFile(map);
     return MapOpenStatus::kFailed;
   }
-  map.data = map.mapping.data();
-  map.size = map.mapping.size();
+  map.data = map.contents.data();
+  map.size = map.contents.size();
   return MapOpenStatus::kOk;
 }
 
 void CloseMapFile(MapFile& map) {
   map.data = nullptr;
   map.size = 0;
-  map.mapping.Unmap();
+  std::vector<std::uint8_t>().swap(map.contents);
   map.file.Close();
 }
 
@@ -233,18 +287,81 @@ PlaceName ReadRawName(const MapFile& map, PlaceId k) {
 }
 
 
-bool WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
-  if (type > kMaxRoadType || k == 0 || k > map.placeCount) return false;
+namespace {
+
+[[noreturn]] void StopWriteError(const MapFile& map) {
+  std::string message = "Laufzeitfehler: Schreibfehler in " + map.baseName + ".MAP";
+  message += "\nProgramm wird beendet.";
+  FatalStop(message, 1);
+}
+
+// The map's exclusive lock for the moment of one write; back to the shared
+// lock when it goes.
+class ExclusiveMoment {
+ public:
+  explicit ExclusiveMoment(File& file) : file_(file), status_(file.LockExclusive()) {}
+  ~ExclusiveMoment() {
+    if (status_ == FileStatus::kOk) file_.ReleaseExclusive();
+  }
+  ExclusiveMoment(const ExclusiveMoment&) = delete;
+  ExclusiveMoment& operator=(const ExclusiveMoment&) = delete;
+  FileStatus status() const { return status_; }
+
+ private:
+  File& file_;
+  FileStatus status_;
+};
+
+// Whether the file on disk still holds the record of k as it was loaded: the
+// same file under its name, of the same size, with the same record bytes.
+bool FileStillHolds(MapFile& map, PlaceId k) {
+  if (map.file.Replaced()) return false;
+  const auto size = map.file.Size();
+  if (!size || *size != map.size) return false;
+  const auto record = PlaceRecord(map, k);
+  std::array<std::uint8_t, kMaxRecordSize> on_disk{};
+  const auto buffer = std::span(on_disk).first(record.size());
+  const std::ptrdiff_t n = map.file.ReadAt(map.OffsetTable[k], std::as_writable_bytes(buffer));
+  return n == static_cast<std::ptrdiff_t>(record.size()) && std::equal(record.begin(), record.end(), buffer.begin());
+}
+
+}  // namespace
+
+RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
+  if (type > kMaxRoadType || k == 0 || k > map.placeCount) return RoadTypeWrite::kNoConnection;
   const auto record = PlaceRecord(map, k);
   const std::ptrdiff_t at = RoadTypeByteOffset(record, slot);
-  if (at < 0) return false;
-  const std::byte value{type};
-  if (!map.file.WriteAt(map.OffsetTable[k] + static_cast<std::uint64_t>(at), std::span(&value, 1))) {
-    std::string message = "Laufzeitfehler: Schreibfehler in " + map.baseName + ".MAP";
-    message += "\nProgramm wird beendet.";
-    FatalStop(message, 1);
+  // Bytes that a checker lent the map are not the file's: nothing to write.
+  if (at < 0 || map.data != map.contents.data()) return RoadTypeWrite::kNoConnection;
+  const ExclusiveMoment moment(map.file);
+  switch (moment.status()) {
+    case FileStatus::kOk: break;
+    case FileStatus::kNoAccess: return RoadTypeWrite::kReadOnly;
+    case FileStatus::kLocked: return RoadTypeWrite::kInUse;
+    default: StopWriteError(map);
   }
-  return true;
+  if (!FileStillHolds(map, k)) return RoadTypeWrite::kChanged;
+  const std::size_t position = map.OffsetTable[k] + static_cast<std::size_t>(at);
+  const std::byte value{type};
+  if (!map.file.WriteAt(position, std::span(&value, 1))) StopWriteError(map);
+  map.contents[position] = type;
+  return RoadTypeWrite::kWritten;
+}
+
+std::string RoadTypeWriteText(const MapFile& map, RoadTypeWrite result) {
+  const std::string file = map.baseName + ".MAP";
+  switch (result) {
+    case RoadTypeWrite::kWritten:
+    case RoadTypeWrite::kNoConnection: return "";
+    case RoadTypeWrite::kReadOnly:
+      return std::string(u8"Die Karte kann nicht geändert werden:\nkeine Schreibberechtigung für "_cp) + file;
+    case RoadTypeWrite::kInUse:
+      return std::string(u8"Die Karte kann jetzt nicht geändert werden:\n"_cp) + file +
+             std::string(u8" ist in einem anderen Programm geöffnet."_cp);
+    case RoadTypeWrite::kChanged:
+      return FaultyMapLine(map) + "\n" + std::string(MapDamageText(MapDamage::kFileChanged));
+  }
+  return "";
 }
 
 bool ReloadMap(MapFile& map, std::string_view mapBaseName, const MapReloadHooks& hooks) {

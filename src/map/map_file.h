@@ -1,8 +1,10 @@
 // The road map file: a place count, a table of record offsets and one record
 // per place (its name and up to four one-way road connections). Only the
-// offset table is held in memory; the file is mapped read-only and shared,
-// so a place is read without a system call and a road type written back into
-// the file is seen by the next read at once.
+// offset table is held in memory besides the file's bytes, which are read
+// whole when the map is opened (at most about 2 MB), so a place is read
+// without a system call and a file changed by another program underneath
+// cannot disturb the reader. A road type written back goes into the file and
+// into the bytes in memory.
 //
 // File layout (little-endian): N (16 bits, 1..16383), N record offsets
 // (32 bits each), then the records. A record is the name (at most 40
@@ -22,7 +24,6 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "platform/mapped_file.h"
 #include "text/cp437.h"
 #include "text/short_str.h"
 
@@ -49,6 +50,9 @@ inline constexpr std::size_t kMaxConnections = 4;
 inline constexpr std::size_t kMaxRecordSize = 129;
 // Each 4-byte-per-place table must stay below 64 KiB: 4 x N fits in 16 bits.
 inline constexpr std::size_t kMaxPlaces = 16383;
+// The largest map file: the count, a full offset table and records of the
+// greatest length.
+inline constexpr std::size_t kMaxMapFileSize = 2 + 4 * kMaxPlaces + kMaxRecordSize * kMaxPlaces;
 // Bytes of memory per place that loading a map asks for: the offset table and
 // the route search's tables, which are made right after the index is loaded.
 inline constexpr std::size_t kTableBytesPerPlace = 18;
@@ -99,6 +103,8 @@ enum class MapDamage : std::uint8_t {
   kNeighbourOutOfRange,   // a neighbour number above N
   kRoadTypeOutOfRange,    // a road type above 28
   kRoadNameTooLong,       // more than 16 characters, or no 0 byte in the record
+  kFileTooLarge,          // longer than kMaxMapFileSize
+  kFileChanged,           // the file on disk no longer holds the bytes loaded from it
 };
 
 // German text for a damage kind, for the second line of the fatal message.
@@ -113,9 +119,11 @@ struct MapFile {
   MapFile& operator=(const MapFile&) = delete;
 
   std::string baseName;  // CP437 path and base name without ".MAP"
-  File file;             // read/write, others may not write
-  MappedFile mapping;    // the whole file, mapped shared and read-only
-  // The bytes the reader works on: those of `mapping` while the map is open
+  // Read and write when the user may write the map, else read only; holds
+  // the shared lock while it is open.
+  File file;
+  std::vector<std::uint8_t> contents;  // the whole file as read when it was opened
+  // The bytes the reader works on: those of `contents` while the map is open
   // (a checker may point them at bytes it keeps itself).
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
@@ -124,13 +132,26 @@ struct MapFile {
   std::vector<std::uint32_t> OffsetTable;
 };
 
-enum class MapOpenStatus : std::uint8_t { kOk, kNotFound, kLocked, kFailed };
+enum class MapOpenStatus : std::uint8_t {
+  kOk,
+  kNotFound,    // no such file
+  kLocked,      // another program is writing it (holds its exclusive lock)
+  kFailed,      // a read error
+  kNoAccess,    // the user may not read it
+  kNotRegular,  // a directory, pipe or device
+};
 
-// Opens baseName + ".MAP" for reading and writing with the deny-write lock and
-// maps it. Closes whatever `map` had open first. A failure leaves the map
-// closed; the caller shows its retry window.
+// Why the map could not be opened, as the line under "Kartendatei kann nicht
+// geöffnet werden." (CP437); empty for kOk.
+std::string_view MapOpenFailureText(MapOpenStatus status);
+
+// Opens baseName + ".MAP" with the shared lock (for reading and writing, or
+// for reading only when the user may not write it) and reads the whole file
+// into `contents`, at most kMaxMapFileSize + 1 bytes. Closes whatever `map`
+// had open first. A failure leaves the map closed; the caller shows its
+// retry window.
 MapOpenStatus OpenMapFile(MapFile& map, std::string_view mapBaseName);
-// Unmaps and closes the file (the offset table stays until FreeMapTables).
+// Closes the file and frees its bytes (the tables stay until FreeMapTables).
 void CloseMapFile(MapFile& map);
 
 // Reads N and the offset table, after checking that the memory for it and the
@@ -149,11 +170,24 @@ void ReadPlace(const MapFile& map, PlaceId k, Place& out);
 // The name of place k as stored (with its '$' suffix or trailing '+').
 PlaceName ReadRawName(const MapFile& map, PlaceId k);
 
+enum class RoadTypeWrite : std::uint8_t {
+  kWritten,
+  kNoConnection,  // the slot holds no connection, or the type is above 28
+  kReadOnly,      // the map is open for reading only: the user may not write it
+  kInUse,         // another program has the map open, so it may not be changed now
+  kChanged,       // the file is no longer the one loaded (shortened, replaced, rewritten)
+};
+
 // Writes road type `type` into connection slot `slot` (1..4) of place k, one
-// byte in place in the file; the next ReadPlace sees it. Returns false without
-// writing when the slot holds no connection or the type is above 28; a write
-// error ends the program.
-bool WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type);
+// byte in place in the file and the same byte in `contents`, so the next
+// ReadPlace sees it. The write holds the map's exclusive lock for its moment
+// and first checks that the file still holds the record as loaded. Anything
+// but kWritten leaves file and memory unchanged; a write error ends the
+// program.
+RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type);
+// The message for a road-type write that did not happen for kReadOnly,
+// kInUse or kChanged (CP437, two lines); empty otherwise.
+std::string RoadTypeWriteText(const MapFile& map, RoadTypeWrite result);
 
 // What other modules do while a map is switched: each hook may be empty.
 struct MapReloadHooks {

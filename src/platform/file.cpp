@@ -38,6 +38,10 @@ FileStatus StatusFromErrno(int e) {
   }
 }
 
+// Errors with which the system refuses to open a file for writing that it
+// would open for reading: no write permission, a read-only file system.
+bool WriteRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
+
 bool NativeExists(const std::string& native) {
   struct stat st {};
   return ::lstat(native.c_str(), &st) == 0;
@@ -131,13 +135,17 @@ SaveTarget ResolveSaveTarget(std::string_view path_cp437) {
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), errno_(other.errno_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      errno_(other.errno_),
+      writable_(other.writable_),
+      path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     errno_ = other.errno_;
+    writable_ = other.writable_;
     path_ = std::move(other.path_);
   }
   return *this;
@@ -159,24 +167,30 @@ FileStatus File::Open(std::string_view path_cp437, FileShare share) {
   const std::string native = PathToNative(*resolved);
   // Opened without blocking, so that a pipe or device under the name cannot
   // hang the program; only regular files are taken.
-  const int flags = (share == FileShare::kReadOnlyDenyWrite ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
-  const int fd = ::open(native.c_str(), flags);
+  bool writable = share != FileShare::kReadOnlyDenyWrite;
+  const int common = O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(native.c_str(), (writable ? O_RDWR : O_RDONLY) | common);
+  if (fd < 0 && share == FileShare::kReadWriteDenyWrite && WriteRefused(errno)) {
+    writable = false;
+    fd = ::open(native.c_str(), O_RDONLY | common);
+  }
   if (fd < 0) return Fail();
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const bool is_dir = S_ISDIR(st.st_mode);
     ::close(fd);
     errno_ = is_dir ? EISDIR : EINVAL;
-    return is_dir ? FileStatus::kIsDirectory : FileStatus::kIoError;
+    return is_dir ? FileStatus::kIsDirectory : FileStatus::kNotRegular;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (share == FileShare::kReadWriteDenyWrite && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (share == FileShare::kReadWriteDenyWrite && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
     const FileStatus status = errno == EWOULDBLOCK ? FileStatus::kLocked : StatusFromErrno(errno);
     errno_ = errno;
     ::close(fd);
     return status;
   }
   fd_ = fd;
+  writable_ = writable;
   path_ = *resolved;
   return FileStatus::kOk;
 }
@@ -188,6 +202,7 @@ FileStatus File::Create(std::string_view path_cp437) {
   const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return Fail();
   fd_ = fd;
+  writable_ = true;
   path_ = std::string(path_cp437);
   return FileStatus::kOk;
 }
@@ -285,6 +300,36 @@ bool File::Sync() {
     return false;
   }
   return true;
+}
+
+FileStatus File::LockExclusive() {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return FileStatus::kNotOpen;
+  }
+  if (!writable_) {
+    errno_ = EBADF;
+    return FileStatus::kNoAccess;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return FileStatus::kOk;
+  errno_ = errno;
+  // Turning a shared lock into an exclusive one is not atomic: a refused
+  // attempt has given up the shared lock, so it is taken again.
+  ::flock(fd_, LOCK_SH | LOCK_NB);
+  return errno_ == EWOULDBLOCK ? FileStatus::kLocked : StatusFromErrno(errno_);
+}
+
+void File::ReleaseExclusive() {
+  if (fd_ >= 0) ::flock(fd_, LOCK_SH | LOCK_NB);
+}
+
+bool File::Replaced() {
+  struct stat open_st {};
+  if (fd_ < 0 || ::fstat(fd_, &open_st) != 0) return false;
+  if (open_st.st_nlink == 0) return true;
+  struct stat named_st {};
+  if (::stat(PathToNative(path_).c_str(), &named_st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return named_st.st_dev != open_st.st_dev || named_st.st_ino != open_st.st_ino;
 }
 
 FileStatus ReadWholeFile(std::string_view path_cp437, FileShare share, std::string& out,

@@ -15,10 +15,12 @@
 
 namespace kw {
 
-// The sharing modes the program opens files with. Others may always read; a
-// "deny write" file that is opened for writing holds an advisory exclusive
-// lock (flock) so that a second writer - another instance with the same map -
-// is refused while this one has it open.
+// The sharing modes the program opens files with. Readers never exclude
+// readers. A "read/write, deny write" file holds a shared advisory lock
+// (flock) while it is open; a write to it takes the exclusive lock for the
+// moment of the write only (LockExclusive), which is refused while any other
+// program has the file open. Such a file that the user may not write (no
+// permission, a read-only file system) is opened for reading only.
 enum class FileShare : std::uint8_t {
   kReadWrite = 0x02,           // default: read and write, no lock
   kReadOnlyDenyWrite = 0x20,   // settings, help and text files
@@ -29,7 +31,7 @@ enum class FileShare : std::uint8_t {
 enum class FileStatus : std::uint8_t {
   kOk,
   kNotFound,   // no such file (also after the case-insensitive fallback)
-  kLocked,     // another writer holds the file
+  kLocked,     // another program holds the file's exclusive lock
   kNoAccess,   // permission denied
   kIsDirectory,
   kIoError,    // any other failure of the operating system
@@ -58,13 +60,19 @@ class File {
 
   // Opens an existing file; a missing exact name falls back to the
   // case-insensitive match of the last component. kReadOnlyDenyWrite opens
-  // for reading only, the others for reading and writing.
+  // for reading only, kReadWrite for reading and writing, and
+  // kReadWriteDenyWrite for reading and writing when writing is permitted,
+  // else for reading only (see writable), with the shared lock: kLocked when
+  // another program holds the exclusive one. Only a regular file is opened
+  // (kIsDirectory, kNotRegular otherwise).
   FileStatus Open(std::string_view path_cp437, FileShare share);
   // Creates (or truncates) the file under the name as given, for writing and reading.
   FileStatus Create(std::string_view path_cp437);
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
+  // Whether the file was opened for writing.
+  bool writable() const { return fd_ >= 0 && writable_; }
   int fd() const { return fd_; }
   // The CP437 path the file was opened under (after the case fallback).
   const std::string& path() const { return path_; }
@@ -87,6 +95,16 @@ class File {
   // Flushes written data to the disk.
   bool Sync();
 
+  // Turns the shared lock of a kReadWriteDenyWrite file into the exclusive
+  // one, without waiting: kLocked (the shared lock kept) while another
+  // program has the file open, kNoAccess when the file is open for reading
+  // only, kNotOpen without a file. ReleaseExclusive returns to the shared lock.
+  FileStatus LockExclusive();
+  void ReleaseExclusive();
+  // Whether the file opened is no longer there under its name: removed, or
+  // another file renamed over it (false when that cannot be told).
+  bool Replaced();
+
  private:
   FileStatus Fail();
   // Repeats a read or write call until the whole span is moved, the call
@@ -96,6 +114,7 @@ class File {
   std::ptrdiff_t Transfer(std::span<Byte> buffer, Call call);
   int fd_ = -1;
   int errno_ = 0;
+  bool writable_ = false;
   std::string path_;
 };
 

@@ -109,7 +109,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
     if (!hooks.retryMapOpen) {
       result.outcome = StartupOutcome::kEndWithOutput;
       result.exitCode = 1;
-      result.output = std::string(kMsgMapOpenFailed) + "\n";
+      result.output = std::string(kMsgMapOpenFailed) + "\n" + std::string(MapOpenFailureText(status)) + "\n";
       return result;
     }
     if (!hooks.retryMapOpen(status)) {

@@ -36,7 +36,9 @@ struct DisplayInfo {
 struct StartupHooks {
   // A configuration file of the wrong size was met (the message is CP437).
   std::function<void(std::string_view message)> showMessage;
-  // OpenMapFile failed: true tries again, false ends the program (exit code 1).
+  // OpenMapFile failed (the status tells why): true tries again, false ends
+  // the program (exit code 1). Without the hook start-up ends at once with
+  // kMsgMapOpenFailed and the reason (MapOpenFailureText).
   std::function<bool(MapOpenStatus status)> retryMapOpen;
   // Switches to (or, when it is already active, re-initialises for) the mode.
   std::function<void(std::uint8_t mode, bool alreadyActive)> setScreenMode;

@@ -68,7 +68,7 @@ void EndProgram(Toolkit& tk, ProgramState& state) {
 ShellHooks ProgramShellHooks(Toolkit& tk) {
   ShellHooks hooks;
   hooks.runShell = [] { RunProgram(ShellProgram()); };
-  hooks.retryMapOpen = [&tk](MapOpenStatus) { return AskRetryMapOpen(tk); };
+  hooks.retryMapOpen = [&tk](MapOpenStatus status) { return AskRetryMapOpen(tk, status); };
   hooks.retryDamagedMap = [&tk](std::string_view fault, std::string_view reason) {
     return AskRetryDamagedMap(tk, fault, reason);
   };

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     kw::GetEvent(*tk, ev);
     kw::CloseWindow(*tk);
   };
-  hooks.retryMapOpen = [&tk](kw::MapOpenStatus) { return kw::AskRetryMapOpen(*tk); };
+  hooks.retryMapOpen = [&tk](kw::MapOpenStatus status) { return kw::AskRetryMapOpen(*tk, status); };
   hooks.openHelp = [&state](std::string_view base) {
     kw::OpenHelpFiles(state->help, base, kw::HelpFileOwner::kProgram);
   };

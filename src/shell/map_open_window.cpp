@@ -12,13 +12,15 @@ namespace kw {
 
 namespace {
 
-// The window "Fehler" with its message on rows 0 and 1 and its two buttons.
-Control* OpenRetryWindow(Toolkit& tk, std::string_view first, std::string_view second) {
+// The window "Fehler" with its message on rows 0 to 2 and its two buttons.
+Control* OpenRetryWindow(Toolkit& tk, std::string_view row0, std::string_view row1, std::string_view row2) {
   OpenWindow(tk, 10, 10, 70, 14, 14, 4, "Fehler");
   GotoXY(tk, 0, 0);
-  WriteCentred(tk, first);
+  WriteCentred(tk, row0);
   GotoXY(tk, 0, 1);
-  WriteCentred(tk, second);
+  WriteCentred(tk, row1);
+  GotoXY(tk, 0, 2);
+  WriteCentred(tk, row2);
   Control* retry = NewButton(tk, 3, 3, "Nochmal versuchen");
   NewButton(tk, 30, 3, "Programm beenden");
   SetFocus(tk, retry);
@@ -27,10 +29,12 @@ Control* OpenRetryWindow(Toolkit& tk, std::string_view first, std::string_view s
 
 }  // namespace
 
-Control* OpenMapOpenFailureWindow(Toolkit& tk) { return OpenRetryWindow(tk, "", kMsgMapOpenFailed); }
+Control* OpenMapOpenFailureWindow(Toolkit& tk, MapOpenStatus status) {
+  return OpenRetryWindow(tk, "", kMsgMapOpenFailed, MapOpenFailureText(status));
+}
 
 Control* OpenDamagedMapWindow(Toolkit& tk, std::string_view fault, std::string_view reason) {
-  return OpenRetryWindow(tk, fault, reason);
+  return OpenRetryWindow(tk, fault, reason, "");
 }
 
 bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry) {
@@ -50,8 +54,8 @@ bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry) {
   return again;
 }
 
-bool AskRetryMapOpen(Toolkit& tk) {
-  const Control* retry = OpenMapOpenFailureWindow(tk);
+bool AskRetryMapOpen(Toolkit& tk, MapOpenStatus status) {
+  const Control* retry = OpenMapOpenFailureWindow(tk, status);
   return RunMapOpenFailureWindow(tk, retry);
 }
 

@@ -138,7 +138,7 @@ TEST_F(MapFileTest, WrittenRoadTypeIsSeenByTheNextReadAndChangesOneByte) {
   // connections with their road names.
   for (const Edit e : {Edit{2, 1, 28}, Edit{2, 4, 7}, Edit{1, 2, 18}}) {
     const std::string old = dir_.ReadFile("karte.MAP");
-    ASSERT_TRUE(WriteRoadType(map_, e.place, e.slot, e.type));
+    ASSERT_EQ(WriteRoadType(map_, e.place, e.slot, e.type), RoadTypeWrite::kWritten);
     EXPECT_EQ(ReadPlace(map_, e.place).connections[static_cast<std::size_t>(e.slot - 1)].roadType, e.type);
     const std::string now = dir_.ReadFile("karte.MAP");
     ASSERT_EQ(now.size(), old.size());
@@ -157,12 +157,13 @@ TEST_F(MapFileTest, WrittenRoadTypeIsSeenByTheNextReadAndChangesOneByte) {
 TEST_F(MapFileTest, RoadTypeWriteRefusesEmptySlotsAndUnknownTypes) {
   Load(SampleMap());
   const std::string before = dir_.ReadFile("karte.MAP");
-  EXPECT_FALSE(WriteRoadType(map_, 4, 1, 0));   // no connections at all
-  EXPECT_FALSE(WriteRoadType(map_, 3, 2, 0));   // only one connection
-  EXPECT_FALSE(WriteRoadType(map_, 1, 1, 29));  // beyond "gesperrt"
-  EXPECT_FALSE(WriteRoadType(map_, 1, 0, 1));
-  EXPECT_FALSE(WriteRoadType(map_, 1, 5, 1));
-  EXPECT_FALSE(WriteRoadType(map_, 5, 1, 1));
+  constexpr auto kNone = RoadTypeWrite::kNoConnection;
+  EXPECT_EQ(WriteRoadType(map_, 4, 1, 0), kNone);   // no connections at all
+  EXPECT_EQ(WriteRoadType(map_, 3, 2, 0), kNone);   // only one connection
+  EXPECT_EQ(WriteRoadType(map_, 1, 1, 29), kNone);  // beyond "gesperrt"
+  EXPECT_EQ(WriteRoadType(map_, 1, 0, 1), kNone);
+  EXPECT_EQ(WriteRoadType(map_, 1, 5, 1), kNone);
+  EXPECT_EQ(WriteRoadType(map_, 5, 1, 1), kNone);
   EXPECT_EQ(dir_.ReadFile("karte.MAP"), before);
 }
 
@@ -183,16 +184,17 @@ TEST(OpenMapFile, FindsTheFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(map.file.path(), dir.Path("kwdata.map"));
 }
 
-TEST(OpenMapFile, ReportsAMissingFileAndASecondWriter) {
+TEST(OpenMapFile, ReportsAMissingFileAndAWriterInTheMomentOfItsWrite) {
   TempDir dir;
   MapFile map;
   EXPECT_EQ(OpenMapFile(map, dir.Path("fehlt")), MapOpenStatus::kNotFound);
   EXPECT_FALSE(map.file.IsOpen());
   const std::string base = WriteTestMap(dir, "karte", SampleMap());
   ASSERT_EQ(OpenMapFile(map, base), MapOpenStatus::kOk);
+  ASSERT_EQ(map.file.LockExclusive(), FileStatus::kOk);
   MapFile other;
   EXPECT_EQ(OpenMapFile(other, base), MapOpenStatus::kLocked);
-  CloseMapFile(map);
+  map.file.ReleaseExclusive();
   EXPECT_EQ(OpenMapFile(other, base), MapOpenStatus::kOk);
 }
 

@@ -154,7 +154,7 @@ TEST_F(CoordinatesBesideMap, BelongToTheMapOrNot) {
 TEST_F(CoordinatesBesideMap, StayWithTheMapWhenARoadTypeIsChanged) {
   ASSERT_TRUE(dir.WriteFile("karte.GEO", EncodeCoordinates(ForTheMap())));
   const std::uint32_t before = PlaceNameChecksum(map);
-  ASSERT_TRUE(WriteRoadType(map, 2, 2, 15));
+  ASSERT_EQ(WriteRoadType(map, 2, 2, 15), RoadTypeWrite::kWritten);
   EXPECT_EQ(PlaceNameChecksum(map), before);
   PlaceCoordinates out;
   std::string why;

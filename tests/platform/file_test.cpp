@@ -49,8 +49,8 @@ TEST(File, OpenFailuresAreReported) {
   EXPECT_EQ(f.Create(dir.Path("fehlt/neu.txt")), FileStatus::kNotFound);
   // A pipe under the name is refused at once instead of waiting for a writer.
   ASSERT_EQ(::mkfifo(dir.Path("rohr").c_str(), 0600), 0);
-  EXPECT_EQ(f.Open(dir.Path("rohr"), FileShare::kReadOnlyDenyWrite), FileStatus::kIoError);
-  EXPECT_EQ(f.Open(dir.Path("rohr"), FileShare::kReadWriteDenyWrite), FileStatus::kIoError);
+  EXPECT_EQ(f.Open(dir.Path("rohr"), FileShare::kReadOnlyDenyWrite), FileStatus::kNotRegular);
+  EXPECT_EQ(f.Open(dir.Path("rohr"), FileShare::kReadWriteDenyWrite), FileStatus::kNotRegular);
   EXPECT_FALSE(f.Seek(0));
   EXPECT_EQ(f.Size(), std::nullopt);
   std::string buf(1, '\0');
@@ -78,20 +78,55 @@ TEST(File, CreateUsesTheNameAsGivenAndWritesAtAPosition) {
   EXPECT_EQ(dir.ReadFile("route.txt"), "alt");
 }
 
-TEST(File, AWriterLocksOutASecondWriterButNotReaders) {
+TEST(File, SharersExcludeEachOtherOnlyFromTheMomentOfAWrite) {
   test::TempDir dir;
   ASSERT_TRUE(dir.WriteFile("k.MAP", "map"));
   File writer;
   ASSERT_EQ(writer.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_TRUE(writer.writable());
   File second;
-  EXPECT_EQ(second.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kLocked);
+  EXPECT_EQ(second.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
   File reader;
   EXPECT_EQ(reader.Open(dir.Path("k.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
+  EXPECT_FALSE(reader.writable());
+  // The exclusive lock waits for nobody: refused while another sharer is open.
+  EXPECT_EQ(writer.LockExclusive(), FileStatus::kLocked);
+  second.Close();
+  // The refused attempt kept the writer's shared lock.
+  File third;
+  ASSERT_EQ(third.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_EQ(third.LockExclusive(), FileStatus::kLocked);
+  third.Close();
   File moved = std::move(writer);
   EXPECT_FALSE(writer.IsOpen());  // NOLINT: checking the moved-from state
+  ASSERT_EQ(moved.LockExclusive(), FileStatus::kOk);
+  // While the write lasts nobody opens the file to share it.
   EXPECT_EQ(second.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kLocked);
-  moved.Close();
+  moved.ReleaseExclusive();
   EXPECT_EQ(second.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_EQ(reader.LockExclusive(), FileStatus::kNoAccess);
+  moved.Close();
+  EXPECT_EQ(moved.LockExclusive(), FileStatus::kNotOpen);
+}
+
+TEST(File, TellsWhenTheFileIsNoLongerThereUnderItsName) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.WriteFile("k.MAP", "alt"));
+  File f;
+  ASSERT_EQ(f.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_FALSE(f.Replaced());
+  ASSERT_TRUE(f.WriteAt(0, std::as_bytes(std::span("A", 1))));  // a change in place is no replacement
+  EXPECT_FALSE(f.Replaced());
+  // Another file renamed over the name.
+  ASSERT_TRUE(SaveFileReplacing(dir.Path("k.MAP"), "neu"));
+  EXPECT_TRUE(f.Replaced());
+  ASSERT_EQ(f.Open(dir.Path("k.MAP"), FileShare::kReadWriteDenyWrite), FileStatus::kOk);
+  EXPECT_FALSE(f.Replaced());
+  // Removed.
+  std::filesystem::remove(dir.Path("k.MAP"));
+  EXPECT_TRUE(f.Replaced());
+  f.Close();
+  EXPECT_FALSE(f.Replaced());
 }
 
 TEST(ReadWholeFile, ReadsUpToTheLimit) {

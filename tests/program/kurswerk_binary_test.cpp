@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_usage.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,14 +129,38 @@ TEST(KurswerkBinary, FindsTheMapInTheCurrentDirectoryFirst) {
   EXPECT_NE(r.out.find("Datei " + dir.Path("MAP/kwdata") + ".MAP fehlerhaft!"), std::string::npos) << r.out;
 }
 
-TEST(KurswerkBinary, AMapThatCannotBeOpenedEndsTheProgram) {
+TEST(KurswerkBinary, AMapThatCannotBeOpenedEndsTheProgramWithTheReason) {
   test::TempDir dir;
   const std::string base = test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
-  MapFile holder;  // holds the write lock, as another running instance would
-  ASSERT_EQ(OpenMapFile(holder, base), MapOpenStatus::kOk);
+  {
+    // Another program in the moment of its road-type write.
+    MapFile holder;
+    ASSERT_EQ(OpenMapFile(holder, base), MapOpenStatus::kOk);
+    ASSERT_EQ(holder.file.LockExclusive(), FileStatus::kOk);
+    const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "Kartendatei kann nicht ge\u00f6ffnet werden.\n"
+                     "Ein anderes Programm \u00e4ndert die Datei gerade.\n");
+  }
+  // A pipe under the map's name is refused at once.
+  ASSERT_EQ(std::remove((base + ".MAP").c_str()), 0);
+  ASSERT_EQ(::mkfifo((base + ".MAP").c_str(), 0600), 0);
   const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "Kartendatei kann nicht ge\u00f6ffnet werden.\n");
+  EXPECT_EQ(r.out, "Kartendatei kann nicht ge\u00f6ffnet werden.\n"
+                   "Keine gew\u00f6hnliche Datei (Verzeichnis, Ger\u00e4t oder Pipe).\n");
+}
+
+TEST(KurswerkBinary, StartsWhileOtherProgramsHaveTheMapOpen) {
+  test::TempDir dir;
+  const std::string base = test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
+  MapFile first;
+  MapFile second;
+  ASSERT_EQ(OpenMapFile(first, base), MapOpenStatus::kOk);
+  ASSERT_EQ(OpenMapFile(second, base), MapOpenStatus::kOk);
+  const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -244,8 +244,10 @@ TEST_F(StartupTest, UsageAndUnsupportedModeComeBeforeTheMapSearch) {
 }
 
 TEST_F(StartupTest, ALockedMapIsTriedAgainUntilTheHookGivesUp) {
+  // Another program in the moment of its road-type write.
   MapFile holder;
   ASSERT_EQ(OpenMapFile(holder, mapBase), MapOpenStatus::kOk);
+  ASSERT_EQ(holder.file.LockExclusive(), FileStatus::kOk);
   int asked = 0;
   hooks.retryMapOpen = [&](MapOpenStatus status) {
     EXPECT_EQ(status, MapOpenStatus::kLocked);

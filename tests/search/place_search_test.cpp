@@ -418,7 +418,7 @@ TEST(MapSource, RecordsOutsideTheFormatAreLeftToTheReader) {
       {"road name without its 0 byte", unterminated, false},
       {"connection cut short", cutConnection, false},
   };
-  // Records always lie inside a mapped file, so even an empty one has an address.
+  // Records always lie inside the map's bytes, so even an empty one has an address.
   static const std::uint8_t kFileEnd = 0;
   for (const auto& c : cases) {
     const std::span<const std::uint8_t> bytes =

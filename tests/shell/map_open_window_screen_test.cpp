@@ -11,11 +11,12 @@ namespace {
 
 class MapOpenWindowTest : public ScreenTest {};
 
-TEST_F(MapOpenWindowTest, ShowsTheMessageAndTwoButtons) {
-  OpenMapOpenFailureWindow(h.tk());
+TEST_F(MapOpenWindowTest, ShowsTheMessageItsReasonAndTwoButtons) {
+  OpenMapOpenFailureWindow(h.tk(), MapOpenStatus::kNoAccess);
   // Inner rectangle (10, 10) .. (70, 14), yellow on red, titled "Fehler".
   EXPECT_NE(h.Row(9).find(" Fehler "), std::string::npos);
   EXPECT_EQ(h.Cells(10, 11, 61), Screen(u8"           Kartendatei kann nicht geöffnet werden.           "));
+  EXPECT_EQ(h.Cells(10, 12, 61), Screen(u8"            Keine Leseberechtigung für die Datei.            "));
   EXPECT_EQ(h.AttrAt(12, 11), 0x4E);
   EXPECT_EQ(h.Cells(13, 13, 19), " Nochmal versuchen ");
   EXPECT_EQ(h.Cells(40, 13, 18), " Programm beenden ");
@@ -34,7 +35,7 @@ class MapOpenWindowAnswers : public MapOpenWindowTest, public ::testing::WithPar
 
 TEST_P(MapOpenWindowAnswers, EndOrTryAgain) {
   const Answer& a = GetParam();
-  const Control* retry = OpenMapOpenFailureWindow(h.tk());
+  const Control* retry = OpenMapOpenFailureWindow(h.tk(), MapOpenStatus::kLocked);
   if (a.click) h.Click(a.x, a.y);
   for (std::uint16_t k : a.keys) h.Keys({k});
   EXPECT_EQ(RunMapOpenFailureWindow(h.tk(), retry), a.again);
