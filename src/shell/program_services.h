@@ -12,7 +12,8 @@ struct Toolkit;
 
 // Fills `services` with the windows the program has: the quit question, the
 // route search with its display, the program information and the keyboard
-// overview. The other members stay empty. tk,
+// overview, the road connections and the walked path shown as a route.
+// The other members stay empty. tk,
 // state, screen and services must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 

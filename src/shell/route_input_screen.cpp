@@ -218,6 +218,7 @@ void RouteInput::Build() {
   window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
   screen_.routeInputWindow = window_;
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  if (services_.roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
 
   std::string startText;
@@ -255,7 +256,7 @@ void RouteInput::Build() {
   selection_.emplace(PlaceSelection{*places_, settings.search,
                                     state_.substitutionFile.IsOpen() ? state_.substitutionFile.path()
                                                                      : state_.mapBaseName + ".CHG",
-                                    layout, state_.quitRequested, &services_});
+                                    layout, state_.quitRequested, &services_, &screen_.openWindows});
   mode_ = SetInputMode(tk_, kInputModeNormal);
 }
 

@@ -1,10 +1,11 @@
 // What the program's screens keep between their runs besides ProgramState:
-// the route weights the sliders set and the route input window while it is
-// open.
+// the route weights the sliders set, the route input window while it is
+// open and which of the windows that open one another are open.
 #pragma once
 
 #include <cstdint>
 
+#include "search/ui/window_open_flags.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -19,6 +20,9 @@ struct ScreenState {
   Window* routeInputWindow = nullptr;
   std::uint8_t routeInputRight = 0;
   std::uint8_t routeInputBottom = 0;
+  // The windows that open one another (location index, road connections,
+  // place information) and are open now.
+  WindowOpenFlags openWindows;
 };
 
 }  // namespace kw

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace kw {
@@ -68,6 +69,10 @@ struct ProgramServices {
   std::function<void(std::string_view name)> placeInformation;
   // Searches the route from start to destination and shows it.
   std::function<void(std::uint16_t start, std::uint16_t destination)> showRoute;
+  // Shows places walked by hand, in the order walked, as a route from the
+  // first to the last on a video page of its own; a place walked twice
+  // keeps the way of its first visit.
+  std::function<void(std::span<const std::uint16_t> places)> showWalkedPath;
 };
 
 // True when the program asks before it ends and the user does not confirm;
