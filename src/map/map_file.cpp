@@ -239,12 +239,8 @@ bool WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
   const std::ptrdiff_t at = RoadTypeByteOffset(record, slot);
   if (at < 0) return false;
   const std::byte value{type};
-  if (!map.file.WriteAt(map.OffsetTable[k] + static_cast<std::uint64_t>(at), std::span(&value, 1))) {
-    std::string message = "Laufzeitfehler: Schreibfehler in " + map.baseName + ".MAP";
-    message += "\nProgramm wird beendet.";
-    FatalStop(message, 1);
-  }
-  return true;
+  // A failed write leaves the byte as it was; the caller tells the user.
+  return map.file.WriteAt(map.OffsetTable[k] + static_cast<std::uint64_t>(at), std::span(&value, 1));
 }
 
 bool ReloadMap(MapFile& map, std::string_view mapBaseName, const MapReloadHooks& hooks) {

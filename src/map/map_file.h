@@ -151,8 +151,8 @@ PlaceName ReadRawName(const MapFile& map, PlaceId k);
 
 // Writes road type `type` into connection slot `slot` (1..4) of place k, one
 // byte in place in the file; the next ReadPlace sees it. Returns false without
-// writing when the slot holds no connection or the type is above 28; a write
-// error ends the program.
+// writing when the slot holds no connection or the type is above 28, and
+// when the write fails.
 bool WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type);
 
 // What other modules do while a map is switched: each hook may be empty.

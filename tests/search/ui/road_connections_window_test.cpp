@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "map/map_file.h"
+#include "platform/file.h"
 #include "route/route_search.h"
 #include "search/map_place_source.h"
 #include "search/ui/edit_road_type.h"
@@ -258,6 +259,18 @@ TEST_F(RoadConnectionsTest, ASearchThatFindsNothingKeepsTheWindowOpen) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(RoadConnectionsTest, LeavingTheSelectionListKeepsTheWindowOpen) {
+  // Started at once for "Bad": the list of both Bad places, left with Esc.
+  OpenMap(WriteTestMap(dir, "liste", {{"Bad Aibling", {{2, 10, 21, ""}}}, {"Bad Ems", {{1, 10, 21, ""}}}}));
+  h.Keys({kKeyEsc, kKeyF1, kKeyEsc});
+  Run("Bad");
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0].Row(kSy - 1).find(Screen(u8"Straßenverbindungen")), std::string::npos);
+  EXPECT_EQ(snaps[0].Cells(kSx + 16, kSy + 5, 30), std::string(30, ' '));
+  EXPECT_EQ(snaps[0].FindRow("benachbarte Orte"), -1);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(RoadConnectionsTest, F4PutsTheIndexChoiceIntoTheLineAndEscInTheIndexEmptiesIt) {
   std::vector<std::string> prefixes;
   PlaceId answer = 4;
@@ -359,6 +372,20 @@ TEST_F(RoadConnectionsTest, AMapThatRefusesTheWriteKeepsItsTypeAndSaysSo) {
   EXPECT_EQ(MapBytes(), before);
   EXPECT_EQ(resets, 0);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RoadConnectionsTest, AWriteTheFileRefusesKeepsTheTypeAndTheSession) {
+  // The map file open for reading only: the write itself fails.
+  state->map.file = File();
+  ASSERT_EQ(state->map.file.Open(dir.Path("testmap.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
+  const std::string before = MapBytes();
+  h.Keys({kKeyF8, kKeyEnd, kKeyReturn, 'j', kKeyF1, kKeyEsc, kKeyF1, kKeyEsc});
+  Run("Aue");
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_TRUE(snaps[0].Shows(Screen(u8"Die Karte kann nicht geändert werden.")));
+  EXPECT_EQ(N(snaps[1], 40, 1, 38), Screen(u8"  990 m  K1              (Nebenstraße)"));
+  EXPECT_EQ(MapBytes(), before);
+  EXPECT_EQ(resets, 0);
 }
 
 TEST_F(RoadConnectionsTest, ARecordChangedInTheFileIsNotWritten) {
