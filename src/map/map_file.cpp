@@ -289,12 +289,6 @@ PlaceName ReadRawName(const MapFile& map, PlaceId k) {
 
 namespace {
 
-[[noreturn]] void StopWriteError(const MapFile& map) {
-  std::string message = "Laufzeitfehler: Schreibfehler in " + map.baseName + ".MAP";
-  message += "\nProgramm wird beendet.";
-  FatalStop(message, 1);
-}
-
 // The map's exclusive lock for the moment of one write; back to the shared
 // lock when it goes.
 class ExclusiveMoment {
@@ -338,12 +332,13 @@ RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
     case FileStatus::kOk: break;
     case FileStatus::kNoAccess: return RoadTypeWrite::kReadOnly;
     case FileStatus::kLocked: return RoadTypeWrite::kInUse;
-    default: StopWriteError(map);
+    default: return RoadTypeWrite::kWriteError;
   }
   if (!FileStillHolds(map, k)) return RoadTypeWrite::kChanged;
   const std::size_t position = map.OffsetTable[k] + static_cast<std::size_t>(at);
   const std::byte value{type};
-  if (!map.file.WriteAt(position, std::span(&value, 1))) StopWriteError(map);
+  // A failed write leaves the byte as it was; the caller tells the user.
+  if (!map.file.WriteAt(position, std::span(&value, 1))) return RoadTypeWrite::kWriteError;
   map.contents[position] = type;
   return RoadTypeWrite::kWritten;
 }
@@ -360,6 +355,8 @@ std::string RoadTypeWriteText(const MapFile& map, RoadTypeWrite result) {
              std::string(u8" ist in einem anderen Programm geöffnet."_cp);
     case RoadTypeWrite::kChanged:
       return FaultyMapLine(map) + "\n" + std::string(MapDamageText(MapDamage::kFileChanged));
+    case RoadTypeWrite::kWriteError:
+      return "Schreibfehler in " + file + std::string(u8":\nder Straßentyp bleibt, wie er war."_cp);
   }
   return "";
 }

@@ -176,14 +176,14 @@ enum class RoadTypeWrite : std::uint8_t {
   kReadOnly,      // the map is open for reading only: the user may not write it
   kInUse,         // another program has the map open, so it may not be changed now
   kChanged,       // the file is no longer the one loaded (shortened, replaced, rewritten)
+  kWriteError,    // the system refused the write
 };
 
 // Writes road type `type` into connection slot `slot` (1..4) of place k, one
 // byte in place in the file and the same byte in `contents`, so the next
 // ReadPlace sees it. The write holds the map's exclusive lock for its moment
 // and first checks that the file still holds the record as loaded. Anything
-// but kWritten leaves file and memory unchanged; a write error ends the
-// program.
+// but kWritten leaves file and memory unchanged, a failed write too.
 RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type);
 // The message for a road-type write that did not happen for kReadOnly,
 // kInUse or kChanged (CP437, two lines); empty otherwise.

@@ -7,6 +7,7 @@
 #include "search/ui/location_index_window.h"
 #include "search/ui/place_keys_dialog.h"
 #include "search/ui/search_options_dialog.h"
+#include "search/ui/road_connections_window.h"
 #include "search/ui/selection_list_window.h"
 #include "settings/ui/output_options_dialog.h"
 #include "settings/ui/pause_dialog.h"
@@ -16,6 +17,9 @@
 #include "shell/confirm_quit.h"
 #include "shell/keyboard_overview.h"
 #include "shell/program_info.h"
+#include "ui/event.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
 
 namespace kw {
 
@@ -25,7 +29,7 @@ void ShowSearchedRoute(Toolkit& tk, ProgramState& state, ScreenState& screen, co
   PlaceSelection selection{places, state.settings.search,
                            state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                            : state.mapBaseName + ".CHG",
-                           state.settings.windows, state.quitRequested, &services};
+                           state.settings.windows, state.quitRequested, &services, &screen.openWindows};
   RouteScreenContext context{state.map, state.settings, screen.weights, state.route, state.quitRequested,
                              selection, services};
   ShowRoute(tk, context, start, destination);
@@ -60,6 +64,62 @@ LocationIndexChoice OpenLocationIndex(Toolkit& tk, ProgramState& state, ScreenSt
       LocationIndexWindow(tk, context, {request.prefix, true, request.offerDestination}, isStart);
   CloseHelpFiles(information);
   return {place, isStart};
+}
+
+// The road connections window for a place name; a name given is searched at
+// once.
+void OpenRoadConnections(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services,
+                         std::string_view name) {
+  if (screen.openWindows.connectionsOpen || state.map.placeCount == 0) return;
+  const MapPlaceSource places(state.map);
+  PlaceSelection selection{places,
+                           state.settings.search,
+                           state.substitutionFile.IsOpen() ? state.substitutionFile.path()
+                                                           : state.mapBaseName + ".CHG",
+                           state.settings.windows,
+                           state.quitRequested,
+                           &services,
+                           &screen.openWindows};
+  RoadTypeEditContext edit{state.map, state.settings.windows, [&state] { ResetLastSearch(state.route); }};
+  RoadConnectionsContext context{state.map,  selection, state.settings.speeds, state.settings.placeKeys,
+                                 screen.openWindows, state.quitRequested, edit};
+  if (services.showWalkedPath)
+    context.showWalkedPath = [&services](std::span<const PlaceId> walked) { services.showWalkedPath(walked); };
+  RoadConnectionsWindow(tk, context, name, !name.empty());
+}
+
+// The walked places as a route on the next video page: the predecessor of
+// each place is the one walked before it, written from the last step back
+// to the first, so that a place walked twice keeps the way of its first
+// visit and loops drop out. The remembered search is dropped, since its
+// predecessors are overwritten; the start and destination of the caller
+// come back afterwards.
+void ShowWalkedPath(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services,
+                    std::span<const PlaceId> walked) {
+  if (walked.empty()) return;
+  for (const PlaceId p : walked)
+    if (p == 0 || p > state.map.placeCount) return;
+  const int savedStart = state.start;
+  const int savedDestination = state.destination;
+  RouteState& route = state.route;
+  if (route.Predecessor.size() != std::size_t{state.map.placeCount} + 1) PrepareRouteTables(route, state.map);
+  ResetLastSearch(route);
+  for (std::size_t i = walked.size() - 1; i > 0; --i) route.Predecessor[walked[i]] = walked[i - 1];
+  route.Predecessor[walked.front()] = 0;
+
+  // The menu bar of the window below gives its row back and returns with it.
+  MenuBar* bar = tk.menuBar;
+  if (bar != nullptr) RemoveMenuBar(tk);
+  const int page = ActivePage(tk);
+  HideMouse(tk);
+  SetActivePage(tk, page < MaxPage(tk) ? page + 1 : page);
+  ShowSearchedRoute(tk, state, screen, services, walked.front(), walked.back());
+  SetActivePage(tk, page);
+  ShowMouse(tk);
+  if (bar != nullptr) SetMenuBar(tk, *bar);
+  ResetLastSearch(route);
+  state.start = savedStart;
+  state.destination = savedDestination;
 }
 
 }  // namespace
@@ -97,6 +157,12 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
       ResetLastSearch(state.route);
   };
   services.editPrinterCodes = [&tk, &state] { EditPrinterCodes(tk, state.settings); };
+  services.roadConnections = [&tk, &state, &screen, &services](std::string_view name) {
+    OpenRoadConnections(tk, state, screen, services, name);
+  };
+  services.showWalkedPath = [&tk, &state, &screen, &services](std::span<const std::uint16_t> walked) {
+    ShowWalkedPath(tk, state, screen, services, walked);
+  };
 }
 
 }  // namespace kw

@@ -13,7 +13,8 @@ struct Toolkit;
 // Fills `services` with the windows the program has (quit question, route
 // search and display, program information, keyboard overview, location
 // index, search options, places on keys, output options, pause table, speeds,
-// cost factors and printer adaptation). The other members stay empty. tk,
+// cost factors, printer adaptation, road connections and the walked path
+// shown as a route). The other members stay empty. tk,
 // state, screen and services must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 

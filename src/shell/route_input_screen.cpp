@@ -224,6 +224,7 @@ void RouteInput::Build() {
   screen_.routeInputWindow = window_;
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
   if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
+  if (services_.roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
 
   std::string startText;
@@ -261,7 +262,7 @@ void RouteInput::Build() {
   selection_.emplace(PlaceSelection{*places_, settings.search,
                                     state_.substitutionFile.IsOpen() ? state_.substitutionFile.path()
                                                                      : state_.mapBaseName + ".CHG",
-                                    layout, state_.quitRequested, &services_});
+                                    layout, state_.quitRequested, &services_, &screen_.openWindows});
   mode_ = SetInputMode(tk_, kInputModeNormal);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "search/ui/location_index_window.h"
+#include "search/ui/window_open_flags.h"
 #include "settings/settings.h"
 
 namespace kw {

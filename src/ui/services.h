@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace kw {
@@ -80,6 +81,10 @@ struct ProgramServices {
   std::function<void()> costDialog;
   // The printer adaptation dialog (printer codes and form feed).
   std::function<void()> editPrinterCodes;
+  // Shows places walked by hand, in the order walked, as a route from the
+  // first to the last on a video page of its own; a place walked twice
+  // keeps the way of its first visit.
+  std::function<void(std::span<const std::uint16_t> places)> showWalkedPath;
 };
 
 // True when the program asks before it ends and the user does not confirm;

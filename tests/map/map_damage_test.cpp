@@ -167,7 +167,7 @@ TEST_F(MapDeathTest, SoundMapReadsToTheEnd) {
   EXPECT_EXIT(ReadAll(base), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(MapDeathTest, AWriteErrorOnTheMapStopsTheProgram) {
+TEST_F(MapDeathTest, AWriteErrorOnTheMapIsAFailedWriteNotAStop) {
   const std::string base = test::WriteTestMap(dir_, "karte", {{"A", {{1, 5, 3, "B1"}}}});
   EXPECT_EXIT(
       {
@@ -176,10 +176,14 @@ TEST_F(MapDeathTest, AWriteErrorOnTheMapStopsTheProgram) {
         if (OpenMapFile(map, base) != MapOpenStatus::kOk) std::exit(2);
         LoadMapIndex(map);
         map.file.Close();  // the file is gone from under the map
-        WriteRoadType(map, 1, 1, 4);
-        std::exit(0);
+        std::exit(WriteRoadType(map, 1, 1, 4) == RoadTypeWrite::kWritten ? 3 : 0);
       },
-      ::testing::ExitedWithCode(1), "^Laufzeitfehler: Schreibfehler in .*/karte\\.MAP\nProgramm wird beendet\\.\n$");
+      ::testing::ExitedWithCode(0), "^$");
+  // The file keeps its type.
+  MapFile map;
+  ASSERT_EQ(OpenMapFile(map, base), MapOpenStatus::kOk);
+  LoadMapIndex(map);
+  EXPECT_EQ(ReadPlace(map, 1).connections[0].roadType, 3);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

@@ -59,6 +59,7 @@ std::string WriteName(RoadTypeWrite w) {
     case RoadTypeWrite::kReadOnly: return "read-only";
     case RoadTypeWrite::kInUse: return "in use";
     case RoadTypeWrite::kChanged: return "changed";
+    case RoadTypeWrite::kWriteError: return "write error";
   }
   return "?";
 }

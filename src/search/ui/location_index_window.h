@@ -12,6 +12,7 @@
 
 #include "search/place_search.h"
 #include "search/ui/selection_list_window.h"
+#include "search/ui/window_open_flags.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -22,14 +23,6 @@ struct Toolkit;
 // always 2); the search dialog its corner.
 inline constexpr std::size_t kLocationIndexPosition = 16;  // default column 1
 inline constexpr std::size_t kFindPlacePosition = 10;      // default (30, 4)
-
-// Which of the windows that open one another are open, so that none of them
-// is opened a second time on top of itself.
-struct WindowOpenFlags {
-  bool indexOpen = false;
-  bool connectionsOpen = false;
-  bool placeInfoOpen = false;
-};
 
 // Cursor steps of the scroll column, by the row clicked.
 extern const std::array<std::int16_t, 41> ScrollStepTable;

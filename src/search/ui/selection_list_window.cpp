@@ -124,6 +124,9 @@ void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable&
   const bool information = code == kKeyF7 || code == kKeyCtrlF7;
   if (!roads && !information) return;
   const auto& open = roads ? sel.services->roadConnections : sel.services->placeInformation;
+  // A window that is open already is not opened on top of itself.
+  if (sel.openWindows != nullptr && (roads ? sel.openWindows->connectionsOpen : sel.openWindows->placeInfoOpen))
+    return;
   const Control* list = FocusedControl(tk);
   if (!open || list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
   const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
@@ -142,6 +145,13 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "Return", "Auswahl", kKeyReturn);
   AddKeyHint(tk, "F4", u8"einschränken"_cp, kKeyF4);
+  // F6 and F7 are offered while their windows exist and are not open.
+  const bool connectionsOpen = sel.openWindows != nullptr && sel.openWindows->connectionsOpen;
+  const bool placeInfoOpen = sel.openWindows != nullptr && sel.openWindows->placeInfoOpen;
+  const bool roads = sel.services != nullptr && sel.services->roadConnections && !connectionsOpen;
+  const bool information = sel.services != nullptr && sel.services->placeInformation && !placeInfoOpen;
+  if (roads) AddKeyHint(tk, "F6", u8"Straßen"_cp, kKeyF6);
+  if (information) AddKeyHint(tk, "F7", connectionsOpen ? "Information" : "Info", kKeyF7);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   SetColors(tk, 15, 3);
   WriteTitle(tk, AreSubstituteProposals(table) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table.count));

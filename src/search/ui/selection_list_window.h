@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "search/place_search.h"
+#include "search/ui/window_open_flags.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -36,6 +37,8 @@ struct PlaceSelection {
   // The windows the list opens for its current place (road connections,
   // place information); none without services.
   const ProgramServices* services = nullptr;
+  // Which of the windows that open one another are open; none without it.
+  const WindowOpenFlags* openWindows = nullptr;
 };
 
 // Resolves `query` into a place: the PlaceId chosen (> 0), 0 when no place

@@ -1,0 +1,162 @@
+#include "search/ui/edit_road_type.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "search/place_names.h"
+#include "text/cp437.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+namespace {
+
+
+bool SameConnection(const Connection& a, const Connection& b) {
+  return a.neighbour == b.neighbour && a.length == b.length && a.roadType == b.roadType &&
+         a.roadName.view() == b.roadName.view();
+}
+
+bool SamePlace(const Place& a, const Place& b) {
+  if (a.name.view() != b.name.view()) return false;
+  for (std::size_t i = 0; i < kMaxConnections; ++i)
+    if (!SameConnection(a.connections[i], b.connections[i])) return false;
+  return true;
+}
+
+// A message in the red box until a key or a click.
+void ShowEditProblem(Toolkit& tk, std::string_view text) {
+  ShowMessage(tk, kMessageError, text);
+  for (;;) {
+    Event ev;
+    GetEvent(tk, ev);
+    if (OfferHelpKey(tk, ev, HelpContext{"Bearbeiten der Karte", 0})) continue;
+    if (ev.kind == evKey || ev.kind == evCloseBox || (ev.kind == evMouse && ev.buttons != 0)) break;
+  }
+  CloseWindow(tk);
+}
+
+std::string_view ProblemText(RoadTypeWriteResult result) {
+  switch (result) {
+    case RoadTypeWriteResult::kRecordChanged: return u8"Kartendatei geändert, nichts gespeichert"_cp;
+    case RoadTypeWriteResult::kReadError: return "Lesefehler in der Kartendatei";
+    case RoadTypeWriteResult::kRefused: return u8"Die Karte kann nicht geändert werden."_cp;
+    case RoadTypeWriteResult::kWritten: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+RoadTypeWriteResult WriteShownRoadType(MapFile& map, PlaceId k, const Place& shown, int slot, RoadType type) {
+  if (k == 0 || k > map.placeCount || !map.file.IsOpen()) return RoadTypeWriteResult::kRefused;
+  // The record as the file holds it now, read from the file itself.
+  const std::uint64_t begin = map.OffsetTable[k];
+  const auto fileSize = map.file.Size();
+  if (!fileSize || *fileSize <= begin) return RoadTypeWriteResult::kRecordChanged;
+  std::uint64_t end = k < map.placeCount ? map.OffsetTable[k + 1U] : *fileSize;
+  end = std::min({end, *fileSize, begin + kMaxRecordSize + 1});
+  if (end <= begin) return RoadTypeWriteResult::kRecordChanged;
+  std::vector<std::byte> bytes(static_cast<std::size_t>(end - begin));
+  const std::ptrdiff_t got = map.file.ReadAt(begin, bytes);
+  if (got < 0) return RoadTypeWriteResult::kReadError;
+  if (static_cast<std::size_t>(got) != bytes.size()) return RoadTypeWriteResult::kRecordChanged;
+  const std::span<const std::uint8_t> record(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  Place onDisk;
+  if (DecodePlaceRecord(record, map.placeCount, onDisk) != MapDamage::kNone || !SamePlace(onDisk, shown))
+    return RoadTypeWriteResult::kRecordChanged;
+  switch (WriteRoadType(map, k, slot, type)) {
+    case RoadTypeWrite::kWritten: return RoadTypeWriteResult::kWritten;
+    case RoadTypeWrite::kChanged: return RoadTypeWriteResult::kRecordChanged;
+    default: return RoadTypeWriteResult::kRefused;
+  }
+}
+
+void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& record, int slot) {
+  if (slot < 1 || slot > static_cast<int>(kMaxConnections)) return;
+  Connection& connection = record.connections[static_cast<std::size_t>(slot - 1)];
+  if (connection.neighbour == 0 || connection.neighbour > ctx.map.placeCount) return;
+  const RoadType before = connection.roadType;
+
+  WindowLayout& layout = ctx.layout;
+  const int x = layout.Column(kEditRoadTypePosition);
+  const int y = layout.Row(kEditRoadTypePosition);
+  OpenWindow(tk, x, y, x + 60, y + 7, 14, 1, "Strecke bearbeiten");
+  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
+  AddKeyHint(tk, "Return", "Speichern", kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  SetColors(tk, 14, 1);
+  WriteAt(tk, 1, 1, "Startort: " + DisplayName(record.name.view()).str());
+  WriteAt(tk, 1, 2, "Zielort:  " + ReadDisplayName(ctx.map, connection.neighbour).str());
+  const std::string_view beforeName = before < kRoadTypeCount ? RoadTypeNames[before] : std::string_view();
+  WriteAt(tk, 1, 4, "Bisheriger Streckentyp: " + std::string(beforeName));
+  WriteAt(tk, 1, 6, "Neuer Streckentyp:      ");
+  ControlPtr listOwner = NewList(tk, static_cast<int>(kRoadTypeCount));
+  listOwner->x = 25;
+  listOwner->y = 6;
+  listOwner->List().rowStep = 0;
+  for (std::size_t t = 0; t < kRoadTypeCount; ++t) listOwner->List().items[t] = std::string(RoadTypeNames[t]);
+  listOwner->List().selected = static_cast<std::uint16_t>(std::min<std::size_t>(before, kMaxRoadType) + 1);
+  HideCursor(tk);
+  Control* list = ShowList(tk, std::move(listOwner));
+
+  std::optional<bool> chosen;
+  RunModalLoop(tk, ModalLoop{
+                       .help = [] { return HelpContext{"Bearbeiten der Karte", 0}; },
+                       .prepare = {},
+                       .handle =
+                           [&](Event& ev) {
+                             if (ev.kind == evCloseBox || (ev.kind == evKey && ev.code == kKeyEsc)) {
+                               chosen = false;
+                               return EventUse::kTaken;
+                             }
+                             if (ev.kind == evKey && ev.code == kKeyReturn) {
+                               chosen = true;
+                               return EventUse::kTaken;
+                             }
+                             if (ev.kind == evListChosen) {
+                               chosen = ev.flag == 0;
+                               return EventUse::kTaken;
+                             }
+                             return EventUse::kPass;
+                           },
+                       .settle = [&] { return chosen.has_value(); },
+                   });
+  const RoadType type = static_cast<RoadType>(std::clamp<int>(list->List().selected, 1, kRoadTypeCount) - 1);
+  bool confirmed = *chosen;
+  if (confirmed)
+    confirmed = AskYesNo(tk, {layout.bytes[kAskYesNoPosition], layout.bytes[kAskYesNoPosition + 1]},
+                         u8"Änderung speichern ?"_cp, "Speichern", "Abbruch");
+  if (confirmed) {
+    const Place shown = record;
+    connection.roadType = type;
+    const RoadTypeWriteResult result = ctx.write ? ctx.write(ctx.map, k, shown, slot, type)
+                                                 : RoadTypeWriteResult::kRefused;
+    if (result == RoadTypeWriteResult::kWritten) {
+      if (ctx.resetLastSearch) ctx.resetLastSearch();
+    } else {
+      // Nothing was written: the record shows the type the file holds.
+      connection.roadType = before;
+      ShowEditProblem(tk, ProblemText(result));
+    }
+  }
+  SetFocus(tk, list);
+  DropControl(tk);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(kEditRoadTypePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk);
+}
+
+}  // namespace kw

@@ -1,0 +1,99 @@
+// The road connections window "Straßenverbindungen": a place is asked for and
+// found, then the neighbour window "benachbarte Orte" lists its up to four
+// connections and lets the user walk from neighbour to neighbour, adding up
+// distance and driving time, step back, change the road type of a connection
+// and show the walked path as a route.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "map/map_file.h"
+#include "search/ui/edit_road_type.h"
+#include "search/ui/selection_list_window.h"
+#include "search/ui/window_open_flags.h"
+#include "settings/settings.h"
+
+namespace kw {
+
+struct Toolkit;
+
+// WindowLayout entries: the search window shares its corner with the search
+// dialog of the location index; the neighbour window keeps only its row (its
+// column is always 1).
+inline constexpr std::size_t kRoadConnectionsPosition = 10;  // default (30, 4)
+inline constexpr std::size_t kNeighbourRowByte = 33;  // default MaxRow - 11
+
+// The places walked in one opening of the window, with the distance and the
+// driving time from the first of them. At most 100 steps are kept; a longer
+// walk forgets its oldest places but keeps counting from the first.
+struct WalkedPath {
+  static constexpr std::size_t kMaxDepth = 100;
+  // Number of places on the path, 1..100; the current place is the last.
+  std::uint8_t depth = 0;
+  // Index 0 is the first place kept.
+  std::array<PlaceId, kMaxDepth> places{};
+  std::array<std::int32_t, kMaxDepth> distance{};  // 1/100 km
+  std::array<std::int32_t, kMaxDepth> time{};      // minutes; -1: not reachable
+
+  PlaceId Current() const { return depth == 0 ? PlaceId{0} : places[depth - 1U]; }
+  std::int32_t Distance() const { return depth == 0 ? 0 : distance[depth - 1U]; }
+  std::int32_t Time() const { return depth == 0 ? 0 : time[depth - 1U]; }
+  std::span<const PlaceId> Places() const { return {places.data(), depth}; }
+};
+
+// The path of one place.
+void StartWalk(WalkedPath& path, PlaceId place);
+// One step over `connection` of the current place: its neighbour becomes the
+// current place, its length is added, and its driving time at the speed of
+// its road type (a ferry 20 minutes more); a road of speed 0 makes the rest
+// of the walk not reachable.
+void StepWalk(WalkedPath& path, const Connection& connection, const SpeedTable& speeds);
+// Back to the place before; nothing at the first place.
+void StepBack(WalkedPath& path);
+
+// The 13-character label after a connection ("   (Autobahn)" .. "     GESPERRT"),
+// empty for a type outside 0..28.
+std::string_view RoadTypeLabel(RoadType type);
+// A connection's length as the list shows it: "  990 m  " below 1 km, else
+// "  1.0 km ".
+std::string ConnectionLengthText(std::uint16_t length);
+// The walked distance of the bottom row: "  990 m    " or "  1.0 km   ".
+std::string WalkedDistanceText(std::int32_t distance);
+// "Zeit:  1:05" and 12 blanks, or "Zeit: nicht erreichbar".
+std::string WalkedTimeText(std::int32_t minutes);
+
+// What the window needs from the program.
+struct RoadConnectionsContext {
+  MapFile& map;
+  // The places, search switches, window positions and the other windows
+  // (location index, search options, help).
+  PlaceSelection& selection;
+  const SpeedTable& speeds;
+  const PlaceKeys& placeKeys;
+  WindowOpenFlags& flags;
+  // Set when the user confirms the end of the program in a window opened
+  // from here; the window then closes.
+  const bool& quitRequested;
+  // The road type edit of a connection (F8).
+  RoadTypeEditContext& edit;
+  // Shows the walked places, in order, as a route (F9); empty: F9 does
+  // nothing.
+  std::function<void(std::span<const PlaceId> places)> showWalkedPath{};
+};
+
+// Runs the window until the user leaves it. `name` (cut to 40 characters)
+// stands in the input line; with startAtOnce its place is searched at once,
+// as if Return had been pressed. Sets flags.connectionsOpen while it runs.
+void RoadConnectionsWindow(Toolkit& tk, RoadConnectionsContext& context, std::string_view name, bool startAtOnce);
+
+// The neighbour window alone, from place `place` on; used by
+// RoadConnectionsWindow once a place is found.
+void NeighbourWindow(Toolkit& tk, RoadConnectionsContext& context, PlaceId place);
+
+}  // namespace kw
