@@ -75,6 +75,10 @@ std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::strin
   return SaveFileName(typed, kConfigExtension, configDir);
 }
 
+std::string ConfigDefectiveText(std::string_view name) {
+  return std::string(kMsgConfigDefective) + ": " + std::string(name);
+}
+
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings) {
   ConfigReadResult result;
   File file;
@@ -99,6 +103,14 @@ ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName,
   ConfigRecord record;
   record.settings = settings;
   DecodeConfigRecord(bytes, record);
+  // A record of the right size may still be damaged; without a map name the
+  // program would look for ".MAP" and blame the map.
+  if (record.mapBaseName.empty() ||
+      std::any_of(record.mapBaseName.begin(), record.mapBaseName.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; })) {
+    result.status = ConfigReadStatus::kDefective;
+    return result;
+  }
   result.status = ConfigReadStatus::kRead;
   result.screenModeChanged = record.settings.screenMode != settings.screenMode;
   mapBaseName = record.mapBaseName;

@@ -50,7 +50,8 @@ TEST_F(ConfigurationTest, MissingAndDefectiveFilesAreReportedAndChangeNothing) {
   LoadConfiguration(*state, dir.Path("NONE.CNF"), Recorder());
   EXPECT_EQ(state->configFileName, dir.Path("NONE.CNF"));
   LoadConfiguration(*state, dir.Path("BAD.CNF"), Recorder());
-  EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Daten nicht gefunden", "Konfigurationsdatei defekt"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Daten nicht gefunden",
+                                                "Konfigurationsdatei defekt: " + dir.Path("BAD.CNF")}));
   EXPECT_EQ(state->settings.speeds, before.speeds);
   EXPECT_EQ(state->settings.screenMode, 11);
   EXPECT_EQ(state->start, 0);

@@ -5,6 +5,7 @@
 
 #include "platform/fatal.h"
 #include "platform/path.h"
+#include "platform/terminal.h"
 #include "text/cp437.h"
 #include "tools/kwroute/kwroute.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   kw::SetFatalHandler(StderrFatal);
   std::vector<std::string> args(argv + 1, argv + argc);
   kw::KwrouteOutput output;
+  output.toTerminal = kw::IsTerminal(kw::StandardStream::kOutput);
   int code = kw::RunKwroute(args, kw::ProcessEnvironment(), kw::ProgramDataDirectory(), output);
   std::fwrite(output.err.data(), 1, output.err.size(), stderr);
   if (std::fwrite(output.out.data(), 1, output.out.size(), stdout) != output.out.size() || std::fflush(stdout) != 0) {
