@@ -2,7 +2,8 @@
 # beside it (KW_MAP_DIR): started with B25 in a terminal of 80 x 50 cells.
 # The program runs in 80 x 25, and its windows are placed for those 25 rows:
 # the route input window stands where a 25-row terminal puts it, with its
-# sliders and buttons above the key-hint row.
+# sliders and buttons above the key-hint row. Then the same terminal height
+# at 80 and at 100 columns: the window stands on the same rows.
 
 maps=$(mktemp -d)
 trap 'cleanup; rm -rf "$maps"' EXIT
@@ -36,3 +37,22 @@ kw_keys "j"
 code=$(kw_exit_code)
 [ "$code" = "0" ] || fail "exit code $code"
 kw_expect_restored
+
+# The input window's title row in a terminal of the given size.
+title_row_at() {
+  local cmd
+  printf -v cmd '%q ' "${PROGRAM[@]}"
+  kw_resize "$1" "$2"
+  tm respawn-pane -k "printf '\\033[H\\033[2J\\033[3J'; $cmd; echo EXIT=\$?; exec cat" || fail "the pane did not restart"
+  kw_wait_gone "EXIT="
+  kw_wait_for "Eingabe der Strecke"
+  kw_wait_for "F1 Hilfe"
+  kw_screen | grep -n "Eingabe der Strecke" | cut -d: -f1
+  kw_send_bytes $'\ex'
+  kw_wait_for "Programm beenden ?"
+  kw_keys "j"
+  kw_wait_for "EXIT=0"
+}
+narrow=$(title_row_at 80 28)
+wide=$(title_row_at 100 28)
+[ -n "$narrow" ] && [ "$narrow" = "$wide" ] || fail "title row $narrow at 80 columns, $wide at 100"
