@@ -1,7 +1,8 @@
 // The kurswerk executable: entry steps, start-up, the main loop over the
 // program's screens and an orderly end. Without a terminal (standard input
 // or output redirected) there is no screen to work on: the program then
-// checks its start-up (directories, settings, map) and ends.
+// checks its start-up (directories, settings, map), says that it needs a
+// terminal and ends with exit code 1.
 #include <cstdio>
 #include <memory>
 #include <string>
