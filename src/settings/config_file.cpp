@@ -76,7 +76,13 @@ std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::strin
 }
 
 std::string ConfigDefectiveText(std::string_view name) {
-  return std::string(kMsgConfigDefective) + ": " + std::string(name);
+  // A message window shows 40 characters; a path too long for it is named by
+  // its file name alone.
+  constexpr std::size_t kMessageWidth = 40;
+  std::string text = std::string(kMsgConfigDefective) + ": " + std::string(name);
+  if (text.size() <= kMessageWidth) return text;
+  const std::size_t slash = name.find_last_of("/\\");
+  return std::string(kMsgConfigDefective) + ": " + std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings) {

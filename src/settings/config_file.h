@@ -22,7 +22,9 @@ inline constexpr std::string_view kDefaultConfigFileName = "KW";
 // Messages the caller shows for a failed read (code page 437).
 inline constexpr std::string_view kMsgDataNotFound = "Fehler!  Daten nicht gefunden";
 inline constexpr std::string_view kMsgConfigDefective = "Konfigurationsdatei defekt";
-// kMsgConfigDefective with the file it is about: "Konfigurationsdatei defekt: NAME".
+// kMsgConfigDefective with the file it is about: "Konfigurationsdatei defekt:
+// NAME", NAME without its directory where the whole would not fit the 40
+// characters of a message window.
 std::string ConfigDefectiveText(std::string_view name);
 
 // Byte offsets of the fields of a record.

@@ -148,7 +148,7 @@ TEST(KurswerkBinary, ADamagedConfigurationFileIsNamedInItsMessage) {
   test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
   ASSERT_TRUE(dir.WriteFile("KW.CNF", std::string(1825, '\0')));
   const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
-  EXPECT_EQ(r.out, "Konfigurationsdatei defekt: " + dir.Path("KW.CNF") + "\n");
+  EXPECT_EQ(r.out, "Konfigurationsdatei defekt: KW.CNF\n");
   EXPECT_EQ(r.exitCode, 1);  // no terminal
 }
 

@@ -185,8 +185,10 @@ TEST_F(StartupTest, ADefectiveConfigurationIsReportedAndStartUpGoesOn) {
   const StartupResult r = Start();
   ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
   // Each message names the file it is about.
-  EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt: " + dir.Path("CONFIG/KW.CNF"),
-                                                "Konfigurationsdatei defekt: " + dir.Path("MAP/kwdata.CNF")}));
+  // (The test directory's paths are too long for a message window: the
+  // files are named without them.)
+  EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt: KW.CNF",
+                                                "Konfigurationsdatei defekt: kwdata.CNF"}));
   EXPECT_EQ(state->settings.speeds.kmh[0], 102);
   ShutdownProgram(*state);
 }
@@ -201,7 +203,7 @@ TEST_F(StartupTest, ARecordOfTheRightSizeWithoutAUsableMapNameIsDefective) {
     messages.clear();
     const StartupResult r = Start();
     ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
-    EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt: " + dir.Path("CONFIG/KW.CNF")}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt: KW.CNF"}));
     ShutdownProgram(*state);
   }
 }
