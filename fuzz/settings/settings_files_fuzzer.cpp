@@ -39,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string mapName = "kwdata";
   const kw::ConfigReadResult r = kw::ReadConfigFile(path, mapName, s);
   const bool whole = size / kw::kConfigRecordSize == 1;
-  if ((r.status == kw::ConfigReadStatus::kRead) != whole) std::abort();
-  if (!whole && (mapName != "kwdata" || !(s.speeds == before.speeds))) std::abort();
+  // A whole record is taken only with a usable map name: not empty, no
+  // control bytes.
+  bool usableName = whole && data[0] != 0;
+  for (std::size_t i = 1; usableName && i <= data[0]; ++i) usableName = data[i] >= 0x20 && data[i] != 0x7F;
+  if ((r.status == kw::ConfigReadStatus::kRead) != usableName) std::abort();
+  if (!usableName && (mapName != "kwdata" || !(s.speeds == before.speeds))) std::abort();
   // A configuration never brings in cost factors that fail the check.
   if (kw::CheckCostFactors(s.costs) != kw::CostCheck::kValid) std::abort();
   if (r.costsRefused != kw::CostCheck::kValid && !(s.costs == before.costs)) std::abort();

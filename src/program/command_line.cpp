@@ -199,4 +199,33 @@ void ShowUsage(std::string_view message, std::FILE* out, bool terminal) {
   std::fflush(out);
 }
 
+std::string ArgumentToCp437(std::string_view utf8, bool* valid) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  bool ok = true;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t at = i;
+    const char32_t cp = DecodeUtf8At(utf8.data(), utf8.size(), i);
+    // A sequence that decodes to U+FFFD from anything but its own three
+    // bytes (EF BF BD) was malformed.
+    const bool malformed = cp == 0xFFFD && utf8.substr(at, i - at) != "\xEF\xBF\xBD";
+    // Surrogates and overlong forms are no valid UTF-8 either.
+    const std::size_t len = i - at;
+    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    if (malformed || overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+      ok = false;
+      const auto b = static_cast<unsigned char>(utf8[at]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+      i = at + 1;
+      continue;
+    }
+    if (const auto c = UnicodeToCp437(cp)) out += static_cast<char>(*c);
+  }
+  if (valid != nullptr) *valid = ok;
+  return out;
+}
+
 }  // namespace kw

@@ -17,6 +17,13 @@
 
 namespace kw {
 
+// A command-line argument (UTF-8) in code page 437. A byte that is not part
+// of a valid UTF-8 sequence is kept visible as the text "\xNN", so a message
+// about the argument names it; `valid` (when given) is set to whether the
+// argument was valid UTF-8. Valid characters without a CP437 code are
+// dropped, as Utf8ToCp437 does.
+std::string ArgumentToCp437(std::string_view utf8, bool* valid = nullptr);
+
 // What the command line may change.
 struct CommandLineTarget {
   Settings& settings;

@@ -17,7 +17,7 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
       if (showMessage) showMessage(kMsgDataNotFound);
       return result;
     case ConfigReadStatus::kDefective:
-      if (showMessage) showMessage(kMsgConfigDefective);
+      if (showMessage) showMessage(ConfigDefectiveText(chosen));
       return result;
     case ConfigReadStatus::kRead:
       break;

@@ -12,7 +12,7 @@ namespace {
 ConfigReadResult ReadConfiguration(const std::string& name, ProgramState& state,
                                    const std::function<void(std::string_view)>& showMessage) {
   const ConfigReadResult r = ReadConfigFile(name, state.mapBaseName, state.settings);
-  if (r.status == ConfigReadStatus::kDefective && showMessage) showMessage(kMsgConfigDefective);
+  if (r.status == ConfigReadStatus::kDefective && showMessage) showMessage(ConfigDefectiveText(name));
   if (r.costsRefused != CostCheck::kValid && showMessage) showMessage(CostRefusedMessage(r.costsRefused, name));
   if (r.screenModeChanged) state.start = -2;
   return r;
@@ -134,6 +134,16 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   state.route.lastSearch.weights = RouteWeights{100, 0, 0};
 
   if (hooks.setScreenMode) hooks.setScreenMode(settings.screenMode, display.currentMode == settings.screenMode);
+  // The default window positions were computed for the screen before the
+  // mode switch; when no configuration file has changed them they are
+  // computed again for the screen now in use, so a window of a smaller mode
+  // is not placed for the terminal's full height.
+  if (hooks.screenRows) {
+    WindowLayout before;
+    DefaultWindowLayout(before, display.rows);
+    const int rows = hooks.screenRows();
+    if (settings.windows == before && rows > 0 && rows != display.rows) DefaultWindowLayout(settings.windows, rows);
+  }
   LoadMapIndex(state.map);
   // The search's own tables are sized with the map, so no search allocates.
   PrepareRouteTables(state.route, state.map);

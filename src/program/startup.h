@@ -44,6 +44,9 @@ struct StartupHooks {
   std::function<void(std::uint8_t mode, bool alreadyActive)> setScreenMode;
   // Opens the help system with this base name (".IDX" and ".HLP" are added).
   std::function<void(std::string_view baseName)> openHelp;
+  // The rows of the screen once setScreenMode has run; the default window
+  // positions are computed again for them.
+  std::function<int()> screenRows;
 };
 
 enum class StartupOutcome : std::uint8_t {

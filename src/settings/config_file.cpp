@@ -75,6 +75,16 @@ std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::strin
   return SaveFileName(typed, kConfigExtension, configDir);
 }
 
+std::string ConfigDefectiveText(std::string_view name) {
+  // A message window shows 40 characters; a path too long for it is named by
+  // its file name alone.
+  constexpr std::size_t kMessageWidth = 40;
+  std::string text = std::string(kMsgConfigDefective) + ": " + std::string(name);
+  if (text.size() <= kMessageWidth) return text;
+  const std::size_t slash = name.find_last_of("/\\");
+  return std::string(kMsgConfigDefective) + ": " + std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings) {
   ConfigReadResult result;
   File file;
@@ -99,6 +109,14 @@ ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName,
   ConfigRecord record;
   record.settings = settings;
   DecodeConfigRecord(bytes, record);
+  // A record of the right size may still be damaged; without a map name the
+  // program would look for ".MAP" and blame the map.
+  if (record.mapBaseName.empty() ||
+      std::any_of(record.mapBaseName.begin(), record.mapBaseName.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; })) {
+    result.status = ConfigReadStatus::kDefective;
+    return result;
+  }
   result.costsRefused = CheckCostFactors(record.settings.costs);
   if (result.costsRefused != CostCheck::kValid) record.settings.costs = settings.costs;
   result.status = ConfigReadStatus::kRead;

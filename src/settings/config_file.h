@@ -23,6 +23,10 @@ inline constexpr std::string_view kDefaultConfigFileName = "KW";
 // Messages the caller shows for a failed read (code page 437).
 inline constexpr std::string_view kMsgDataNotFound = "Fehler!  Daten nicht gefunden";
 inline constexpr std::string_view kMsgConfigDefective = "Konfigurationsdatei defekt";
+// kMsgConfigDefective with the file it is about: "Konfigurationsdatei defekt:
+// NAME", NAME without its directory where the whole would not fit the 40
+// characters of a message window.
+std::string ConfigDefectiveText(std::string_view name);
 
 // Byte offsets of the fields of a record.
 inline constexpr std::size_t kConfigMapNameOffset = 0;
@@ -71,11 +75,12 @@ struct ConfigReadResult {
 std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::string_view configDir);
 
 // Reads the configuration file `name` (a path in code page 437). A file whose
-// size divided by the record size, rounded down, is not 1 is defective. On
+// size divided by the record size, rounded down, is not 1 is defective, and so
+// is a record without a usable map name (empty, or with control bytes). On
 // success the map name and every setting are replaced (the cost factors only
 // when they pass CheckCostFactors); otherwise nothing is.
 // Showing a message is the caller's part: kMsgDataNotFound for kNotFound when
-// the user asked for the file, kMsgConfigDefective for kDefective always.
+// the user asked for the file, ConfigDefectiveText for kDefective always.
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings);
 
 // Writes one record built from mapBaseName and settings as the only record of

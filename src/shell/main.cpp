@@ -1,7 +1,8 @@
 // The kurswerk executable: entry steps, start-up, the main loop over the
 // program's screens and an orderly end. Without a terminal (standard input
 // or output redirected) there is no screen to work on: the program then
-// checks its start-up (directories, settings, map) and ends.
+// checks its start-up (directories, settings, map), says that it needs a
+// terminal and ends with exit code 1.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/standard_output.h"
 #include "platform/terminal.h"
 #include "text/cp437.h"
+#include "program/command_line.h"
 #include "program/main_loop.h"
 #include "shell/map_open_window.h"
 #include "shell/program_screens.h"
@@ -64,7 +66,7 @@ void WriteCp437(std::string_view text) {
 
 std::vector<std::string> Parameters(int argc, char** argv) {
   std::vector<std::string> params;
-  for (int i = 1; i < argc; ++i) params.push_back(kw::Utf8ToCp437(std::string_view(argv[i])));
+  for (int i = 1; i < argc; ++i) params.push_back(kw::ArgumentToCp437(std::string_view(argv[i])));
   return params;
 }
 
@@ -97,7 +99,8 @@ int RunWithoutScreen(kw::ProgramState& state, const std::vector<std::string>& pa
   using kw::operator""_cp;
   const std::string note = kw::Cp437TextToUtf8Bytes(u8"KURSWERK braucht ein Terminal: Start geprüft, Programm beendet.\n"_cp);
   std::fwrite(note.data(), 1, note.size(), stderr);
-  return 0;
+  // Nothing was done that was asked for: the end is a failure.
+  return 1;
 }
 
 // The exit code once standard output is flushed: what could not be written
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
       kw::SetScreenMode(*tk, mode);
     tk->errorThreshold = kw::kLevelFatal;
   };
+  hooks.screenRows = [&tk] { return tk->console.Rows(); };
   const kw::StartupResult r = kw::RunStartup(*state, params, display, hooks);
   if (r.outcome != kw::StartupOutcome::kStarted) {
     kw::InstallFatalHandler(nullptr);

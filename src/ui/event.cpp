@@ -11,7 +11,7 @@ namespace {
 // Flushes from KeyPressed are spaced this far apart, so a long computation
 // that polls the keyboard often still shows its progress without spending
 // its time comparing screens.
-constexpr int kPollFlushIntervalMs = 20;
+constexpr int kPollFlushIntervalMs = 50;
 
 void WaitForRelease(Toolkit& tk) {
   for (;;) {
@@ -74,12 +74,21 @@ Event Event::Key(std::uint16_t code) {
 Event& PendingEvent(Toolkit& tk) { return tk.events.pendingEvent; }
 Event& LastEvent(Toolkit& tk) { return tk.events.lastEvent; }
 
-bool KeyPressed(Toolkit& tk) {
+void FlushProgress(Toolkit& tk) {
   const std::int64_t now = tk.console.NowMs();
   if (now - tk.lastPollFlush >= kPollFlushIntervalMs) {
     tk.console.Flush();
     tk.lastPollFlush = now;
   }
+}
+
+void FlushNow(Toolkit& tk) {
+  tk.console.Flush();
+  tk.lastPollFlush = tk.console.NowMs();
+}
+
+bool KeyPressed(Toolkit& tk) {
+  FlushProgress(tk);
   return tk.console.KeyWaiting();
 }
 

@@ -92,7 +92,15 @@ Event& LastEvent(Toolkit& tk);
 // keyboard-overview section and consumes the key; returns whether it did.
 bool HelpKey(Toolkit& tk, Event& ev, std::string_view topic, int section = 0);
 
+// Whether a key is waiting; while work runs and polls this, what was drawn
+// reaches the screen at most every 50 ms.
 bool KeyPressed(Toolkit& tk);
+// Progress output while work runs (a count, a dot): shown on the screen if
+// the last such flush is at least 50 ms ago, so the work is not slowed by
+// sending the screen.
+void FlushProgress(Toolkit& tk);
+// Shows what was drawn at once (a message that work now begins).
+void FlushNow(Toolkit& tk);
 // Reads one key (waiting for it) and gives its key code.
 std::uint16_t ReadKey(Toolkit& tk);
 // Pointer cell (relative to the active window's inner origin while

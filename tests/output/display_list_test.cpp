@@ -106,6 +106,22 @@ TEST(MergeDollarPlaces, PlacesOfOneTownShowOnceWithTheLastRoad) {
   EXPECT_EQ(stadt->distance, 1000);
 }
 
+TEST(MergeDollarPlaces, APartRightAfterThePlainTownNameIsMerged) {
+  // "Stadt" is as long as the part before the '$' of "Stadt$Nord": the two
+  // are one town; "Stadtbahn$1" has a longer part and stays.
+  const ChainMap map = Chain({"Start", "Stadt", "Stadt$Nord", "Stadtbahn$1", "Ziel"},
+                             {{"L1", 1000}, {"B1", 1000}, {"B2", 1000}, {"B3", 1000}});
+  auto reader = map.Reader();
+  const Settings s = NoPauses();
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 5, PredecessorsAlong(map, Range(1, 5)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 2 4 5");
+  const ItineraryEntry* stadt = it.displayHead->next;
+  EXPECT_EQ(stadt->road.str(), "B2");
+  EXPECT_EQ(stadt->next->road.str(), "B3");
+}
+
 TEST(MergeDollarPlaces, FirstAndLastPlacesAreNotMerged) {
   const ChainMap map = Chain({"Stadt$Nord", Cp(u8"Stadt$Süd"), "Stadt$Ost"}, {{"L1", 1000}, {"B1", 1000}});
   EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 2 3");

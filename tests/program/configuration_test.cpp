@@ -36,6 +36,12 @@ class ConfigurationTest : public ::testing::Test {
   std::vector<std::string> messages;
 };
 
+TEST(ConfigDefectiveText, NamesTheFileWithinTheMessageWidth) {
+  EXPECT_EQ(ConfigDefectiveText("KW.CNF"), "Konfigurationsdatei defekt: KW.CNF");
+  EXPECT_EQ(ConfigDefectiveText("C/KW.CNF"), "Konfigurationsdatei defekt: C/KW.CNF");
+  EXPECT_EQ(ConfigDefectiveText("/home/anna/kurswerk/CONFIG/KW.CNF"), "Konfigurationsdatei defekt: KW.CNF");
+}
+
 TEST_F(ConfigurationTest, NothingChosenOnlyDropsTheLastSearch) {
   state->configFileName = "KW";
   const auto r = LoadConfiguration(*state, "", Recorder());
@@ -51,7 +57,7 @@ TEST_F(ConfigurationTest, MissingAndDefectiveFilesAreReportedAndChangeNothing) {
   LoadConfiguration(*state, dir.Path("NONE.CNF"), Recorder());
   EXPECT_EQ(state->configFileName, dir.Path("NONE.CNF"));
   LoadConfiguration(*state, dir.Path("BAD.CNF"), Recorder());
-  EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Daten nicht gefunden", "Konfigurationsdatei defekt"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Daten nicht gefunden", "Konfigurationsdatei defekt: BAD.CNF"}));
   EXPECT_EQ(state->settings.speeds, before.speeds);
   EXPECT_EQ(state->settings.screenMode, 11);
   EXPECT_EQ(state->start, 0);

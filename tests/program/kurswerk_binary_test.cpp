@@ -21,6 +21,7 @@ namespace {
 struct RunResult {
   int exitCode = -1;
   std::string out;
+  std::string err;
 };
 
 std::string ProgramPath() {
@@ -34,10 +35,15 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
   RunResult r;
   int fds[2];
   if (pipe(fds) != 0) return r;
+  // Standard error goes to a file so that neither pipe can fill up unread.
+  char errName[] = "/tmp/kwerrXXXXXX";
+  const int errFd = mkstemp(errName);
+  if (errFd < 0) return r;
   const std::string program = ProgramPath();
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
+    dup2(errFd, STDERR_FILENO);
     close(fds[0]);
     close(fds[1]);
     if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -59,6 +65,10 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
   int status = 0;
   waitpid(pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  lseek(errFd, 0, SEEK_SET);
+  while ((n = read(errFd, buf, sizeof buf)) > 0) r.err.append(buf, static_cast<std::size_t>(n));
+  close(errFd);
+  unlink(errName);
   return r;
 }
 
@@ -110,8 +120,11 @@ TEST(KurswerkBinary, StartsWithAMapFromKwmapAndEndsInOrder) {
   test::WriteTestMap(dir, "maps/kwdata", {{"Aachen", {{2, 100, 0, ""}}}, {"Bonn", {}}});
   const std::vector<std::string> env = {"KWDIR=" + dir.path(), "KWMAP=" + dir.Path("maps")};
   const RunResult r = RunProgram({"p-", "B25"}, env, dir.path());
-  EXPECT_EQ(r.exitCode, 0);
+  // Without a terminal the start-up is checked and the program says that it
+  // needs one; having done nothing it ends with exit code 1.
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "KURSWERK braucht ein Terminal: Start gepr\u00fcft, Programm beendet.\n");
 }
 
 TEST(KurswerkBinary, FindsTheMapInTheCurrentDirectoryFirst) {
@@ -120,13 +133,31 @@ TEST(KurswerkBinary, FindsTheMapInTheCurrentDirectoryFirst) {
   ASSERT_TRUE(dir.WriteFile("MAP/kwdata.MAP", "not a map"));
   test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
   RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);  // no terminal
   EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("braucht ein Terminal"), std::string::npos) << r.err;
   // From another directory the damaged map in MAP/ is the one found.
   ASSERT_TRUE(dir.MakeDirectory("elsewhere"));
   r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.Path("elsewhere"));
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("Datei " + dir.Path("MAP/kwdata") + ".MAP fehlerhaft!"), std::string::npos) << r.out;
+}
+
+TEST(KurswerkBinary, ADamagedConfigurationFileIsNamedInItsMessage) {
+  // One record of the right size that is all zeros: no map name in it.
+  test::TempDir dir;
+  test::WriteTestMap(dir, "kwdata", {{"Aachen", {}}, {"Bonn", {}}});
+  ASSERT_TRUE(dir.WriteFile("KW.CNF", std::string(1825, '\0')));
+  const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
+  EXPECT_EQ(r.out, "Konfigurationsdatei defekt: KW.CNF\n");
+  EXPECT_EQ(r.exitCode, 1);  // no terminal
+}
+
+TEST(KurswerkBinary, AnArgumentThatIsNotUtf8IsNamed) {
+  test::TempDir dir;
+  const RunResult r = RunProgram({"x", "y\xFFz"}, {"KWDIR=" + dir.path(), "PATH=/usr/bin:/bin"}, dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("FEHLER: Falscher Parameter y\\xFFz\n"), std::string::npos) << r.out;
 }
 
 TEST(KurswerkBinary, AMapThatCannotBeOpenedEndsTheProgramWithTheReason) {
@@ -159,8 +190,10 @@ TEST(KurswerkBinary, StartsWhileOtherProgramsHaveTheMapOpen) {
   ASSERT_EQ(OpenMapFile(first, base), MapOpenStatus::kOk);
   ASSERT_EQ(OpenMapFile(second, base), MapOpenStatus::kOk);
   const RunResult r = RunProgram({}, {"KWDIR=" + dir.path()}, dir.path());
-  EXPECT_EQ(r.exitCode, 0) << r.out;
+  // The start-up gets through the map; only the missing terminal ends it.
+  EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("braucht ein Terminal"), std::string::npos) << r.err;
 }
 
 }  // namespace

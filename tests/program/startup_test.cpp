@@ -184,7 +184,11 @@ TEST_F(StartupTest, ADefectiveConfigurationIsReportedAndStartUpGoesOn) {
   WriteSpeeds(dir.Path("CONFIG/KW.SPD"), 102);
   const StartupResult r = Start();
   ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
-  EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt", "Konfigurationsdatei defekt"}));
+  // Each message names the file it is about.
+  // (The test directory's paths are too long for a message window: the
+  // files are named without them.)
+  EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt: KW.CNF",
+                                                "Konfigurationsdatei defekt: kwdata.CNF"}));
   EXPECT_EQ(state->settings.speeds.kmh[0], 102);
   ShutdownProgram(*state);
 }
@@ -208,6 +212,51 @@ TEST_F(StartupTest, RefusedCostFactorsAreReportedAndTheEarlierOnesStay) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Fehler!  Kostenfaktor zu gro\xE1 in kwdata.CNF",
                                                 "Fehler!  Kostenfaktor negativ in kwdata.KOS"}));
   EXPECT_EQ(state->settings.costs, good);
+}
+
+TEST_F(StartupTest, ARecordOfTheRightSizeWithoutAUsableMapNameIsDefective) {
+  // One whole record, but its map name is empty or holds control bytes: the
+  // file is reported by name and the bundled map is opened as without it.
+  const std::vector<std::string> records = {std::string(kConfigRecordSize, '\0'),
+                                            "\x03\x1B[2" + std::string(kConfigRecordSize - 4, '\0')};
+  for (const std::string& record : records) {
+    ASSERT_TRUE(dir.WriteFile("CONFIG/KW.CNF", record));
+    messages.clear();
+    const StartupResult r = Start();
+    ASSERT_EQ(r.outcome, StartupOutcome::kStarted) << r.output;
+    EXPECT_EQ(messages, (std::vector<std::string>{"Konfigurationsdatei defekt: KW.CNF"}));
+    ShutdownProgram(*state);
+  }
+}
+
+TEST_F(StartupTest, TheDefaultWindowPositionsFollowTheModeSwitchedTo) {
+  // A 50-row screen started with B25: the windows are placed for the 25 rows
+  // the program then runs in, not for the terminal's 50.
+  display.rows = 50;
+  display.currentMode = 15;
+  int rows = 50;
+  hooks.setScreenMode = [&rows](std::uint8_t mode, bool) { rows = mode == 15 ? 50 : 25; };
+  hooks.screenRows = [&rows] { return rows; };
+  ASSERT_EQ(Start({"B25"}).outcome, StartupOutcome::kStarted);
+  WindowLayout for25;
+  DefaultWindowLayout(for25, 25);
+  EXPECT_EQ(state->settings.windows, for25);
+  ShutdownProgram(*state);
+  // Started in the terminal's own mode nothing changes.
+  ASSERT_EQ(Start().outcome, StartupOutcome::kStarted);
+  WindowLayout for50;
+  DefaultWindowLayout(for50, 50);
+  EXPECT_EQ(state->settings.windows, for50);
+  ShutdownProgram(*state);
+  // Positions a configuration file brought stay as they are.
+  Settings s;
+  DefaultSettings(s);
+  s.screenMode = 15;
+  DefaultWindowLayout(s.windows, 50);
+  s.windows.Store(kRouteInputWindowOffset, 3, 30);
+  ASSERT_TRUE(WriteConfigFile(dir.Path("CONFIG/KW.CNF"), "kwdata", s));
+  ASSERT_EQ(Start({"B25"}).outcome, StartupOutcome::kStarted);
+  EXPECT_EQ(state->settings.windows.Row(kRouteInputWindowOffset), 30);
   ShutdownProgram(*state);
 }
 

@@ -77,11 +77,20 @@ TEST(Substitution, LoneCrEndsALine) {
 }
 
 TEST(Substitution, GarbageNeverBreaksTheQuery) {
+  // Every byte value but Ctrl+Z (which would end the file early), in lines
+  // of all lengths: no line of it has "hamburg" as its key, so the query
+  // stays; a rule between two such blocks still applies, and one after them
+  // sees its result.
   std::string garbage;
-  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
-  ShortStr<kMaxPlaceName> q("hamburg");
-  ApplySubstitutionText(garbage, q, false);
-  EXPECT_LE(q.size(), kMaxPlaceName);
+  for (int i = 0; i < 5000; ++i) {
+    const char c = static_cast<char>((i * 37 + 11) % 256);
+    garbage += c == '\x1A' ? 'x' : c;
+  }
+  EXPECT_EQ(Apply(garbage, u8"hamburg"), "hamburg");
+  EXPECT_EQ(Apply(garbage + "\r\n" + Rule(u8"hamburg", u8"altona") + "\r\n" + garbage, u8"hamburg"), "altona");
+  EXPECT_EQ(Apply(garbage + "\n" + Rule(u8"hamburg", u8"altona") + "\n" + garbage + "\n" + Rule(u8"altona", u8"ottensen"),
+                  u8"hamburg"),
+            "ottensen");
 }
 
 TEST(Substitution, FileIsReadFromDisk) {

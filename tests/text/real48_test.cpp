@@ -66,6 +66,17 @@ TEST(Real48, EveryNonZeroPatternSurvivesDecodeAndEncode) {
     Real48 back;
     ASSERT_TRUE(Real48::Encode(r.ToDouble(), back)) << i;
     ASSERT_EQ(back.bytes, r.bytes) << i;
+    // Values near it round to the nearest pattern: a quarter step to either
+    // side comes back to it, three quarters outwards reach the next one (a
+    // truncating conversion fails one side or the other).
+    if (r.bytes[0] < 2) continue;
+    const double d = r.ToDouble();
+    const double step = std::ldexp(d < 0 ? -1.0 : 1.0, r.bytes[0] - 129 - 39);
+    ASSERT_EQ(Real48::FromDouble(d + step / 4).bytes, r.bytes) << i;
+    ASSERT_EQ(Real48::FromDouble(d - step / 4).bytes, r.bytes) << i;
+    if (std::fabs(d + step) <= Real48::MaxMagnitude()) {
+      ASSERT_EQ(Real48::FromDouble(d + 3 * step / 4).ToDouble(), d + step) << i;
+    }
   }
 }
 

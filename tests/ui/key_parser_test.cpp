@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A character without a CP437 code, and a glyph that would read as
         // a control key, are ignored.
         Row{"ignored characters", "\xe2\x82\xac\xe2\x98\xba" "b", {'b'}},
-        Row{"modifyOtherKeys letters", "\x1b[27;5;97~\x1b[27;3;120~\x1b[27;2;65~", {kKeyCtrlA, kKeyAltX, 'A'}}));
+        Row{"modifyOtherKeys letters", "\x1b[27;5;97~\x1b[27;3;120~\x1b[27;2;65~", {kKeyCtrlA, kKeyAltX, 'A'}},
+        // xterm codes 9..16 add Meta, which the PC has not: the key counts
+        // with its other modifiers; codes above 16 are no modifiers at all.
+        Row{"Meta alone", "\x1b[1;9A\x1b[1;9P\x1b[15;9~", {kKeyUpE0, kKeyF1, kKeyF5}},
+        Row{"Meta with Shift, Alt, Ctrl", "\x1b[1;10P\x1b[1;11Q\x1b[1;13D\x1b[17;13~",
+            {kKeyShiftF1, kKeyAltF2, kKeyCtrlLeftE0, kKeyCtrlF6}},
+        // Alt outranks Ctrl and Shift, as in the other rows.
+        Row{"Meta with every modifier", "\x1b[1;16R\x1b[27;16;120~", {kKeyAltF3, kKeyAltX}},
+        Row{"codes above 16", "\x1b[1;17A\x1b[1;21P\x1b[21;99~", {kKeyUpE0, kKeyF1, kKeyF10}}));
 
 TEST(KeyParserTest, LoneEscWaitsForTheDelay) {
   KeyParser p;

@@ -100,6 +100,30 @@ TEST_F(ScreenTest, WritesToACoveredWindowShowOnUncover) {
   EXPECT_EQ(vc.AttrAt(35, 12), 0x07);
 }
 
+TEST_F(ScreenTest, ClosingAWindowRestoresTheWholeFrameOfOneFurtherDown) {
+  // a lies below b; c covers both. Closing c makes b the top again, and a,
+  // which is not, gets back every edge of its single frame as it was.
+  Window* a = CreateWindow(tk, 5, 5, 30, 12, 15, 1, "");
+  CreateWindow(tk, 40, 5, 60, 12, 14, 4, "");
+  const auto edges = [this] {
+    std::string out = Cells(4, 4, 28) + Cells(4, 13, 28);
+    for (int y = 5; y <= 12; ++y) out += Cells(4, y, 1) + Cells(31, y, 1);
+    for (int x = 4; x <= 31; ++x) out += std::to_string(vc.AttrAt(x, 4)) + "," + std::to_string(vc.AttrAt(x, 13));
+    return out;
+  };
+  const std::string before = edges();
+  EXPECT_EQ(Cells(4, 4, 3), "┌──");
+  EXPECT_EQ(Cells(31, 13, 1), "┘");
+  Window* c = CreateWindow(tk, 2, 2, 70, 20, 15, 2, "");
+  EXPECT_EQ(Cells(4, 4, 3), "   ");
+  DisposeWindow(tk, c);
+  EXPECT_EQ(edges(), before);
+  EXPECT_EQ(Cells(4, 4, 1) + Cells(31, 4, 1) + Cells(4, 13, 1) + Cells(31, 13, 1), "┌┐└┘");
+  EXPECT_EQ(Cells(4, 8, 1) + Cells(31, 8, 1), "││");
+  EXPECT_EQ(Cells(39, 4, 1), "╔");
+  EXPECT_NE(ActiveWindow(tk), a);
+}
+
 TEST_F(ScreenTest, FramesAreSingleForInactiveWindowsAndShowBoxesOnlyWhenActive) {
   EnableScrollArrows(tk);
   Window* a = CreateWindow(tk, 5, 5, 30, 10, 15, 1, "");

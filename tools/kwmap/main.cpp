@@ -165,7 +165,13 @@ int Synthetic(std::span<char*> args) {
     std::uint64_t number = 0;
     if (a == "-o") {
       output = v;
-    } else if (a == "-n" && ParseCount(v, kw::kDraftMaxPlaces, number) && number > 0) {
+    } else if (a == "-n" && ParseCount(v, UINT64_MAX, number)) {
+      // A count out of range is bad usage too, but says what the range is.
+      if (number == 0 || number > kw::kDraftMaxPlaces) {
+        std::cerr << "kwmap: synthetic: " << v << " places: a map holds 1 to " << kw::kDraftMaxPlaces / 1000 << ','
+                  << kw::kDraftMaxPlaces % 1000 << " places\n";
+        return 2;
+      }
       options.placeCount = number;
       have_count = true;
     } else if (a == "-s" && ParseCount(v, UINT64_MAX, number)) {

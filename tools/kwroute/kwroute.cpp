@@ -1,9 +1,11 @@
 #include "tools/kwroute/kwroute.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 #include <memory>
 
 #include "map/map_file.h"
@@ -17,6 +19,7 @@
 #include "search/map_place_source.h"
 #include "search/place_search.h"
 #include "text/text.h"
+#include "program/command_line.h"
 #include "program/startup.h"
 #include "tools/kwroute/geo_export.h"
 
@@ -166,17 +169,35 @@ class StringOutput final : public ByteOutput {
   std::string& bytes_;
 };
 
-std::string ToUtf8Lf(std::string_view cp437) {
-  std::string lf;
-  lf.reserve(cp437.size());
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    if (cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n') continue;
-    lf += cp437[i];
+// The UTF-8 form: every byte the itinerary text holds becomes its code page
+// 437 glyph, control bytes of names included (ESC, BEL, CR, LF); only the
+// line ends the output writes become LF. Line ends are told from the text by
+// their identity: OutLine writes kLineEnd itself.
+class Utf8Output final : public ByteOutput {
+ public:
+  explicit Utf8Output(std::string& bytes) : bytes_(bytes) {}
+  bool Write(std::string_view bytes) override {
+    if (bytes.data() == kLineEnd.data() && bytes.size() == kLineEnd.size())
+      bytes_ += '\n';
+    else
+      bytes_ += Cp437ToUtf8Bytes(bytes);
+    return true;
   }
-  return Cp437TextToUtf8Bytes(lf);
-}
 
-std::string Err(std::string_view cp437) { return Cp437TextToUtf8Bytes(cp437) + "\n"; }
+ private:
+  std::string& bytes_;
+};
+
+// A message line for standard error; names in it show control bytes as
+// glyphs.
+std::string Err(std::string_view cp437) { return Cp437ToUtf8Bytes(cp437) + "\n"; }
+
+// Which stop a message is about.
+std::string StopLabel(std::size_t k) {
+  if (k == 0) return "Startort";
+  if (k == 1) return "Zielort";
+  return LongToStr(static_cast<std::int32_t>(k)) + ". Ziel";
+}
 
 // A display without a screen: start-up only needs its size.
 DisplayInfo BatchDisplay() {
@@ -284,7 +305,8 @@ std::string KwrouteUsage() {
          " @BREITE,LÄNGE (Grad, z. B. @53.55,9.99): der nächste Ort mit Straße.\n"
          " Optionen:\n"
          "  --weights=T,D,C  Prozent Zeit, Strecke, Kosten (Vorgabe 100,0,0)\n"
-         "  --utf8           UTF-8 mit LF statt Codepage 437 mit CR LF\n"
+         "  --utf8           UTF-8 mit LF statt Codepage 437 mit CR LF (auf einem\n"
+         "                   Terminal immer)\n"
          "  --cost           Kostenanalyse anhängen\n"
          "  --gpx DATEI      die Strecke auch als GPX 1.1 in DATEI\n"
          "  --geojson DATEI  die Strecke auch als GeoJSON in DATEI\n"
@@ -304,8 +326,19 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
                std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal) {
   std::vector<std::string> cp437Args;
   cp437Args.reserve(args.size());
-  for (const std::string& a : args) cp437Args.push_back(Utf8ToCp437(std::string_view(a)));
-  const KwrouteArgs parsed = ParseKwrouteArgs(cp437Args);
+  std::string invalid;
+  for (const std::string& a : args) {
+    bool valid = true;
+    cp437Args.push_back(ArgumentToCp437(a, &valid));
+    if (!valid && invalid.empty()) invalid = cp437Args.back();
+  }
+  KwrouteArgs parsed = ParseKwrouteArgs(cp437Args);
+  // An argument that is not UTF-8 is refused by name rather than taken with
+  // bytes missing.
+  if (!invalid.empty()) {
+    parsed.help = false;
+    parsed.error = "Kein UTF-8: " + invalid;
+  }
   if (parsed.help) {
     output.out += KwrouteUsage();
     return kKwrouteOk;
@@ -390,8 +423,21 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     if (q.outcome == PlaceQueryOutcome::kNotFound) {
       output.err += Err(stop.name + " nicht gefunden");
     } else {
-      for (std::size_t k = 0; k < table->count; ++k)
-        output.err += Err(names.DisplayNameOf(table->slots[k].place).view());
+      // Each shown name once, in the order of the candidates, with the number
+      // of places that carry it: the parts of one town or junction are one
+      // entry to a reader.
+      output.err += Err(StopLabel(places.size()) + " nicht eindeutig: " + stop.name);
+      std::vector<std::pair<std::string, int>> shown;
+      for (std::size_t k = 0; k < table->count; ++k) {
+        std::string name(names.DisplayNameOf(table->slots[k].place).view());
+        const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& e) { return e.first == name; });
+        if (same != shown.end())
+          ++same->second;
+        else
+          shown.emplace_back(std::move(name), 1);
+      }
+      for (const auto& [name, count] : shown)
+        output.err += Err("  " + name + (count > 1 ? " (" + LongToStr(count) + " Orte)" : std::string()));
     }
     ShutdownProgram(*state);
     return kKwroutePlaceUnresolved;
@@ -444,14 +490,16 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
   }
 
   std::string text;
-  StringOutput device(text);
-  Output out{OutputMode::kFile, nullptr, &device};
+  StringOutput cp437Device(text);
+  Utf8Output utf8Device(text);
+  const bool asUtf8 = parsed.utf8 || output.toTerminal;
+  Output out{OutputMode::kFile, nullptr, asUtf8 ? static_cast<ByteOutput*>(&utf8Device) : &cp437Device};
   WriteRoute(out, it, reader, settings, parsed.weights);
   if (parsed.cost) {
     OutLine(out, "");
     WriteCostAnalysis(out, it, settings.costs, settings.printer);
   }
-  output.out += parsed.utf8 ? ToUtf8Lf(text) : text;
+  output.out += text;
   ShutdownProgram(*state);
   return kKwrouteOk;
 }

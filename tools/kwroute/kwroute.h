@@ -64,6 +64,9 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args);
 std::string KwrouteUsage();
 
 struct KwrouteOutput {
+  // Set by the caller when standard output is a terminal: the itinerary is
+  // then written as with --utf8.
+  bool toTerminal = false;
   std::string out;  // bytes for standard output
   std::string err;  // UTF-8 text for standard error
 };
@@ -77,7 +80,11 @@ struct KwrouteTerminal {
 };
 
 // Runs kwroute: `args` are the UTF-8 command-line arguments without the
-// program name. Returns the exit code.
+// program name. Returns the exit code. Control bytes in place and road names
+// reach standard output unchanged only in the CP437 format to a file or pipe;
+// with --utf8 or on a terminal they are written as their code page 437
+// glyphs, as the screen shows them, so a damaged map cannot send terminal
+// controls or break lines.
 int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& environment,
                std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal = {});
 

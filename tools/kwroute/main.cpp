@@ -8,6 +8,7 @@
 
 #include "platform/fatal.h"
 #include "platform/path.h"
+#include "platform/terminal.h"
 #include "text/cp437.h"
 #include "tools/kwroute/kwroute.h"
 
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
   kw::SetFatalHandler(StderrFatal);
   std::vector<std::string> args(argv + 1, argv + argc);
   kw::KwrouteOutput output;
-  int code = kw::RunKwroute(args, kw::ProcessEnvironment(), kw::ProgramDataDirectory(), output, StdoutTerminal());
+  const kw::KwrouteTerminal terminal = StdoutTerminal();
+  output.toTerminal = terminal.isTerminal;
+  int code = kw::RunKwroute(args, kw::ProcessEnvironment(), kw::ProgramDataDirectory(), output, terminal);
   std::fwrite(output.err.data(), 1, output.err.size(), stderr);
   if (std::fwrite(output.out.data(), 1, output.out.size(), stdout) != output.out.size() || std::fflush(stdout) != 0) {
     std::fputs("kwroute: Ausgabe fehlgeschlagen\n", stderr);

@@ -34,11 +34,13 @@ void RouteProgressWindow::SearchStarted(PlaceId start, PlaceId destination) {
   Centred(tk_, 1, "von " + ReadDisplayName(map_, start).str());
   Centred(tk_, 2, "nach " + ReadDisplayName(map_, destination).str());
   EnableCloseBox(tk_);
+  FlushNow(tk_);
 }
 
 void RouteProgressWindow::SettlingStarted() {
   Centred(tk_, kHintRow, "<ESC> Abbruch");
   GotoXY(tk_, 0, kHintRow);
+  FlushNow(tk_);
 }
 
 bool RouteProgressWindow::CancelRequested() {
@@ -56,6 +58,8 @@ bool RouteProgressWindow::CancelRequested() {
   return false;
 }
 
+// The count reaches the screen through CancelRequested's poll, which
+// flushes at most every 50 ms.
 void RouteProgressWindow::PlaceSettled(PlaceId, std::int32_t cost) {
   GotoXY(tk_, 0, kHintRow);
   WriteText(tk_, LongToStr(cost / 100));

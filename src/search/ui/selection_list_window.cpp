@@ -212,9 +212,14 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
 
 int SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
   HideCursor(tk);
+  // The caller's "... wird gesucht" is shown before the work begins; the
+  // dots follow at most every 50 ms.
+  FlushNow(tk);
   auto table = std::make_unique<CandidateTable>();
-  const PlaceQuery q = ResolvePlaceQuery(query, sel.places, sel.options, sel.substitutionPath, *table,
-                                         [&tk] { WriteText(tk, "."); });
+  const PlaceQuery q = ResolvePlaceQuery(query, sel.places, sel.options, sel.substitutionPath, *table, [&tk] {
+    WriteText(tk, ".");
+    FlushProgress(tk);
+  });
   switch (q.outcome) {
     case PlaceQueryOutcome::kFound: return q.place;
     case PlaceQueryOutcome::kNotFound: return 0;

@@ -1,8 +1,10 @@
 // The controlling terminal: raw mode, the program's terminal modes (alternate
 // screen, mouse reporting, key reporting), and their restoration on every way
-// out of the program: normal exit, fatal stop, SIGINT/SIGTERM/SIGHUP and
-// crash signals. SIGWINCH is noted and wakes the input wait; SIGTSTP from
-// outside gives the terminal back until the program is continued.
+// out of the program: normal exit, fatal stop, every signal whose default
+// action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
+// SIGALRM, the real-time signals, ...) and the crash signals. SIGWINCH is
+// noted and wakes the input wait; SIGTSTP from outside gives the terminal back
+// until the program is continued.
 #pragma once
 
 #include <string_view>

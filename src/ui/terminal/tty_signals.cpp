@@ -13,14 +13,45 @@ namespace detail {
 
 namespace {
 
-constexpr std::array<int, 3> kEndSignals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process (the crash signals
+// aside): the terminal is restored first, then the signal ends the program
+// as it would have.
+constexpr std::array kEndSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,
+                                    SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,  SIGVTALRM, SIGPROF, SIGPOLL,
+#ifdef SIGSTKFLT
+                                    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                                    SIGPWR,
+#endif
+};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 std::array<struct sigaction, 5> g_oldCrash{};
 
 void OnEndSignal(int sig) {
   RestoreNow();
   ::signal(sig, SIG_DFL);
+  // The signal is blocked while its handler runs; unblocked, the raised one
+  // ends the process at once (or when the handler returns).
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(sig);
+}
+
+// Installs `handler` for `sig` unless the signal was ignored when the
+// program started (nohup, a parent that ignores SIGPIPE): an ignored signal
+// stays ignored.
+void InstallUnlessIgnored(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
+  struct sigaction now {};
+  if (::sigaction(sig, nullptr, &now) != 0) return;
+  if (old != nullptr) *old = now;
+  if (now.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = handler;
+  ::sigaction(sig, &sa, nullptr);
 }
 
 void OnCrashSignal(int sig) {
@@ -76,10 +107,10 @@ void AtExit() { RestoreNow(); }
 void InstallHandlers() {
   if (g_handlersInstalled) return;
   g_handlersInstalled = true;
+  for (const int s : kEndSignals) InstallUnlessIgnored(s, OnEndSignal);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) InstallUnlessIgnored(s, OnEndSignal);
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnEndSignal;
-  for (const int s : kEndSignals) ::sigaction(s, &sa, nullptr);
   sa.sa_handler = OnCrashSignal;
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) ::sigaction(kCrashSignals[i], &sa, &g_oldCrash[i]);
   struct sigaction wa {};

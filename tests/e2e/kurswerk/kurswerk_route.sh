@@ -49,19 +49,20 @@ kw_wait_for "F9 Suche starten"
 kw_keys "Hamburg"
 kw_send_bytes "$TAB"
 kw_keys "Muenchen"
-kw_wait_row_has 10 "Zielort: Muenchen"
+kw_wait_row_has 11 "Zielort: Muenchen"
 
-# The route input window's inner origin is (13, 8); the time slider's row 12.
+# The program runs in 80 x 28, and its windows are placed for those rows: the
+# route input window's inner origin is (13, 9); the time slider's row 13.
 # A click gives the sliders the focus, the next one puts the knob at 2.
-kw_click 46 12
-kw_click 46 12
-kw_wait_row_has 12 "┌──■────────┐"
+kw_click 46 13
+kw_click 46 13
+kw_wait_row_has 13 "┌──■────────┐"
 # The distance slider at 1 with the keys: 2/1/0 gives 67/33/0.
 kw_send_bytes "$DOWN"
 kw_send_bytes "$HOME"
 kw_send_bytes "$RIGHT"
-kw_wait_row_has 12 " 67 %"
-kw_wait_row_has 13 " 33 %"
+kw_wait_row_has 13 " 67 %"
+kw_wait_row_has 14 " 33 %"
 
 kw_send_bytes "$F9"
 kw_wait_for "67% Zeit, 33% Strecke, 0% Kosten"
@@ -89,11 +90,11 @@ kw_wait_gone "Salzburg"
 # Esc: a new route; the input screen shows the last search.
 kw_send_bytes "$ESC"
 kw_wait_for "Eingabe der Strecke"
-kw_wait_row_has 9 "Startort: München"
+kw_wait_row_has 10 "Startort: München"
 
 # "Löschen" with the mouse, then an ambiguous start: the selection list.
-kw_click 57 17
-kw_until "! kw_row 9 | grep -q München"
+kw_click 57 18
+kw_until "! kw_row 10 | grep -q München"
 kw_keys "Bad Harz"
 kw_send_bytes "$TAB"
 kw_keys "Graz"
@@ -138,12 +139,12 @@ kw_wait_for "Eingabe der Strecke"
 # end it.
 kw_send_bytes "$ESC"
 kw_wait_for "Programm beenden ?"
-kw_click 43 19
+kw_click 43 21
 kw_wait_gone "Programm beenden ?"
 kw_wait_for "Eingabe der Strecke"
 kw_send_bytes $'\ex'
 kw_wait_for "Programm beenden ?"
-kw_click 29 19
+kw_click 29 21
 
 code=$(kw_exit_code)
 [ "$code" = "0" ] || fail "exit code $code"

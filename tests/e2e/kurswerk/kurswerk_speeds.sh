@@ -46,7 +46,7 @@ kw_wait_for "Eingabe der Strecke"
 kw_keys "Hamburg"
 kw_send_bytes "$TAB"
 kw_keys "Muenchen"
-kw_wait_row_has 10 "Zielort: Muenchen"
+kw_wait_row_has 11 "Zielort: Muenchen"
 kw_send_bytes "$F9"
 kw_wait_for "Ret Weiter  Esc Neueingabe"
 kw_until "page_is \"\$before\""
@@ -70,7 +70,7 @@ kw_wait_gone "Geschwindigkeiten speichern"
 kw_until "[ -f \"\$conf/LANGSAM.SPD\" ]"
 kw_send_bytes $'\r'
 kw_wait_gone "Geschwindigkeiten in km/h"
-kw_wait_row_has 10 "Zielort: München"
+kw_wait_row_has 11 "Zielort: München"
 
 # The same route again, with the saved speeds as kwroute's KW.SPD.
 cp "$conf/LANGSAM.SPD" "$conf2/KW.SPD"

@@ -47,6 +47,27 @@ TEST_F(ProgressWindowTest, ShowsBothPlacesTheHintAndTheCostReached) {
   EXPECT_EQ(h.Row(17).find("Weg wird bestimmt"), std::string::npos);
 }
 
+TEST_F(ProgressWindowTest, TheWindowIsShownAtOnceAndTheCountAtMostEvery50Ms) {
+  RouteProgressWindow window(h.tk(), state->map);
+  h.console().AdvanceTime(1000);
+  int flushes = h.console().FlushCount();
+  window.SearchStarted(1, 3);
+  EXPECT_GT(h.console().FlushCount(), flushes);
+  window.SettlingStarted();
+  flushes = h.console().FlushCount();
+  // Settled places 20 ms apart, each followed by the search's poll: the
+  // count reaches the screen every third place, when 50 ms have passed.
+  for (int k = 0; k < 6; ++k) {
+    h.console().AdvanceTime(20);
+    window.PlaceSettled(2, 100 * (k + 1));
+    EXPECT_FALSE(window.CancelRequested());
+  }
+  EXPECT_EQ(h.console().FlushCount() - flushes, 2);
+  EXPECT_EQ(h.CharAt(15, 20), '6');
+  EXPECT_EQ(h.CharAt(16, 20), ' ');
+  window.SearchFinished(true);
+}
+
 TEST_F(ProgressWindowTest, EscCancelsAndTheSameSearchResumes) {
   h.Keys({kKeyEsc});
   EXPECT_FALSE(Search(1, 3));

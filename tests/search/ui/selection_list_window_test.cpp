@@ -69,6 +69,38 @@ TEST_F(SelectionListTest, AnExactNameNeedsNoList) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+// The list's places, with a clock that runs 10 ms per place scored.
+class SlowPlaces final : public PlaceNameSource {
+ public:
+  SlowPlaces(const MemoryPlaceSource& places, VirtualConsole& console) : places_(places), console_(console) {}
+  std::uint16_t PlaceCount() const override { return places_.PlaceCount(); }
+  ShortStr<kMaxPlaceName> DisplayNameOf(PlaceId k) const override { return places_.DisplayNameOf(k); }
+  void NamesOf(PlaceId k, PlaceNames& out) const override { places_.NamesOf(k, out); }
+  std::uint16_t ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const override {
+    console_.AdvanceTime(10);
+    return places_.ScoreOf(k, query, options);
+  }
+
+ private:
+  const MemoryPlaceSource& places_;
+  VirtualConsole& console_;
+};
+
+TEST_F(SelectionListTest, TheMessageAndTheDotsReachTheScreenWhileTheScanRuns) {
+  SlowPlaces slow(places, h.console());
+  PlaceSelection sel{slow, state->settings.search, "", state->settings.windows, state->quitRequested};
+  h.console().AdvanceTime(1000);
+  const int before = h.console().FlushCount();
+  // One place answers after the full scan of 11 places (110 ms): the
+  // caller's message is shown before the scan, the dots at most every 50 ms
+  // while it runs.
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "nauor"), 11);
+  const int flushes = h.console().FlushCount() - before;
+  EXPECT_GE(flushes, 3);
+  EXPECT_LE(flushes, 4);
+  EXPECT_TRUE(snaps.empty());
+}
+
 TEST_F(SelectionListTest, ListsTheCandidatesUnderTheirCount) {
   const std::vector<std::string> expected = Candidates("bad");
   ASSERT_GE(expected.size(), 6u);

@@ -42,6 +42,17 @@ TEST(KwmapCli, BadUsageGivesExitCode2) {
   EXPECT_EQ(RunKwmap("--help"), 0);
 }
 
+TEST(KwmapCli, ASyntheticPlaceCountOutOfRangeNamesTheLimit) {
+  for (const std::string count : {"0", "16384", "99999999"}) {
+    const std::string err = Temp("synthetic.err");
+    const std::string command =
+        std::string(KWMAP_EXE) + " synthetic -n " + count + " -o " + Temp("x.MAP") + " >/dev/null 2>" + err;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << count;
+    EXPECT_EQ(Slurp(err), "kwmap: synthetic: " + count + " places: a map holds 1 to 16,383 places\n") << count;
+  }
+}
+
 TEST(KwmapCli, RefusedTextWritesNoMap) {
   const std::string text = Temp("bad.txt"), map = Temp("bad.MAP");
   std::remove(map.c_str());

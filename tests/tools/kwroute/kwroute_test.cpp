@@ -146,7 +146,9 @@ TEST_F(KwrouteTest, PlacesThatAreNotFoundOrNotUnique) {
   };
   const std::vector<Case> cases = {
       {{"Hamburg", "Qqqqqqqqqqqqqqqqq"}, 3, "Qqqqqqqqqqqqqqqqq nicht gefunden\n"},
-      {{"Ko", "Hamburg"}, 3, "Kolding\nKolding\nKopenhagen\n"},
+      {{"Ko", "Hamburg"}, 3, "Startort nicht eindeutig: Ko\n  Kolding (2 Orte)\n  Kopenhagen\n"},
+      {{"Hamburg", "Ko"}, 3, "Zielort nicht eindeutig: Ko\n  Kolding (2 Orte)\n  Kopenhagen\n"},
+      {{"Hamburg", "Vejle", "Ko"}, 3, "2. Ziel nicht eindeutig: Ko\n  Kolding (2 Orte)\n  Kopenhagen\n"},
       {{"Hamburg", "Helgoland"}, 4, "Ort ist nicht erreichbar\n"},
       {{"Hamburg", "Hallig"}, 4, "Ort ist nicht erreichbar\n"},
       {{"Hamburg", "Vejle", "Helgoland"}, 4, "Ort ist nicht erreichbar\n"},
@@ -157,6 +159,96 @@ TEST_F(KwrouteTest, PlacesThatAreNotFoundOrNotUnique) {
     EXPECT_EQ(out.err, c.err) << c.args[1];
     EXPECT_EQ(out.out, "") << c.args[1];
   }
+}
+
+TEST_F(KwrouteTest, ControlBytesOfNamesReachOnlyACp437FileUnchanged) {
+  // A hostile map: a place name with an escape sequence and a bell, a road
+  // name with a line break.
+  test::TempDir hostile;
+  const std::string evil = "Ev\x1B[2Jil\x07";
+  std::vector<MapWriterPlace> places(2);
+  places[0].name = "Alpha";
+  places[1].name = evil;
+  places[0].connections.push_back({2, 1000, 0, "A\r\nB"});
+  places[1].connections.push_back({1, 1000, 0, "A\r\nB"});
+  test::WriteTestMap(hostile, "kwdata", places);
+  const std::string d = hostile.path();
+  const EnvironmentLookup env = [d](std::string_view name) -> std::optional<std::string> {
+    if (name == "KWDIR" || name == "KWMAP" || name == "KWCONFIG") return d;
+    return std::nullopt;
+  };
+  KwrouteOutput file;
+  ASSERT_EQ(RunKwroute({"Alpha", "Ev\x1B[2Jil\x07"}, env, d, file), 0) << file.err;
+  EXPECT_NE(file.out.find(evil), std::string::npos) << file.out;
+  EXPECT_NE(file.out.find("A\r\nB"), std::string::npos) << file.out;
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool terminal;
+  };
+  const std::string typed = "Ev\x1B[2Jil\x07";
+  for (const Case& c : {Case{"--utf8", {"--utf8", "Alpha", typed}, false}, Case{"terminal", {"Alpha", typed}, true},
+                        Case{"terminal --utf8", {"--utf8", "Alpha", typed}, true}}) {
+    KwrouteOutput out;
+    out.toTerminal = c.terminal;
+    ASSERT_EQ(RunKwroute(c.args, env, d, out), 0) << out.err;
+    // Only the line ends are control bytes; the names show their glyphs.
+    for (const char ch : out.out)
+      EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n') << c.what << ": " << int{ch};
+    EXPECT_NE(out.out.find("Ev\u2190[2Jil\u2022"), std::string::npos) << c.what << ": " << out.out;
+    EXPECT_NE(out.out.find("A\u266A\u25D9B"), std::string::npos) << c.what << ": " << out.out;
+    // The line structure is that of the CP437 file.
+    EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n') + 1,
+              std::count(file.out.begin(), file.out.end(), '\n')) << c.what;
+  }
+  // A name on standard error shows its glyphs too.
+  KwrouteOutput ambiguous;
+  EXPECT_EQ(RunKwroute({"Alpha", "\x1B\x07"}, env, d, ambiguous), 3);
+  for (const char ch : ambiguous.err) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n') << int{ch};
+}
+
+TEST_F(KwrouteTest, ArgumentsThatAreNotUtf8AreNamedInTheError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"Hamburg", "\xFF"}, "\\xFF"},
+      {{"Hamb\xC3urg", "Vejle"}, "Hamb\\xC3urg"},
+      {{"Hamburg", "Vej\xE2\x82le"}, "Vej\\xE2\\x82le"},
+      {{"Hamburg", "\xC0\xAF"}, "\\xC0\\xAF"},  // overlong
+      {{"--help", "\xFF"}, "\\xFF"},
+  };
+  for (const Case& c : cases) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run(c.args, out), 2) << c.named;
+    EXPECT_EQ(out.err.substr(0, out.err.find('\n') + 1), "FEHLER: Kein UTF-8: " + c.named + "\n") << out.err;
+    EXPECT_EQ(out.out, "");
+  }
+  // Valid UTF-8 stays welcome.
+  KwrouteOutput ok;
+  EXPECT_EQ(Run({"Hamburg", "L\u00fcbeck"}, ok), 0) << ok.err;
+}
+
+TEST_F(KwrouteTest, TwoDashesEndTheOptionsSoNamesLikeOptionsArePlaces) {
+  test::TempDir odd;
+  std::vector<MapWriterPlace> places(2);
+  places[0].name = "A1";
+  places[1].name = "Z1";
+  places[0].connections.push_back({2, 1000, 0, "K1"});
+  places[1].connections.push_back({1, 1000, 0, "K1"});
+  test::WriteTestMap(odd, "kwdata", places);
+  const std::string d = odd.path();
+  const EnvironmentLookup env = [d](std::string_view name) -> std::optional<std::string> {
+    if (name == "KWDIR" || name == "KWMAP" || name == "KWCONFIG") return d;
+    return std::nullopt;
+  };
+  KwrouteOutput out;
+  ASSERT_EQ(RunKwroute({"--", "Z1", "A1"}, env, d, out), 0) << out.err;
+  EXPECT_NE(out.out.find("   nach A1\r\n"), std::string::npos) << out.out;
+  // Without them "Z1" is the program's switch and a place is missing.
+  KwrouteOutput without;
+  EXPECT_EQ(RunKwroute({"Z1", "A1"}, env, d, without), 2);
 }
 
 TEST_F(KwrouteTest, ExactNamesAndCaseAreFound) {

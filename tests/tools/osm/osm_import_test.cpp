@@ -145,6 +145,33 @@ TEST(OsmImportTest, ChainBetweenTwoPlacesIsOneConnection) {
   EXPECT_EQ(r.stats.connections, 2u);
 }
 
+TEST(OsmImportTest, PlacesOfOneNameAreToldApart) {
+  // Along one road: two villages Neudorf, two villages Mühle, a village and
+  // a town Altdorf, the town Hof.
+  Extract x;
+  for (long i = 1; i <= 8; ++i) x.Node(i, 50.0 + kStep * static_cast<double>(i - 1), 11.5);
+  const std::vector<std::pair<long, std::pair<const char*, const char*>>> places = {
+      {1, {"village", "Neudorf"}}, {2, {"village", "M\u00fchle"}}, {3, {"town", "Hof"}},
+      {4, {"village", "Altdorf"}}, {5, {"village", "M\u00fchle"}}, {6, {"village", "Neudorf"}},
+      {8, {"town", "Altdorf"}},
+  };
+  for (const auto& [node, p] : places)
+    x.Node(100 + node, 50.0 + kStep * static_cast<double>(node - 1), 11.5001,
+           {{"place", p.first}, {"name", p.second}});
+  x.Way(10, {1, 2, 3, 4, 5, 6, 7, 8}, {{"highway", "secondary"}, {"ref", "St 2"}});
+  const OsmImportResult r = Import(x.Xml());
+  // The town among villages keeps its name; the others are named after the
+  // nearest town of another name, and what still collides is numbered.
+  std::map<std::string, int> shown;
+  for (const DraftPlace& p : r.map) ++shown[Utf8(std::string(DisplayNamePart(p.name)))];
+  for (const char* name : {"Hof", "Altdorf", "Altdorf (bei Hof)", "Neudorf (bei Hof)", "Neudorf (bei Altdorf)",
+                           "M\u00fchle (bei Hof)", "M\u00fchle (bei Hof) 2"})
+    EXPECT_EQ(shown[name], 1) << name;
+  EXPECT_EQ(shown.count("Neudorf"), 0u);
+  EXPECT_EQ(shown.count("M\u00fchle"), 0u);
+  ExpectWithinFormat(r);
+}
+
 TEST(OsmImportTest, OneWayRoadGivesOneConnection) {
   struct Case {
     std::map<std::string, std::string> tags;

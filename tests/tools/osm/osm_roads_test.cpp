@@ -211,8 +211,17 @@ TEST(OsmRoadsTest, NamesAreCleanedForTheMap) {
       {"Cash$Point", "CashSPoint"},
       {"Plus+", "Plus"},
       {"A+B", "A+B"},
-      // Characters outside code page 437 and control characters go.
-      {"Łódź", "ód"},
+      // Characters outside code page 437 are written as near as it allows:
+      // base letters, plain quotes and dashes; control characters go.
+      {"Łódź", "Lódz"},
+      {"l\u2019Aldosa de Canillo", "l'Aldosa de Canillo"},
+      {"\u201EZum L\u00f6wen\u201C", "\"Zum L\u00f6wen\""},
+      {"Nord\u2013S\u00fcd \u2014 Ost\u2011West", "Nord-S\u00fcd - Ost-West"},
+      {"Vand\u0153uvres", "Vandoeuvres"},
+      {"Bucure\u0219ti Bucure\u015fti", "Bucuresti Bucuresti"},
+      {"\u00C1rborg \u00DEingvellir \u0141eba \u0150rs\u00e9g", "Arborg Thingvellir Leba Orség"},
+      {"Zero\u200Bwidth\u00A0space\u2026", "Zerowidth space..."},
+      {"\u4E2D\u6587", ""},
       {"Tab\there", "Tab here"},
       {"  blanks  ", "blanks"},
   };

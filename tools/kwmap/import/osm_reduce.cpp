@@ -117,6 +117,9 @@ class Reducer {
   void MakeChains();
   void MakePlaces();
   std::string DollarName(const std::string& base);
+  // The names the attached places (indices into the extract's places) are
+  // stored under, each shown name once.
+  std::map<std::size_t, std::string> UniquePlaceNames(const std::vector<std::size_t>& attached) const;
   std::string BaseNameNear(OsmPoint at, bool fastRoad, const std::string& fallback) const;
   OsmPoint PointAlong(const Chain& c, double metres) const;
   void SortAndFinish();
@@ -641,6 +644,80 @@ std::string Reducer::DollarName(const std::string& base) {
   return name + suffix;
 }
 
+std::map<std::size_t, std::string> Reducer::UniquePlaceNames(const std::vector<std::size_t>& attached) const {
+  // As in the bundled map: of places that share a name, one that is much
+  // larger (a city or town among villages and smaller places) keeps it bare;
+  // the others are named after the nearest larger place of another name,
+  // "Neudorf (bei Hof)"; what still collides is numbered.
+  const auto rank = [](OsmPlaceKind k) {
+    switch (k) {
+      case OsmPlaceKind::kCity: return 0;
+      case OsmPlaceKind::kTown: return 1;
+      case OsmPlaceKind::kVillage: return 2;
+      case OsmPlaceKind::kSuburb: return 3;
+      case OsmPlaceKind::kHamlet: return 4;
+    }
+    return 4;
+  };
+  const std::size_t room = kMaxPlaceNameLength - 1;  // room for a '+'
+  std::map<std::string, std::vector<std::size_t>> byName;
+  for (std::size_t i : attached) byName[x_.places[i].name].push_back(i);
+  std::map<std::size_t, std::string> out;
+  std::map<std::string, int> used;
+  for (auto& [name, ids] : byName) {
+    if (ids.size() == 1) {
+      out[ids[0]] = name;
+      continue;
+    }
+    std::stable_sort(ids.begin(), ids.end(), [&](std::size_t a, std::size_t b) {
+      const int ra = rank(x_.places[a].kind), rb = rank(x_.places[b].kind);
+      return ra != rb ? ra < rb : x_.places[a].osmId < x_.places[b].osmId;
+    });
+    const int topRank = rank(x_.places[ids[0]].kind);
+    const bool firstDominates = topRank <= 1 && rank(x_.places[ids[1]].kind) >= 2;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const OsmPlaceNode& p = x_.places[ids[k]];
+      if (k == 0 && firstDominates) {
+        out[ids[k]] = name;
+        continue;
+      }
+      // The nearest place of the extract's towns and cities of another name,
+      // else of any other name.
+      const OsmPlaceNode* best = nullptr;
+      for (int pass = 0; pass < 2 && best == nullptr; ++pass)
+        for (const OsmPlaceNode& q : x_.places) {
+          if (q.name == name || q.name.empty() || (pass == 0 && rank(q.kind) > 1)) continue;
+          if (best == nullptr || NearSquared(p.at, q.at) < NearSquared(p.at, best->at)) best = &q;
+        }
+      std::string candidate = name;
+      if (best != nullptr && name.size() + 8 + best->name.size() <= room)
+        candidate = name + " (bei " + best->name + ")";
+      out[ids[k]] = candidate;
+    }
+  }
+  // Numbered in the order of the places' ids where a name still collides.
+  std::vector<std::size_t> order(attached);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return x_.places[a].osmId < x_.places[b].osmId;
+  });
+  for (std::size_t i : order) ++used[out[i]];
+  std::map<std::string, int> seen;
+  for (std::size_t i : order) {
+    std::string& n = out[i];
+    if (used[n] == 1 || seen[n]++ == 0) continue;
+    for (int k = 2;; ++k) {
+      const std::string number = " " + std::to_string(k);
+      std::string base = n.substr(0, room - number.size());
+      while (!base.empty() && base.back() == ' ') base.pop_back();
+      if (used.emplace(base + number, 1).second) {
+        n = base + number;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 std::string Reducer::BaseNameNear(OsmPoint at, bool fastRoad, const std::string& fallback) const {
   if (fastRoad) {
     const std::pair<OsmPoint, std::string>* best = nullptr;
@@ -681,14 +758,19 @@ void Reducer::MakePlaces() {
   std::map<std::string, int> junctionUses;
   // A place whose road was only a loop back to it is not in the map after all.
   s_.placesAttached = 0;
+  std::vector<std::size_t> attached;
+  for (std::uint32_t n : nodesInMap)
+    if (placeOf_[n] >= 0) attached.push_back(static_cast<std::size_t>(placeOf_[n]));
+  const std::map<std::size_t, std::string> unique = UniquePlaceNames(attached);
   for (std::uint32_t n : nodesInMap) {
     if (placeOf_[n] >= 0) {
       ++s_.placesAttached;
       const OsmPlaceNode& p = x_.places[static_cast<std::size_t>(placeOf_[n])];
-      baseOf[n] = p.name;
+      const std::string& name = unique.at(static_cast<std::size_t>(placeOf_[n]));
+      baseOf[n] = name;
       const bool signposted = p.kind == OsmPlaceKind::kCity || p.kind == OsmPlaceKind::kTown;
-      storedOf[n] = signposted ? p.name.substr(0, kMaxPlaceNameLength - 1) + "+" : p.name;
-      settlements_.push_back({p.at, p.name});
+      storedOf[n] = signposted ? name.substr(0, kMaxPlaceNameLength - 1) + "+" : name;
+      settlements_.push_back({p.at, name});
     }
   }
   // A junction is named with the number of its motorway in front. The

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "kwmap/transliterate.h"
 #include "map/map_file.h"
 #include "text/cp437.h"
 
@@ -196,7 +197,8 @@ std::string NormaliseRef(std::string_view ref) {
 }
 
 std::string CleanName(std::string_view utf8) {
-  std::string cp = Utf8ToCp437(utf8);
+  // Characters outside code page 437 are written as near as it allows.
+  std::string cp = TransliterateToCp437(utf8);
   std::string out;
   out.reserve(cp.size());
   for (char c : cp) {
