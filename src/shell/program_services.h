@@ -12,8 +12,9 @@ struct Toolkit;
 
 // Fills `services` with the windows the program has: the quit question, the
 // route search with its display, the program information and the keyboard
-// overview. The other members stay empty. tk,
-// state, screen and services must outlive the members.
+// overview, the place information; and the information index behind F4 on
+// a help page. The other members stay empty. tk, state, screen and services
+// must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 
 // The route display screen for the route just searched from start to

@@ -218,6 +218,7 @@ void RouteInput::Build() {
   window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
   screen_.routeInputWindow = window_;
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  if (services_.placeInformation) AddKeyHint(tk_, "F7", "Information", kKeyF7);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
 
   std::string startText;

@@ -19,6 +19,8 @@ struct ScreenState {
   Window* routeInputWindow = nullptr;
   std::uint8_t routeInputRight = 0;
   std::uint8_t routeInputBottom = 0;
+  // Set while the place information window is open.
+  bool placeInfoOpen = false;
 };
 
 }  // namespace kw

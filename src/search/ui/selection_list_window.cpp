@@ -119,11 +119,13 @@ void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable&
   const bool roads = code == kKeyF6 || code == kKeyCtrlF6;
   const bool information = code == kKeyF7 || code == kKeyCtrlF7;
   if (!roads && !information) return;
-  const auto& open = roads ? sel.services->roadConnections : sel.services->placeInformation;
   const Control* list = FocusedControl(tk);
-  if (!open || list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
+  if (list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
   const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
-  open(name);
+  // The information window starts at once with the place; what it gives
+  // back is not used here.
+  if (roads && sel.services->roadConnections) sel.services->roadConnections(name);
+  if (information && sel.services->placeInformationAtOnce) sel.services->placeInformationAtOnce(name);
 }
 
 }  // namespace
@@ -138,6 +140,7 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "Return", "Auswahl", kKeyReturn);
   AddKeyHint(tk, "F4", u8"einschränken"_cp, kKeyF4);
+  if (sel.services != nullptr && sel.services->placeInformationAtOnce) AddKeyHint(tk, "F7", "Info", kKeyF7);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
   SetColors(tk, 15, 3);
   WriteTitle(tk, AreSubstituteProposals(table) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table.count));
