@@ -48,7 +48,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Cells(0, 0, 30), " System                Karte  ");
   EXPECT_EQ(s.Cells(0, 23, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attr(5, 23), 0x87);
-  EXPECT_EQ(s.Cells(0, 24, 28), " F1 Hilfe  F9 Suche starten ");
+  EXPECT_EQ(s.Cells(0, 24, 44), " F1 Hilfe  F7 Information  F9 Suche starten ");
   // The window: title, labels, sliders, percentages, buttons.
   EXPECT_EQ(s.Cells(kWx - 1, kWy - 1, 57),
             Screen(u8"╔[■]══════════════ Eingabe der Strecke ═════════════════╗"));
@@ -90,13 +90,13 @@ TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
-  // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
-  // Shift+F5, Alt+#, Alt+F2, Alt+F3.
-  h.Keys({kKeyF3, kKeyF4, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyCtrlF7, kKeyF8, kKeyShiftF8, kKeyShiftF4,
+  // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F8, Shift+F8, Shift+F4, Shift+F5,
+  // Alt+#, Alt+F2, Alt+F3.
+  h.Keys({kKeyF3, kKeyF4, kKeyCtrlF4, kKeyF5, kKeyF6, kKeyCtrlF6, kKeyF8, kKeyShiftF8, kKeyShiftF4,
           kKeyShiftF5, kKeyAltHash, kKeyAltF2, kKeyAltF3});
   // The switched-off items, each chosen by its letter in its pull-down
   // (Alt+K, Alt+O), which a letter does even for a disabled item.
-  h.Keys({kKeyAltK, 'l', kKeyAltK, 'o', kKeyAltK, 't', kKeyAltK, 'i'});
+  h.Keys({kKeyAltK, 'l', kKeyAltK, 'o', kKeyAltK, 't'});
   h.Keys({kKeyAltO, 'g', kKeyAltO, 'k', kKeyAltO, 'o', kKeyAltO, 't', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's',
           kKeyAltO, 'l'});
   h.Keys({kKeyF1, kKeyEsc, 'j'});
@@ -262,7 +262,7 @@ TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {
 TEST_F(RouteInputScreenTest, TheMouseSearchesThroughTheKeyHintAndTheMenu) {
   // A click on the hint "F9 Suche starten" on the bottom row.
   h.Type(u8"Aachen").Keys({kKeyTab}).Type(u8"Bonn");
-  Then([this] { h.Click(14, 24); });
+  Then([this] { h.Click(30, 24); });
   Run();
   EXPECT_EQ(state->start, 1);
   EXPECT_EQ(state->destination, 2);

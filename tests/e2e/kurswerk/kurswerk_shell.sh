@@ -56,7 +56,7 @@ tm send-keys Enter
 # screen's size: its title on row R/2 - 5 (R the last row, 0-based).
 kw_wait_for "Eingabe der Strecke"
 kw_wait_for "F9 Suche starten"
-rows=$(kw_screen | grep -n "F1 Hilfe  F9 Suche starten" | head -1 | cut -d: -f1)
+rows=$(kw_screen | grep -n "F1 Hilfe  F7 Information  F9 Suche starten" | head -1 | cut -d: -f1)
 default_row=$(((rows - 1) / 2 - 4))
 kw_until "kw_screen | grep -n 'Eingabe der Strecke' | grep -q '^$default_row:'"
 kw_wait_for "100 %"
