@@ -191,5 +191,22 @@ TEST_F(BuiltInformationFiles, EveryPageIsNamedAsAPlaceOfTheMap) {
   CloseMapFile(map);
 }
 
+// The imported map's information files: pages where the extract's tags
+// carry facts.
+TEST(BayreuthInformation, PagesWhereTheExtractHasFacts) {
+  const char* build = std::getenv("KW_BUILD_DIR");
+  HelpState help;
+  OpenHelpFiles(help, std::string(build != nullptr ? build : KW_BINARY_DIR) + "/data/BAYREUTH",
+                HelpFileOwner::kInformation);
+  ASSERT_FALSE(help.helpFilesMissing) << "BAYREUTH.IDX is made by the build";
+  EXPECT_GT(help.recordCount, 10u);
+  const HelpIndexEntry e = FindHelpEntry(help, "Harsdorf");
+  const auto bytes = ReadHelpPageBytes(help, e);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(bytes->find("Einwohner: 1085"), std::string::npos);
+  EXPECT_NE(bytes->find("Quelle: OpenStreetMap (ODbL)"), std::string::npos);
+  CloseHelpFiles(help);
+}
+
 }  // namespace
 }  // namespace kw
