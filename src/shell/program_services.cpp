@@ -1,6 +1,8 @@
 #include "shell/program_services.h"
 
 #include "help/ui/help_viewer.h"
+#include "help/ui/information_index.h"
+#include "help/ui/place_information_window.h"
 #include "output/ui/route_screen.h"
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
@@ -122,6 +124,16 @@ void ShowWalkedPath(Toolkit& tk, ProgramState& state, ScreenState& screen, const
   state.destination = savedDestination;
 }
 
+// The place information window over the open map's information files; not
+// opened a second time on top of itself.
+std::string OpenPlaceInformation(Toolkit& tk, ProgramState& state, ScreenState& screen, std::string_view name,
+                                 bool startAtOnce) {
+  if (screen.openWindows.placeInfoOpen) return {};
+  PlaceInformationContext context{state.help, state.mapBaseName, state.settings.windows, state.settings.placeKeys,
+                                  screen.openWindows.placeInfoOpen};
+  return PlaceInformationWindow(tk, context, name, startAtOnce);
+}
+
 }  // namespace
 
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen) {
@@ -163,6 +175,14 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   services.showWalkedPath = [&tk, &state, &screen, &services](std::span<const std::uint16_t> walked) {
     ShowWalkedPath(tk, state, screen, services, walked);
   };
+  services.placeInformation = [&tk, &state, &screen](std::string_view name) {
+    OpenPlaceInformation(tk, state, screen, name, false);
+  };
+  services.placeInformationAtOnce = [&tk, &state, &screen](std::string_view name) {
+    return OpenPlaceInformation(tk, state, screen, name, true);
+  };
+  // F4 on a help page: the information index over the files current then.
+  state.help.openInformationIndex = [&tk, &state] { InformationIndex(tk, state.help); };
 }
 
 }  // namespace kw

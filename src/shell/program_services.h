@@ -13,9 +13,10 @@ struct Toolkit;
 // Fills `services` with the windows the program has (quit question, route
 // search and display, program information, keyboard overview, location
 // index, search options, places on keys, output options, pause table, speeds,
-// cost factors, printer adaptation, road connections and the walked path
-// shown as a route). The other members stay empty. tk,
-// state, screen and services must outlive the members.
+// cost factors, printer adaptation, road connections, the walked path shown
+// as a route, place information; and the information index behind F4 on a
+// help page). The other members stay empty. tk, state, screen and services
+// must outlive the members.
 void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& state, ScreenState& screen);
 
 // The route display screen for the route just searched from start to

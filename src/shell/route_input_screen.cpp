@@ -225,6 +225,7 @@ void RouteInput::Build() {
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
   if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
   if (services_.roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
+  if (services_.placeInformation) AddKeyHint(tk_, "F7", "Information", kKeyF7);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
 
   std::string startText;

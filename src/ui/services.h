@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kw {
@@ -64,8 +65,8 @@ struct ProgramServices {
   // The road connections of a place given by its name (empty: the window
   // asks for it).
   std::function<void(std::string_view name)> roadConnections;
-  // The information about a place given by its name (empty: the window asks
-  // for it).
+  // The information window, its name line holding `name` (empty: the window
+  // asks for it).
   std::function<void(std::string_view name)> placeInformation;
   // Searches the route from start to destination and shows it.
   std::function<void(std::uint16_t start, std::uint16_t destination)> showRoute;
@@ -85,6 +86,10 @@ struct ProgramServices {
   // first to the last on a video page of its own; a place walked twice
   // keeps the way of its first visit.
   std::function<void(std::span<const std::uint16_t> places)> showWalkedPath;
+  // The information window started at once for a place's name: its page is
+  // shown and the window closes after it. Gives back the name of the page the
+  // user left last (empty when no page was shown).
+  std::function<std::string(std::string_view name)> placeInformationAtOnce;
 };
 
 // True when the program asks before it ends and the user does not confirm;

@@ -959,4 +959,6 @@ bool GenerateDachDraft(std::string_view tsv, DraftMap& out, DachStats& stats, st
   return builder.Run(tsv, out, stats, error);
 }
 
+std::string DachNameToCp437(std::string_view utf8) { return Transliterate(utf8); }
+
 }  // namespace kw

@@ -27,4 +27,9 @@ struct DachStats {
 // (the line number for a malformed row).
 bool GenerateDachDraft(std::string_view tsv, DraftMap& out, DachStats& stats, std::string& error);
 
+// A name of the place list (UTF-8) in code page 437, as the map stores it
+// before its distinguishing addition: characters the code page lacks are
+// written as German spelling does.
+std::string DachNameToCp437(std::string_view utf8);
+
 }  // namespace kw

@@ -10,6 +10,7 @@
 
 #include "cli/subcommands.h"
 #include "kwmap/coordinates_check.h"
+#include "kwmap/dach_info.h"
 #include "kwmap/dach_map.h"
 #include "kwmap/import/osm_import.h"
 #include "kwmap/map_draft.h"
@@ -29,6 +30,8 @@ constexpr std::string_view kUsage =
     "       kwmap build TEXT -o MAP        make a map from the text format\n"
     "       kwmap check MAP                check a map against the format and its rules\n"
     "       kwmap generate-dach TSV -o MAP the bundled map from the town list\n"
+    "       kwmap info-dach TSV -o TXT     the bundled map's information pages (help\n"
+    "                                      source for kwhelp) from the town list\n"
     "       kwmap chg SOURCE [-m MAP] -o CHG  the text substitution file from its source,\n"
     "                                      every replacement a place of MAP\n"
     "       kwmap synthetic -n PLACES [-s SEED] -o MAP\n"
@@ -144,6 +147,18 @@ int GenerateDach(std::span<char*> args) {
   return 0;
 }
 
+int InfoDach(std::span<char*> args) {
+  std::string input, output, text, error, source;
+  if (!InputAndOutput(args, input, output)) return Usage();
+  if (!LoadText(input, text, error)) return Fail(error);
+  kw::DachInfoStats stats;
+  if (!kw::GenerateDachInformation(text, source, stats, error)) return Fail(input + ": " + error);
+  if (!kw::SaveToolFile(output, source, error)) return Fail(error);
+  std::cerr << "kwmap: " << output << ": " << stats.pages << " information pages (" << stats.districtsLeftOut
+            << " city districts are part of their city)\n";
+  return 0;
+}
+
 bool ParseCount(std::string_view s, std::uint64_t limit, std::uint64_t& v) {
   if (s.empty() || s.size() > 19) return false;
   v = 0;
@@ -221,6 +236,7 @@ constexpr kw::cli::Subcommand kCommands[] = {
     {"build", Build},
     {"check", Check},
     {"generate-dach", GenerateDach},
+    {"info-dach", InfoDach},
     {"chg", Chg},
     {"synthetic", Synthetic},
     {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr); }},

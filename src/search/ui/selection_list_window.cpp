@@ -123,14 +123,16 @@ void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable&
   const bool roads = code == kKeyF6 || code == kKeyCtrlF6;
   const bool information = code == kKeyF7 || code == kKeyCtrlF7;
   if (!roads && !information) return;
-  const auto& open = roads ? sel.services->roadConnections : sel.services->placeInformation;
   // A window that is open already is not opened on top of itself.
   if (sel.openWindows != nullptr && (roads ? sel.openWindows->connectionsOpen : sel.openWindows->placeInfoOpen))
     return;
   const Control* list = FocusedControl(tk);
-  if (!open || list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
+  if (list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
   const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
-  open(name);
+  // The information window starts at once with the place; what it gives
+  // back is not used here.
+  if (roads && sel.services->roadConnections) sel.services->roadConnections(name);
+  if (information && sel.services->placeInformationAtOnce) sel.services->placeInformationAtOnce(name);
 }
 
 }  // namespace
@@ -149,7 +151,7 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   const bool connectionsOpen = sel.openWindows != nullptr && sel.openWindows->connectionsOpen;
   const bool placeInfoOpen = sel.openWindows != nullptr && sel.openWindows->placeInfoOpen;
   const bool roads = sel.services != nullptr && sel.services->roadConnections && !connectionsOpen;
-  const bool information = sel.services != nullptr && sel.services->placeInformation && !placeInfoOpen;
+  const bool information = sel.services != nullptr && sel.services->placeInformationAtOnce && !placeInfoOpen;
   if (roads) AddKeyHint(tk, "F6", u8"Straßen"_cp, kKeyF6);
   if (information) AddKeyHint(tk, "F7", connectionsOpen ? "Information" : "Info", kKeyF7);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);

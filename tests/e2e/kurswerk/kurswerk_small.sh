@@ -25,13 +25,15 @@ kw_wait_row_has 12 "Typ der Strecke:"
 kw_screen | grep -qF "F1 Hilfe" && fail "a key-hint row on a 24-row terminal"
 
 # "Karte": dark grey (SGR 90) for the items of windows still missing, the
-# road connections and the search in yellow with their light green letters.
+# road connections, the information and the search in yellow with their
+# light green letters.
 kw_send_bytes $'\ek'
 kw_wait_for "Neue Karte laden"
-for item in "Neue Karte laden" "Informationen"; do
+for item in "Neue Karte laden"; do
   kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[90m'"$item")"
 done
 kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'S\e[92mt\e[93mraßenverbindungen')"
+kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[92mI\e[93mnformationen')"
 kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[92mS\e[93muche starten')"
 # Its letter chooses "Neue Karte laden", which does nothing: the menu closes
 # and typing goes on in the start line.

@@ -433,7 +433,10 @@ TEST_F(RoadConnectionsTest, TheSelectionListOffersOnlyTheWindowsThatAreNotOpen) 
                      &flags};
   std::vector<std::string> calls;
   services.roadConnections = [&](std::string_view name) { calls.push_back("roads " + Cp437ToUtf8Bytes(name)); };
-  services.placeInformation = [&](std::string_view name) { calls.push_back("place " + Cp437ToUtf8Bytes(name)); };
+  services.placeInformationAtOnce = [&](std::string_view name) {
+    calls.push_back("place " + Cp437ToUtf8Bytes(name));
+    return std::string();
+  };
   h.Keys({kKeyF1, kKeyF6, kKeyEsc});
   EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
   flags.connectionsOpen = true;

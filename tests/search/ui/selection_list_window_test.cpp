@@ -143,7 +143,11 @@ TEST_F(SelectionListTest, F6AndF7OpenTheWindowsOfTheCurrentPlace) {
   ASSERT_GE(expected.size(), 3u);
   std::vector<std::string> calls;
   services.roadConnections = [&](std::string_view name) { calls.push_back("roads " + Cp437ToUtf8Bytes(name)); };
-  services.placeInformation = [&](std::string_view name) { calls.push_back("place " + Cp437ToUtf8Bytes(name)); };
+  // The information window is started at once; its answer is not used.
+  services.placeInformationAtOnce = [&](std::string_view name) {
+    calls.push_back("place " + Cp437ToUtf8Bytes(name));
+    return std::string("Bad Aibling");
+  };
   // F6, Ctrl+F6 on the first entry, F7 and Ctrl+F7 on the third; F8 does
   // nothing; Esc leaves.
   h.Keys({kKeyF6, kKeyCtrlF6, kKeyDown, kKeyDown, kKeyF7, kKeyCtrlF7, kKeyF8, kKeyEsc});
@@ -152,6 +156,20 @@ TEST_F(SelectionListTest, F6AndF7OpenTheWindowsOfTheCurrentPlace) {
   EXPECT_EQ(calls, (std::vector<std::string>{"roads " + expected[0], "roads " + expected[0], "place " + expected[2],
                                              "place " + expected[2]}));
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(SelectionListTest, TheF7HintStandsWhileThereIsAnInformationWindow) {
+  Candidates("bad");
+  h.Keys({kKeyF1, kKeyEsc});
+  PlaceSelection without{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
+  EXPECT_EQ(SelectPlace(h.tk(), without, "bad"), -1);
+  services.placeInformationAtOnce = [](std::string_view) { return std::string(); };
+  h.Keys({kKeyF1, kKeyEsc});
+  PlaceSelection with{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
+  EXPECT_EQ(SelectPlace(h.tk(), with, "bad"), -1);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].Row(24).find("F7 Info"), std::string::npos);
+  EXPECT_NE(snaps[1].Row(24).find(Screen(u8"F4 einschränken  F7 Info  Esc Abbruch")), std::string::npos);
 }
 
 TEST_F(SelectionListTest, EscAndTheCloseBoxLeaveWithoutAPlace) {

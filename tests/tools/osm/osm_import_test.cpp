@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "help/help_files.h"
+#include "kwmap/import/osm_info.h"
 #include "kwmap/map_check.h"
 #include "map/map_file.h"
 #include "search/place_names.h"
@@ -677,6 +679,86 @@ TEST(OsmImportTest, CommandWritesTheMapAndTheSummary) {
   }
   std::ifstream probe(dir.Path("X.MAP"));
   EXPECT_FALSE(probe.good());
+}
+
+// ---- information pages from the places' tags ----
+
+// A road through three villages and a town: Neudorf's and Kulmbach's tags
+// carry facts, Altdorf's none.
+std::string ExtractWithFacts() {
+  Extract x;
+  x.Node(1, 50.00, 11.50);
+  x.Node(2, 50.00, 11.53);
+  x.Node(3, 50.00, 11.56);
+  x.Way(10, {1, 2, 3}, {{"highway", "secondary"}});
+  x.Node(100, 50.001, 11.50,
+         {{"place", "village"}, {"name", "Neudorf"}, {"population", "1234"}, {"ele", "420"},
+          {"postal_code", "95463"}, {"wikidata", "Q123"},
+          {"is_in", "Bindlach,Bayreuth,Oberfranken,Bayern,Bundesrepublik Deutschland,Europe"}});
+  x.Node(101, 50.001, 11.53, {{"place", "village"}, {"name", "Altdorf"}});
+  x.Node(102, 50.001, 11.56,
+         {{"place", "town"}, {"name", "Kulmbach"}, {"population", "25866"}, {"wikipedia", "de:Kulmbach"}});
+  return x.Xml();
+}
+
+TEST(OsmInformation, PagesForThePlacesWhoseTagsCarryFacts) {
+  const OsmImportResult r = Import(ExtractWithFacts());
+  std::size_t pages = 0;
+  const std::string source = OsmInformationSource(r, pages);
+  EXPECT_EQ(pages, 2u);
+  const std::string neudorf =
+      "@page Neudorf\n@window 14 6 50 7\n{Neudorf}\nEinwohner: 1234\nHöhe (m): 420\nPostleitzahl: 95463\n"
+      "Liegt in: Bindlach, Bayreuth, Oberfranken, Bayern\nWikidata: Q123\nQuelle: OpenStreetMap (ODbL)\n";
+  EXPECT_NE(source.find(neudorf), std::string::npos) << source;
+  // The town's page bears its name without the signpost mark.
+  EXPECT_NE(source.find("@page Kulmbach\n"), std::string::npos) << source;
+  EXPECT_NE(source.find("Wikipedia: de:Kulmbach\n"), std::string::npos) << source;
+  EXPECT_EQ(source.find("Altdorf"), std::string::npos) << source;
+}
+
+TEST(OsmInformation, FilesBesideTheMapOrNoneWithoutFacts) {
+  test::TempDir dir;
+  const std::string map = dir.Path("Test.MAP");
+  const OsmImportResult r = Import(ExtractWithFacts());
+  std::size_t pages = 0;
+  std::string error;
+  ASSERT_TRUE(WriteOsmInformationFiles(r, map, pages, error)) << error;
+  EXPECT_EQ(pages, 2u);
+  HelpState help;
+  OpenHelpFiles(help, dir.Path("Test"), HelpFileOwner::kInformation);
+  ASSERT_FALSE(help.helpFilesMissing);
+  EXPECT_EQ(help.recordCount, 2u);
+  EXPECT_TRUE(HasHelpPage(help, "Neudorf"));
+  EXPECT_TRUE(HasHelpPage(help, "kulmbach"));
+  EXPECT_FALSE(HasHelpPage(help, "Altdorf"));
+  CloseHelpFiles(help);
+
+  // The same map without any fact: the old pair is removed.
+  OsmImportResult bare = r;
+  bare.placeFacts.clear();
+  ASSERT_TRUE(WriteOsmInformationFiles(bare, map, pages, error)) << error;
+  EXPECT_EQ(pages, 0u);
+  OpenHelpFiles(help, dir.Path("Test"), HelpFileOwner::kInformation);
+  EXPECT_TRUE(help.helpFilesMissing);
+}
+
+TEST(OsmInformation, LongAndOddValuesStayWithinTheLine) {
+  OsmImportResult r = Import(ExtractWithFacts());
+  for (OsmPlaceFacts& f : r.placeFacts) {
+    if (f.name != "Neudorf") continue;
+    f.facts = {{"Wikipedia", "de:" + std::string(80, 'x')}, {"Gemeinde", "[Klammer] {Zeichen} | \\"},
+               {"Liegt in", "Europe"}};
+  }
+  std::size_t pages = 0;
+  const std::string source = OsmInformationSource(r, pages);
+  EXPECT_NE(source.find("Wikipedia: de:" + std::string(49 - 14, 'x') + "\n"), std::string::npos) << source;
+  EXPECT_NE(source.find("Gemeinde: \\[Klammer\\] \\{Zeichen\\} \\| \\\\\n"), std::string::npos) << source;
+  // An area list of nothing but the continent says nothing.
+  EXPECT_EQ(source.find("Liegt in"), std::string::npos) << source;
+  // The pages pass the help compiler's checks.
+  std::string error;
+  test::TempDir dir;
+  EXPECT_TRUE(WriteOsmInformationFiles(r, dir.Path("Odd.MAP"), pages, error)) << error;
 }
 
 }  // namespace

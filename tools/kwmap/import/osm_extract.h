@@ -27,6 +27,9 @@ struct OsmPlaceNode {
   OsmPoint at;
   std::string name;  // CP437, cleaned
   OsmPlaceKind kind = OsmPlaceKind::kHamlet;
+  // What its tags tell about it, for the information files: a German label
+  // and the tag's value (UTF-8) as written there.
+  std::vector<OsmPlaceFact> facts;
 };
 
 struct OsmJunctionNode {

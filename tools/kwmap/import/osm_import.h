@@ -97,6 +97,20 @@ struct OsmImportStats {
   std::size_t placesBeforeRaise = 0;        // places the asked-for classes would have made
 };
 
+// One fact about a named place, from its tags: a German label and the
+// value (UTF-8) as written there.
+struct OsmPlaceFact {
+  std::string label;
+  std::string value;
+};
+
+// A named place node whose tags carry facts.
+struct OsmPlaceFacts {
+  std::string name;  // CP437, cleaned, as the map names the place
+  GeoPosition at;
+  std::vector<OsmPlaceFact> facts;
+};
+
 struct OsmImportResult {
   DraftMap map;          // in index order, ready to be written
   OsmRoadGraph graph;    // the unreduced graph of the classes in the map
@@ -105,6 +119,9 @@ struct OsmImportResult {
   std::vector<std::int64_t> placeNode;
   OsmImportStats stats;
   std::string error;     // why nothing was made
+  // The named places of the extract whose tags carry facts, whether or not
+  // they are places of the map.
+  std::vector<OsmPlaceFacts> placeFacts;
 };
 
 // Reads the extract at `path` (format and compression from its first bytes)

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "kwmap/import/osm_info.h"
 #include "kwmap/import/osm_import.h"
 #include "kwmap/map_draft.h"
 
@@ -121,6 +122,12 @@ int RunOsmImport(std::span<char*> args, std::ostream& err) {
     return 1;
   }
   err << "kwmap: " << output << ": " << OsmImportSummary(result.stats);
+  std::size_t pages = 0;
+  if (!WriteOsmInformationFiles(result, output, pages, error)) {
+    err << "kwmap: " << error << "\n";
+    return 1;
+  }
+  if (pages > 0) err << "kwmap: " << pages << " information pages beside the map\n";
   return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -44,6 +45,35 @@ constexpr std::array<PlaceKindName, 5> kPlaceKinds = {{
     {"suburb", OsmPlaceKind::kSuburb},
     {"hamlet", OsmPlaceKind::kHamlet},
 }};
+
+// The facts of a place node's tags: population, elevation, postal code, the
+// municipality (or the chain of areas it lies in), the Wikidata item and the
+// Wikipedia article, each as written in the tag.
+std::vector<OsmPlaceFact> PlaceFacts(const osmium::TagList& tags) {
+  struct Source {
+    const char* key;
+    const char* label;
+  };
+  static constexpr std::array<Source, 8> kSources = {{
+      {"population", "Einwohner"},
+      {"ele", "Höhe (m)"},
+      {"postal_code", "Postleitzahl"},
+      {"addr:postcode", "Postleitzahl"},
+      {"is_in:municipality", "Gemeinde"},
+      {"is_in", "Liegt in"},
+      {"wikidata", "Wikidata"},
+      {"wikipedia", "Wikipedia"},
+  }};
+  std::vector<OsmPlaceFact> facts;
+  for (const Source& s : kSources) {
+    const std::string_view v = TagValue(tags, s.key);
+    if (v.empty()) continue;
+    const bool labelTaken =
+        std::any_of(facts.begin(), facts.end(), [&](const OsmPlaceFact& f) { return f.label == s.label; });
+    if (!labelTaken) facts.push_back({s.label, std::string(v)});
+  }
+  return facts;
+}
 
 bool IsBuiltUpLandUse(std::string_view v) { return v == "residential" || v == "commercial" || v == "retail"; }
 
@@ -113,7 +143,7 @@ class NodePass : public osmium::handler::Handler {
         std::string name = CleanName(TagValue(tags, "name"));
         if (name.empty()) break;
         if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
-        x_.places.push_back({n.id(), at, std::move(name), k.kind});
+        x_.places.push_back({n.id(), at, std::move(name), k.kind, PlaceFacts(tags)});
         break;
       }
     }
@@ -417,7 +447,10 @@ bool ReduceWithinLimit(const OsmExtract& x, const OsmImportOptions& options, Osm
 
 bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
   try {
-    return ReduceWithinLimit(x, options, result);
+    if (!ReduceWithinLimit(x, options, result)) return false;
+    for (const OsmPlaceNode& p : x.places)
+      if (!p.facts.empty()) result.placeFacts.push_back({p.name, GeoFromDegrees(p.at.lat, p.at.lon), p.facts});
+    return true;
   } catch (const std::bad_alloc&) {
     result = OsmImportResult{};
     result.error = "not enough memory for the road graph of the extract";

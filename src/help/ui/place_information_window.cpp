@@ -1,0 +1,195 @@
+#include "help/ui/place_information_window.h"
+
+#include "help/ui/help_viewer.h"
+#include "help/ui/information_index.h"
+#include "search/ui/input_mode.h"
+#include "text/cp437.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/modal.h"
+#include "ui/screen.h"
+#include "ui/services.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int kWidth = 49;  // inner columns
+constexpr std::uint8_t kWhite = 15, kCyan = 3, kLightRed = 12, kYellow = 14, kBlue = 1;
+constexpr int kMessageColumn = 15, kMessageRow = 5, kMessageWidth = 30;
+constexpr std::string_view kTopic = "Informationen";
+
+std::string NoInformationText() { return std::string(u8"keine Information verfügbar"_cp); }
+
+// The current pair's base and owner, to switch back to after a lookup.
+struct CurrentPair {
+  std::string base;
+  HelpFileOwner owner;
+};
+
+class PlaceInformation {
+ public:
+  PlaceInformation(Toolkit& tk, PlaceInformationContext& ctx)
+      : tk_(tk), ctx_(ctx), pair_{ctx.help.baseName, ctx.help.owner} {}
+
+  std::string Run(std::string_view name, bool startAtOnce);
+
+ private:
+  WindowPos Pos() {
+    return {ctx_.layout.bytes[kPlaceInformationPosition], ctx_.layout.bytes[kPlaceInformationPosition + 1]};
+  }
+  void ToMap() { SwitchToInformationFiles(ctx_.help, ctx_.mapBaseName); }
+  void Back() { SwitchBackToHelpFiles(ctx_.help, pair_.base, pair_.owner); }
+  bool MapHasInformation();
+  // Looks the text up; true when a page was shown.
+  bool LookUp(const std::string& text);
+  void OpenIndex();
+
+  Toolkit& tk_;
+  PlaceInformationContext& ctx_;
+  CurrentPair pair_;
+  Control* line_ = nullptr;
+  Control* button_ = nullptr;
+  std::string result_;
+};
+
+bool PlaceInformation::MapHasInformation() {
+  ToMap();
+  const bool has = !ctx_.help.helpFilesMissing;
+  Back();
+  return has;
+}
+
+bool PlaceInformation::LookUp(const std::string& text) {
+  if (text.empty()) return false;
+  SetColors(tk_, kWhite, kCyan);
+  ToMap();
+  bool shown = false;
+  if (HasHelpPage(ctx_.help, text)) {
+    WriteAt(tk_, kMessageColumn, kMessageRow, std::string(kMessageWidth, ' '));
+    ShowHelpPage(tk_, ctx_.help, text);
+    result_ = PopLastHelpPage(ctx_.help);
+    shown = true;
+  } else {
+    WriteAt(tk_, kMessageColumn, kMessageRow, CentreText(NoInformationText(), kMessageWidth));
+    result_.clear();
+  }
+  Back();
+  SetColors(tk_, kYellow, kBlue);
+  if (line_ != nullptr) SetFocus(tk_, line_);
+  return shown;
+}
+
+void PlaceInformation::OpenIndex() {
+  ToMap();
+  if (!ctx_.help.helpFilesMissing) InformationIndex(tk_, ctx_.help);
+  Back();
+  SetColors(tk_, kYellow, kBlue);
+}
+
+std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
+  ctx_.placeInfoOpen = true;
+  const int x = Pos().column;
+  const int y = Pos().row;
+  OpenWindow(tk_, x, y, x + kWidth - 1, y + 6, kWhite, kCyan, "Informationen");
+  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
+  const bool information = MapHasInformation();
+  if (information) AddKeyHint(tk_, "F4", "Informationsindex", kKeyF4);
+  SetColors(tk_, kWhite, kCyan);
+  WriteAt(tk_, 0, 1, CentreText("Anzeigen von Informationen", kWidth));
+
+  if (!information) {
+    AddKeyHint(tk_, "Leertaste", "Abbruch", kKeyEsc);
+    SetColors(tk_, kLightRed, kCyan);
+    WriteAt(tk_, 1, 4, CentreText(NoInformationText(), 45));
+    WaitAcknowledge(tk_, Pos(), kTopic);
+    ctx_.placeInfoOpen = false;
+    return {};
+  }
+
+  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  button_ = NewButton(tk_, 1, 5, "Anzeigen");
+  SetColors(tk_, kWhite, kCyan);
+  WriteAt(tk_, 1, 3, "Ort: ");
+  SetColors(tk_, kYellow, kBlue);
+  GotoXY(tk_, 6, 3);
+  line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), name.substr(0, kMaxHelpName));
+  std::uint8_t mode = SetInputMode(tk_, kInputModeNormal);
+
+  bool closing = startAtOnce && LookUp(line_->Input().text);
+  if (!closing) {
+    const auto accept = [&] {
+      if (LookUp(line_->Input().text) && startAtOnce) closing = true;
+    };
+    RunModalLoop(tk_, ModalLoop{
+                          .help = [] { return HelpContext{kTopic, overview::kInformation}; },
+                          .prepare =
+                              [&](Event& ev) {
+                                if (ev.kind != evKey) return;
+                                if (mode == kInputModeSpecialChar) SpecialChar(ev);
+                                else if (mode == kInputModePlaceKey && FocusedControl(tk_) == line_)
+                                  InsertPlaceKey(tk_, line_, ev, ctx_.placeKeys);
+                              },
+                          .handle =
+                              [&](Event& ev) {
+                                switch (ev.kind) {
+                                  case evKey:
+                                    switch (ev.code) {
+                                      case kKeyEsc: closing = true; return EventUse::kTaken;
+                                      case kKeyCtrlO: mode = SetInputMode(tk_, kInputModePlaceKey); return EventUse::kTaken;
+                                      case kKeyCtrlU:
+                                        mode = SetInputMode(tk_, kInputModeSpecialChar);
+                                        return EventUse::kTaken;
+                                      case kKeyF4: OpenIndex(); return EventUse::kTaken;
+                                      default: mode = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
+                                    }
+                                  case evButton:
+                                    if (ev.control == button_) accept();
+                                    return EventUse::kTaken;
+                                  case evInputDone:
+                                    if (ev.flag != 0) closing = true;
+                                    else accept();
+                                    return EventUse::kTaken;
+                                  case evCloseBox: closing = true; return EventUse::kTaken;
+                                  default: return EventUse::kPass;
+                                }
+                              },
+                          .settle = [&] { return closing; },
+                      });
+  }
+  SetInputMode(tk_, kInputModeNormal);
+  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  ctx_.layout.Store(kPlaceInformationPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  CloseWindow(tk_);
+  ctx_.placeInfoOpen = false;
+  return result_;
+}
+
+}  // namespace
+
+void SwitchToInformationFiles(HelpState& help, std::string_view mapBaseName) {
+  const std::string base(mapBaseName);
+  CloseHelpFiles(help);
+  OpenHelpFiles(help, base, HelpFileOwner::kInformation);
+}
+
+void SwitchBackToHelpFiles(HelpState& help, std::string_view base, HelpFileOwner owner) {
+  const std::string copy(base);
+  CloseHelpFiles(help);
+  OpenHelpFiles(help, copy, owner);
+}
+
+std::string PlaceInformationWindow(Toolkit& tk, PlaceInformationContext& context, std::string_view name,
+                                   bool startAtOnce) {
+  PlaceInformation window(tk, context);
+  return window.Run(name, startAtOnce);
+}
+
+}  // namespace kw
