@@ -149,7 +149,7 @@ MenuBar LocationIndex::IndexMenuBar() const {
                  "~Informationen        F7", u8"~Startort übernehmen"_cp, u8"~Zielort übernehmen"_cp});
   map.enabled[1] = s != nullptr && bool(s->searchOptions);
   map.enabled[2] = !ctx_.flags.connectionsOpen && s != nullptr && bool(s->roadConnections);
-  map.enabled[3] = ctx_.flags.placeInfoOpen || (s != nullptr && bool(s->placeInformation));
+  map.enabled[3] = ctx_.flags.placeInfoOpen || (s != nullptr && (s->placeInformation || s->placeInformationAtOnce));
   map.enabled[4] = options_.offerStart;
   map.enabled[5] = options_.offerDestination;
   Menu& position = bar.menus[2];
@@ -177,7 +177,7 @@ void LocationIndex::Open() {
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk_, "F4", "Suchen", kKeyF4);
   if (!ctx_.flags.connectionsOpen && s != nullptr && s->roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
-  if (ctx_.flags.placeInfoOpen || (s != nullptr && s->placeInformation))
+  if (ctx_.flags.placeInfoOpen || (s != nullptr && (s->placeInformation || s->placeInformationAtOnce)))
     AddKeyHint(tk_, "F7", "Informationen", kKeyF7);
   AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
   bar_ = IndexMenuBar();
@@ -326,7 +326,18 @@ void LocationIndex::TakeInformation(PlaceId k) {
     return;
   }
   const ProgramServices* s = services();
-  if (s != nullptr && s->placeInformation) s->placeInformation(ctx_.selection.places.DisplayNameOf(k).view());
+  if (s == nullptr) return;
+  const std::string name = ctx_.selection.places.DisplayNameOf(k).str();
+  if (s->placeInformationAtOnce) {
+    // The window starts at once with the place; the index then moves to the
+    // page the user left last.
+    const std::string left = s->placeInformationAtOnce(name);
+    const ShortStr<kMaxPlaceName> before = cursor_.prefix;
+    cursor_.prefix = std::string_view(left).substr(0, kMaxPlaceName);
+    if (cursor_.prefix != before) QuickSearch(0);
+  } else if (s->placeInformation) {
+    s->placeInformation(name);
+  }
 }
 
 void LocationIndex::Do(IndexCommand command) {

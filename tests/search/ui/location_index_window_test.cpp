@@ -426,6 +426,26 @@ TEST_F(LocationIndexTest, F6AndF7ReachTheOtherWindowsOnlyWhileTheyAreNotOpen) {
   EXPECT_EQ(Snap(1).Row(24).find(" F1 Hilfe  F4 Suchen  Esc Abbruch "), 0u);
 }
 
+TEST_F(LocationIndexTest, F7MovesTheCursorToTheInformationPageLeftLast) {
+  UsePlaces(IndexOrder(kSmall));
+  std::vector<std::string> calls;
+  // The information window starts at once with Bonn; the user follows links
+  // and leaves the page of Bremen last.
+  services.placeInformationAtOnce = [&](std::string_view name) {
+    calls.push_back(Cp437ToUtf8Bytes(name));
+    return std::string("Bremen");
+  };
+  h.Type(u8"bo").Keys({kKeyF7, kKeyF1, kKeyEsc});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Bonn"}));
+  const int bremen = Id("Bremen") - 1;
+  EXPECT_EQ(NameAt(Snap(0), bremen), "Bremen");
+  // The cursor row is drawn light blue, with the name as the typed prefix in
+  // white.
+  EXPECT_EQ(Snap(0).Attr(kWx + 1, kWy + bremen), 0x7F);
+  EXPECT_EQ(Snap(0).Attr(kWx + 6, kWy + bremen), 0x7F);
+}
+
 TEST_F(LocationIndexTest, OpenedFromThePlaceInformationF7TakesThePlaceBackThere) {
   UsePlaces(IndexOrder(kSmall));
   std::vector<std::string> calls;
