@@ -48,7 +48,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Cells(0, 0, 30), " System                Karte  ");
   EXPECT_EQ(s.Cells(0, 23, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attr(5, 23), 0x87);
-  EXPECT_EQ(s.Cells(0, 24, 38), " F1 Hilfe  F4 Index  F9 Suche starten ");
+  EXPECT_EQ(s.Cells(0, 24, 50), " F1 Hilfe  F4 Index  F5 Konfig.  F9 Suche starten ");
   // The window: title, labels, sliders, percentages, buttons.
   EXPECT_EQ(s.Cells(kWx - 1, kWy - 1, 57),
             Screen(u8"╔[■]══════════════ Eingabe der Strecke ═════════════════╗"));
@@ -93,6 +93,11 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   services.placeKeys = nullptr;
   services.speedDialog = nullptr;
   services.costDialog = nullptr;
+  services.loadNewMap = nullptr;
+  services.configurationMenu = nullptr;
+  services.screenModeDialog = nullptr;
+  services.saveConfiguration = nullptr;
+  services.loadConfiguration = nullptr;
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F6, Ctrl+F6, F7, Ctrl+F7, F8, Shift+F8, Shift+F4,
