@@ -18,7 +18,6 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kConfigTopic = "Konfigurationsdatei";
 
 WindowPos PositionAt(WindowLayout& layout, std::size_t offset) {
   return WindowPos{layout.bytes[offset], layout.bytes[offset + 1]};
@@ -33,11 +32,11 @@ ShowMessageFn MessageBox(Toolkit& tk) {
 void SaveConfigurationWindow(Toolkit& tk, ProgramState& state, const ScreenState& screen) {
   WindowLayout& layout = state.settings.windows;
   const std::string typed = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Konfiguration speichern",
-                                        state.configFileName, kConfigTopic);
+                                        state.configFileName, "Konfigurationsdatei");
   const std::optional<std::string> name = ConfigSaveFileName(typed, state.dirs.configDir);
   if (!name) return;
   state.configFileName = *name;
-  if (FileExists(*name) && !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, kConfigTopic))
+  if (FileExists(*name) && !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei"))
     return;
   if (screen.routeInputWindow != nullptr)
     layout.Store(kRouteInputWindowOffset, screen.routeInputWindow->x1, screen.routeInputWindow->y1);
