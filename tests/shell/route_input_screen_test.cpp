@@ -120,6 +120,26 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(RouteInputScreenTest, TheConfigurationKeysAndItemsOpenTheirWindows) {
+  std::vector<std::string> calls;
+  services.loadNewMap = [&] { calls.push_back("map"); };
+  services.configurationMenu = [&] { calls.push_back("menu"); };
+  services.screenModeDialog = [&] {
+    calls.push_back("mode");
+    return false;
+  };
+  services.saveConfiguration = [&] { calls.push_back("save"); };
+  services.loadConfiguration = [&] { calls.push_back("load"); };
+  h.Keys({kKeyF3, kKeyF5, kKeyAltHash, kKeyAltF2, kKeyAltF3});
+  h.Keys({kKeyAltK, 'l', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's', kKeyAltO, 'l'});
+  h.Keys({kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"map", "menu", "mode", "save", "load", "map", "mode", "menu", "save",
+                                             "load"}));
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(RouteInputScreenTest, KeysAndMenuItemsOpenTheServicesThereAre) {
   std::vector<std::string> calls;
   services.programInfo = [&] { calls.push_back("info"); };
