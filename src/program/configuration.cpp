@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/path.h"
 #include "program/startup.h"
 
 namespace kw {
@@ -95,7 +96,11 @@ std::string MapDamagedMessage(std::string_view mapBaseName) {
 
 bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMessageFn& showMessage) {
   const std::string base(mapBaseName);
-  {
+  // The map in use was checked when it was loaded; a second open of it would
+  // meet its own lock.
+  const bool inUse =
+      state.map.file.IsOpen() && FullPath(state.map.file.path()) == FullPath(base + ".MAP");
+  if (!inUse) {
     MapFile candidate;
     if (OpenMapFile(candidate, base) != MapOpenStatus::kOk) {
       if (showMessage) showMessage(kMsgMapOpenFailed);

@@ -167,6 +167,15 @@ TEST_F(ConfigurationTest, ASoundMapReplacesTheOldOneWithItsTablesAndConfiguratio
   EXPECT_EQ(state->settings.speeds.kmh[0], 99);
 }
 
+TEST_F(ConfigurationTest, TheMapInUseIsLoadedAgain) {
+  const std::string base = state->mapBaseName;
+  EXPECT_TRUE(SwitchMap(*state, base, Recorder()));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(state->mapBaseName, base);
+  EXPECT_EQ(state->map.placeCount, 2);
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+}
+
 TEST_F(ConfigurationTest, AConfigurationNamingADamagedMapKeepsTheOldMapAndItsName) {
   const std::string old = state->mapBaseName;
   ASSERT_TRUE(dir.WriteFile("BROKEN.MAP", std::string("\0\0", 2)));
