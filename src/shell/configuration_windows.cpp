@@ -36,7 +36,8 @@ void SaveConfigurationWindow(Toolkit& tk, ProgramState& state, const ScreenState
   const std::optional<std::string> name = ConfigSaveFileName(typed, state.dirs.configDir);
   if (!name) return;
   state.configFileName = *name;
-  if (FileExists(*name) && !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei"))
+  if (FileExists(*name) &&
+      !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei"))
     return;
   if (screen.routeInputWindow != nullptr)
     layout.Store(kRouteInputWindowOffset, screen.routeInputWindow->x1, screen.routeInputWindow->y1);

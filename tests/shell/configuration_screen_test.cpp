@@ -114,6 +114,34 @@ TEST_F(ConfigurationScreenTest, AltF2SavesTheWholeConfigurationWithTheInputWindo
   EXPECT_EQ(record.settings.placeKeys, state->settings.placeKeys);
 }
 
+TEST_F(ConfigurationScreenTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+  ASSERT_TRUE(dir.WriteFile("config/KW.CNF", "old"));
+  // The proposal KW: Esc in the overwrite question keeps the file, Return
+  // replaces it.
+  h.Keys({kKeyAltF2, kKeyReturn, kKeyF1, kKeyEsc, kKeyF1});
+  bool keptFirst = false;
+  Then([this, &keptFirst] {
+    keptFirst = dir.ReadFile("config/KW.CNF") == "old";
+    h.Keys({kKeyAltF2, kKeyReturn, kKeyReturn, kKeyEsc, 'j'});
+  });
+  EXPECT_EQ(Run(), RouteInputOutcome::kQuit);
+  EXPECT_TRUE(keptFirst);
+  EXPECT_EQ(Snap(0).topic, "Konfigurationsdatei");
+  EXPECT_EQ(Snap(1).topic, "Startort");
+  EXPECT_EQ(dir.ReadFile("config/KW.CNF").size(), kConfigRecordSize);
+  EXPECT_EQ(state->configFileName, dir.Path("config/KW.CNF"));
+}
+
+TEST_F(ConfigurationScreenTest, AFailedSaveIsReported) {
+  state->dirs.configDir = dir.Path("missing/");
+  h.Keys({kKeyAltF2, kKeyReturn, kKeyF1, kKeyEsc, 'j'});
+  EXPECT_EQ(Run(), RouteInputOutcome::kQuit);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(Snap(0).topic, "Fehler beim Speichern");
+  EXPECT_TRUE(Snap(0).Shows("Fehler!  Daten nicht abgespeichert!"));
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(ConfigurationScreenTest, AltF3LoadsAConfigurationAndItsScreenModeRebuildsTheScreen) {
   Settings saved = state->settings;
   saved.speeds.kmh[0] = 33;
