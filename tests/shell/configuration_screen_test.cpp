@@ -111,7 +111,21 @@ TEST_F(ConfigurationScreenTest, AltF2SavesTheWholeConfigurationWithTheInputWindo
   EXPECT_EQ(record.mapBaseName, oldBase);
   EXPECT_EQ(record.settings.speeds.kmh[4], 61);
   EXPECT_EQ(record.settings.windows, state->settings.windows);
-  EXPECT_EQ(record.settings.placeKeys, state->settings.placeKeys);
+  // Byte for byte the record of the settings now in force.
+  std::array<std::uint8_t, kConfigRecordSize> expected{};
+  EncodeConfigRecord(ConfigRecord{state->mapBaseName, state->settings}, expected);
+  EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+
+  // Loaded into other settings, it gives every field back.
+  const Settings before = state->settings;
+  DefaultSettings(state->settings);
+  state->settings.windows = WindowLayout{};
+  state->settings.screenMode = kScreenMode80x25;
+  LoadConfiguration(*state, dir.Path("config/REISE.CNF"), {});
+  std::array<std::uint8_t, kConfigRecordSize> reloaded{};
+  EncodeConfigRecord(ConfigRecord{state->mapBaseName, state->settings}, reloaded);
+  EXPECT_EQ(reloaded, expected);
+  EXPECT_EQ(state->settings.speeds.kmh[4], before.speeds.kmh[4]);
 }
 
 TEST_F(ConfigurationScreenTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
