@@ -1,5 +1,9 @@
 #include "program/configuration.h"
 
+#include <array>
+#include <vector>
+
+#include "platform/path.h"
 #include "program/startup.h"
 
 namespace kw {
@@ -11,6 +15,7 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
   ResetLastSearch(state.route);
   if (chosen.empty()) return result;
   const std::string previousMap = state.mapBaseName;
+  const std::uint8_t previousMode = state.settings.screenMode;
   result.read = ReadConfigFile(chosen, state.mapBaseName, state.settings);
   switch (result.read.status) {
     case ConfigReadStatus::kNotFound:
@@ -26,18 +31,117 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
     showMessage(CostRefusedMessage(result.read.costsRefused, chosen));
   if (result.read.screenModeChanged) state.start = -2;
   if (state.mapBaseName != previousMap) {
-    const bool opened = reloadMap ? reloadMap(state)
-                                  : ReloadMap(state.map, state.mapBaseName, MapReloadHooksFor(state, showMessage));
-    if (opened) PrepareRouteTables(state.route, state.map);
+    bool opened = false;
+    if (reloadMap) {
+      opened = reloadMap(state);
+      if (opened) PrepareRouteTables(state.route, state.map);
+      result.mapLost = !opened;
+    } else {
+      // The map in use stays when the named one cannot be opened or is
+      // damaged; so does its name.
+      const std::string named = state.mapBaseName;
+      state.mapBaseName = previousMap;
+      opened = SwitchMap(state, named, showMessage);
+    }
     result.mapSwitched = opened;
-    result.mapLost = !opened;
   }
+  // The new map's configuration may have changed the mode as well.
+  if (state.settings.screenMode != previousMode) state.start = -2;
   return result;
 }
 
 bool SaveConfiguration(ProgramState& state, std::string_view name) {
   state.configFileName = std::string(name);
   return WriteConfigFile(name, state.mapBaseName, state.settings);
+}
+
+namespace {
+
+// The size of the inner rectangle of each window whose position pair is
+// remembered at `offset`.
+struct WindowExtent {
+  std::size_t offset;
+  int width;
+  int height;
+};
+
+constexpr std::array<WindowExtent, 15> kWindowExtents = {{
+    {0, 33, 11},   // program information
+    {4, 40, 8},    // screen mode
+    {8, 58, 20},   // speeds
+    {10, 48, 6},   // find a place in the index
+    {12, 40, 17},  // search options
+    {14, 77, 20},  // pause table
+    {18, 60, 2},   // place not found
+    {20, 54, 10},  // route input
+    {28, 50, 3},   // pause table memory message
+    {30, 50, 5},   // restricting the selection
+    {38, 58, 18},  // cost factors
+    {40, 53, 14},  // configuration menu
+    {46, 50, 10},  // output options
+    {48, 70, 16},  // places on keys
+    {50, 37, 11},  // printer adaptation
+}};
+
+constexpr int kScreenColumns = 80;
+
+}  // namespace
+
+std::string MapDamagedMessage(std::string_view mapBaseName) {
+  // The message box shows 40 characters: the file's own name, not its path.
+  const std::size_t slash = mapBaseName.find_last_of("/\\:");
+  const std::string_view name = slash == std::string_view::npos ? mapBaseName : mapBaseName.substr(slash + 1);
+  return "Datei " + std::string(name) + ".MAP fehlerhaft!";
+}
+
+bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMessageFn& showMessage) {
+  const std::string base(mapBaseName);
+  // The map in use was checked when it was loaded; a second open of it would
+  // meet its own lock.
+  const bool inUse =
+      state.map.file.IsOpen() && FullPath(state.map.file.path()) == FullPath(base + ".MAP");
+  if (!inUse) {
+    MapFile candidate;
+    if (OpenMapFile(candidate, base) != MapOpenStatus::kOk) {
+      if (showMessage) showMessage(kMsgMapOpenFailed);
+      return false;
+    }
+    std::vector<std::uint32_t> offsets;
+    const MapDamage damage = CheckMapIndex(std::span<const std::uint8_t>(candidate.data, candidate.size), offsets);
+    CloseMapFile(candidate);
+    if (damage != MapDamage::kNone) {
+      if (showMessage) showMessage(MapDamagedMessage(base));
+      return false;
+    }
+  }
+  const std::string previous = state.mapBaseName;
+  if (ReloadMap(state.map, base, MapReloadHooksFor(state, showMessage))) {
+    state.mapBaseName = base;
+    PrepareRouteTables(state.route, state.map);
+    return true;
+  }
+  // The checked file went away before it was opened again: back to the map
+  // that was in use.
+  if (showMessage) showMessage(kMsgMapOpenFailed);
+  state.mapBaseName = previous;
+  if (ReloadMap(state.map, previous, MapReloadHooksFor(state, showMessage))) {
+    state.mapBaseName = previous;
+    PrepareRouteTables(state.route, state.map);
+  }
+  return false;
+}
+
+void FitWindowLayout(WindowLayout& layout, int rows) {
+  WindowLayout defaults = layout;
+  DefaultWindowLayout(defaults, rows);
+  for (const WindowExtent& w : kWindowExtents) {
+    const int x = layout.Column(w.offset);
+    const int y = layout.Row(w.offset);
+    // The frame lies one cell around the inner rectangle; it keeps clear of
+    // the last two rows (the grey row and the key-hint line).
+    const bool fits = x >= 1 && x + w.width + 1 <= kScreenColumns - 1 && y >= 1 && y + w.height + 1 <= rows - 2;
+    if (!fits) layout.Store(w.offset, defaults.Column(w.offset), defaults.Row(w.offset));
+  }
 }
 
 }  // namespace kw

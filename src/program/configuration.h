@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "settings/config_file.h"
@@ -34,5 +35,20 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
 // (already completed by ConfigSaveFileName) and keeps it as ConfigFileName.
 // False on an input/output error; the caller shows the save error.
 bool SaveConfiguration(ProgramState& state, std::string_view name);
+
+// Switches to the map `mapBaseName` (path and base name without ".MAP") only
+// once it has been opened and its index checked: a map that cannot be opened
+// or is damaged is reported through showMessage and the map in use stays,
+// with its name, its tables and the last search. On success the old map is
+// closed, the new one loaded with its own configuration, and the route
+// search's tables sized for it.
+bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMessageFn& showMessage);
+
+// The message for a map file whose index is damaged.
+std::string MapDamagedMessage(std::string_view mapBaseName);
+
+// Puts every remembered window position whose window would not fit on a
+// screen of `rows` rows and 80 columns back to its default for that screen.
+void FitWindowLayout(WindowLayout& layout, int rows);
 
 }  // namespace kw

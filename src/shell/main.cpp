@@ -14,6 +14,7 @@
 #include "platform/terminal.h"
 #include "text/cp437.h"
 #include "program/command_line.h"
+#include "program/configuration.h"
 #include "program/main_loop.h"
 #include "shell/map_open_window.h"
 #include "shell/program_screens.h"
@@ -172,6 +173,9 @@ int main(int argc, char** argv) {
     return CheckedExit(EndAfterStartup(r));
   }
 
+  // Positions read from a configuration saved on a larger screen, or
+  // damaged, go back to their defaults for this screen.
+  kw::FitWindowLayout(state->settings.windows, kw::MaxRow(*tk) + 1);
   kw::ScreenState screen;
   kw::ProgramServices services;
   kw::FillProgramServices(services, *tk, *state, screen);

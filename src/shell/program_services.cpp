@@ -16,6 +16,9 @@
 #include "settings/ui/cost_dialog.h"
 #include "settings/ui/speed_dialog.h"
 #include "settings/ui/printer_dialog.h"
+#include "settings/ui/configuration_menu.h"
+#include "settings/ui/screen_mode_dialog.h"
+#include "shell/configuration_windows.h"
 #include "shell/confirm_quit.h"
 #include "shell/keyboard_overview.h"
 #include "shell/program_info.h"
@@ -183,6 +186,16 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   };
   // F4 on a help page: the information index over the files current then.
   state.help.openInformationIndex = [&tk, &state] { InformationIndex(tk, state.help); };
+  // Another mode takes effect when the route input screen rebuilds itself.
+  services.screenModeDialog = [&tk, &state] {
+    const bool changed = ScreenModeDialog(tk, state.settings.screenMode, state.settings.windows);
+    if (changed) state.start = -2;
+    return changed;
+  };
+  services.configurationMenu = [&tk, &state, &services] { ConfigurationMenu(tk, state.settings.windows, services); };
+  services.saveConfiguration = [&tk, &state, &screen] { SaveConfigurationWindow(tk, state, screen); };
+  services.loadConfiguration = [&tk, &state] { LoadConfigurationWindow(tk, state); };
+  services.loadNewMap = [&tk, &state] { LoadNewMap(tk, state); };
 }
 
 }  // namespace kw

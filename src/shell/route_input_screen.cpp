@@ -53,8 +53,11 @@ enum class InputCommand {
   kPlaceKeys,
   kSpeeds,
   kCosts,
-  // A window this program does not have: the key or item does nothing.
-  kMissingWindow,
+  kNewMap,
+  kConfigurationMenu,
+  kScreenMode,
+  kSaveConfiguration,
+  kLoadConfiguration,
 };
 
 // Fills a menu's items in order.
@@ -78,7 +81,7 @@ MenuBar InputMenuBar(const ProgramServices& services) {
   map.title = "~Karte";
   SetItems(map, {"Neue Karte ~laden     F3", "~Ortsindex            F4", u8"S~traßenverbindungen  F6"_cp,
                  "~Informationen        F7", "~Suche starten        F9"});
-  map.enabled = {false, bool(services.locationIndex), bool(services.roadConnections), bool(services.placeInformation),
+  map.enabled = {bool(services.loadNewMap), bool(services.locationIndex), bool(services.roadConnections), bool(services.placeInformation),
                  true, true, true, true, true, true};
   Menu& options = bar.menus[2];
   options.title = "~Optionen";
@@ -86,7 +89,8 @@ MenuBar InputMenuBar(const ProgramServices& services) {
                      "~Tasten speichern   Shift+F4", "~Bildschirmmodus    Alt+#", "Kon~figuration      F5",
                      "Konfig. ~speichern  Alt+F2", "Konfig. ~laden      Alt+F3"});
   options.enabled = {bool(services.speedDialog), bool(services.costDialog), bool(services.searchOptions),
-                     bool(services.placeKeys), false, false, false, false, true, true};
+                     bool(services.placeKeys), bool(services.screenModeDialog), bool(services.configurationMenu),
+                     bool(services.saveConfiguration), bool(services.loadConfiguration), true, true};
   return bar;
 }
 
@@ -134,14 +138,13 @@ CommandTable<InputCommand> InputCommands(const InputWindow& w) {
                {kKeyShiftF10, C::kDosShell},
                {kKeyShiftF4, C::kPlaceKeys},
                {kKeyF8, C::kSpeeds}, {kKeyShiftF8, C::kCosts},
-               // F3 new map, F5 configuration, Alt+# screen mode, Alt+F2 /
-               // Alt+F3 configuration.
-               {kKeyF3, C::kMissingWindow}, {kKeyF5, C::kMissingWindow},
-               {kKeyAltHash, C::kMissingWindow}, {kKeyAltF2, C::kMissingWindow}, {kKeyAltF3, C::kMissingWindow}},
+               {kKeyF3, C::kNewMap}, {kKeyF5, C::kConfigurationMenu},
+               {kKeyAltHash, C::kScreenMode}, {kKeyAltF2, C::kSaveConfiguration}, {kKeyAltF3, C::kLoadConfiguration}},
       .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 3, C::kDosShell}, {1, 4, C::kQuit},
-                {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
+                {2, 1, C::kNewMap}, {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
                 {2, 5, C::kSearch}, {3, 1, C::kSpeeds}, {3, 2, C::kCosts}, {3, 3, C::kSearchOptions},
-                {3, 4, C::kPlaceKeys}},
+                {3, 4, C::kPlaceKeys}, {3, 5, C::kScreenMode}, {3, 6, C::kConfigurationMenu},
+                {3, 7, C::kSaveConfiguration}, {3, 8, C::kLoadConfiguration}},
       .buttons = {{w.searchButton, C::kSearch}, {w.indexButton, C::kLocationIndex}, {w.clearButton, C::kClear}},
   };
 }
@@ -224,6 +227,7 @@ void RouteInput::Build() {
   screen_.routeInputWindow = window_;
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
   if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
+  if (services_.configurationMenu) AddKeyHint(tk_, "F5", "Konfig.", kKeyF5);
   if (services_.roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
   if (services_.placeInformation) AddKeyHint(tk_, "F7", "Information", kKeyF7);
   AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
@@ -388,7 +392,21 @@ void RouteInput::Do(InputCommand command) {
     case C::kCosts:
       if (services_.costDialog) services_.costDialog();
       break;
-    case C::kMissingWindow: break;
+    case C::kNewMap:
+      if (services_.loadNewMap) services_.loadNewMap();
+      break;
+    case C::kConfigurationMenu:
+      if (services_.configurationMenu) services_.configurationMenu();
+      break;
+    case C::kScreenMode:
+      if (services_.screenModeDialog) services_.screenModeDialog();
+      break;
+    case C::kSaveConfiguration:
+      if (services_.saveConfiguration) services_.saveConfiguration();
+      break;
+    case C::kLoadConfiguration:
+      if (services_.loadConfiguration) services_.loadConfiguration();
+      break;
   }
 }
 
@@ -413,6 +431,8 @@ bool RouteInput::ResolvePlaces() {
 std::optional<RouteInputOutcome> RouteInput::Settle() {
   screen_.weights = ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
   if (shellAsked_) return RouteInputOutcome::kShellReturned;
+  // A configuration or the screen mode dialog asked for another mode.
+  if (state_.start == -2) return RouteInputOutcome::kModeChanged;
   if (state_.quitRequested) quitAsked_ = true;
   const bool search = searchRequested_ && !quitAsked_;
   searchRequested_ = false;

@@ -90,6 +90,17 @@ struct ProgramServices {
   // shown and the window closes after it. Gives back the name of the page the
   // user left last (empty when no page was shown).
   std::function<std::string(std::string_view name)> placeInformationAtOnce;
+  // The screen mode dialog: true when another mode was chosen (the route
+  // input screen then rebuilds itself in it).
+  std::function<bool()> screenModeDialog;
+  // The configuration menu with all the settings dialogs.
+  std::function<void()> configurationMenu;
+  // Saving the whole configuration under a name the user gives, and loading
+  // one the user chooses.
+  std::function<void()> saveConfiguration;
+  std::function<void()> loadConfiguration;
+  // Loading another map chosen in the file selection dialog.
+  std::function<void()> loadNewMap;
 };
 
 // True when the program asks before it ends and the user does not confirm;

@@ -14,6 +14,9 @@
 namespace kw {
 namespace {
 
+// The screen mode dialog's pair (a 40 x 8 window).
+constexpr std::size_t kConfigScreenModeTestOffset = 4;
+
 class ConfigurationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,6 +122,108 @@ TEST_F(ConfigurationTest, AMapThatCannotBeOpenedIsReported) {
   EXPECT_EQ(reloads, 1);
   EXPECT_TRUE(r.mapLost);
   EXPECT_FALSE(state->map.file.IsOpen());
+}
+
+// What must hold when a map switch is refused: the old map open with its
+// index and its name, the last search kept, the route tables untouched.
+void ExpectOldMapKept(const ProgramState& state, const std::string& base) {
+  EXPECT_EQ(state.mapBaseName, base);
+  EXPECT_TRUE(state.map.file.IsOpen());
+  EXPECT_EQ(state.map.placeCount, 2);
+  EXPECT_EQ(ReadRawName(state.map, 2).str(), "Bonn");
+}
+
+TEST_F(ConfigurationTest, AMissingOrDamagedMapIsRefusedAndTheOldOneStays) {
+  const std::string old = state->mapBaseName;
+  // N = 0; an offset past the end of the file; a file shorter than its
+  // offset table.
+  ASSERT_TRUE(dir.WriteFile("EMPTY.MAP", std::string("\0\0", 2)));
+  ASSERT_TRUE(dir.WriteFile("BADOFS.MAP", std::string("\1\0\xFF\xFF\0\0", 6)));
+  ASSERT_TRUE(dir.WriteFile("SHORT.MAP", std::string("\5\0\6\0", 4)));
+  const struct {
+    const char* base;
+    std::string message;
+  } cases[] = {
+      {"GONE", std::string(kMsgMapOpenFailed)},
+      {"EMPTY", "Datei EMPTY.MAP fehlerhaft!"},
+      {"BADOFS", "Datei BADOFS.MAP fehlerhaft!"},
+      {"SHORT", "Datei SHORT.MAP fehlerhaft!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    messages.clear();
+    EXPECT_FALSE(SwitchMap(*state, dir.Path(c.base), Recorder()));
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    ExpectOldMapKept(*state, old);
+    EXPECT_EQ(state->route.lastSearch.start, 1);
+  }
+}
+
+TEST_F(ConfigurationTest, ASoundMapReplacesTheOldOneWithItsTablesAndConfiguration) {
+  const std::string other = test::WriteTestMap(dir, "OTHER", {{"Xanten", {}}, {"Ypsilon", {}}, {"Zwickau", {}}});
+  Settings own = state->settings;
+  own.speeds.kmh[0] = 99;
+  ASSERT_TRUE(WriteConfigFile(other + ".CNF", "IGNORED", own));
+  EXPECT_TRUE(SwitchMap(*state, other, Recorder()));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(state->mapBaseName, other);
+  EXPECT_EQ(state->map.placeCount, 3);
+  EXPECT_EQ(state->route.BestCost.size(), 4u);
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+  EXPECT_EQ(state->settings.speeds.kmh[0], 99);
+}
+
+TEST_F(ConfigurationTest, TheMapInUseIsLoadedAgain) {
+  const std::string base = state->mapBaseName;
+  EXPECT_TRUE(SwitchMap(*state, base, Recorder()));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(state->mapBaseName, base);
+  EXPECT_EQ(state->map.placeCount, 2);
+  EXPECT_EQ(state->route.lastSearch.start, 0);
+}
+
+TEST_F(ConfigurationTest, AConfigurationNamingADamagedMapKeepsTheOldMapAndItsName) {
+  const std::string old = state->mapBaseName;
+  ASSERT_TRUE(dir.WriteFile("BROKEN.MAP", std::string("\0\0", 2)));
+  Settings loaded = state->settings;
+  loaded.speeds.kmh[2] = 44;
+  ASSERT_TRUE(WriteConfigFile(dir.Path("TRIP.CNF"), dir.Path("BROKEN"), loaded));
+  const auto r = LoadConfiguration(*state, dir.Path("TRIP.CNF"), Recorder());
+  EXPECT_EQ(r.read.status, ConfigReadStatus::kRead);
+  EXPECT_FALSE(r.mapSwitched);
+  EXPECT_EQ(messages, std::vector<std::string>{"Datei BROKEN.MAP fehlerhaft!"});
+  ExpectOldMapKept(*state, old);
+  // The rest of the configuration is in force.
+  EXPECT_EQ(state->settings.speeds.kmh[2], 44);
+}
+
+TEST(FitWindowLayoutTest, PositionsOffTheScreenGoBackToTheirDefaults) {
+  WindowLayout layout;
+  DefaultWindowLayout(layout, 25);
+  const WindowLayout defaults25 = layout;
+  WindowLayout saved50;
+  DefaultWindowLayout(saved50, 50);
+  // A layout saved on a 50-row screen: the route input window (20/21) at row
+  // 20 does not fit 25 rows; one dragged to (2, 3) does and stays; a damaged
+  // pair (255, 255) for the configuration menu (40/41) is put back.
+  layout = saved50;
+  layout.Store(kConfigScreenModeTestOffset, 2, 3);
+  layout.Store(40, 255, 255);
+  FitWindowLayout(layout, 25);
+  EXPECT_EQ(layout.Column(20), defaults25.Column(20));
+  EXPECT_EQ(layout.Row(20), defaults25.Row(20));
+  EXPECT_EQ(layout.Column(kConfigScreenModeTestOffset), 2);
+  EXPECT_EQ(layout.Row(kConfigScreenModeTestOffset), 3);
+  EXPECT_EQ(layout.Column(40), defaults25.Column(40));
+  EXPECT_EQ(layout.Row(40), defaults25.Row(40));
+  // The defaults of a screen fit it.
+  for (const int rows : {25, 28, 43, 50, 60}) {
+    WindowLayout d;
+    DefaultWindowLayout(d, rows);
+    WindowLayout fitted = d;
+    FitWindowLayout(fitted, rows);
+    EXPECT_EQ(fitted, d) << rows;
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(s.Cells(0, 0, 30), " System                Karte  ");
   EXPECT_EQ(s.Cells(0, 23, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attr(5, 23), 0x87);
-  EXPECT_EQ(s.Cells(0, 24, 66), Screen(u8" F1 Hilfe  F4 Index  F6 Straßen  F7 Information  F9 Suche starten "));
+  EXPECT_EQ(s.Cells(0, 24, 78), Screen(u8" F1 Hilfe  F4 Index  F5 Konfig.  F6 Straßen  F7 Information  F9 Suche starten "));
   // The window: title, labels, sliders, percentages, buttons.
   EXPECT_EQ(s.Cells(kWx - 1, kWy - 1, 57),
             Screen(u8"╔[■]══════════════ Eingabe der Strecke ═════════════════╗"));
@@ -96,6 +96,11 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   services.roadConnections = nullptr;
   services.placeInformation = nullptr;
   services.placeInformationAtOnce = nullptr;
+  services.loadNewMap = nullptr;
+  services.configurationMenu = nullptr;
+  services.screenModeDialog = nullptr;
+  services.saveConfiguration = nullptr;
+  services.loadConfiguration = nullptr;
   h.Type(u8"Bonn");
   h.Keys({kKeyF1});
   // F3, F4, Ctrl+F4, F5, F7, Ctrl+F7, F8, Shift+F8, Shift+F4, Shift+F5,
@@ -114,6 +119,26 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOfAbsentWindowsDoNothing) {
   EXPECT_EQ(Snap(1).topic, "Startort");
   EXPECT_EQ(Snap(1).rows, Snap(0).rows);
   EXPECT_EQ(Snap(1).attrs, Snap(0).attrs);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteInputScreenTest, TheConfigurationKeysAndItemsOpenTheirWindows) {
+  std::vector<std::string> calls;
+  services.loadNewMap = [&] { calls.push_back("map"); };
+  services.configurationMenu = [&] { calls.push_back("menu"); };
+  services.screenModeDialog = [&] {
+    calls.push_back("mode");
+    return false;
+  };
+  services.saveConfiguration = [&] { calls.push_back("save"); };
+  services.loadConfiguration = [&] { calls.push_back("load"); };
+  h.Keys({kKeyF3, kKeyF5, kKeyAltHash, kKeyAltF2, kKeyAltF3});
+  h.Keys({kKeyAltK, 'l', kKeyAltO, 'b', kKeyAltO, 'f', kKeyAltO, 's', kKeyAltO, 'l'});
+  h.Keys({kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"map", "menu", "mode", "save", "load", "map", "mode", "menu", "save",
+                                             "load"}));
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
   EXPECT_FALSE(h.ScriptRanOut());
 }

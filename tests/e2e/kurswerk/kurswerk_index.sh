@@ -22,7 +22,7 @@ start_25() {
 
 start_25
 kw_wait_for "Eingabe der Strecke"
-kw_wait_row_has 24 "F1 Hilfe  F4 Index  F6 Straßen  F7 Information  F9 Suche starten"
+kw_wait_row_has 24 "F1 Hilfe  F4 Index  F5 Konfig.  F6 Straßen  F7 Information  F9 Suche starten"
 
 # F4: the index over the whole screen height, its buttons at column 46.
 kw_send_bytes "$F4"

@@ -2,8 +2,7 @@
 # beside it (KW_MAP_DIR): a terminal of 80 x 24 cells, one row short of the
 # smallest text mode. The program runs in 80 x 25 and draws what fits, which
 # is everything but the key-hint row; that row shows as soon as the terminal
-# has it. Menu items of windows the program does not have are dark grey,
-# and choosing one by its letter changes nothing.
+# has it. Menu items of windows the program does not have are dark grey.
 
 maps=$(mktemp -d)
 trap 'cleanup; rm -rf "$maps"' EXIT
@@ -24,21 +23,19 @@ kw_wait_row_has 7 "Eingabe der Strecke"
 kw_wait_row_has 12 "Typ der Strecke:"
 kw_screen | grep -qF "F1 Hilfe" && fail "a key-hint row on a 24-row terminal"
 
-# "Karte": dark grey (SGR 90) for the items of windows still missing, the
-# road connections, the information and the search in yellow with their
-# light green letters.
+# "Karte": the road connections, the information and the search in yellow
+# with their light green letters.
 kw_send_bytes $'\ek'
 kw_wait_for "Neue Karte laden"
-for item in "Neue Karte laden"; do
-  kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[90m'"$item")"
-done
 kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'S\e[92mt\e[93mraßenverbindungen')"
 kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[92mI\e[93mnformationen')"
 kw_until "kw_screen_escapes | grep -qF -- $(printf '%q' $'\e[92mS\e[93muche starten')"
-# Its letter chooses "Neue Karte laden", which does nothing: the menu closes
-# and typing goes on in the start line.
+# Its letter chooses "Neue Karte laden": the file selection dialog, which Esc
+# leaves with the map as it was; typing goes on in the start line.
 kw_keys "l"
-kw_wait_gone "Neue Karte laden"
+kw_wait_for "neue Karte laden"
+kw_send_bytes $'\e'
+kw_wait_gone "neue Karte laden"
 kw_keys "Hamburg"
 kw_wait_row_has 9 "Startort: Hamburg"
 

@@ -41,7 +41,7 @@ release_map
 kw_send_bytes $'\r'
 kw_wait_for "Eingabe der Strecke"
 # The screen is 80 x 25: the key hints on the terminal's last row.
-kw_wait_row_has 24 "F1 Hilfe  F4 Index  F6 Straßen  F7 Information  F9 Suche starten"
+kw_wait_row_has 24 "F1 Hilfe  F4 Index  F5 Konfig.  F6 Straßen  F7 Information  F9 Suche starten"
 kw_send_bytes $'\ex'
 kw_wait_for "Programm beenden ?"
 kw_keys "j"

@@ -1,0 +1,106 @@
+#include "settings/ui/screen_mode_dialog.h"
+
+#include <optional>
+
+#include "text/cp437.h"
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/event.h"
+#include "ui/keyhints.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/modal.h"
+#include "ui/modes.h"
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace kw {
+
+namespace {
+
+// The top left corner of the active window into the layout pair at offset.
+void StoreWindowPosition(Toolkit& tk, WindowLayout& layout, std::size_t offset) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  layout.Store(offset, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+}
+
+constexpr std::uint8_t kFirstExtraMode = 11;  // 80 x 28
+constexpr std::uint8_t kLastExtraMode = 16;   // 80 x 60
+
+std::string EntryText(int rows) {
+  std::string n = std::to_string(rows);
+  if (n.size() < 2) n.insert(0, 2 - n.size(), ' ');
+  return "80 Zeichen in " + n + " Zeilen";
+}
+
+}  // namespace
+
+std::vector<ScreenModeEntry> ScreenModeEntries(const Toolkit& tk) {
+  std::vector<ScreenModeEntry> entries{{EntryText(ModeTable[kScreenMode80x25].rows), kScreenMode80x25}};
+  for (std::uint8_t mode = kFirstExtraMode; mode <= kLastExtraMode; ++mode)
+    if (ScreenModeSupported(tk, mode)) entries.push_back({EntryText(ModeTable[mode].rows), mode});
+  return entries;
+}
+
+bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layout) {
+  const std::vector<ScreenModeEntry> entries = ScreenModeEntries(tk);
+  const int x = layout.Column(kScreenModeDialogPosition);
+  const int y = layout.Row(kScreenModeDialogPosition);
+  OpenWindow(tk, x, y, x + 40, y + 8, 15, 3, u8"Bildschirmauflösung"_cp);
+  AddKeyHint(tk, "Return", u8"Modus auswählen"_cp, kKeyReturn);
+  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+
+  CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
+  SetColors(tk, 14, 3);
+  ControlPtr owner = NewList(tk, static_cast<int>(entries.size()));
+  Control* list = owner.get();
+  list->x = 5;
+  list->y = 1;
+  list->width = 30;
+  list->List().visibleRows = static_cast<std::uint8_t>(entries.size());
+  std::uint16_t selected = 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    list->List().items[i] = entries[i].text;
+    if (entries[i].mode == screenMode) selected = static_cast<std::uint16_t>(i + 1);
+  }
+  list->List().selected = selected;
+  HideCursor(tk);
+  list = ShowList(tk, std::move(owner));
+  SetColors(tk, 15, 3);
+
+  // The entry chosen (1-based), 0 for a cancel.
+  std::optional<int> chosen;
+  RunModalLoop(tk, ModalLoop{
+                       .help = [] { return HelpContext{"Bildschirmmodus", 0}; },
+                       .handle =
+                           [&](Event& ev) {
+                             switch (ev.kind) {
+                               case evKey:
+                                 if (ev.code == kKeyReturn) chosen = list->List().selected;
+                                 else if (ev.code == kKeyEsc) chosen = 0;
+                                 else return EventUse::kPass;
+                                 return EventUse::kTaken;
+                               case evCloseBox: chosen = 0; return EventUse::kTaken;
+                               case evListChosen: chosen = ev.flag == 0 ? int(ev.index) : 0; return EventUse::kTaken;
+                               case evMenu:
+                               case evButton: return EventUse::kTaken;
+                               default: return EventUse::kPass;
+                             }
+                           },
+                       .settle = [&] { return chosen.has_value(); },
+                   });
+  bool changed = false;
+  if (*chosen >= 1 && *chosen <= static_cast<int>(entries.size())) {
+    const std::uint8_t mode = entries[static_cast<std::size_t>(*chosen - 1)].mode;
+    changed = mode != screenMode;
+    screenMode = mode;
+  }
+  ShowCursor(tk);
+  DropControl(tk);
+  StoreWindowPosition(tk, layout, kScreenModeDialogPosition);
+  CloseWindow(tk);
+  return changed;
+}
+
+}  // namespace kw
