@@ -13,7 +13,7 @@ export KWMAP=$maps
 start_tall() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}" B25
-  tm new-session -d -x 80 -y 50 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
+  tm_new_session -d -x 80 -y 50 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
 }
 
 start_tall

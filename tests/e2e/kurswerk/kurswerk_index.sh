@@ -17,7 +17,7 @@ ESC=$'\e'
 start_25() {
   local cmd
   printf -v cmd '%q ' "${PROGRAM[@]}"
-  tm new-session -d -x 80 -y 25 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
+  tm_new_session -d -x 80 -y 25 "$cmd; echo EXIT=\$?; exec cat" || fail "tmux did not start"
 }
 
 start_25

@@ -1,7 +1,8 @@
 # Scenario for tmux_run.sh with the kurswerk executable and the bundled map
 # (KW_MAP_DIR) with its information files: F7 on the input screen, a town's
-# page, F4 on the page for the information index, and the index of the
-# window with a page found by typing its first letters.
+# page, F4 on the page for the information index, the index of the window
+# with a page found by typing its first letters, and the "i" beside München
+# in the location index.
 
 maps=$(mktemp -d)
 trap 'cleanup; rm -rf "$maps"' EXIT
@@ -55,6 +56,15 @@ kw_send_bytes "$ESC"
 kw_wait_gone "Pos1 Anfang"
 kw_send_bytes "$ESC"
 kw_wait_gone "Anzeigen von Informationen"
+kw_wait_for "F9 Suche starten"
+
+# The location index marks the places that have a page with an "i".
+kw_send_bytes "$F4"
+kw_wait_for "Ortsindex"
+kw_keys "MÜNCHEN"
+kw_until "kw_screen | grep -qE 'München +i'"
+kw_send_bytes "$ESC"
+kw_wait_gone "Ortsindex"
 kw_wait_for "F9 Suche starten"
 
 kw_send_bytes "$ESC"

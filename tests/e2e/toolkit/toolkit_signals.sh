@@ -9,7 +9,7 @@ start_no_core() {
   printf -v cmd '%q ' "${PROGRAM[@]}"
   cmd="printf '\\033[H\\033[2J\\033[3J'; ulimit -c 0; $cmd; echo EXIT=\$?; exec cat"
   if [ "$started" = 0 ]; then
-    tm new-session -d -x 100 -y 30 "$cmd" || fail "tmux did not start"
+    tm_new_session -d -x 100 -y 30 "$cmd" || fail "tmux did not start"
     started=1
   else
     tm respawn-pane -k "$cmd" || fail "the pane did not restart"
