@@ -176,7 +176,8 @@ void PollEvent(Toolkit& tk, Event& ev) {
 void WaitEvent(Toolkit& tk, Event& ev) {
   const bool wasVisible = tk.cursorVisible;
   Control* head = ControlListHead(tk).get();
-  if (head && tk.hooks.placeCursor) tk.hooks.placeCursor(tk, *head);
+  const bool ownCursor = tk.activeWindow != nullptr && tk.activeWindow->ownCursor;
+  if (head && tk.hooks.placeCursor && !ownCursor) tk.hooks.placeCursor(tk, *head);
   for (;;) {
     PollEvent(tk, ev);
     if (ev.kind != evNone) break;

@@ -52,6 +52,10 @@ struct Window {
   bool scrollArrows = false;
   bool dragByFrame = true;
   bool switchable = true;
+  // The window keeps the text cursor where it put it: waiting for an event
+  // does not move it to the focused control (a list drawn by the window
+  // itself shows its own typing position).
+  bool ownCursor = false;
   // Head of the control list (the focused control) and of the key-hint list.
   ControlPtr controls;
   KeyHintPtr keyHints;

@@ -39,6 +39,7 @@ struct Snapshot {
   int section = 0;  // keyboard-overview section (Shift+F1)
   std::vector<std::string> rows;             // UTF-8
   std::vector<std::vector<std::uint8_t>> attrs;
+  int cursorX = 0, cursorY = 0;  // the text cursor on the displayed page
 
   const std::string& Row(int y) const { return rows[static_cast<std::size_t>(y)]; }
   std::uint8_t Attr(int x, int y) const {
@@ -165,6 +166,8 @@ class ScreenTest : public ::testing::Test {
       for (int x = 0; x < columns; ++x) a.push_back(h.AttrAt(x, y));
       s.attrs.push_back(std::move(a));
     }
+    s.cursorX = h.console().CursorColumn();
+    s.cursorY = h.console().CursorRow();
     snaps.push_back(std::move(s));
     // A stage follows only a snapshot taken on an empty script.
     if (!stages.empty() && !h.console().KeyWaiting() && !h.console().MouseWaiting()) {

@@ -172,6 +172,8 @@ void LocationIndex::Open() {
 
   const int x = layout.Column(kLocationIndexPosition);
   OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, 15, 7, "Ortsindex");
+  // The text cursor stands after the typed prefix in the cursor row.
+  if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
   // F6 and F7 are offered while their windows can be opened from here.
   const ProgramServices* s = services();
   AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);

@@ -172,6 +172,15 @@ TEST_F(LocationIndexTest, TypedLettersMoveTheCursorAndARefusedLetterChangesNothi
   EXPECT_EQ(Snap(1).attrs, Snap(0).attrs);
 }
 
+TEST_F(LocationIndexTest, TheTextCursorStandsAfterTheTypedPrefixInTheCursorRow) {
+  UsePlaces(IndexOrder(kSmall));
+  h.Type(u8"br").Keys({kKeyF1, kKeyEsc});
+  Run();
+  const int bremen = Id("Bremen") - 1;
+  EXPECT_EQ(Snap(0).cursorX, kWx + 3);
+  EXPECT_EQ(Snap(0).cursorY, kWy + bremen);
+}
+
 TEST_F(LocationIndexTest, TheJunctionPrefixIsSkippedAndThePrefixLightsUpAfterIt) {
   UsePlaces(IndexOrder(kSmall));
   // "hamburg-" passes over "Hamburg" to the junction place, whose road
