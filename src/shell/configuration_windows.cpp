@@ -7,6 +7,7 @@
 #include "program/configuration.h"
 #include "settings/config_file.h"
 #include "settings/ui/settings_files_ui.h"
+#include "settings/ui/window_position.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialog.h"
 #include "ui/menu.h"
@@ -19,9 +20,6 @@ namespace kw {
 namespace {
 
 
-WindowPos PositionAt(WindowLayout& layout, std::size_t offset) {
-  return WindowPos{layout.bytes[offset], layout.bytes[offset + 1]};
-}
 
 ShowMessageFn MessageBox(Toolkit& tk) {
   return [&tk](std::string_view message) { ShowFileMessage(tk, message); };

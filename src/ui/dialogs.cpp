@@ -229,4 +229,11 @@ void ShowSaveError(Toolkit& tk) {
   CloseWindow(tk);
 }
 
+void StoreWindowPosition(Toolkit& tk, WindowPos pos) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk, x1, y1, x2, y2);
+  pos.column = static_cast<std::uint8_t>(x1);
+  pos.row = static_cast<std::uint8_t>(y1);
+}
+
 }  // namespace kw

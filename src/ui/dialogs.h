@@ -23,6 +23,10 @@ struct WindowPos {
   std::uint8_t& row;
 };
 
+// Stores the top left corner of the active window's inner rectangle into pos,
+// so that the dialog opens there next time.
+void StoreWindowPosition(Toolkit& tk, WindowPos pos);
+
 inline constexpr int kMessageError = 4;  // white on red
 inline constexpr int kMessageInfo = 7;   // white on light grey
 

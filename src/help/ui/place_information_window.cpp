@@ -3,6 +3,7 @@
 #include "help/ui/help_viewer.h"
 #include "help/ui/information_index.h"
 #include "search/ui/input_mode.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -164,9 +165,7 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   }
   SetInputMode(tk_, kInputModeNormal);
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  ctx_.layout.Store(kPlaceInformationPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kPlaceInformationPosition));
   CloseWindow(tk_);
   ctx_.placeInfoOpen = false;
   return result_;

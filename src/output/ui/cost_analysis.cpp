@@ -7,6 +7,7 @@
 #include "output/ui/save_or_print.h"
 #include "output/ui/toolkit_screen.h"
 #include "platform/process.h"
+#include "settings/ui/window_position.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
@@ -62,9 +63,7 @@ void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
                         if (done) return true;
                         return std::nullopt;
                       }});
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kCostAnalysisPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(layout, kCostAnalysisPosition));
   CloseWindow(tk);
 }
 

@@ -18,6 +18,7 @@
 #include "route/ui/progress_window.h"
 #include "route/ui/weight_sliders.h"
 #include "search/place_names.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "search/ui/index_button.h"
@@ -198,9 +199,7 @@ ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& de
   pauseMinutes = StrToLong(pause_->Input().text);
   destination = destination_;
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  ctx_.settings.windows.Store(kContinueRoutePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk_, PositionAt(ctx_.settings.windows, kContinueRoutePosition));
   CloseWindow(tk_);
   return outcome;
 }

@@ -6,6 +6,7 @@
 #include "output/route_text.h"
 #include "platform/file.h"
 #include "platform/process.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
@@ -16,9 +17,6 @@ namespace kw {
 
 namespace {
 
-WindowPos Position(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
-}
 
 // An error message until one event, which may open the help page.
 void ErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic) {
@@ -41,7 +39,7 @@ void PrintRoute(Toolkit& tk, const RouteOutputContext& ctx) {
 
 void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   WindowLayout& layout = ctx.settings.windows;
-  const std::string name = AskFileName(tk, Position(layout, kAskFileNamePosition), "Strecke speichern", "",
+  const std::string name = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Strecke speichern", "",
                                        "Speichern der Strecke");
   if (name.empty() || name == "\x1B" || name == "CON") return;
   const SaveTarget target = ResolveSaveTarget(name);
@@ -51,7 +49,7 @@ void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
     return;
   }
   if (target.kind == SaveTargetKind::kFile &&
-      !ConfirmOverwrite(tk, Position(layout, kConfirmOverwritePosition), name, "Speichern der Strecke"))
+      !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), name, "Speichern der Strecke"))
     return;
   if (target.kind == SaveTargetKind::kFile && !target.writable) {
     ShowFileError(tk, kDosAccessDenied);

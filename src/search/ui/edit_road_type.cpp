@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/place_names.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -153,9 +154,7 @@ void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& recor
   }
   SetFocus(tk, list);
   DropControl(tk);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kEditRoadTypePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(layout, kEditRoadTypePosition));
   CloseWindow(tk);
 }
 

@@ -8,6 +8,7 @@
 #include "search/place_names.h"
 #include "search/ui/index_quick_search.h"
 #include "search/ui/input_mode.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -535,9 +536,7 @@ PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
                    });
   SetInputMode(tk, kInputModeNormal);
   while (FocusedControl(tk) != nullptr) DropControl(tk);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kFindPlacePosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(layout, kFindPlacePosition));
   CloseWindow(tk);
   return found;
 }

@@ -6,6 +6,7 @@
 
 #include "search/ui/input_mode.h"
 #include "search/ui/location_index_window.h"
+#include "settings/ui/window_position.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
@@ -112,9 +113,7 @@ bool EditPlaceKeys(Toolkit& tk, PlaceKeysContext& ctx) {
   SetInputMode(tk, kInputModeNormal);
   if (*accepted)
     for (std::size_t i = 0; i < PlaceKeys::kCount; ++i) ctx.keys.names[i] = std::string_view(lines[i]->Input().text);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  ctx.layout.Store(kPlaceKeysPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(ctx.layout, kPlaceKeysPosition));
   while (FocusedControl(tk) != nullptr) DropControl(tk);
   CloseWindow(tk);
   return *accepted;

@@ -7,6 +7,7 @@
 
 #include "search/place_names.h"
 #include "search/ui/input_mode.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/saturating.h"
 #include "text/text.h"
@@ -341,9 +342,7 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce) {
   }
   SetInputMode(tk_, kInputModeNormal);
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  layout.Store(kRoadConnectionsPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk_, PositionAt(layout, kRoadConnectionsPosition));
   CloseWindow(tk_);
 }
 

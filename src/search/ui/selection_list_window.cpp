@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -108,9 +109,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   SetFocus(tk, line);
   RemoveControl(tk, text);
   DropControl(tk);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  sel.layout.Store(kRestrictionPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(sel.layout, kRestrictionPosition));
   CloseWindow(tk);
   if (!accepted || text.empty() || text == "\x1b") return false;
   RestrictCandidates(table, text, deleteMatches, sel.places, sel.options);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "settings/ui/window_position.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
@@ -18,13 +19,6 @@
 namespace kw {
 
 namespace {
-
-// The top left corner of the active window into the layout pair at offset.
-void StoreWindowPosition(Toolkit& tk, WindowLayout& layout, std::size_t offset) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(offset, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
-}
 
 enum class ConfigCommand {
   kSpeeds,
@@ -142,7 +136,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ProgramServices&
         break;
       case C::kSave:
         // The saved configuration holds this window where it is now.
-        StoreWindowPosition(tk, layout, kConfigurationMenuPosition);
+        StoreWindowPosition(tk, PositionAt(layout, kConfigurationMenuPosition));
         Call(services.saveConfiguration);
         break;
       case C::kLoad: Call(services.loadConfiguration); break;
@@ -167,7 +161,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ProgramServices&
                        .settle = [&] { return closed || modeDialogUsed; },
                    });
   while (FocusedControl(tk) != nullptr) DropControl(tk);
-  StoreWindowPosition(tk, layout, kConfigurationMenuPosition);
+  StoreWindowPosition(tk, PositionAt(layout, kConfigurationMenuPosition));
   CloseWindow(tk);
   if (modeDialogUsed) PendingEvent(tk) = Event::Key(kKeyF5);
 }

@@ -7,6 +7,7 @@
 #include "settings/cost_check.h"
 #include "settings/settings_file.h"
 #include "settings/ui/settings_files_ui.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -131,9 +132,7 @@ bool CostWindow::Run() {
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  ctx_.layout.Store(kCostDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kCostDialogPosition));
   CloseWindow(tk_);
   return taken_;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "settings/ui/window_position.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
@@ -116,9 +117,7 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
     options.precision100m = boxes[kPrecision]->CheckBox().state == 1;
   }
   while (FocusedControl(tk) != nullptr) DropControl(tk);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kOutputOptionsPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(layout, kOutputOptionsPosition));
   CloseWindow(tk);
   return accepted;
 }

@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/path.h"
 #include "settings/settings_file.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -40,9 +41,6 @@ constexpr std::size_t kFieldsPerPage = kRowsPerPage * kFieldsPerRow;  // 96
 // The dialog's own estimate of what its screen save and 96 input lines need.
 constexpr std::int64_t kInputLinesMemory = 60101;
 
-WindowPos PositionAt(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
-}
 
 Charset Characters(std::string_view extra) {
   Charset set;
@@ -261,9 +259,7 @@ bool PauseDialog::Run() {
   if (*accepted_) ctx_.table = copy_;
   fields_.clear();
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  ctx_.layout.Store(kPauseDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kPauseDialogPosition));
   CloseWindow(tk_);
   return *accepted_;
 }

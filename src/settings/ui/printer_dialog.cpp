@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -118,9 +119,7 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
     for (std::size_t i = 0; i < lines.size(); ++i) *fields[i] = ParsePrinterCode(lines[i]->Input().text);
   }
   while (FocusedControl(tk) != nullptr) DropControl(tk);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(kPrinterCodesPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk, PositionAt(layout, kPrinterCodesPosition));
   CloseWindow(tk);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -17,13 +18,6 @@
 namespace kw {
 
 namespace {
-
-// The top left corner of the active window into the layout pair at offset.
-void StoreWindowPosition(Toolkit& tk, WindowLayout& layout, std::size_t offset) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  layout.Store(offset, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
-}
 
 constexpr std::uint8_t kFirstExtraMode = 11;  // 80 x 28
 constexpr std::uint8_t kLastExtraMode = 16;   // 80 x 60
@@ -98,7 +92,7 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   }
   ShowCursor(tk);
   DropControl(tk);
-  StoreWindowPosition(tk, layout, kScreenModeDialogPosition);
+  StoreWindowPosition(tk, PositionAt(layout, kScreenModeDialogPosition));
   CloseWindow(tk);
   return changed;
 }

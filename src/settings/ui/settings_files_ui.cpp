@@ -2,6 +2,7 @@
 
 #include "platform/path.h"
 #include "settings/settings_file.h"
+#include "settings/ui/window_position.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/file_dialog.h"
@@ -12,9 +13,6 @@ namespace kw {
 
 namespace {
 
-WindowPos PosAt(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
-}
 
 }  // namespace
 
@@ -27,11 +25,11 @@ std::optional<std::string> SettingsSaveFileName(std::string_view typed, std::str
 std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout, std::string_view title,
                                                std::string& lastFile, std::string_view extension,
                                                std::string_view configDir, std::string_view topic) {
-  const std::string typed = AskFileName(tk, PosAt(layout, kAskFileNamePosition), title, lastFile, topic);
+  const std::string typed = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), title, lastFile, topic);
   std::optional<std::string> name = SettingsSaveFileName(typed, extension, configDir);
   if (!name) return std::nullopt;
   lastFile = *name;
-  if (FileExists(*name) && !ConfirmOverwrite(tk, PosAt(layout, kConfirmOverwritePosition), *name, topic))
+  if (FileExists(*name) && !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, topic))
     return std::nullopt;
   return name;
 }
@@ -39,7 +37,7 @@ std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout
 std::string ChooseSettingsFile(Toolkit& tk, WindowLayout& layout, std::string_view title, std::string_view mask,
                                std::string& lastFile, std::string_view configDir) {
   std::string chosen;
-  FileDialog(tk, PosAt(layout, kFileDialogPosition), chosen, title, mask, configDir);
+  FileDialog(tk, PositionAt(layout, kFileDialogPosition), chosen, title, mask, configDir);
   if (!chosen.empty()) lastFile = chosen;
   return chosen;
 }

@@ -6,6 +6,7 @@
 #include "settings/config_file.h"
 #include "settings/settings_file.h"
 #include "settings/ui/settings_files_ui.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -126,9 +127,7 @@ bool SpeedWindow::Run() {
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk_, x1, y1, x2, y2);
-  ctx_.layout.Store(kSpeedDialogPosition, static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1));
+  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kSpeedDialogPosition));
   CloseWindow(tk_);
   return dropLastSearch_;
 }
