@@ -23,11 +23,9 @@ namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kSmallOe = static_cast<std::uint8_t>(u8"ö"_cp[0]);
-constexpr std::uint8_t kCapitalOe = static_cast<std::uint8_t>(u8"Ö"_cp[0]);
 constexpr std::size_t kMoneyFields = 3;
 
-enum class CostCommand { kTake, kCancel, kSave, kLoad, kReset, kClear };
+using CostCommand = SettingsDialogCommand;
 
 // Window cell of the field of a factor: the three money values one below
 // the other, the consumptions below their speed captions.
@@ -116,14 +114,7 @@ void CostWindow::Build() {
   Control* take = NewButton(tk_, 25, 17, "           Benutzen          ");
   SetFocus(tk_, fields_[kCostPerKm]);
 
-  using C = CostCommand;
-  commands_ = {
-      .keys = {{kKeyReturn, C::kTake}, {kKeyEsc, C::kCancel}, {kKeyF2, C::kSave}, {'s', C::kSave},
-               {'S', C::kSave}, {kKeyF3, C::kLoad}, {'l', C::kLoad}, {'L', C::kLoad}, {'r', C::kReset},
-               {'R', C::kReset}, {kSmallOe, C::kClear}, {kCapitalOe, C::kClear}},
-      .buttons = {{clear, C::kClear}, {load, C::kLoad}, {save, C::kSave}, {cancel, C::kCancel},
-                  {reset, C::kReset}, {take, C::kTake}},
-  };
+  commands_ = SettingsDialogCommands({clear, load, save, cancel, reset, take});
 }
 
 bool CostWindow::Run() {
@@ -138,16 +129,7 @@ bool CostWindow::Run() {
 }
 
 EventUse CostWindow::Handle(Event& ev) {
-  if (const std::optional<CostCommand> command = commands_.Find(ev)) {
-    Do(*command);
-    return EventUse::kTaken;
-  }
-  switch (ev.kind) {
-    case evCloseBox: done_ = true; return EventUse::kTaken;
-    case evInputDone: Do(ev.flag != 0 ? CostCommand::kCancel : CostCommand::kTake); return EventUse::kTaken;
-    case evButton: return EventUse::kTaken;
-    default: return EventUse::kPass;
-  }
+  return HandleSettingsDialogEvent(ev, commands_, done_, [this](CostCommand command) { Do(command); });
 }
 
 void CostWindow::Do(CostCommand command) {

@@ -3,6 +3,7 @@
 #include "platform/path.h"
 #include "settings/settings_file.h"
 #include "settings/ui/window_position.h"
+#include "text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/file_dialog.h"
@@ -48,6 +49,35 @@ void ShowFileMessage(Toolkit& tk, std::string_view message) {
   GetEvent(tk, ev);
   if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) HelpKey(tk, ev, "keine Hilfe");
   CloseWindow(tk);
+}
+
+CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogButtons& b) {
+  using C = SettingsDialogCommand;
+  constexpr std::uint16_t kSmallOe = static_cast<std::uint8_t>(u8"ö"_cp[0]);
+  constexpr std::uint16_t kCapitalOe = static_cast<std::uint8_t>(u8"Ö"_cp[0]);
+  return {
+      .keys = {{kKeyReturn, C::kTake}, {kKeyEsc, C::kCancel}, {kKeyF2, C::kSave}, {'s', C::kSave},
+               {'S', C::kSave}, {kKeyF3, C::kLoad}, {'l', C::kLoad}, {'L', C::kLoad}, {'r', C::kReset},
+               {'R', C::kReset}, {kSmallOe, C::kClear}, {kCapitalOe, C::kClear}},
+      .buttons = {{b.clear, C::kClear}, {b.load, C::kLoad}, {b.save, C::kSave}, {b.cancel, C::kCancel},
+                  {b.reset, C::kReset}, {b.take, C::kTake}},
+  };
+}
+
+EventUse HandleSettingsDialogEvent(Event& ev, const CommandTable<SettingsDialogCommand>& commands, bool& done,
+                                   const std::function<void(SettingsDialogCommand)>& run) {
+  if (const std::optional<SettingsDialogCommand> command = commands.Find(ev)) {
+    run(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evCloseBox: done = true; return EventUse::kTaken;
+    case evInputDone:
+      run(ev.flag != 0 ? SettingsDialogCommand::kCancel : SettingsDialogCommand::kTake);
+      return EventUse::kTaken;
+    case evButton: return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
 }
 
 }  // namespace kw

@@ -9,10 +9,35 @@
 #include <string_view>
 
 #include "settings/settings.h"
+#include "ui/event.h"
+#include "ui/modal.h"
 
 namespace kw {
 
 struct Toolkit;
+struct Control;
+
+// The commands of the speed and cost dialogs, which share their buttons and
+// keys: Return "Benutzen", Esc "Abbruch", F2 / S "Speichern", F3 / L
+// "Laden", R "Reset", Ö "Löschen".
+enum class SettingsDialogCommand { kTake, kCancel, kSave, kLoad, kReset, kClear };
+
+struct SettingsDialogButtons {
+  const Control* clear;
+  const Control* load;
+  const Control* save;
+  const Control* cancel;
+  const Control* reset;
+  const Control* take;
+};
+
+CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogButtons& buttons);
+
+// One event of such a dialog: a command runs `run`; the close box ends the
+// dialog (`done`); a finished input line takes or, cancelled, cancels; a
+// button without a command does nothing; other events are passed on.
+EventUse HandleSettingsDialogEvent(Event& ev, const CommandTable<SettingsDialogCommand>& commands, bool& done,
+                                   const std::function<void(SettingsDialogCommand)>& run);
 
 // The file a save writes, asked with AskFileName(title, lastFile, topic):
 // nullopt when the answer cancels (empty, a single Esc character or "CON")

@@ -24,10 +24,8 @@ namespace {
 
 // The 28 road types with a field; entry 28 (closed) is never shown.
 constexpr std::size_t kFields = 28;
-constexpr std::uint8_t kSmallOe = static_cast<std::uint8_t>(u8"ö"_cp[0]);
-constexpr std::uint8_t kCapitalOe = static_cast<std::uint8_t>(u8"Ö"_cp[0]);
 
-enum class SpeedCommand { kTake, kCancel, kSave, kLoad, kReset, kClear };
+using SpeedCommand = SettingsDialogCommand;
 
 // Window cell of the field of a road type.
 void FieldCell(std::size_t type, int& x, int& y) {
@@ -111,14 +109,7 @@ void SpeedWindow::Build() {
   Control* take = NewButton(tk_, 25, 19, "           Benutzen          ");
   SetFocus(tk_, fields_[0]);
 
-  using C = SpeedCommand;
-  commands_ = {
-      .keys = {{kKeyReturn, C::kTake}, {kKeyEsc, C::kCancel}, {kKeyF2, C::kSave}, {'s', C::kSave},
-               {'S', C::kSave}, {kKeyF3, C::kLoad}, {'l', C::kLoad}, {'L', C::kLoad}, {'r', C::kReset},
-               {'R', C::kReset}, {kSmallOe, C::kClear}, {kCapitalOe, C::kClear}},
-      .buttons = {{clear, C::kClear}, {load, C::kLoad}, {save, C::kSave}, {cancel, C::kCancel},
-                  {reset, C::kReset}, {take, C::kTake}},
-  };
+  commands_ = SettingsDialogCommands({clear, load, save, cancel, reset, take});
 }
 
 bool SpeedWindow::Run() {
@@ -133,16 +124,7 @@ bool SpeedWindow::Run() {
 }
 
 EventUse SpeedWindow::Handle(Event& ev) {
-  if (const std::optional<SpeedCommand> command = commands_.Find(ev)) {
-    Do(*command);
-    return EventUse::kTaken;
-  }
-  switch (ev.kind) {
-    case evCloseBox: done_ = true; return EventUse::kTaken;
-    case evInputDone: Do(ev.flag != 0 ? SpeedCommand::kCancel : SpeedCommand::kTake); return EventUse::kTaken;
-    case evButton: return EventUse::kTaken;
-    default: return EventUse::kPass;
-  }
+  return HandleSettingsDialogEvent(ev, commands_, done_, [this](SpeedCommand command) { Do(command); });
 }
 
 void SpeedWindow::Do(SpeedCommand command) {
