@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "support/temp_dir.h"
 
 namespace kw {
@@ -60,6 +61,81 @@ TEST(FindDirectories, FromTheEnvironmentAndTheProgramsLocation) {
     EXPECT_EQ(dirs.systemDir, Expand(c.systemDir, p)) << c.what;
     EXPECT_EQ(dirs.mapDir, Expand(c.mapDir, p)) << c.what;
     EXPECT_EQ(dirs.configDir, Expand(c.configDir, p)) << c.what;
+  }
+}
+
+// The configuration directory without KWCONFIG is the user's own, made when
+// it is missing; the system directory's CONFIG counts only without HOME.
+TEST(FindDirectories, TheConfigurationDirectoryIsTheUsersOwn) {
+  struct ConfigCase {
+    const char* what;
+    std::map<std::string, std::string> env;  // "$P" stands for the program's directory
+    std::string configDir;
+    bool made;  // the directory exists afterwards
+  };
+  const ConfigCase cases[] = {
+      {"HOME only", {{"HOME", "$P" "home"}}, "$P" "home/.config/kurswerk/", true},
+      {"HOME with a trailing slash", {{"HOME", "$P" "home/"}}, "$P" "home/.config/kurswerk/", true},
+      {"XDG_CONFIG_HOME wins over HOME", {{"HOME", "$P" "home"}, {"XDG_CONFIG_HOME", "$P" "xdg"}},
+       "$P" "xdg/kurswerk/", true},
+      {"a relative XDG_CONFIG_HOME is ignored", {{"HOME", "$P" "home"}, {"XDG_CONFIG_HOME", "xdg"}},
+       "$P" "home/.config/kurswerk/", true},
+      {"an empty XDG_CONFIG_HOME is ignored", {{"HOME", "$P" "home"}, {"XDG_CONFIG_HOME", ""}},
+       "$P" "home/.config/kurswerk/", true},
+      {"KWCONFIG wins over both", {{"HOME", "$P" "home"}, {"XDG_CONFIG_HOME", "$P" "xdg"}, {"KWCONFIG", "/etc/kw"}},
+       "/etc/kw/", false},
+      {"no HOME: the system directory's CONFIG", {}, "$P" "CONFIG/", true},
+  };
+  for (const ConfigCase& c : cases) {
+    test::TempDir dir;
+    const std::string& p = dir.path();
+    ASSERT_TRUE(dir.MakeDirectory("CONFIG"));
+    std::map<std::string, std::string> env;
+    for (const auto& [k, v] : c.env) env[k] = Expand(v, p);
+    Directories dirs;
+    FindDirectories(dirs, Env(env), p);
+    EXPECT_EQ(dirs.configDir, Expand(c.configDir, p)) << c.what;
+    EXPECT_EQ(DirectoryExists(dirs.configDir), c.made) << c.what;
+    EXPECT_EQ(dirs.systemDir, p) << c.what;
+  }
+}
+
+TEST(FindDirectories, AnUnwritableHomeLeavesTheDirectoryToTheSave) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.WriteFile("home", "a plain file, not a directory"));
+  Directories dirs;
+  FindDirectories(dirs, Env({{"HOME", dir.path() + "home"}}), dir.path());
+  EXPECT_EQ(dirs.configDir, dir.path() + "home/.config/kurswerk/");
+  EXPECT_FALSE(DirectoryExists(dirs.configDir));
+}
+
+// Reset and default files: the user's first, then the ones beside the
+// program, else the name in the user's directory.
+TEST(ConfigOrSystemFile, PrefersTheUsersFileThenTheSystemsOne) {
+  struct FileCase {
+    const char* what;
+    bool inConfig, inSystem;
+    const char* expected;  // "config" or "system"
+  };
+  const FileCase cases[] = {
+      {"in both", true, true, "config"},
+      {"only the user's", true, false, "config"},
+      {"only the system's", false, true, "system"},
+      {"in neither", false, false, "config"},
+  };
+  for (const FileCase& c : cases) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.MakeDirectory("config"));
+    ASSERT_TRUE(dir.MakeDirectory("system"));
+    if (c.inConfig) {
+      ASSERT_TRUE(dir.WriteFile("config/KWRESET.SPD", "u"));
+    }
+    if (c.inSystem) {
+      ASSERT_TRUE(dir.WriteFile("system/kwreset.spd", "s"));
+    }
+    const Directories dirs{dir.path() + "system/", dir.path() + "system/MAP/", dir.path() + "config/"};
+    const std::string got = ConfigOrSystemFile(dirs, "KWRESET.SPD");
+    EXPECT_EQ(got.substr(0, dir.path().size() + 6), dir.path() + c.expected) << c.what;
   }
 }
 
