@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/path.h"
+#include "program/startup.h"
+#include "settings/settings_file.h"
 #include "support/temp_dir.h"
 
 namespace kw {
@@ -136,6 +138,33 @@ TEST(ConfigOrSystemFile, PrefersTheUsersFileThenTheSystemsOne) {
     const Directories dirs{dir.path() + "system/", dir.path() + "system/MAP/", dir.path() + "config/"};
     const std::string got = ConfigOrSystemFile(dirs, "KWRESET.SPD");
     EXPECT_EQ(got.substr(0, dir.path().size() + 6), dir.path() + c.expected) << c.what;
+  }
+}
+
+// At start the default speed file comes from the user's directory when it is
+// there, else from the system directory; the map's own files come after.
+TEST(ConfigOrSystemFile, StartUpReadsTheDefaultFilesFromTheUsersDirectoryFirst) {
+  for (const bool usersOwn : {true, false}) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.MakeDirectory("home"));
+    SpeedTable system;
+    DefaultSpeedTable(system);
+    system.kmh[0] = 77;
+    ASSERT_TRUE(WriteSettingsFile(dir.Path("KW.SPD"), system));
+    if (usersOwn) {
+      SpeedTable user = system;
+      user.kmh[0] = 55;
+      ASSERT_TRUE(MakeDirectories(dir.Path("home/.config/kurswerk")));
+      ASSERT_TRUE(WriteSettingsFile(dir.Path("home/.config/kurswerk/KW.SPD"), user));
+    }
+    ProgramState state;
+    DisplayInfo display;
+    display.egaOrVga = true;
+    InitializeProgram(state, display, Env({{"HOME", dir.Path("home")}}), dir.path());
+    state.mapBaseName = dir.Path("MAP/none");
+    ReadStartupSettingsFiles(state, {});
+    EXPECT_EQ(state.dirs.configDir, dir.Path("home/.config/kurswerk/"));
+    EXPECT_EQ(state.settings.speeds.kmh[0], usersOwn ? 55 : 77) << usersOwn;
   }
 }
 
