@@ -94,7 +94,7 @@ kw_wait_gone "Pausenzeiten ändern"
 # The second instance in a second window while the first runs.
 printf -v cmd '%q ' "${PROGRAM[@]}"
 tm new-window "$cmd; echo EXIT=\$?; exec cat" || fail "no second window"
-route Bayreuth Hof
+route Bremen Hamburg
 quit
 code=$(kw_exit_code)
 [ "$code" = 0 ] || fail "the second instance ended with $code"
