@@ -58,6 +58,10 @@ run_target() {
   # rest of the time, so one finding does not end the target's campaign.
   local end=$(( $(date +%s) + seconds )) left round=0
   : >"$work/$t.log"
+  # Targets that save files under a name from their input (an itinerary,
+  # a settings file) write them into a scratch folder, not the source tree.
+  mkdir -p "$work/scratch/$t"
+  cd "$work/scratch/$t"
   while left=$(( end - $(date +%s) )); [ "$left" -gt 0 ]; do
     round=$((round + 1))
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1 \
