@@ -8,7 +8,8 @@ packages=(
   libncurses-dev
   libboost-graph-dev
   libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
-  tmux
+  tmux ncurses-bin
+  groff-base man-db bsdextrautils
   gpsbabel jq
   clang libclang-rt-14-dev
 )

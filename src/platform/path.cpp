@@ -167,6 +167,17 @@ bool DirectoryExists(std::string_view path) {
   return !path.empty() && ::stat(PathToNative(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool MakeDirectories(std::string_view path) {
+  if (path.empty()) return false;
+  if (DirectoryExists(path)) return true;
+  std::string dir(path);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const std::string_view parent = DirectoryPart(dir);
+  if (!parent.empty() && parent != dir && !MakeDirectories(parent)) return false;
+  if (::mkdir(PathToNative(dir).c_str(), 0700) == 0) return true;
+  return errno == EEXIST && DirectoryExists(dir);
+}
+
 std::optional<std::string> SearchFile(std::string_view name, std::string_view directory_list) {
   if (name.empty()) return std::nullopt;
   if (FileExists(name)) return FullPath(*ResolveExistingPath(name));

@@ -75,6 +75,10 @@ std::optional<std::string> SearchFile(std::string_view name, std::string_view di
 bool FileExists(std::string_view path);
 // Whether a directory exists under the name as given (symbolic links followed).
 bool DirectoryExists(std::string_view path);
+// Creates the directory and every missing parent (mode 0700 for the ones it
+// creates, as for a per-user directory). True when the directory exists
+// afterwards.
+bool MakeDirectories(std::string_view path);
 
 // Absolute form of a path: relative to the current directory, with "." and
 // ".." resolved by name (symbolic links are not followed) and repeated '/'

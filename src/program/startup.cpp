@@ -60,9 +60,9 @@ void InitializeProgram(ProgramState& state, const DisplayInfo& display, const En
 }
 
 void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks) {
-  ReadSettingsFile(state.dirs.configDir + std::string(kGlobalSpeedFile), state.settings.speeds);
-  ReadSettingsFile(state.dirs.configDir + std::string(kGlobalPauseFile), state.settings.pauses);
-  ReadCostFile(state.dirs.configDir + std::string(kGlobalCostFile), state.settings.costs, hooks.showMessage);
+  ReadSettingsFile(ConfigOrSystemFile(state.dirs, kGlobalSpeedFile), state.settings.speeds);
+  ReadSettingsFile(ConfigOrSystemFile(state.dirs, kGlobalPauseFile), state.settings.pauses);
+  ReadCostFile(ConfigOrSystemFile(state.dirs, kGlobalCostFile), state.settings.costs, hooks.showMessage);
   ReadMapConfiguration(state, hooks.showMessage);
   ReadSettingsTriple(state.mapBaseName, state.settings, hooks.showMessage);
 }
@@ -74,7 +74,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   settings.screenMode = InitialScreenMode(display);
   DefaultWindowLayout(settings.windows, display.rows);
 
-  ReadConfiguration(state.dirs.configDir + std::string(kGlobalConfigFile), state, hooks.showMessage);
+  ReadConfiguration(ConfigOrSystemFile(state.dirs, kGlobalConfigFile), state, hooks.showMessage);
   state.configFileName = std::string(kDefaultConfigFileName);
 
   if (!params.empty()) {

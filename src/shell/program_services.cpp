@@ -164,11 +164,11 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     EditPlaceKeys(tk, context);
   };
   services.speedDialog = [&tk, &state] {
-    if (SpeedDialog(tk, {state.settings.speeds, state.settings.windows, state.lastSpeedFile, state.dirs.configDir}))
+    if (SpeedDialog(tk, {state.settings.speeds, state.settings.windows, state.lastSpeedFile, state.dirs.configDir, state.dirs.systemDir}))
       ResetLastSearch(state.route);
   };
   services.costDialog = [&tk, &state] {
-    if (CostDialog(tk, {state.settings.costs, state.settings.windows, state.lastCostFile, state.dirs.configDir}))
+    if (CostDialog(tk, {state.settings.costs, state.settings.windows, state.lastCostFile, state.dirs.configDir, state.dirs.systemDir}))
       ResetLastSearch(state.route);
   };
   services.editPrinterCodes = [&tk, &state] { EditPrinterCodes(tk, state.settings); };

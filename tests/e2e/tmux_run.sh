@@ -19,8 +19,13 @@ PROGRAM=("$@")
 SERVER="kw-e2e-$$"
 TIMEOUT=${KW_E2E_TIMEOUT:-15}
 
+# The per-user configuration directory of the programs is a fresh one, so
+# that files a user saved in ~/.config/kurswerk never change a scenario.
+KW_E2E_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME=$KW_E2E_CONFIG_HOME
+
 tm() { tmux -u -L "$SERVER" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1 || true; }
+cleanup() { tm kill-server >/dev/null 2>&1 || true; rm -rf "$KW_E2E_CONFIG_HOME"; }
 # A new session; a server that dies while it starts (seen on machines loaded
 # with parallel builds and other tmux servers) is started afresh, at most
 # three times.

@@ -178,8 +178,11 @@ void CostWindow::Reset() {
   CostFactors factors;
   DefaultCostFactors(factors);
   std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
-  const std::optional<std::size_t> got =
+  std::optional<std::size_t> got =
       ReadSettingsFilePrefix(std::string(ctx_.configDir) + std::string(kResetCostFile), bytes);
+  // Without a reset file of the user's own, the one the installation ships.
+  if (!got && !ctx_.systemDir.empty())
+    got = ReadSettingsFilePrefix(std::string(ctx_.systemDir) + std::string(kResetCostFile), bytes);
   if (!got) {
     ShowFactors(factors);
     return;

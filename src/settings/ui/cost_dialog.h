@@ -24,6 +24,8 @@ struct CostDialogContext {
   WindowLayout& layout;
   std::string& lastFile;
   std::string_view configDir;
+  // Where the reset file is looked for when configDir has none.
+  std::string_view systemDir = {};
 };
 
 // Runs the window. Returns true when the fields were taken over (the next

@@ -174,8 +174,11 @@ void SpeedWindow::Reset() {
   DefaultSpeedTable(table);
   std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
   EncodeSpeedTable(table, bytes);
-  const std::optional<std::size_t> got =
+  std::optional<std::size_t> got =
       ReadSettingsFilePrefix(std::string(ctx_.configDir) + std::string(kResetSpeedFile), bytes);
+  // Without a reset file of the user's own, the one the installation ships.
+  if (!got && !ctx_.systemDir.empty())
+    got = ReadSettingsFilePrefix(std::string(ctx_.systemDir) + std::string(kResetSpeedFile), bytes);
   // A reset file shorter than one record is reported, and the built-in
   // values are shown instead.
   if (got && *got == bytes.size()) DecodeSpeedTable(bytes, table);

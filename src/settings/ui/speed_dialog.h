@@ -26,6 +26,8 @@ struct SpeedDialogContext {
   WindowLayout& layout;
   std::string& lastFile;
   std::string_view configDir;
+  // Where the reset file is looked for when configDir has none.
+  std::string_view systemDir = {};
 };
 
 // Runs the window. Returns true when the next route search has to start

@@ -168,6 +168,27 @@ TEST_F(CostDialogTest, ResetShowsTheBuiltInFactorsOrTheResetFile) {
   EXPECT_EQ(settings.costs, Defaults());
 }
 
+// Without a reset file of the user's own, the system directory's is read.
+TEST_F(CostDialogTest, ResetFallsBackToTheSystemDirectorysFile) {
+  ASSERT_TRUE(dir.MakeDirectory("SYS"));
+  ASSERT_TRUE(dir.MakeDirectory("USER"));
+  CostFactors system = Defaults();
+  system.factor[kCostPerMinute] = Real48::FromDouble(0.25);
+  ASSERT_TRUE(dir.WriteFile("SYS/KWRESET.KOS", KosBytes(system)));
+  const std::string user = dir.Path("USER/"), systemDir = dir.Path("SYS/");
+  settings.costs = CostFactors{};
+  h.Keys({'R', kKeyReturn});
+  EXPECT_TRUE(CostDialog(h.tk(), {settings.costs, settings.windows, lastFile, user, systemDir}));
+  EXPECT_EQ(settings.costs, system);
+
+  CostFactors own = Defaults();
+  own.factor[kCostPerMinute] = Real48::FromDouble(0.75);
+  ASSERT_TRUE(dir.WriteFile("USER/KWRESET.KOS", KosBytes(own)));
+  h.Keys({'R', kKeyReturn});
+  EXPECT_TRUE(CostDialog(h.tk(), {settings.costs, settings.windows, lastFile, user, systemDir}));
+  EXPECT_EQ(settings.costs, own);
+}
+
 TEST_F(CostDialogTest, TheWindowKeepsItsOwnPlaceApartFromTheSpeedWindow) {
   const std::uint8_t speedColumn = settings.windows.Column(kSpeedDialogPosition);
   const std::uint8_t speedRow = settings.windows.Row(kSpeedDialogPosition);

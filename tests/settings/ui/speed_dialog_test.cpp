@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
 #include "settings/ui/dialog_fixture.h"
@@ -156,6 +157,30 @@ TEST_F(SpeedDialogTest, ResetShowsTheResetFile) {
   EXPECT_TRUE(Run());
   for (std::size_t t = 0; t < 28; ++t) EXPECT_EQ(settings.speeds.kmh[t], 40 + t) << t;
   EXPECT_EQ(settings.speeds.kmh[28], 0);
+}
+
+// The user's reset file comes first; without one, the one in the system
+// directory (an installation's) is read.
+TEST_F(SpeedDialogTest, ResetFallsBackToTheSystemDirectorysFile) {
+  struct Case {
+    const char* what;
+    bool usersOwn;
+    std::uint8_t expected;
+  };
+  ASSERT_TRUE(dir.MakeDirectory("SYS"));
+  ASSERT_TRUE(dir.MakeDirectory("USER"));
+  for (const Case c : {Case{"only the system's", false, 60}, Case{"both", true, 50}}) {
+    ASSERT_TRUE(dir.WriteFile("SYS/KWRESET.SPD", std::string(29, '\x3C')));
+    std::remove(dir.Path("USER/KWRESET.SPD").c_str());
+    if (c.usersOwn) {
+      ASSERT_TRUE(dir.WriteFile("USER/KWRESET.SPD", std::string(29, '\x32')));
+    }
+    settings.speeds.kmh.fill(7);
+    h.Keys({'R', kKeyReturn});
+    const std::string user = dir.Path("USER/"), system = dir.Path("SYS/");
+    EXPECT_TRUE(SpeedDialog(h.tk(), {settings.speeds, settings.windows, lastFile, user, system})) << c.what;
+    EXPECT_EQ(settings.speeds.kmh[0], c.expected) << c.what;
+  }
 }
 
 TEST_F(SpeedDialogTest, AShortResetFileIsReportedAndTheBuiltInSpeedsShown) {
