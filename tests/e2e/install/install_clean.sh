@@ -49,7 +49,10 @@ run=(env -i PATH=/usr/bin:/bin HOME="$home" TERM="$TERM" LANG=C.UTF-8 LC_ALL=C.U
 grep -q "Bremen" "$root/route.txt" || fail "kwroute printed no route to Bremen"
 "${run[@]}" "$prefix/bin/kwroute" map=BAYREUTH --utf8 Aichen Lichtentanne >/dev/null 2>"$root/route.err" ||
   fail "installed kwroute failed on BAYREUTH: $(cat "$root/route.err")"
-"${run[@]}" "$prefix/bin/kurswerk" </dev/null >"$root/start.out" 2>&1 ||
+# Without a terminal the program runs its start-up, says so and ends with 1.
+"${run[@]}" "$prefix/bin/kurswerk" </dev/null >"$root/start.out" 2>&1 &&
+  fail "installed kurswerk without a terminal did not say it needs one"
+grep -q "braucht ein Terminal" "$root/start.out" ||
   fail "installed kurswerk without a terminal failed: $(cat "$root/start.out")"
 
 config=$home/.config/kurswerk
