@@ -28,7 +28,10 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
   if (state.mapBaseName != previousMap) {
     const bool opened = reloadMap ? reloadMap(state)
                                   : ReloadMap(state.map, state.mapBaseName, MapReloadHooksFor(state, showMessage));
-    if (opened) PrepareRouteTables(state.route, state.map);
+    if (opened) {
+      PrepareRouteTables(state.route, state.map);
+      BuildPlaceNameTable(state.placeNames, state.map);
+    }
     result.mapSwitched = opened;
     result.mapLost = !opened;
   }

@@ -21,7 +21,7 @@ namespace kw {
 
 void ShowSearchedRoute(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services,
                        PlaceId start, PlaceId destination) {
-  const MapPlaceSource places(state.map);
+  const MapPlaceSource places(state.map, &state.placeNames);
   PlaceSelection selection{places, state.settings.search,
                            state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                            : state.mapBaseName + ".CHG",
@@ -45,7 +45,7 @@ namespace {
 LocationIndexChoice OpenLocationIndex(Toolkit& tk, ProgramState& state, ScreenState& screen,
                                       const ProgramServices& services, const LocationIndexRequest& request) {
   if (screen.openWindows.indexOpen || state.map.placeCount == 0) return {};
-  const MapPlaceSource places(state.map);
+  const MapPlaceSource places(state.map, &state.placeNames);
   PlaceSelection selection{places, state.settings.search,
                            state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                            : state.mapBaseName + ".CHG",
@@ -84,7 +84,7 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     return OpenLocationIndex(tk, state, screen, services, request);
   };
   services.placeKeys = [&tk, &state, &screen, &services] {
-    const MapPlaceSource places(state.map);
+    const MapPlaceSource places(state.map, &state.placeNames);
     PlaceKeysContext context{state.settings.placeKeys, state.settings.windows, places, screen.openWindows, &services};
     EditPlaceKeys(tk, context);
   };
