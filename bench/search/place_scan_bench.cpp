@@ -1,8 +1,9 @@
 // A full place scan over a map of 16,383 places with every search switch on,
 // once for a query that only error correction can match and once for a
 // wildcard query, against a baseline that only looks for the query bytes in
-// each name (memmem). Both the scan through the map file reader and the scan
-// over names held in memory are measured.
+// each name (memmem). The scan through the map file reader, the scan over the
+// names decoded at map load and the scan over names held in memory are
+// measured.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ struct Fixture {
     if (!kw::WriteMapFile(base + ".MAP", places).ok()) std::abort();
     if (kw::OpenMapFile(map, base) != kw::MapOpenStatus::kOk) std::abort();
     kw::LoadMapIndex(map);
+    kw::BuildPlaceNameTable(nameTable, map);
     options.useSubstitutionFile = false;
     options.partialWords = true;
     options.errorCorrection = true;
@@ -80,6 +82,7 @@ struct Fixture {
   std::string dir;
   std::string base;
   kw::MapFile map;
+  kw::PlaceNameTable nameTable;
   kw::SearchOptions options;
 };
 
@@ -130,6 +133,15 @@ void BM_MapScan_MemmemBaseline(benchmark::State& s) {
   kw::MapPlaceSource src(Data().map);
   Baseline(s, src, kErrorQuery);
 }
+// The scan over the names decoded when the map is loaded, as the program scans.
+void BM_TableScan_ErrorCorrection(benchmark::State& s) {
+  kw::MapPlaceSource src(Data().map, &Data().nameTable);
+  Scan(s, src, kErrorQuery);
+}
+void BM_TableScan_Wildcard(benchmark::State& s) {
+  kw::MapPlaceSource src(Data().map, &Data().nameTable);
+  Scan(s, src, kWildcardQuery);
+}
 void BM_MemoryScan_ErrorCorrection(benchmark::State& s) { Scan(s, Data().memory, kErrorQuery); }
 void BM_MemoryScan_Wildcard(benchmark::State& s) { Scan(s, Data().memory, kWildcardQuery); }
 void BM_MemoryScan_MemmemBaseline(benchmark::State& s) { Baseline(s, Data().memory, kErrorQuery); }
@@ -137,6 +149,8 @@ void BM_MemoryScan_MemmemBaseline(benchmark::State& s) { Baseline(s, Data().memo
 BENCHMARK(BM_MapScan_ErrorCorrection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapScan_Wildcard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapScan_MemmemBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableScan_ErrorCorrection)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableScan_Wildcard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryScan_ErrorCorrection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryScan_Wildcard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryScan_MemmemBaseline)->Unit(benchmark::kMicrosecond);

@@ -340,6 +340,7 @@ RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
   // A failed write leaves the byte as it was; the caller tells the user.
   if (!map.file.WriteAt(position, std::span(&value, 1))) return RoadTypeWrite::kWriteError;
   map.contents[position] = type;
+  ++map.roadTypeWrites;
   return RoadTypeWrite::kWritten;
 }
 

@@ -129,6 +129,9 @@ struct MapFile {
   std::size_t size = 0;
 
   std::uint16_t placeCount = 0;  // N; 0 while no index is loaded
+  // Road types written into the map since it was opened: copies decoded from
+  // the bytes (the route search's connection tables) notice a change by it.
+  std::uint32_t roadTypeWrites = 0;
   std::vector<std::uint32_t> OffsetTable;
 };
 

@@ -34,7 +34,10 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
     bool opened = false;
     if (reloadMap) {
       opened = reloadMap(state);
-      if (opened) PrepareRouteTables(state.route, state.map);
+      if (opened) {
+        PrepareRouteTables(state.route, state.map);
+        BuildPlaceNameTable(state.placeNames, state.map);
+      }
       result.mapLost = !opened;
     } else {
       // The map in use stays when the named one cannot be opened or is
@@ -118,6 +121,7 @@ bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMess
   if (ReloadMap(state.map, base, MapReloadHooksFor(state, showMessage))) {
     state.mapBaseName = base;
     PrepareRouteTables(state.route, state.map);
+    BuildPlaceNameTable(state.placeNames, state.map);
     return true;
   }
   // The checked file went away before it was opened again: back to the map
@@ -127,6 +131,7 @@ bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMess
   if (ReloadMap(state.map, previous, MapReloadHooksFor(state, showMessage))) {
     state.mapBaseName = previous;
     PrepareRouteTables(state.route, state.map);
+    BuildPlaceNameTable(state.placeNames, state.map);
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "map/map_file.h"
 #include "platform/file.h"
 #include "route/route_search.h"
+#include "search/map_place_source.h"
 #include "settings/settings.h"
 #include "program/directories.h"
 
@@ -34,6 +35,8 @@ struct ProgramState {
   // The map's text-substitution file, opened at start when it exists.
   File substitutionFile;
   RouteState route;
+  // The place and road names the place search scans, decoded with the map.
+  PlaceNameTable placeNames;
   // The help files now open: the program's own after start-up.
   HelpState help;
 

@@ -147,6 +147,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   LoadMapIndex(state.map);
   // The search's own tables are sized with the map, so no search allocates.
   PrepareRouteTables(state.route, state.map);
+  BuildPlaceNameTable(state.placeNames, state.map);
   if (hooks.openHelp) hooks.openHelp(state.dirs.systemDir + std::string(kHelpBaseName));
   // A configuration read above may have asked for a rebuild in its screen
   // mode; start-up has just set that mode, so the first input screen is

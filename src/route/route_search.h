@@ -1,6 +1,6 @@
 // The cheapest route from a start place to a destination: Dijkstra's search
-// with a binary heap and lazy deletion, run directly on the map file (each
-// settled place is read once). It stops as soon as the destination is settled
+// with a binary heap and lazy deletion, over the map's connections decoded
+// once when the map is loaded. It stops as soon as the destination is settled
 // and keeps its work between calls: a later search from the same start with
 // the same route weights continues where the last one stopped, or answers at
 // once when the new destination is already settled.
@@ -30,6 +30,48 @@ struct LastSearch {
   RouteWeights weights{100, 0, 0};
 };
 
+// One connection slot of a place as the map holds it.
+struct RouteArc {
+  PlaceId neighbour = 0;  // 0: empty slot
+  std::uint16_t length = 0;
+  RoadType roadType = 0;
+};
+
+// One connection slot with its cost under the current route weights, speeds
+// and cost factors. Neighbour 0: the slot is empty, or its road type is not
+// usable with these settings.
+struct RouteLink {
+  PlaceId neighbour = 0;
+  std::int32_t cost = 0;
+};
+
+// The map's connections as the search walks them: kMaxConnections slots per
+// place in the map's slot order (slot s of place k at k * kMaxConnections +
+// s - 1; the slots of the unused place 0 stay empty), decoded once when the
+// map is loaded, and the same slots with their integer costs, computed once
+// per weight setting. The map is not read during a search, except that a
+// place whose record is damaged is read when it is reached, so that it ends
+// the program exactly as reading it from the map does.
+struct RouteGraph {
+  // The map the slots were decoded from.
+  const std::uint8_t* mapData = nullptr;
+  std::size_t mapSize = 0;
+  std::size_t placeCount = 0;
+  std::uint32_t roadTypeWrites = 0;  // the map's count when decoded or last followed
+  bool decoded = false;
+
+  std::vector<RouteArc> arcs;
+  // 1 for a place whose record could not be decoded (its slots stay empty).
+  std::vector<std::uint8_t> damaged;
+
+  // Costs of `arcs` under the settings below; valid only when linksValid.
+  std::vector<RouteLink> links;
+  bool linksValid = false;
+  RouteWeights linkWeights{100, 0, 0};
+  SpeedTable linkSpeeds;
+  CostFactors linkCosts;
+};
+
 // What the search keeps between calls: the last search, the edge weights, its
 // per-place tables and the heap. The tables are sized for one map, so the
 // program keeps one RouteState for its map.
@@ -45,6 +87,7 @@ struct RouteState {
   std::vector<std::int32_t> BestCost;
   std::vector<PlaceId> Predecessor;
   SearchHeap heap;
+  RouteGraph graph;
 };
 
 // Drops the remembered search, so that the next one starts afresh. Every
@@ -53,11 +96,23 @@ struct RouteState {
 void ResetLastSearch(RouteState& state);
 
 // Makes the search's tables for the map just loaded (BestCost and Predecessor
-// of N + 1 entries, every place unreached, and the heap) and drops the
-// remembered search. Called after the map index is loaded, so that no search
+// of N + 1 entries, every place unreached, the heap, and the map's connections
+// decoded into the route graph) and drops the remembered search. Called after the map index is loaded, so that no search
 // ever allocates; a search on a map it was not prepared for prepares itself
 // once before it starts.
 void PrepareRouteTables(RouteState& state, const MapFile& map);
+
+// Changes the road type of connection `slot` (1..4) of place k in the map
+// file (WriteRoadType) and in the search's decoded connections, and drops the
+// remembered search so that the next one is computed afresh. Returns false
+// without any change when the map refuses the write (an empty slot, a type
+// above 28). Every change of a road type goes through here, so that the
+// search never walks connections the map no longer has.
+bool ChangeRoadType(RouteState& state, MapFile& map, PlaceId k, int slot, RoadType type);
+// The same for a road type already written into the map by another way (the
+// edit window's checked write): the decoded connection and its cost follow
+// it, and the remembered search is dropped.
+void NoteRoadTypeChange(RouteState& state, const MapFile& map, PlaceId k, int slot, RoadType type);
 
 // The search's progress as the user sees it. The default does nothing and
 // never cancels, which is what a search without a screen needs.

@@ -1,14 +1,60 @@
 // The open map as the source of places for the search.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "map/map_file.h"
 #include "search/place_search.h"
 
 namespace kw {
 
+// The names every scan scores, decoded once when the map is loaded into one
+// contiguous block of text: per place its stored name and the road names of
+// its used connection slots, exactly the texts PlaceNameViewFromRecord finds
+// in the record. A scan over it reads no record and searches no record for
+// the ends of its names. The map is only read, never changed, by the scan.
+struct PlaceNameTable {
+  // The map the names were decoded from.
+  const std::uint8_t* mapData = nullptr;
+  std::size_t mapSize = 0;
+  std::uint16_t placeCount = 0;
+  // Per place (index PlaceId, entry 0 unused): where its texts begin in
+  // `text`, or kDamaged for a record the map reader would not accept.
+  std::vector<std::uint32_t> begin;
+  // Per place: the name's length, the name, the number of road names, and
+  // each road name as its length and its characters.
+  std::string text;
+  // The same with every character of the names lower-cased (the length bytes
+  // as they are), at the same offsets. A lower-cased query scores against
+  // these exactly as against `text` with lower-casing on: lower-casing an
+  // already lower-cased character changes nothing, and it never makes or
+  // removes the '$', '+' and '[' that split a name. Empty when lower-casing
+  // is not like that, and then not used.
+  std::string folded;
+  // Per place: the length of the shown part of its lower-cased name and the
+  // position of the first '[' within that part (kNoBracket when none).
+  std::vector<std::array<std::uint8_t, 2>> foldedShown;
+  static constexpr std::uint8_t kNoBracket = 0xFF;
+
+  static constexpr std::uint32_t kDamaged = 0xFFFFFFFFu;
+};
+
+// Decodes the names of every place of the loaded map into `table`.
+void BuildPlaceNameTable(PlaceNameTable& table, const MapFile& map);
+
+// Whether `table` was decoded from this map.
+bool PlaceNameTableFits(const PlaceNameTable& table, const MapFile& map);
+
 class MapPlaceSource final : public PlaceNameSource {
  public:
   explicit MapPlaceSource(const MapFile& map) : map_(map) {}
+  // Scores from `names` when they were decoded from this map (else, as
+  // without them, from the map's records). The table must outlive the source.
+  MapPlaceSource(const MapFile& map, const PlaceNameTable* names)
+      : map_(map), names_(names != nullptr && PlaceNameTableFits(*names, map) ? names : nullptr) {}
 
   std::uint16_t PlaceCount() const override { return map_.placeCount; }
   ShortStr<kMaxPlaceName> DisplayNameOf(PlaceId k) const override;
@@ -17,7 +63,12 @@ class MapPlaceSource final : public PlaceNameSource {
 
  private:
   const MapFile& map_;
+  const PlaceNameTable* names_ = nullptr;
   mutable Place place_;  // reused for every read of a scan
+  // The last query scored from `folded`, and whether it is lower-cased.
+  mutable ShortStr<kMaxPlaceName> foldQuery_;
+  mutable bool foldQueryKnown_ = false;
+  mutable bool foldQueryLower_ = false;
   // Reused for every record a scan scores: filling a fresh view would clear
   // all its road slots each time, while only the first roadCount are read.
   mutable PlaceNameView view_;

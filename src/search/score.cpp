@@ -48,6 +48,10 @@ bool HasWildcard(std::string_view q) {
 unsigned RoadPosition(std::string_view foldedQuery, std::string_view road, bool caseSensitive) {
   road = road.substr(0, std::min(road.size(), kMaxRoadName));
   if (foldedQuery.empty() || foldedQuery.size() > road.size()) return 0;
+  if (caseSensitive) {
+    const std::size_t at = Find(road, foldedQuery);
+    return at == std::string_view::npos ? 0 : static_cast<unsigned>(at + 1);
+  }
   std::array<char, kMaxRoadName> buf;
   for (std::size_t i = 0; i < road.size(); ++i) buf[i] = caseSensitive ? road[i] : LowerCaseChar(road[i]);
   const std::size_t at = Find(std::string_view(buf.data(), road.size()), foldedQuery);
@@ -113,11 +117,11 @@ std::uint16_t SimilarityScore(std::string_view q, std::string_view n) {
   unsigned equal = 0;
   unsigned afterNameExtra = 0;
   unsigned afterQueryExtra = 0;
-  for (std::size_t k = 0; k < m; ++k) {
-    if (q[k] == n[k]) ++equal;
-    if (k >= 1 && q[k - 1] == n[k]) ++afterNameExtra;
-    if (k >= 1 && k + 1 < m && q[k + 1] == n[k]) ++afterQueryExtra;
-  }
+  // Counted without branches: whether two characters are equal is as good
+  // as random, and error correction counts for every name of the map.
+  for (std::size_t k = 0; k < m; ++k) equal += static_cast<unsigned>(q[k] == n[k]);
+  for (std::size_t k = 1; k < m; ++k) afterNameExtra += static_cast<unsigned>(q[k - 1] == n[k]);
+  for (std::size_t k = 1; k + 1 < m; ++k) afterQueryExtra += static_cast<unsigned>(q[k + 1] == n[k]);
   const unsigned len = static_cast<unsigned>(q.size());
   const unsigned e = equal * 100 / len;
   const unsigned a = afterNameExtra * 100 / len;
@@ -146,9 +150,14 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
   } else {
     FoldName<true>(raw, folded, bracket);
   }
-  std::string_view n = DisplayNamePart(folded.view());
+  const std::string_view n = DisplayNamePart(folded.view());
   if (bracket != std::string_view::npos && bracket >= n.size()) bracket = std::string_view::npos;
+  return ScorePreparedName(q, n, bracket, place, options);
+}
 
+std::uint16_t ScorePreparedName(std::string_view query, std::string_view n, std::size_t bracket,
+                                const PlaceNameView& place, const SearchOptions& options) {
+  const std::string_view q = query.substr(0, std::min(query.size(), kMaxPlaceName));
   unsigned r = 0;
   if (options.partialWords) {
     const std::size_t at = Find(n, q);  // plain bytes, as the caller folded them
@@ -159,8 +168,11 @@ std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, con
     const std::size_t roads = std::min<std::size_t>(place.roadCount, PlaceNames::kMaxRoads);
     // PosFolded of the query in each road name, with the query folded once.
     std::array<char, kMaxPlaceName> qBuf;
-    for (std::size_t i = 0; i < q.size(); ++i) qBuf[i] = options.caseSensitive ? q[i] : LowerCaseChar(q[i]);
-    const std::string_view fq(qBuf.data(), q.size());
+    std::string_view fq = q;
+    if (!options.caseSensitive) {
+      for (std::size_t i = 0; i < q.size(); ++i) qBuf[i] = LowerCaseChar(q[i]);
+      fq = std::string_view(qBuf.data(), q.size());
+    }
     for (std::size_t s = 0; s < roads; ++s)
       r = std::max(r, RoadPosition(fq, place.roads[s], options.caseSensitive));
     if (r > 0) r += kStreetNameScoreBase;

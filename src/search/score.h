@@ -47,6 +47,14 @@ struct PlaceNameView {
 std::uint16_t ScorePlace(std::string_view query, const PlaceNameView& place, const SearchOptions& options);
 std::uint16_t ScorePlace(std::string_view query, const PlaceNames& place, const SearchOptions& options);
 
+// The part of ScorePlace after the place's name is prepared: `name` is the
+// shown part of the stored name (lower-cased unless caseSensitive), `bracket`
+// the position of the first '[' within it or npos; the road names are those
+// of `place` (its name is not looked at). ScorePlace is exactly this on the
+// name it prepares.
+std::uint16_t ScorePreparedName(std::string_view query, std::string_view name, std::size_t bracket,
+                                const PlaceNameView& place, const SearchOptions& options);
+
 // The wildcard walk on its own: the name position of the last matched
 // character (the first unmatched one for a final '*'), 0 when the pattern
 // does not match. Exposed for tests.

@@ -97,6 +97,7 @@ bool DosShell(Toolkit& tk, ProgramState& state, const ShellHooks& hooks) {
   LoadMapIndex(state.map);
   // The map may have been replaced by one of another size.
   PrepareRouteTables(state.route, state.map);
+  BuildPlaceNameTable(state.placeNames, state.map);
   ResetLastSearch(state.route);
   return true;
 }

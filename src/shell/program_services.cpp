@@ -30,7 +30,7 @@ namespace kw {
 
 void ShowSearchedRoute(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services,
                        PlaceId start, PlaceId destination) {
-  const MapPlaceSource places(state.map);
+  const MapPlaceSource places(state.map, &state.placeNames);
   PlaceSelection selection{places, state.settings.search,
                            state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                            : state.mapBaseName + ".CHG",
@@ -54,7 +54,7 @@ namespace {
 LocationIndexChoice OpenLocationIndex(Toolkit& tk, ProgramState& state, ScreenState& screen,
                                       const ProgramServices& services, const LocationIndexRequest& request) {
   if (screen.openWindows.indexOpen || state.map.placeCount == 0) return {};
-  const MapPlaceSource places(state.map);
+  const MapPlaceSource places(state.map, &state.placeNames);
   PlaceSelection selection{places, state.settings.search,
                            state.substitutionFile.IsOpen() ? state.substitutionFile.path()
                                                            : state.mapBaseName + ".CHG",
@@ -86,6 +86,13 @@ void OpenRoadConnections(Toolkit& tk, ProgramState& state, ScreenState& screen, 
                            &services,
                            &screen.openWindows};
   RoadTypeEditContext edit{state.map, state.settings.windows, [&state] { ResetLastSearch(state.route); }};
+  // The route search walks connections decoded at map load: a written road
+  // type goes into them as well.
+  edit.write = [&state](MapFile& map, PlaceId k, const Place& shown, int slot, RoadType type) {
+    const RoadTypeWriteResult result = WriteShownRoadType(map, k, shown, slot, type);
+    if (result == RoadTypeWriteResult::kWritten) NoteRoadTypeChange(state.route, map, k, slot, type);
+    return result;
+  };
   RoadConnectionsContext context{state.map,  selection, state.settings.speeds, state.settings.placeKeys,
                                  screen.openWindows, state.quitRequested, edit};
   if (services.showWalkedPath)
@@ -159,7 +166,7 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
     return OpenLocationIndex(tk, state, screen, services, request);
   };
   services.placeKeys = [&tk, &state, &screen, &services] {
-    const MapPlaceSource places(state.map);
+    const MapPlaceSource places(state.map, &state.placeNames);
     PlaceKeysContext context{state.settings.placeKeys, state.settings.windows, places, screen.openWindows, &services};
     EditPlaceKeys(tk, context);
   };

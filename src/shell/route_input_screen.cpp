@@ -263,7 +263,7 @@ void RouteInput::Build() {
   w_.start = NewInputLine(tk_, 41, 40, DefaultCharset(), startText);
   commands_ = InputCommands(w_);
 
-  places_.emplace(state_.map);
+  places_.emplace(state_.map, &state_.placeNames);
   selection_.emplace(PlaceSelection{*places_, settings.search,
                                     state_.substitutionFile.IsOpen() ? state_.substitutionFile.path()
                                                                      : state_.mapBaseName + ".CHG",

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "kwmap/import/osm_extract.h"
+#include "kwmap/import/osm_nearest.h"
 #include "map/map_file.h"
 #include "search/place_names.h"
 #include "text/cp437.h"
@@ -45,12 +46,6 @@ bool IsMotorwayCrossing(std::string_view name) {
 }
 
 // Cheap distance for comparing nearness within one region.
-double NearSquared(OsmPoint a, OsmPoint b) {
-  const double x = (b.lon - a.lon) * std::cos((a.lat + b.lat) * kPi / 360.0);
-  const double y = b.lat - a.lat;
-  return x * x + y * y;
-}
-
 struct Ring {
   std::vector<OsmPoint> points;
   double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
@@ -143,6 +138,9 @@ class Reducer {
   // Named places of the map, for naming the other nodes.
   std::vector<std::pair<OsmPoint, std::string>> settlements_;
   std::vector<std::pair<OsmPoint, std::string>> junctionNames_;
+  // The same positions on grids, for the nearest of them.
+  NearestPoint settlementGrid_;
+  NearestPoint junctionGrid_;
 };
 
 void Reducer::BuildGraph(int lowestClass, bool paths) {
@@ -720,15 +718,12 @@ std::map<std::size_t, std::string> Reducer::UniquePlaceNames(const std::vector<s
 
 std::string Reducer::BaseNameNear(OsmPoint at, bool fastRoad, const std::string& fallback) const {
   if (fastRoad) {
-    const std::pair<OsmPoint, std::string>* best = nullptr;
-    for (const auto& j : junctionNames_)
-      if (best == nullptr || NearSquared(at, j.first) < NearSquared(at, best->first)) best = &j;
-    if (best != nullptr && DistanceMetres(at, best->first) <= kJunctionNamingMetres) return best->second;
+    const std::ptrdiff_t j = junctionGrid_.Find(at);
+    if (j >= 0 && DistanceMetres(at, junctionNames_[static_cast<std::size_t>(j)].first) <= kJunctionNamingMetres) {
+      return junctionNames_[static_cast<std::size_t>(j)].second;
+    }
   }
-  const std::pair<OsmPoint, std::string>* best = nullptr;
-  for (const auto& s : settlements_)
-    if (best == nullptr || NearSquared(at, s.first) < NearSquared(at, best->first)) best = &s;
-  if (best != nullptr) return best->second;
+  if (const std::ptrdiff_t s = settlementGrid_.Find(at); s >= 0) return settlements_[static_cast<std::size_t>(s)].second;
   return fallback.empty() ? std::string("Kreuzung") : fallback;
 }
 
@@ -818,6 +813,14 @@ void Reducer::MakePlaces() {
     storedOf[n] = junctionUses[baseOf[n]]++ == 0 ? baseOf[n] : DollarName(baseOf[n]);
     ++s_.junctions;
   }
+  const auto positions = [](const std::vector<std::pair<OsmPoint, std::string>>& named) {
+    std::vector<OsmPoint> points;
+    points.reserve(named.size());
+    for (const auto& p : named) points.push_back(p.first);
+    return points;
+  };
+  settlementGrid_ = NearestPoint(positions(settlements_));
+  junctionGrid_ = NearestPoint(positions(junctionNames_));
   for (std::uint32_t n : nodesInMap) {
     if (!storedOf[n].empty()) continue;
     bool fast = false, car = false;

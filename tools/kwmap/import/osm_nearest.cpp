@@ -1,0 +1,126 @@
+#include "kwmap/import/osm_nearest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kw {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Bounds are widened by this share so that rounding in the measure never
+// makes a point beyond a bound compare as near as one inside it.
+constexpr double kBoundSlack = 1e-9;
+constexpr double kGapSlack = 1e-9;  // degrees
+
+}  // namespace
+
+double NearSquared(OsmPoint a, OsmPoint b) {
+  const double x = (b.lon - a.lon) * std::cos((a.lat + b.lat) * kPi / 360.0);
+  const double y = b.lat - a.lat;
+  return x * x + y * y;
+}
+
+NearestPoint::NearestPoint(const std::vector<OsmPoint>& points) : points_(points) {
+  if (points_.empty()) return;
+  minLat_ = maxLat_ = points_[0].lat;
+  minLon_ = maxLon_ = points_[0].lon;
+  for (const OsmPoint& p : points_) {
+    if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) return;
+    minLat_ = std::min(minLat_, p.lat);
+    maxLat_ = std::max(maxLat_, p.lat);
+    minLon_ = std::min(minLon_, p.lon);
+    maxLon_ = std::max(maxLon_, p.lon);
+  }
+  if (minLat_ < -85.0 || maxLat_ > 85.0) return;
+  // About two points per cell, the cells about as high as wide in degrees.
+  const double height = std::max(maxLat_ - minLat_, 1e-9);
+  const double width = std::max(maxLon_ - minLon_, 1e-9);
+  const double cells = std::max(1.0, static_cast<double>(points_.size()) / 2.0);
+  const double side = std::sqrt(height * width / cells);
+  rows_ = static_cast<std::size_t>(std::clamp(height / side, 1.0, 4096.0));
+  columns_ = static_cast<std::size_t>(std::clamp(width / side, 1.0, 4096.0));
+  cellLat_ = height / static_cast<double>(rows_);
+  cellLon_ = width / static_cast<double>(columns_);
+  std::vector<std::uint32_t> cellOf(points_.size());
+  cellStart_.assign(rows_ * columns_ + 1, 0);
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    const auto row = std::min(rows_ - 1, static_cast<std::size_t>((points_[i].lat - minLat_) / cellLat_));
+    const auto column = std::min(columns_ - 1, static_cast<std::size_t>((points_[i].lon - minLon_) / cellLon_));
+    cellOf[i] = static_cast<std::uint32_t>(row * columns_ + column);
+    ++cellStart_[cellOf[i] + 1];
+  }
+  for (std::size_t c = 0; c < rows_ * columns_; ++c) cellStart_[c + 1] += cellStart_[c];
+  order_.resize(points_.size());
+  std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+  for (std::size_t i = 0; i < points_.size(); ++i) order_[fill[cellOf[i]]++] = static_cast<std::uint32_t>(i);
+  gridded_ = true;
+}
+
+std::ptrdiff_t NearestPoint::Find(OsmPoint at) const {
+  if (points_.empty()) return -1;
+  std::ptrdiff_t best = -1;
+  double bestValue = 0;
+  const auto consider = [&](std::uint32_t i) {
+    const double v = NearSquared(at, points_[i]);
+    if (best < 0 || v < bestValue || (v == bestValue && static_cast<std::ptrdiff_t>(i) < best)) {
+      best = static_cast<std::ptrdiff_t>(i);
+      bestValue = v;
+    }
+  };
+  if (!gridded_ || !std::isfinite(at.lat) || !std::isfinite(at.lon) || std::abs(at.lat) > 85.0) {
+    for (std::uint32_t i = 0; i < points_.size(); ++i) consider(i);
+    return best;
+  }
+  // The smallest cosine of a mean latitude of `at` and any point.
+  const double cosine = std::min(std::cos((at.lat + minLat_) * kPi / 360.0), std::cos((at.lat + maxLat_) * kPi / 360.0));
+  const auto clampIndex = [](double v, std::size_t n) {
+    if (!(v > 0)) return std::ptrdiff_t{0};
+    return static_cast<std::ptrdiff_t>(std::min(static_cast<double>(n - 1), std::floor(v)));
+  };
+  const std::ptrdiff_t row = clampIndex((at.lat - minLat_) / cellLat_, rows_);
+  const std::ptrdiff_t column = clampIndex((at.lon - minLon_) / cellLon_, columns_);
+  const auto rows = static_cast<std::ptrdiff_t>(rows_);
+  const auto columns = static_cast<std::ptrdiff_t>(columns_);
+  const auto visit = [&](std::ptrdiff_t r, std::ptrdiff_t c) {
+    if (r < 0 || r >= rows || c < 0 || c >= columns) return;
+    const std::size_t cell = static_cast<std::size_t>(r) * columns_ + static_cast<std::size_t>(c);
+    for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) consider(order_[k]);
+  };
+  for (std::ptrdiff_t ring = 0;; ++ring) {
+    if (ring == 0) {
+      visit(row, column);
+    } else {
+      for (std::ptrdiff_t c = column - ring; c <= column + ring; ++c) {
+        visit(row - ring, c);
+        visit(row + ring, c);
+      }
+      for (std::ptrdiff_t r = row - ring + 1; r <= row + ring - 1; ++r) {
+        visit(r, column - ring);
+        visit(r, column + ring);
+      }
+    }
+    const bool allRows = row - ring <= 0 && row + ring >= rows - 1;
+    const bool allColumns = column - ring <= 0 && column + ring >= columns - 1;
+    if (allRows && allColumns) break;
+    if (best < 0) continue;
+    // Every point not yet seen lies beyond the block of cells visited so far,
+    // across a row or a column boundary of it.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double below = row - ring <= 0 ? inf : at.lat - (minLat_ + static_cast<double>(row - ring) * cellLat_);
+    const double above = row + ring >= rows - 1 ? inf : (minLat_ + static_cast<double>(row + ring + 1) * cellLat_) - at.lat;
+    const double left = column - ring <= 0 ? inf : at.lon - (minLon_ + static_cast<double>(column - ring) * cellLon_);
+    const double right =
+        column + ring >= columns - 1 ? inf : (minLon_ + static_cast<double>(column + ring + 1) * cellLon_) - at.lon;
+    // Less a tenth of a millimetre, for the rounding of the cell bounds.
+    const double latGap = std::max(0.0, std::min(below, above) - kGapSlack);
+    const double lonGap = std::max(0.0, std::min(left, right) - kGapSlack) * std::max(0.0, cosine);
+    const double bound = std::min(latGap * latGap, lonGap * lonGap) * (1.0 - kBoundSlack);
+    if (bound > bestValue) break;
+  }
+  return best;
+}
+
+}  // namespace kw
