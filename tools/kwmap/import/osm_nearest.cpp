@@ -39,9 +39,13 @@ NearestPoint::NearestPoint(const std::vector<OsmPoint>& points) : points_(points
   const double height = std::max(maxLat_ - minLat_, 1e-9);
   const double width = std::max(maxLon_ - minLon_, 1e-9);
   const double cells = std::max(1.0, static_cast<double>(points_.size()) / 2.0);
-  const double side = std::sqrt(height * width / cells);
-  rows_ = static_cast<std::size_t>(std::clamp(height / side, 1.0, 4096.0));
-  columns_ = static_cast<std::size_t>(std::clamp(width / side, 1.0, 4096.0));
+  // Rows times columns stays near the number of cells wanted, also when the
+  // points lie on a line (a box of almost no height or width would otherwise
+  // make millions of empty cells, each ring of them visited by every query).
+  const double maxCells = std::min(cells, 4096.0 * 4096.0);
+  rows_ = static_cast<std::size_t>(std::clamp(std::round(std::sqrt(maxCells * height / width)), 1.0, maxCells));
+  columns_ = static_cast<std::size_t>(
+      std::clamp(std::ceil(maxCells / static_cast<double>(rows_)), 1.0, maxCells));
   cellLat_ = height / static_cast<double>(rows_);
   cellLon_ = width / static_cast<double>(columns_);
   std::vector<std::uint32_t> cellOf(points_.size());
