@@ -1,8 +1,11 @@
 // Arbitrary bytes as query, place name and road names: scoring, collation and
 // the text utilities must stay inside their buffers and their value ranges.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "search/score.h"
@@ -53,6 +56,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const unsigned s = kw::ScorePlace(query, place, options);
   Check(s == 0 || (s >= 1 && s <= 40) || (s >= 51 && s <= 90) || (s >= 101 && s <= 116) || (s >= 1000 && s <= 1400));
+
+  // Scored in blocks from texts held with room to read on, the names
+  // compared as they are: the same score as one by one.
+  {
+    kw::SearchOptions asIs = options;
+    asIs.caseSensitive = true;
+    const std::string_view cut = name.substr(0, std::min<size_t>(name.size(), 40));
+    std::string block(cut);
+    std::array<size_t, kw::PlaceNames::kMaxRoads> roadAt{};
+    for (size_t r = 0; r < place.roadCount; ++r) {
+      roadAt[r] = block.size();
+      block += place.roads[r].view();
+    }
+    block.append(kw::kNameReadAhead, '\0');
+    kw::PlaceNameView view;
+    view.name = std::string_view(block.data(), cut.size());
+    view.roadCount = place.roadCount;
+    for (size_t r = 0; r < place.roadCount; ++r)
+      view.roads[r] = std::string_view(block.data() + roadAt[r], place.roads[r].size());
+    const std::string_view shown = kw::DisplayNamePart(view.name);
+    Check(kw::ScorePaddedName(kw::PaddedQuery(query), shown, shown.find('['), view, asIs) ==
+          kw::ScorePlace(query, place, asIs));
+  }
 
   for (bool tie : {false, true}) {
     Check(Sign(kw::CompareCollated(query, name, tie)) == -Sign(kw::CompareCollated(name, query, tie)));

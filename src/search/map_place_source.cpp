@@ -66,21 +66,28 @@ bool PlaceNameViewFromRecord(std::span<const std::uint8_t> record, std::uint16_t
 }
 
 void BuildPlaceNameTable(PlaceNameTable& table, const MapFile& map) {
-  table.begin.assign(std::size_t{map.placeCount} + 1, PlaceNameTable::kDamaged);
+  table.places.assign(std::size_t{map.placeCount} + 1, PlaceNameTable::Entry{});
   table.text.clear();
   PlaceNameView view;
   for (std::size_t k = 1; k <= map.placeCount; ++k) {
     const auto id = static_cast<PlaceId>(k);
     if (!PlaceNameViewFromRecord(PlaceRecord(map, id), map.placeCount, view)) continue;
-    table.begin[k] = static_cast<std::uint32_t>(table.text.size());
-    table.text.push_back(static_cast<char>(view.name.size()));
+    PlaceNameTable::Entry& e = table.places[k];
+    e.at = static_cast<std::uint32_t>(table.text.size());
+    e.length = static_cast<std::uint8_t>(view.name.size());
+    const std::string_view shown = DisplayNamePart(view.name);
+    const std::size_t bracket = shown.find('[');
+    e.shownLength = static_cast<std::uint8_t>(shown.size());
+    e.bracket = bracket == std::string_view::npos ? PlaceNameTable::kNoBracket : static_cast<std::uint8_t>(bracket);
+    e.roadCount = view.roadCount;
     table.text.append(view.name);
-    table.text.push_back(static_cast<char>(view.roadCount));
     for (std::size_t r = 0; r < view.roadCount; ++r) {
-      table.text.push_back(static_cast<char>(view.roads[r].size()));
+      e.roadLength[r] = static_cast<std::uint8_t>(view.roads[r].size());
       table.text.append(view.roads[r]);
     }
   }
+  const std::size_t characters = table.text.size();
+  table.text.append(kNameReadAhead, '\0');
   table.text.shrink_to_fit();
   table.folded.clear();
   bool idempotent = true;
@@ -89,27 +96,9 @@ void BuildPlaceNameTable(PlaceNameTable& table, const MapFile& map) {
     if (LowerCaseChar(lower) != lower) idempotent = false;
     if ((c == '$' || c == '+' || c == '[') != (lower == '$' || lower == '+' || lower == '[')) idempotent = false;
   }
-  table.foldedShown.assign(std::size_t{map.placeCount} + 1, {0, PlaceNameTable::kNoBracket});
   if (idempotent) {
     table.folded = table.text;
-    for (std::size_t k = 1; k <= map.placeCount; ++k) {
-      if (table.begin[k] == PlaceNameTable::kDamaged) continue;
-      char* at = table.folded.data() + table.begin[k];
-      const auto length = static_cast<std::uint8_t>(*at++);
-      for (std::size_t i = 0; i < length; ++i) at[i] = LowerCaseChar(at[i]);
-      const std::string_view shown = DisplayNamePart(std::string_view(at, length));
-      const std::size_t bracket = shown.find('[');
-      table.foldedShown[k] = {static_cast<std::uint8_t>(shown.size()),
-                              bracket == std::string_view::npos ? PlaceNameTable::kNoBracket
-                                                                : static_cast<std::uint8_t>(bracket)};
-      at += length;
-      const auto roads = static_cast<std::uint8_t>(*at++);
-      for (std::size_t r = 0; r < roads; ++r) {
-        const auto roadLength = static_cast<std::uint8_t>(*at++);
-        for (std::size_t i = 0; i < roadLength; ++i) at[i] = LowerCaseChar(at[i]);
-        at += roadLength;
-      }
-    }
+    for (std::size_t i = 0; i < characters; ++i) table.folded[i] = LowerCaseChar(table.folded[i]);
   }
   table.mapData = map.data;
   table.mapSize = map.size;
@@ -118,41 +107,65 @@ void BuildPlaceNameTable(PlaceNameTable& table, const MapFile& map) {
 
 bool PlaceNameTableFits(const PlaceNameTable& table, const MapFile& map) {
   return table.mapData == map.data && table.mapSize == map.size && table.placeCount == map.placeCount &&
-         table.begin.size() == std::size_t{map.placeCount} + 1;
+         table.places.size() == std::size_t{map.placeCount} + 1;
+}
+
+namespace {
+
+// The texts of one place of the name table, as views into the block.
+void ReadTableEntry(const PlaceNameTable::Entry& e, const char* base, PlaceNameView& view) {
+  const char* at = base + e.at;
+  view.name = std::string_view(at, e.length);
+  at += e.length;
+  view.roadCount = e.roadCount;
+  for (std::size_t r = 0; r < e.roadCount; ++r) {
+    view.roads[r] = std::string_view(at, e.roadLength[r]);
+    at += e.roadLength[r];
+  }
+}
+
+}  // namespace
+
+const char* MapPlaceSource::TableFor(std::string_view query, const SearchOptions& options) const {
+  const std::string_view q = query.substr(0, std::min(query.size(), kMaxPlaceName));
+  if (!tableQueryKnown_ || tableQuery_.view() != q) {
+    tableQuery_ = PaddedQuery(q);
+    tableQueryKnown_ = true;
+    tableQueryLower_ = std::all_of(q.begin(), q.end(), [](char c) { return LowerCaseChar(c) == c; });
+  }
+  // With case sensitivity the names are compared as stored; without it a
+  // lower-cased query is compared with the lower-cased names as they are,
+  // which saves lower-casing every name. Only a query that is not
+  // lower-cased needs the names lower-cased one by one.
+  if (options.caseSensitive) return names_->text.data();
+  if (!names_->folded.empty() && tableQueryLower_) return names_->folded.data();
+  return nullptr;
+}
+
+std::uint16_t MapPlaceSource::ScoreTableEntry(const PlaceNameTable::Entry& e, const char* base,
+                                              const SearchOptions& options) const {
+  ReadTableEntry(e, base, view_);
+  return ScorePaddedName(tableQuery_, view_.name.substr(0, e.shownLength),
+                         e.bracket == PlaceNameTable::kNoBracket ? std::string_view::npos : std::size_t{e.bracket},
+                         view_, options);
+}
+
+void MapPlaceSource::ScoreRange(PlaceId first, PlaceId last, std::string_view query, const SearchOptions& options,
+                                std::uint16_t* scores) const {
+  const char* base = names_ != nullptr && first != 0 && last <= names_->placeCount ? TableFor(query, options) : nullptr;
+  for (unsigned k = first; k <= last; ++k) {
+    const auto id = static_cast<PlaceId>(k);
+    scores[k - first] = base != nullptr && names_->places[k].at != PlaceNameTable::kDamaged
+                            ? ScoreTableEntry(names_->places[k], base, options)
+                            : ScoreOf(id, query, options);
+  }
 }
 
 std::uint16_t MapPlaceSource::ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const {
-  if (names_ != nullptr && k != 0 && k <= names_->placeCount && names_->begin[k] != PlaceNameTable::kDamaged) {
-    // Without case sensitivity a lower-cased query is scored against the
-    // lower-cased names as they are, which saves lower-casing every name.
-    bool useFolded = false;
-    if (!options.caseSensitive && !names_->folded.empty()) {
-      const std::string_view q = query.substr(0, std::min(query.size(), kMaxPlaceName));
-      if (!foldQueryKnown_ || foldQuery_.view() != q) {
-        foldQuery_.assign(q);
-        foldQueryKnown_ = true;
-        foldQueryLower_ = std::all_of(q.begin(), q.end(), [](char c) { return LowerCaseChar(c) == c; });
-      }
-      useFolded = foldQueryLower_;
-    }
-    const char* at = (useFolded ? names_->folded.data() : names_->text.data()) + names_->begin[k];
-    const auto length = static_cast<std::uint8_t>(*at++);
-    view_.name = std::string_view(at, length);
-    at += length;
-    view_.roadCount = static_cast<std::uint8_t>(*at++);
-    for (std::size_t r = 0; r < view_.roadCount; ++r) {
-      const auto roadLength = static_cast<std::uint8_t>(*at++);
-      view_.roads[r] = std::string_view(at, roadLength);
-      at += roadLength;
-    }
-    if (useFolded) {
-      SearchOptions asIs = options;
-      asIs.caseSensitive = true;
-      const auto [shownLength, bracket] = names_->foldedShown[k];
-      return ScorePreparedName(query, view_.name.substr(0, shownLength),
-                               bracket == PlaceNameTable::kNoBracket ? std::string_view::npos : std::size_t{bracket},
-                               view_, asIs);
-    }
+  if (names_ != nullptr && k != 0 && k <= names_->placeCount && names_->places[k].at != PlaceNameTable::kDamaged) {
+    const char* base = TableFor(query, options);
+    if (base != nullptr) return ScoreTableEntry(names_->places[k], base, options);
+    ReadTableEntry(names_->places[k], names_->text.data(), view_);
     return ScorePlace(query, view_, options);
   }
   if (k == 0 || k > map_.placeCount || !PlaceNameViewFromRecord(PlaceRecord(map_, k), map_.placeCount, view_)) {

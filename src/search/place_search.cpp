@@ -15,6 +15,11 @@ std::uint16_t PlaceNameSource::ScoreOf(PlaceId k, std::string_view query, const 
   return ScorePlace(query, names, options);
 }
 
+void PlaceNameSource::ScoreRange(PlaceId first, PlaceId last, std::string_view query, const SearchOptions& options,
+                                 std::uint16_t* scores) const {
+  for (unsigned k = first; k <= last; ++k) scores[k - first] = ScoreOf(static_cast<PlaceId>(k), query, options);
+}
+
 MemoryPlaceSource MemoryPlaceSource::FromNames(const std::vector<std::string_view>& names) {
   std::vector<PlaceNames> places(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) places[i].name = names[i];
@@ -101,10 +106,19 @@ void ScanPlaces(std::string_view preparedQuery, const PlaceNameSource& places, c
   table.Clear();
   const std::uint16_t n = places.PlaceCount();
   const unsigned dotEvery = n / 10u;
-  for (unsigned k = 1; k <= n; ++k) {
+  // Scored a run of places at a time; a run ends before the next place that
+  // shows a dot, so the dots come as often as before.
+  constexpr unsigned kRun = 256;
+  std::array<std::uint16_t, kRun> scores;
+  for (unsigned k = 1; k <= n;) {
     if (n >= 10 && k % dotEvery == 0 && progressDot) progressDot();
-    const std::uint16_t s = places.ScoreOf(static_cast<PlaceId>(k), preparedQuery, options);
-    if (s > 0) table.Insert(static_cast<PlaceId>(k), s);
+    unsigned last = std::min(n - 0u, k + kRun - 1);
+    if (n >= 10) last = std::min(last, (k / dotEvery + 1) * dotEvery - 1);
+    places.ScoreRange(static_cast<PlaceId>(k), static_cast<PlaceId>(last), preparedQuery, options, scores.data());
+    for (unsigned i = k; i <= last; ++i) {
+      if (scores[i - k] > 0) table.Insert(static_cast<PlaceId>(i), scores[i - k]);
+    }
+    k = last + 1;
   }
   table.Recount();
 }

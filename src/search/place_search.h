@@ -34,6 +34,10 @@ class PlaceNameSource {
   virtual void NamesOf(PlaceId k, PlaceNames& out) const = 0;
   // ScorePlace of place k; a source may score its own storage without a copy.
   virtual std::uint16_t ScoreOf(PlaceId k, std::string_view query, const SearchOptions& options) const;
+  // ScoreOf of the places first..last into scores[0..last - first]; a source
+  // may prepare the query once for all of them.
+  virtual void ScoreRange(PlaceId first, PlaceId last, std::string_view query, const SearchOptions& options,
+                          std::uint16_t* scores) const;
 };
 
 // Places held in memory; place k is places[k - 1].

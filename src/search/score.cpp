@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "search/place_names.h"
 #include "settings/settings.h"
@@ -72,7 +78,176 @@ void FoldName(std::string_view raw, NameBuf& out, std::size_t& bracket) {
   }
 }
 
+// Bit i set where a[i] == c, for i < 48.
+std::uint64_t CharMask48(const char* a, char c) {
+#if defined(__SSE2__)
+  const __m128i y = _mm_set1_epi8(c);
+  std::uint64_t mask = 0;
+  for (int block = 0; block < 3; ++block) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * block));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    mask |= std::uint64_t{bits} << (16 * block);
+  }
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 48; ++i) mask |= std::uint64_t{a[i] == c} << i;
+  return mask;
+#endif
+}
+
+// Bit i set where a[i] == c, for i < 16.
+std::uint64_t CharMask16(const char* a, char c) {
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
+#else
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 16; ++i) mask |= std::uint64_t{a[i] == c} << i;
+  return mask;
+#endif
+}
+
+#if !defined(__SSE2__)
+// Bit i set where a[i] == b[i], for i < 48.
+std::uint64_t EqualMask48(const char* a, const char* b) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 48; ++i) mask |= std::uint64_t{a[i] == b[i]} << i;
+  return mask;
+}
+#endif
+
+std::uint64_t LowBits(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+// Find for a hay of at most 40 characters held with kNameReadAhead readable
+// bytes: the positions whose first and last characters fit are found at once,
+// and only those are compared in full.
+std::size_t PaddedFind(std::string_view hay, const PaddedQuery& needle) {
+  const std::size_t n = needle.size;
+  if (n == 0 || n > hay.size()) return std::string_view::npos;
+  const char* q = needle.bytes.data() + 1;
+  const std::size_t starts = hay.size() - n + 1;
+  std::uint64_t candidates = 0;
+  if (starts <= 16) {
+    candidates = CharMask16(hay.data(), q[0]) & CharMask16(hay.data() + n - 1, q[n - 1]);
+  } else {
+    candidates = CharMask48(hay.data(), q[0]) & CharMask48(hay.data() + n - 1, q[n - 1]);
+  }
+  candidates &= LowBits(starts);
+  while (candidates != 0) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(candidates));
+    if (std::memcmp(hay.data() + at, q, n) == 0) return at;
+    candidates &= candidates - 1;
+  }
+  return std::string_view::npos;
+}
+
+// The error-correction score from the three counts of SimilarityScore.
+std::uint16_t SimilarityFromCounts(unsigned len, unsigned equal, unsigned afterNameExtra, unsigned afterQueryExtra) {
+  const unsigned e = equal * 100 / len;
+  const unsigned a = afterNameExtra * 100 / len;
+  unsigned b = afterQueryExtra * 100 / len;
+  if (b < 41) b = 0;
+  if (e + a + b > 85 || e > 70) return static_cast<std::uint16_t>(kErrorCorrectionScoreBase + 2 * e + a + b);
+  return 0;
+}
+
 }  // namespace
+
+PaddedQuery::PaddedQuery(std::string_view query) {
+  query = query.substr(0, std::min(query.size(), kMaxPlaceName));
+  size = query.size();
+  std::memcpy(bytes.data() + 1, query.data(), size);
+  hasWildcard = HasWildcard(query);
+}
+
+std::uint16_t PaddedSimilarityScore(const PaddedQuery& query, std::string_view n) {
+  if (query.size <= 5 || n.size() <= 5) return 0;
+  const std::size_t m = std::min(query.size, n.size());
+  // Name character k against the query's characters k, k - 1 and k + 1,
+  // counted over k < m, 1 <= k < m and 1 <= k < m - 1.
+  const char* q = query.bytes.data() + 1;
+  unsigned equal = 0;
+  unsigned afterNameExtra = 0;
+  unsigned afterQueryExtra = 0;
+#if defined(__SSE2__)
+  // Each match is a byte of all ones; the bytes outside the counted range
+  // are masked off and the rest summed, 16 at a time.
+  alignas(16) static constexpr std::array<char, 96> kRamp = [] {
+    std::array<char, 96> r{};
+    for (std::size_t i = 0; i < 48; ++i) r[i] = static_cast<char>(0xFF);
+    return r;
+  }();
+  const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i sumEqual = _mm_setzero_si128();
+  __m128i sumName = _mm_setzero_si128();
+  __m128i sumQuery = _mm_setzero_si128();
+  const std::size_t blocks = (m + 15) / 16;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t at = 16 * block;
+    const __m128i name = load(n.data() + at);
+    const __m128i upToM = load(kRamp.data() + 48 - m + at);
+    const __m128i upToM1 = load(kRamp.data() + 48 - (m - 1) + at);
+    const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(name, load(q + at)), upToM);
+    const __m128i an = _mm_and_si128(_mm_cmpeq_epi8(name, load(q - 1 + at)), upToM);
+    const __m128i aq = _mm_and_si128(_mm_cmpeq_epi8(name, load(q + 1 + at)), upToM1);
+    sumEqual = _mm_sub_epi8(sumEqual, eq);
+    sumName = _mm_sub_epi8(sumName, an);
+    sumQuery = _mm_sub_epi8(sumQuery, aq);
+  }
+  const auto total = [](__m128i v) {
+    const __m128i s = _mm_sad_epu8(v, _mm_setzero_si128());
+    return static_cast<unsigned>(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+  };
+  equal = total(sumEqual);
+  // Character 0 counts only for equality.
+  const unsigned first = n[0] == q[-1] ? 1u : 0u;
+  const unsigned firstQ = n[0] == q[1] ? 1u : 0u;
+  afterNameExtra = total(sumName) - first;
+  afterQueryExtra = total(sumQuery) - firstQ;
+#else
+  const std::uint64_t inName = LowBits(m);
+  equal = static_cast<unsigned>(std::popcount(EqualMask48(q, n.data()) & inName));
+  afterNameExtra = static_cast<unsigned>(std::popcount(EqualMask48(q - 1, n.data()) & inName & ~1ULL));
+  afterQueryExtra = static_cast<unsigned>(std::popcount(EqualMask48(q + 1, n.data()) & (inName >> 1) & ~1ULL));
+#endif
+  return SimilarityFromCounts(static_cast<unsigned>(query.size), equal, afterNameExtra, afterQueryExtra);
+}
+
+std::uint16_t ScorePaddedName(const PaddedQuery& query, std::string_view n, std::size_t bracket,
+                              const PlaceNameView& place, const SearchOptions& options) {
+  unsigned r = 0;
+  if (options.partialWords) {
+    const std::size_t at = PaddedFind(n, query);
+    if (at != std::string_view::npos) r = static_cast<unsigned>(at + 1);
+  }
+  if (options.streetNames && r == 0) {
+    const std::size_t roads = std::min<std::size_t>(place.roadCount, PlaceNames::kMaxRoads);
+    for (std::size_t s = 0; s < roads; ++s) {
+      const std::string_view road = place.roads[s].substr(0, std::min(place.roads[s].size(), kMaxRoadName));
+      const std::size_t at = PaddedFind(road, query);
+      if (at != std::string_view::npos) r = std::max(r, static_cast<unsigned>(at + 1));
+    }
+    if (r > 0) r += kStreetNameScoreBase;
+  }
+  // The wildcard walk ends at once where a pattern that starts with a plain
+  // character meets a name that does not start with it.
+  const char lead = query.bytes[1];
+  if (options.wildcards && r == 0 && query.hasWildcard &&
+      (lead == '*' || lead == '?' || (!n.empty() && n[0] == lead))) {
+    const unsigned mark = WildcardMatchPosition(query.view(), n, options.partialWords);
+    if (mark > 0) r = mark + kWildcardScoreBase;
+  }
+  if (options.errorCorrection) {
+    while (r == 0) {
+      r = PaddedSimilarityScore(query, n);
+      if (bracket == std::string_view::npos) break;
+      n.remove_prefix(bracket + 1);
+      bracket = FindChar(n, '[');
+    }
+  }
+  return static_cast<std::uint16_t>(r);
+}
 
 std::uint8_t WildcardMatchPosition(std::string_view q, std::string_view n, bool partialWords) {
   q = q.substr(0, std::min(q.size(), kMaxShortStr));
@@ -122,13 +297,7 @@ std::uint16_t SimilarityScore(std::string_view q, std::string_view n) {
   for (std::size_t k = 0; k < m; ++k) equal += static_cast<unsigned>(q[k] == n[k]);
   for (std::size_t k = 1; k < m; ++k) afterNameExtra += static_cast<unsigned>(q[k - 1] == n[k]);
   for (std::size_t k = 1; k + 1 < m; ++k) afterQueryExtra += static_cast<unsigned>(q[k + 1] == n[k]);
-  const unsigned len = static_cast<unsigned>(q.size());
-  const unsigned e = equal * 100 / len;
-  const unsigned a = afterNameExtra * 100 / len;
-  unsigned b = afterQueryExtra * 100 / len;
-  if (b < 41) b = 0;
-  if (e + a + b > 85 || e > 70) return static_cast<std::uint16_t>(kErrorCorrectionScoreBase + 2 * e + a + b);
-  return 0;
+  return SimilarityFromCounts(static_cast<unsigned>(q.size()), equal, afterNameExtra, afterQueryExtra);
 }
 
 std::uint16_t ScorePlace(std::string_view query, const PlaceNames& place, const SearchOptions& options) {

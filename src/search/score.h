@@ -64,4 +64,31 @@ std::uint8_t WildcardMatchPosition(std::string_view pattern, std::string_view na
 // handled here): 0 or 1000 + 2 x E% + A% + B%.
 std::uint16_t SimilarityScore(std::string_view query, std::string_view name);
 
+// A query made ready for scoring many names held in storage that can be read
+// on past their ends: its characters stand between a byte before and zeros
+// after, so that the characters of a name are compared with the query's own
+// and with their neighbours' in blocks of 16 instead of one by one.
+struct PaddedQuery {
+  explicit PaddedQuery(std::string_view query);  // cut to 40
+  std::string_view view() const { return {bytes.data() + 1, size}; }
+
+  std::array<char, 64> bytes{};
+  std::size_t size = 0;
+  bool hasWildcard = false;
+};
+
+// How many bytes from the start of any name or road name handed to the
+// padded scoring below must be readable (the name's own and what follows).
+inline constexpr std::size_t kNameReadAhead = 96;
+
+// SimilarityScore(query.view(), name), for a name of at most 40 characters
+// whose storage holds kNameReadAhead readable bytes from its start.
+std::uint16_t PaddedSimilarityScore(const PaddedQuery& query, std::string_view name);
+
+// ScorePreparedName with the names compared as they are (as with
+// caseSensitive on: the caller has lower-cased both sides or neither), for a
+// name and road names held as PaddedSimilarityScore needs them.
+std::uint16_t ScorePaddedName(const PaddedQuery& query, std::string_view name, std::size_t bracket,
+                              const PlaceNameView& place, const SearchOptions& options);
+
 }  // namespace kw

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 
+#include "search/place_names.h"
 #include "text/cp437.h"
 #include "settings/settings.h"
 
@@ -193,6 +195,57 @@ TEST(ScorePlace, AnyBytesStayInRange) {
       EXPECT_TRUE(inRange) << "code " << c << " score " << s;
     }
   }
+}
+
+// The block-wise scoring of names held with room to read on gives exactly
+// the scores of the one-by-one scoring, for names compared as they are.
+TEST(ScorePlace, PaddedScoringEqualsScoringOneByOne) {
+  std::mt19937 rng(4711);
+  // Few letters, so that names and queries share many of them; '$', '+' and
+  // '[' split names; 0 and 0xFF are the bytes the padding is made of.
+  const std::string alphabet = std::string("aabeinr?*[$+ ") + '\0' + '\xFF';
+  const auto randomText = [&](std::size_t maxLength) {
+    std::string t(rng() % (maxLength + 1), ' ');
+    for (char& c : t) c = alphabet[rng() % alphabet.size()];
+    return t;
+  };
+  std::size_t matches = 0;
+  for (int i = 0; i < 40000; ++i) {
+    PlaceNames place;
+    place.name = randomText(40);
+    place.roadCount = static_cast<std::uint8_t>(rng() % (PlaceNames::kMaxRoads + 1));
+    for (std::size_t r = 0; r < place.roadCount; ++r) place.roads[r] = randomText(16);
+    std::string query = randomText(44);
+    if (rng() % 2 == 0) {
+      const std::string name(place.name.view());
+      query = name.substr(std::min<std::size_t>(name.size(), rng() % 8)) + randomText(3);
+    }
+    SearchOptions o = Options(static_cast<unsigned>(rng()) % 16);
+    o.caseSensitive = true;
+
+    // The texts in one block that ends in the read-ahead the scoring needs.
+    std::string block(place.name.view());
+    for (std::size_t r = 0; r < place.roadCount; ++r) block += place.roads[r].view();
+    block.append(kNameReadAhead, '\xFF');
+    PlaceNameView view;
+    view.name = std::string_view(block.data(), place.name.size());
+    std::size_t at = place.name.size();
+    view.roadCount = place.roadCount;
+    for (std::size_t r = 0; r < place.roadCount; ++r) {
+      view.roads[r] = std::string_view(block.data() + at, place.roads[r].size());
+      at += place.roads[r].size();
+    }
+    const std::string_view shown = DisplayNamePart(view.name);
+    const std::size_t bracket = shown.find('[');
+
+    const PaddedQuery padded(query);
+    const std::uint16_t expected = ScorePlace(query, place, o);
+    ASSERT_EQ(ScorePaddedName(padded, shown, bracket, view, o), expected)
+        << "query '" << query << "' name '" << place.name.view() << "' switches " << i;
+    ASSERT_EQ(PaddedSimilarityScore(padded, shown), SimilarityScore(query.substr(0, 40), shown));
+    matches += expected != 0 ? 1 : 0;
+  }
+  EXPECT_GT(matches, 1500u);
 }
 
 }  // namespace
