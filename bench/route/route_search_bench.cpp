@@ -75,8 +75,19 @@ struct Fixture {
                                        .distance_map(boost::make_iterator_property_map(csrCost.begin(), index))
                                        .weight_map(boost::get(&EdgeCost::cost, *csr)));
   }
+  void RunBoostCsrFrom(PlaceId from) {
+    const auto index = boost::get(boost::vertex_index, *csr);
+    boost::dijkstra_shortest_paths(*csr, from,
+                                   boost::predecessor_map(boost::make_iterator_property_map(csrPredecessor.begin(), index))
+                                       .distance_map(boost::make_iterator_property_map(csrCost.begin(), index))
+                                       .weight_map(boost::get(&EdgeCost::cost, *csr)));
+  }
   std::vector<std::int32_t> csrCost;
   std::vector<CsrGraph::vertex_descriptor> csrPredecessor;
+  // Further starts, each with the place farthest from it, for the runs that
+  // change the start every time.
+  std::vector<PlaceId> starts;
+  std::vector<PlaceId> farthestFrom;
 };
 
 std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
@@ -149,6 +160,28 @@ std::unique_ptr<Fixture> MakeFixture(std::size_t placeCount) {
     reachable += found ? 1 : 0;
   }
   if (reachable < placeCount * 9 / 10) f->error = "the generated network is not connected enough";
+
+  // Sixteen starts spread over the map, each with its farthest place, as
+  // Boost finds it; the route search must find the same cost.
+  for (std::size_t i = 0; i < 16 && f->error.empty(); ++i) {
+    const auto from = static_cast<PlaceId>(1 + (i * 7919) % placeCount);
+    f->RunBoostCsrFrom(from);
+    PlaceId far = 0;
+    std::int32_t farCost = -1;
+    for (std::size_t p = 1; p <= placeCount; ++p) {
+      if (f->csrCost[p] != std::numeric_limits<std::int32_t>::max() && f->csrCost[p] > farCost) {
+        farCost = f->csrCost[p];
+        far = static_cast<PlaceId>(p);
+      }
+    }
+    if (farCost <= 0) continue;
+    ResetLastSearch(f->state);
+    if (!RouteSearch(f->map, f->settings, kWeights, f->state, from, far) || f->state.BestCost[far] != farCost) {
+      f->error = "costs differ from start " + std::to_string(from);
+    }
+    f->starts.push_back(from);
+    f->farthestFrom.push_back(far);
+  }
   return f;
 }
 
@@ -201,6 +234,39 @@ void BM_BoostDijkstraCsr(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The same with the start changing every time among sixteen, so that neither
+// side runs the same search again and again (a processor learns the branches
+// of a search repeated thousands of times, most of all on a small map).
+void BM_RouteSearchVaried(benchmark::State& state) {
+  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
+  if (!f.error.empty() || f.starts.empty()) {
+    state.SkipWithError(f.error.empty() ? "no starts" : f.error.c_str());
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    ResetLastSearch(f.state);
+    const bool found = RouteSearch(f.map, f.settings, kWeights, f.state, f.starts[i], f.farthestFrom[i]);
+    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(f.state.BestCost.data());
+    i = (i + 1) % f.starts.size();
+  }
+}
+
+void BM_BoostDijkstraCsrVaried(benchmark::State& state) {
+  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
+  if (!f.error.empty() || f.starts.empty()) {
+    state.SkipWithError(f.error.empty() ? "no starts" : f.error.c_str());
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    f.RunBoostCsrFrom(f.starts[i]);
+    benchmark::DoNotOptimize(f.csrCost.data());
+    i = (i + 1) % f.starts.size();
+  }
+}
+
 // The reading alone: every place of the map once, as a full search reads it.
 void BM_ReadEveryPlace(benchmark::State& state) {
   Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
@@ -220,6 +286,8 @@ void BM_ReadEveryPlace(benchmark::State& state) {
 BENCHMARK(BM_RouteSearch)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_BoostDijkstra)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_BoostDijkstraCsr)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_RouteSearchVaried)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoostDijkstraCsrVaried)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadEveryPlace)->Arg(1000)->Arg(4000)->Arg(16383)->Unit(benchmark::kMicrosecond);
 
 // The console report, followed by the ratio of the medians (route search
@@ -240,13 +308,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     Ratios("BM_BoostDijkstra", "Boost Dijkstra, adjacency list");
     Ratios("BM_BoostDijkstraCsr", "Boost Dijkstra, compressed sparse rows");
+    Ratios("BM_BoostDijkstraCsrVaried", "Boost Dijkstra, compressed sparse rows, start changing",
+           "BM_RouteSearchVaried");
   }
 
  private:
-  void Ratios(const std::string& baseline, const char* title) const {
+  void Ratios(const std::string& baseline, const char* title, const std::string& search = "BM_RouteSearch") const {
     std::printf("\nratio route search / %s (median real time)\n", title);
     for (const auto& [args, times] : medians_) {
-      const auto ours = times.find("BM_RouteSearch");
+      const auto ours = times.find(search);
       const auto boost = times.find(baseline);
       if (ours == times.end() || boost == times.end() || boost->second <= 0.0) continue;
       std::printf("  %5d places: %10.1f us / %10.1f us = %.2f\n", args, ours->second, boost->second,

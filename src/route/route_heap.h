@@ -2,9 +2,11 @@
 // entries with lazy deletion. A place may be queued several times, once per
 // relaxation; the first entry taken out settles it and later ones are stale.
 //
-// Two tables hold the entries: HeapEntry the place in its low 16 bits and
-// the place it was reached from in the high 16 bits, HeapKey the cost.
-// Position 0 is the root; the children of position p are 2p + 1 and 2p + 2.
+// Each slot holds an entry's HeapEntry (the place in its low 16 bits and the
+// place it was reached from in the high 16 bits) beside its HeapKey (the
+// cost), so that moving an entry is one move and a pair of children shares
+// a cache line. Position 0 is the root; the children of position p are
+// 2p + 1 and 2p + 2.
 #pragma once
 
 #include <climits>
@@ -22,14 +24,18 @@ namespace kw {
 inline constexpr std::int32_t kCostUnreached = 0x7FFFFFFF;
 inline constexpr std::int32_t kCostQueued = 0x7FFFFFFE;
 
+struct HeapSlot {
+  std::uint32_t HeapEntry = 0;
+  std::int32_t HeapKey = 0;
+};
+
 struct SearchHeap {
-  std::vector<std::uint32_t> HeapEntry;
-  std::vector<std::int32_t> HeapKey;
+  std::vector<HeapSlot> slots;
   std::size_t size = 0;
 
   bool empty() const { return size == 0; }
   // One slot more than entries, for the end mark behind the last entry.
-  std::size_t capacity() const { return HeapKey.empty() ? 0 : HeapKey.size() - 1; }
+  std::size_t capacity() const { return slots.empty() ? 0 : slots.size() - 1; }
 };
 
 // The most entries one search can ever hold on a map of `placeCount` places.
@@ -47,6 +53,12 @@ void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount);
 
 inline void MakeHeapEmpty(SearchHeap& heap) { heap.size = 0; }
 
+// `c ? ifTrue : ifFalse` by arithmetic: the choices of the sift-down are as
+// good as random, and a compiler is free to turn a conditional into a branch.
+inline std::size_t SelectIndex(bool c, std::size_t ifTrue, std::size_t ifFalse) {
+  return ifFalse ^ ((ifFalse ^ ifTrue) & (std::size_t{0} - static_cast<std::size_t>(c)));
+}
+
 inline std::uint32_t PackHeapEntry(PlaceId place, PlaceId from) {
   return std::uint32_t{place} | (std::uint32_t{from} << 16);
 }
@@ -56,58 +68,107 @@ inline std::uint32_t PackHeapEntry(PlaceId place, PlaceId from) {
 inline void HeapInsert(SearchHeap& heap, std::span<std::int32_t> bestCost, PlaceId place, PlaceId from,
                        std::int32_t cost) {
   bestCost[place] = kCostQueued;
-  std::uint32_t* const entry = heap.HeapEntry.data();
-  std::int32_t* const key = heap.HeapKey.data();
+  HeapSlot* const slot = heap.slots.data();
   std::size_t p = heap.size++;
   while (p > 0) {
     const std::size_t parent = (p - 1) / 2;
-    if (key[parent] <= cost) break;
-    entry[p] = entry[parent];
-    key[p] = key[parent];
+    if (slot[parent].HeapKey <= cost) break;
+    slot[p] = slot[parent];
     p = parent;
   }
-  entry[p] = PackHeapEntry(place, from);
-  key[p] = cost;
+  slot[p] = HeapSlot{PackHeapEntry(place, from), cost};
 }
 
 // Takes entries off the root until one settles its place (bestCost and
 // predecessor set) and returns that place; returns 0 when only stale entries
 // were left. The heap must not be empty.
-inline PlaceId HeapExtract(SearchHeap& heap, std::span<std::int32_t> bestCost, std::span<PlaceId> predecessor) {
-  std::uint32_t* const entry = heap.HeapEntry.data();
-  std::int32_t* const key = heap.HeapKey.data();
+[[gnu::always_inline]] inline PlaceId HeapExtract(SearchHeap& heap, std::span<std::int32_t> bestCost,
+                                                  std::span<PlaceId> predecessor) {
+  HeapSlot* const slot = heap.slots.data();
   for (;;) {
-    const std::uint32_t top = entry[0];
-    const std::int32_t topKey = key[0];
+    const HeapSlot top = slot[0];
 
     // The last entry goes to the root and sinks: at each step it changes
     // places with the cheaper child (the left one on equal keys) as long as
     // that child is strictly cheaper than it. The slot it leaves gets the
     // highest key, so a left child without a right sibling needs no test of
     // its own.
+    //
+    // Done in two walks with the same outcome: the hole left at the root goes
+    // down the path of cheaper children to the bottom, each child moving up
+    // one step; then it goes back up as long as the entry above it is not
+    // cheaper than the sinking one, moving those entries back down. The keys
+    // on the path only grow, so the hole stops exactly where the sinking
+    // entry would have stopped, and the walk down needs no comparison with
+    // it, which makes its branches predictable.
     const std::size_t size = --heap.size;
     if (size > 0) {
-      const std::uint32_t moving = entry[size];
-      const std::int32_t movingKey = key[size];
-      key[size] = INT32_MAX;
+      const HeapSlot moving = slot[size];
+      slot[size].HeapKey = INT32_MAX;
       std::size_t p = 0;
+      const auto key = [slot](std::size_t i) { return slot[i].HeapKey; };
+      // The cheaper of the two children that begin at `left` (the left one
+      // on equal keys).
+      const auto cheaper = [&key](std::size_t left) {
+        return left + static_cast<std::size_t>(key(left + 1) < key(left));
+      };
+      // Three levels a step while all eight great-grandchildren are there
+      // (the last one may be the end mark). Every choice below the children
+      // is made for both sides at once from keys read together, so that the
+      // step waits for one round of reads and two choices.
+      while (8 * p + 14 <= size) {
+        const std::size_t left = 2 * p + 1;
+        const std::size_t g = 2 * left + 1;
+        const std::size_t h = 2 * g + 1;
+        const bool right = key(left + 1) < key(left);
+        const bool gRight = key(g + 3) < key(g + 2);
+        const bool gLeft = key(g + 1) < key(g);
+        const std::size_t underLeft = SelectIndex(gLeft, cheaper(h + 2), cheaper(h));
+        const std::size_t underRight = SelectIndex(gRight, cheaper(h + 6), cheaper(h + 4));
+        const std::size_t child = left + static_cast<std::size_t>(right);
+        const std::size_t grandchild = SelectIndex(right, g + 2 + static_cast<std::size_t>(gRight),
+                                                   g + static_cast<std::size_t>(gLeft));
+        const std::size_t greatGrandchild = SelectIndex(right, underRight, underLeft);
+        slot[p] = slot[child];
+        slot[child] = slot[grandchild];
+        slot[grandchild] = slot[greatGrandchild];
+        p = greatGrandchild;
+      }
+      // Two levels a step while all four grandchildren are there (the last
+      // one may be the end mark): their keys are read together with the
+      // children's, so a step waits for one round of reads instead of two.
+      while (4 * p + 6 <= size) {
+        // Both pairs of grandchildren are compared while the children are,
+        // so only the choice between the two results waits for the children.
+        const std::size_t left = 2 * p + 1;
+        const std::size_t g = 2 * left + 1;
+        const bool right = key(left + 1) < key(left);
+        const std::size_t child = left + static_cast<std::size_t>(right);
+        const std::size_t grandchild = SelectIndex(right, cheaper(g + 2), cheaper(g));
+        slot[p] = slot[child];
+        slot[child] = slot[grandchild];
+        p = grandchild;
+      }
       for (;;) {
-        std::size_t child = 2 * p + 1;
-        if (child >= size) break;
-        child += static_cast<std::size_t>(key[child + 1] < key[child]);
-        if (key[child] >= movingKey) break;
-        entry[p] = entry[child];
-        key[p] = key[child];
+        const std::size_t left = 2 * p + 1;
+        if (left >= size) break;
+        const std::size_t child = cheaper(left);
+        slot[p] = slot[child];
         p = child;
       }
-      entry[p] = moving;
-      key[p] = movingKey;
+      while (p > 0) {
+        const std::size_t parent = (p - 1) / 2;
+        if (key(parent) < moving.HeapKey) break;
+        slot[p] = slot[parent];
+        p = parent;
+      }
+      slot[p] = moving;
     }
 
-    const auto place = static_cast<PlaceId>(top & 0xFFFFu);
-    if (bestCost[place] > topKey) {
-      bestCost[place] = topKey;
-      predecessor[place] = static_cast<PlaceId>(top >> 16);
+    const auto place = static_cast<PlaceId>(top.HeapEntry & 0xFFFFu);
+    if (bestCost[place] > top.HeapKey) {
+      bestCost[place] = top.HeapKey;
+      predecessor[place] = static_cast<PlaceId>(top.HeapEntry >> 16);
       return place;
     }
     if (size == 0) return 0;

@@ -8,8 +8,7 @@ namespace kw {
 void PrepareSearchHeap(SearchHeap& heap, std::size_t placeCount) {
   const std::size_t capacity = SearchHeapCapacity(placeCount);
   if (heap.capacity() != capacity) {
-    heap.HeapEntry.assign(capacity + 1, 0);
-    heap.HeapKey.assign(capacity + 1, 0);
+    heap.slots.assign(capacity + 1, HeapSlot{});
   }
   MakeHeapEmpty(heap);
 }

@@ -53,8 +53,8 @@ TEST(SearchHeapTest, InsertMarksQueuedAndExtractSettles) {
   h.Insert(3, 2, 40);
   EXPECT_EQ(h.bestCost[3], kCostQueued);
   EXPECT_EQ(h.heap.size, 1u);
-  EXPECT_EQ(h.heap.HeapEntry[0], 3u | (2u << 16));
-  EXPECT_EQ(h.heap.HeapKey[0], 40);
+  EXPECT_EQ(h.heap.slots[0].HeapEntry, 3u | (2u << 16));
+  EXPECT_EQ(h.heap.slots[0].HeapKey, 40);
   EXPECT_EQ(h.Extract(), 3);
   EXPECT_EQ(h.bestCost[3], 40);
   EXPECT_EQ(h.predecessor[3], 2);
@@ -119,11 +119,11 @@ TEST(SearchHeapTest, HoldsFourEntriesPerPlace) {
   settled.erase(std::remove(settled.begin(), settled.end(), PlaceId{0}), settled.end());
   EXPECT_EQ(settled.size(), n);
   // Preparing again for the same size keeps the tables and empties the heap.
-  const std::int32_t* before = h.heap.HeapKey.data();
+  const HeapSlot* before = h.heap.slots.data();
   h.Insert(1, 0, 5);
   PrepareSearchHeap(h.heap, n);
   EXPECT_TRUE(h.heap.empty());
-  EXPECT_EQ(h.heap.HeapKey.data(), before);
+  EXPECT_EQ(h.heap.slots.data(), before);
 }
 
 }  // namespace

@@ -329,8 +329,7 @@ TEST_F(RouteSearchTest, PreparedTablesAreNotAllocatedAgain) {
   PrepareRouteTables(state, map);
   EXPECT_EQ(state.lastSearch.start, 0);
   EXPECT_EQ(state.heap.capacity(), SearchHeapCapacity(6));
-  const std::uint32_t* entries = state.heap.HeapEntry.data();
-  const std::int32_t* keys = state.heap.HeapKey.data();
+  const HeapSlot* slots = state.heap.slots.data();
   // One entry per place and the unused entry 0, every place unreached.
   ASSERT_EQ(state.BestCost.size(), 7u);
   ASSERT_EQ(state.Predecessor.size(), 7u);
@@ -340,8 +339,7 @@ TEST_F(RouteSearchTest, PreparedTablesAreNotAllocatedAgain) {
   const PlaceId* predecessors = state.Predecessor.data();
   ASSERT_TRUE(Search(map, 1, 6));
   ASSERT_TRUE(Search(map, 6, 2, RouteWeights{0, 100, 0}));
-  EXPECT_EQ(state.heap.HeapEntry.data(), entries);
-  EXPECT_EQ(state.heap.HeapKey.data(), keys);
+  EXPECT_EQ(state.heap.slots.data(), slots);
   EXPECT_EQ(state.BestCost.data(), costs);
   EXPECT_EQ(state.Predecessor.data(), predecessors);
   // Preparing again for a map of the same size keeps the tables.
