@@ -157,7 +157,7 @@ std::uint16_t SimilarityFromCounts(unsigned len, unsigned equal, unsigned afterN
 PaddedQuery::PaddedQuery(std::string_view query) {
   query = query.substr(0, std::min(query.size(), kMaxPlaceName));
   size = query.size();
-  std::memcpy(bytes.data() + 1, query.data(), size);
+  std::copy(query.begin(), query.end(), bytes.begin() + 1);
   hasWildcard = HasWildcard(query);
 }
 
