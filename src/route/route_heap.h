@@ -156,11 +156,23 @@ inline void HeapInsert(SearchHeap& heap, std::span<std::int32_t> bestCost, Place
         slot[p] = slot[child];
         p = child;
       }
-      while (p > 0) {
+      // Whether the first step back up is needed is as good as random, so
+      // it is taken or not without a branch; a second one is rare.
+      if (p > 0) {
         const std::size_t parent = (p - 1) / 2;
-        if (key(parent) < moving.HeapKey) break;
-        slot[p] = slot[parent];
-        p = parent;
+        const HeapSlot above = slot[parent];
+        const bool up = above.HeapKey >= moving.HeapKey;
+        slot[p] = above;  // stays only when the step is taken
+        p = SelectIndex(up, parent, p);
+        const std::size_t next = p > 0 ? (p - 1) / 2 : 0;
+        if (up & (p > 0) & (key(next) >= moving.HeapKey)) {
+          while (p > 0) {
+            const std::size_t q = (p - 1) / 2;
+            if (key(q) < moving.HeapKey) break;
+            slot[p] = slot[q];
+            p = q;
+          }
+        }
       }
       slot[p] = moving;
     }
