@@ -125,6 +125,8 @@ class Reducer {
   OsmRoadGraph& g_;
   OsmImportStats& s_;
 
+  // The graph node of each node of the extract's table, once a way uses it.
+  std::vector<std::uint32_t> graphNodeOf_;
   std::vector<bool> edgeNameIsRef_;
   std::vector<bool> alive_;
   std::vector<std::vector<std::uint32_t>> adj_;
@@ -145,12 +147,10 @@ class Reducer {
 
 void Reducer::BuildGraph(int lowestClass, bool paths) {
   std::vector<Ring> rings;
-  for (const std::vector<std::int64_t>& ids : x_.landUseRings) {
+  for (const std::vector<std::uint32_t>& ids : x_.landUseRings) {
     Ring ring;
-    for (std::int64_t id : ids) {
-      const auto it = x_.positions.find(id);
-      if (it != x_.positions.end()) ring.points.push_back(it->second);
-    }
+    for (std::uint32_t id : ids)
+      if (id != kOsmMissingNode) ring.points.push_back(x_.nodePoints[id]);
     if (ring.points.size() < 4) continue;
     ring.minLat = ring.maxLat = ring.points[0].lat;
     ring.minLon = ring.maxLon = ring.points[0].lon;
@@ -167,12 +167,13 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
   // costs no more than one around the extract.
   double roadMinLat = 90, roadMaxLat = -90, roadMinLon = 180, roadMaxLon = -180;
   for (const OsmRoadWay& w : x_.roads)
-    for (std::int64_t id : w.nodes)
-      if (const auto it = x_.positions.find(id); it != x_.positions.end()) {
-        roadMinLat = std::min(roadMinLat, it->second.lat);
-        roadMaxLat = std::max(roadMaxLat, it->second.lat);
-        roadMinLon = std::min(roadMinLon, it->second.lon);
-        roadMaxLon = std::max(roadMaxLon, it->second.lon);
+    for (std::uint32_t id : w.nodes)
+      if (id != kOsmMissingNode) {
+        const OsmPoint& p = x_.nodePoints[id];
+        roadMinLat = std::min(roadMinLat, p.lat);
+        roadMaxLat = std::max(roadMaxLat, p.lat);
+        roadMinLon = std::min(roadMinLon, p.lon);
+        roadMaxLon = std::max(roadMaxLon, p.lon);
       }
   std::vector<std::size_t> indexed;
   for (std::size_t i = 0; i < rings.size(); ++i) {
@@ -209,7 +210,8 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
       for (std::int64_t b = b0; b <= b1; ++b) ringCells[{a, b}].push_back(i);
   }
 
-  std::unordered_map<std::int64_t, std::uint32_t> index;
+  std::vector<std::uint32_t>& index = graphNodeOf_;
+  index.assign(x_.nodeIds.size(), kNone);
   for (const OsmRoadWay& w : x_.roads) {
     if (w.road.roadClass > lowestClass) {
       ++s_.droppedBelowClass;
@@ -222,11 +224,13 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     std::uint8_t type = w.road.roadType;
     if (w.roadTypeInArea != type) {
       // The land-use test looks at the middle node of the way that has a position.
-      std::vector<OsmPoint> known;
-      for (std::int64_t id : w.nodes)
-        if (const auto it = x_.positions.find(id); it != x_.positions.end()) known.push_back(it->second);
-      if (!known.empty()) {
-        const OsmPoint mid = known[known.size() / 2];
+      std::size_t known = 0;
+      for (std::uint32_t id : w.nodes) known += id != kOsmMissingNode ? 1 : 0;
+      if (known > 0) {
+        std::size_t k = known / 2;
+        std::size_t m = 0;
+        while (w.nodes[m] == kOsmMissingNode || k-- > 0) ++m;
+        const OsmPoint mid = x_.nodePoints[w.nodes[m]];
         if (const auto cell = ringCells.find({cellOf(mid.lat), cellOf(mid.lon)}); cell != ringCells.end()) {
           for (std::size_t i : cell->second)
             if (InsideRing(rings[i], mid)) {
@@ -239,21 +243,23 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     std::uint32_t prev = kNone;
     bool cut = false;
     std::size_t added = 0;
-    for (std::int64_t id : w.nodes) {
-      const auto pos = x_.positions.find(id);
-      if (pos == x_.positions.end()) {
+    for (std::uint32_t id : w.nodes) {
+      if (id == kOsmMissingNode) {
         cut = true;
         prev = kNone;
         continue;
       }
-      auto [it, fresh] = index.emplace(id, static_cast<std::uint32_t>(g_.nodes.size()));
-      if (fresh) g_.nodes.push_back({id, pos->second.lat, pos->second.lon});
-      const std::uint32_t n = it->second;
+      const OsmPoint& pos = x_.nodePoints[id];
+      if (index[id] == kNone) {
+        index[id] = static_cast<std::uint32_t>(g_.nodes.size());
+        g_.nodes.push_back({x_.nodeIds[id], pos.lat, pos.lon});
+      }
+      const std::uint32_t n = index[id];
       if (prev != kNone && prev != n) {
         OsmGraphEdge e;
         e.from = prev;
         e.to = n;
-        e.metres = DistanceMetres(pos->second, {g_.nodes[prev].lat, g_.nodes[prev].lon});
+        e.metres = DistanceMetres(pos, {g_.nodes[prev].lat, g_.nodes[prev].lon});
         e.roadType = type;
         e.forward = w.road.forward;
         e.backward = w.road.backward;
@@ -458,12 +464,11 @@ void Reducer::AttachPlaces() {
     placeOf_[best] = static_cast<std::int32_t>(i);
     ++s_.placesAttached;
   }
-  std::unordered_map<std::int64_t, std::uint32_t> byId;
-  for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) byId.emplace(g_.nodes[v].osmId, v);
   for (std::size_t j = 0; j < x_.junctions.size(); ++j) {
-    const auto it = byId.find(x_.junctions[j].osmId);
-    if (it == byId.end() || placeOf_[it->second] >= 0 || Degree(it->second) == 0) continue;
-    junctionOf_[it->second] = static_cast<std::int32_t>(j);
+    const std::uint32_t t = x_.junctions[j].node;
+    const std::uint32_t v = t == kOsmMissingNode ? kNone : graphNodeOf_[t];
+    if (v == kNone || placeOf_[v] >= 0 || Degree(v) == 0) continue;
+    junctionOf_[v] = static_cast<std::int32_t>(j);
   }
 }
 
