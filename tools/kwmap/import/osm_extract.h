@@ -60,12 +60,12 @@ struct OsmExtract {
   OsmImportStats stats;  // the counts of reading
 };
 
-// Turns what was read into the map, keeping roads of classes up to
-// `lowestClass` (and cycle paths and footways when `paths`). False with
-// `result.error` when there is nothing to make a map of; sets
-// `tooManyPlaces` (and no error) when the map would exceed 16,383 places.
-bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, int lowestClass, bool paths,
-                   OsmImportResult& result, bool& tooManyPlaces);
+// Turns what was read into the map, keeping the roads of the classes and
+// paths the options ask for, or less when the map would have more than
+// `options.maxPlaces` places (see the reduction in README.md). False with
+// `result.error` when there is nothing to make a map of or even the
+// motorways alone make too many places.
+bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, OsmImportResult& result);
 
 // Great-circle distance in metres.
 double DistanceMetres(OsmPoint a, OsmPoint b);

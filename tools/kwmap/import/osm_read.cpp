@@ -320,8 +320,15 @@ class CoordinateScan {
  public:
   // False at the first coordinate that is refused; the reason in `error`.
   bool Feed(std::string_view text, std::string& error) {
-    for (const char c : text) {
-      if (!Step(c)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      // Text between tags, and the values of attributes other than lat and
+      // lon, are passed over up to the character that ends them.
+      if (state_ == State::kText || (state_ == State::kValue && !coordinate_)) {
+        const std::size_t stop = text.find(state_ == State::kText ? '<' : quote_, i);
+        if (stop == std::string_view::npos) return true;
+        i = stop;
+      }
+      if (!Step(text[i])) {
         error = "the extract has a coordinate that is no number within range: " + name_ + "=\"" + Printable(value_) +
                 "\"";
         return false;
@@ -392,6 +399,7 @@ class CoordinateScan {
         if (c == '"' || c == '\'') {
           quote_ = c;
           value_.clear();
+          coordinate_ = name_ == "lat" || name_ == "lon";
           state_ = State::kValue;
         } else if (!Space(c)) {
           state_ = c == '>' ? State::kText : State::kTag;
@@ -414,6 +422,7 @@ class CoordinateScan {
   bool nameEnded_ = true;
   std::string value_;
   char quote_ = '"';
+  bool coordinate_ = false;  // the value being read is a lat or lon
   int dashes_ = 0;
 };
 
@@ -461,35 +470,9 @@ bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmE
   return true;
 }
 
-bool ReduceWithinLimit(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
-  // When the map would be too large, cycle paths and footways go first (the
-  // default speeds do not use them), then the lowest class, one at a time.
-  std::vector<std::pair<int, bool>> attempts{{options.lowestClass, options.paths}};
-  if (options.paths) attempts.emplace_back(options.lowestClass, false);
-  for (int c = options.lowestClass - 1; c >= kOsmClassAutobahn; --c) attempts.emplace_back(c, false);
-  std::size_t asked = 0;
-  for (std::size_t i = 0; i < attempts.size(); ++i) {
-    bool tooMany = false;
-    result = OsmImportResult{};
-    if (!ReduceExtract(x, options, attempts[i].first, attempts[i].second, result, tooMany)) return false;
-    if (i == 0) asked = result.stats.places;
-    if (tooMany) continue;
-    if (i > 0) {
-      result.stats.placesBeforeRaise = asked;
-      result.stats.pathsDropped = options.paths;
-      result.stats.classRaised = attempts[i].first != options.lowestClass;
-    }
-    return true;
-  }
-  result = OsmImportResult{};
-  result.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked) +
-                 " places, at most 16383)";
-  return false;
-}
-
 bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
   try {
-    if (!ReduceWithinLimit(x, options, result)) return false;
+    if (!ReduceExtract(x, options, result)) return false;
     for (const OsmPlaceNode& p : x.places)
       if (!p.facts.empty()) result.placeFacts.push_back({p.name, GeoFromDegrees(p.at.lat, p.at.lon), p.facts});
     return true;

@@ -13,9 +13,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
-#include <unordered_map>
+#include <queue>
+#include <span>
 
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/import/osm_nearest.h"
@@ -96,10 +99,30 @@ class Reducer {
   Reducer(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result)
       : x_(x), options_(options), r_(result), g_(result.graph), s_(result.stats) {}
 
-  bool Run(int lowestClass, bool paths, bool& tooMany);
+  // The road graph of the classes down to `lowestClass`, with or without
+  // cycle paths and footways.
+  void BuildGraph(int lowestClass, bool paths);
+  // Reduces the graph without the segments set in `leftOut` (none when it
+  // is empty), as far as the places and chains; false, with the error, when
+  // no network for cars is left. It may run again with other segments.
+  bool Reduce(const std::vector<bool>& leftOut);
+  // The places the map of the last reduction would have.
+  std::size_t PlaceCount() const;
+  // Names the places of the last reduction and fills the result; false,
+  // with the error, when no place is left.
+  bool Finish();
+  // The segments of `roadClass` in the order in which they are kept when the
+  // class has to be thinned out, and how many of the first are needed to
+  // join the higher classes' roads into one network.
+  std::vector<std::uint32_t> ThinningOrder(int roadClass, std::size_t& needed) const;
+  std::size_t EdgeCount() const { return g_.edges.size(); }
+  // The way of the extract each segment comes from.
+  const std::vector<std::uint32_t>& EdgeWays() const { return edgeWay_; }
+  int EdgeClass(std::uint32_t e) const { return x_.roads[edgeWay_[e]].road.roadClass; }
+  // Whether the graph holds cycle paths or footways.
+  bool PathsInGraph() const { return pathsInGraph_; }
 
  private:
-  void BuildGraph(int lowestClass, bool paths);
   bool KeepLargestNetwork();
   std::vector<bool> LargestCarComponent() const;
   void AttachPlaces();
@@ -128,6 +151,8 @@ class Reducer {
   // The graph node of each node of the extract's table, once a way uses it.
   std::vector<std::uint32_t> graphNodeOf_;
   std::vector<bool> edgeNameIsRef_;
+  std::vector<std::uint32_t> edgeWay_;
+  bool pathsInGraph_ = false;
   std::vector<bool> alive_;
   std::vector<std::vector<std::uint32_t>> adj_;
   std::vector<std::int32_t> placeOf_;     // index into x_.places
@@ -146,6 +171,7 @@ class Reducer {
 };
 
 void Reducer::BuildGraph(int lowestClass, bool paths) {
+  s_.lowestClass = lowestClass;
   std::vector<Ring> rings;
   for (const std::vector<std::uint32_t>& ids : x_.landUseRings) {
     Ring ring;
@@ -217,10 +243,12 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
       ++s_.droppedBelowClass;
       continue;
     }
-    if (w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry && !paths) {
+    const bool path = w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry;
+    if (path && !paths) {
       ++s_.droppedNotForCars;
       continue;
     }
+    pathsInGraph_ = pathsInGraph_ || path;
     std::uint8_t type = w.road.roadType;
     if (w.roadTypeInArea != type) {
       // The land-use test looks at the middle node of the way that has a position.
@@ -266,6 +294,7 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
         e.road = w.road.name;
         g_.edges.push_back(std::move(e));
         edgeNameIsRef_.push_back(w.road.nameIsRef);
+        edgeWay_.push_back(static_cast<std::uint32_t>(&w - x_.roads.data()));
         ++added;
       }
       prev = n;
@@ -294,11 +323,12 @@ bool Reducer::KeepLargestNetwork() {
     while (parent[v] != v) v = parent[v] = parent[parent[v]];
     return v;
   };
-  for (const OsmGraphEdge& e : g_.edges) parent[find(e.from)] = find(e.to);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
+    if (alive_[e]) parent[find(g_.edges[e].from)] = find(g_.edges[e].to);
   // The network with the most car segments, then the most nodes.
   std::vector<std::size_t> carEdges(g_.nodes.size(), 0), nodes(g_.nodes.size(), 0);
-  for (const OsmGraphEdge& e : g_.edges)
-    if (CarType(e.roadType)) ++carEdges[find(e.from)];
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
+    if (alive_[e] && CarType(g_.edges[e].roadType)) ++carEdges[find(g_.edges[e].from)];
   for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) ++nodes[find(v)];
   std::uint32_t best = kNone;
   for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) {
@@ -308,7 +338,7 @@ bool Reducer::KeepLargestNetwork() {
   }
   if (best == kNone) return false;
   for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
-    if (find(g_.edges[e].from) == best) continue;
+    if (!alive_[e] || find(g_.edges[e].from) == best) continue;
     alive_[e] = false;
     ++s_.edgesOutsideNetwork;
   }
@@ -326,11 +356,24 @@ std::size_t Reducer::Degree(std::uint32_t n) const {
       count = 1;
     } else if (o != first) {
       // Two or more: count the distinct ones exactly.
-      std::vector<std::uint32_t> seen;
-      for (std::uint32_t f : adj_[n])
-        if (alive_[f]) seen.push_back(Other(f, n));
-      std::sort(seen.begin(), seen.end());
-      return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+      std::array<std::uint32_t, 16> few{};
+      std::vector<std::uint32_t> many;
+      std::size_t k = 0;
+      for (std::uint32_t f : adj_[n]) {
+        if (!alive_[f]) continue;
+        if (k < few.size()) {
+          few[k++] = Other(f, n);
+        } else {
+          if (many.empty()) many.assign(few.begin(), few.end());
+          many.push_back(Other(f, n));
+        }
+      }
+      const auto distinct = [](auto begin, auto end) {
+        std::sort(begin, end);
+        return static_cast<std::size_t>(std::unique(begin, end) - begin);
+      };
+      return many.empty() ? distinct(few.begin(), few.begin() + static_cast<std::ptrdiff_t>(k))
+                          : distinct(many.begin(), many.end());
     }
   }
   return count;
@@ -340,18 +383,41 @@ std::vector<bool> Reducer::LargestCarComponent() const {
   // Strongly connected components over the roads for cars (Kosaraju's two
   // passes, without recursion).
   const std::size_t n = g_.nodes.size();
-  std::vector<std::vector<std::uint32_t>> out(n), in(n);
-  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
-    const OsmGraphEdge& ed = g_.edges[e];
-    if (!alive_[e] || !CarType(ed.roadType)) continue;
-    if (ed.forward) {
-      out[ed.from].push_back(ed.to);
-      in[ed.to].push_back(ed.from);
+  // Both directions' neighbours as ranges of one array each, in the order
+  // of the segments.
+  struct Lists {
+    std::vector<std::uint32_t> start, items;
+    std::span<const std::uint32_t> operator[](std::uint32_t v) const {
+      return {items.data() + start[v], items.data() + start[v + 1]};
     }
-    if (ed.backward) {
-      out[ed.to].push_back(ed.from);
-      in[ed.from].push_back(ed.to);
+  };
+  Lists out, in;
+  out.start.assign(n + 1, 0);
+  in.start.assign(n + 1, 0);
+  const auto each = [&](const auto& add) {
+    for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+      const OsmGraphEdge& ed = g_.edges[e];
+      if (!alive_[e] || !CarType(ed.roadType)) continue;
+      if (ed.forward) add(ed.from, ed.to);
+      if (ed.backward) add(ed.to, ed.from);
     }
+  };
+  each([&](std::uint32_t a, std::uint32_t b) {
+    ++out.start[a + 1];
+    ++in.start[b + 1];
+  });
+  for (std::size_t v = 0; v < n; ++v) {
+    out.start[v + 1] += out.start[v];
+    in.start[v + 1] += in.start[v];
+  }
+  out.items.resize(out.start[n]);
+  in.items.resize(in.start[n]);
+  {
+    std::vector<std::uint32_t> outAt(out.start.begin(), out.start.end() - 1), inAt(in.start.begin(), in.start.end() - 1);
+    each([&](std::uint32_t a, std::uint32_t b) {
+      out.items[outAt[a]++] = b;
+      in.items[inAt[b]++] = a;
+    });
   }
   std::vector<std::uint32_t> finished;
   finished.reserve(n);
@@ -569,7 +635,15 @@ void Reducer::MakeChains() {
     // between the same two nodes the shortest keeps its directions, a longer
     // one gets its middle node kept, and a second direct segment keeps only
     // the directions not yet served.
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::size_t>> pairs;
+    // The chains by the pair of their ends, in the order made within a pair.
+    struct Ends {
+      std::uint32_t low, high;
+      std::size_t chain;
+      bool operator<(const Ends& o) const {
+        return low != o.low ? low < o.low : high != o.high ? high < o.high : chain < o.chain;
+      }
+    };
+    std::vector<Ends> pairs;
     s_.loopsDropped = 0;
     s_.duplicateEdges = 0;
     for (std::size_t i = 0; i < chains_.size(); ++i) {
@@ -580,10 +654,17 @@ void Reducer::MakeChains() {
         ++s_.loopsDropped;
         continue;
       }
-      pairs[{std::min(c.a, c.b), std::max(c.a, c.b)}].push_back(i);
+      pairs.push_back({std::min(c.a, c.b), std::max(c.a, c.b), i});
     }
-    for (auto& [ends, list] : pairs) {
-      if (list.size() < 2) continue;
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::size_t> list;
+    for (std::size_t p0 = 0, p1 = 0; p0 < pairs.size(); p0 = p1) {
+      p1 = p0 + 1;
+      while (p1 < pairs.size() && pairs[p1].low == pairs[p0].low && pairs[p1].high == pairs[p0].high) ++p1;
+      if (p1 - p0 < 2) continue;
+      const std::pair<std::uint32_t, std::uint32_t> ends{pairs[p0].low, pairs[p0].high};
+      list.clear();
+      for (std::size_t p = p0; p < p1; ++p) list.push_back(pairs[p].chain);
       std::stable_sort(list.begin(), list.end(), [&](std::size_t p, std::size_t q) {
         const bool pd = chains_[p].inner.empty(), qd = chains_[q].inner.empty();
         if (pd != qd) return pd;
@@ -983,10 +1064,14 @@ void Reducer::SortAndFinish() {
   s_.places = places_.size();
 }
 
-bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
-  tooMany = false;
-  s_.lowestClass = lowestClass;
-  BuildGraph(lowestClass, paths);
+bool Reducer::Reduce(const std::vector<bool>& leftOut) {
+  s_.edgesOutsideNetwork = 0;
+  s_.edgesInStubs = 0;
+  s_.placesAttached = 0;
+  s_.placesTooFar = 0;
+  alive_.assign(g_.edges.size(), true);
+  for (std::size_t e = 0; e < leftOut.size() && e < alive_.size(); ++e)
+    if (leftOut[e]) alive_[e] = false;
   if (!KeepLargestNetwork()) {
     r_.error = "the extract holds no roads for cars";
     return false;
@@ -994,18 +1079,148 @@ bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
   AttachPlaces();
   CutStubs();
   MakeChains();
-  MakePlaces();
-  if (places_.size() > kMaxPlaces) {
-    tooMany = true;
-    s_.places = places_.size();
-    return true;
+  return true;
+}
+
+std::size_t Reducer::PlaceCount() const {
+  // As MakePlaces makes them: one per node with a chain, more where more
+  // than four chains meet, and the points that split over-long chains.
+  std::vector<std::uint32_t> ends(g_.nodes.size(), 0);
+  std::size_t count = 0;
+  for (const Chain& c : chains_) {
+    if (c.dropped) continue;
+    ++ends[c.a];
+    ++ends[c.b];
+    const auto units = static_cast<std::uint64_t>(std::llround(c.metres / 10.0));
+    if (units > kMaxLengthUnits) count += (units + kMaxLengthUnits - 1) / kMaxLengthUnits - 1;
   }
+  for (std::uint32_t n = 0; n < g_.nodes.size(); ++n)
+    if (kept_[n] && ends[n] > 0) count += ends[n] <= kMaxConnections ? 1 : (ends[n] - 1) / 2;
+  return count;
+}
+
+bool Reducer::Finish() {
+  MakePlaces();
   if (places_.empty()) {
     r_.error = "the roads of the extract make no network of places (only loops or dead ends)";
     return false;
   }
   SortAndFinish();
   return true;
+}
+
+std::vector<std::uint32_t> Reducer::ThinningOrder(int roadClass, std::size_t& needed) const {
+  // Nearness along the roads of the class to the higher classes' roads (and
+  // ferries): a search from all their nodes at once. A segment takes its
+  // place in the order when the first of its ends is reached, so the
+  // segments before it join it to a higher road and every leading part of
+  // the order is one network with them. Where the higher roads are not one
+  // network of their own, the shortest joins between their parts (over the
+  // meeting of the searches) come first.
+  const std::size_t n = g_.nodes.size();
+  const auto thin = [&](std::uint32_t e) { return EdgeClass(e) == roadClass; };
+  std::vector<std::uint32_t> part(n);
+  std::iota(part.begin(), part.end(), 0u);
+  const auto find = [&part](std::uint32_t v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  std::vector<bool> source(n, false);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+    if (thin(e)) continue;
+    source[g_.edges[e].from] = source[g_.edges[e].to] = true;
+    part[find(g_.edges[e].from)] = find(g_.edges[e].to);
+  }
+  constexpr double kUnreached = std::numeric_limits<double>::infinity();
+  std::vector<double> dist(n, kUnreached);
+  std::vector<std::uint32_t> via(n, kNone), label(n, kNone);
+  using Item = std::pair<double, std::uint32_t>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
+  bool anySource = false;
+  for (std::uint32_t v = 0; v < n; ++v)
+    if (source[v]) {
+      dist[v] = 0;
+      label[v] = find(v);
+      heap.push({0.0, v});
+      anySource = true;
+    }
+  if (!anySource) {
+    // Nothing higher: the class grows from the node nearest the middle of its roads.
+    double lat = 0, lon = 0;
+    for (const OsmGraphNode& g : g_.nodes) {
+      lat += g.lat;
+      lon += g.lon;
+    }
+    if (n > 0) {
+      lat /= static_cast<double>(n);
+      lon /= static_cast<double>(n);
+      std::uint32_t best = 0;
+      for (std::uint32_t v = 1; v < n; ++v)
+        if (NearSquared({g_.nodes[v].lat, g_.nodes[v].lon}, {lat, lon}) <
+            NearSquared({g_.nodes[best].lat, g_.nodes[best].lon}, {lat, lon}))
+          best = v;
+      dist[best] = 0;
+      label[best] = best;
+      heap.push({0.0, best});
+    }
+  }
+  std::vector<std::uint32_t> reached;  // the class's segments as they are reached
+  std::vector<bool> ranked(g_.edges.size(), false);
+  while (!heap.empty()) {
+    const auto [d, v] = heap.top();
+    heap.pop();
+    if (d > dist[v]) continue;
+    for (std::uint32_t e : adj_[v]) {
+      if (!thin(e)) continue;
+      if (!ranked[e]) {
+        ranked[e] = true;
+        reached.push_back(e);
+      }
+      const std::uint32_t w = Other(e, v);
+      const double dw = d + g_.edges[e].metres;
+      if (dw < dist[w]) {
+        dist[w] = dw;
+        via[w] = e;
+        label[w] = label[v];
+        heap.push({dw, w});
+      }
+    }
+  }
+  // The joins: segments where two searches meet, shortest first, as long as
+  // they join parts not joined yet; each with the ways back to both parts.
+  struct Join {
+    double metres;
+    std::uint32_t edge;
+  };
+  std::vector<Join> joins;
+  for (std::uint32_t e : reached) {
+    const OsmGraphEdge& ed = g_.edges[e];
+    if (dist[ed.from] == kUnreached || dist[ed.to] == kUnreached || label[ed.from] == label[ed.to]) continue;
+    joins.push_back({dist[ed.from] + ed.metres + dist[ed.to], e});
+  }
+  std::sort(joins.begin(), joins.end(),
+            [](const Join& a, const Join& b) { return a.metres != b.metres ? a.metres < b.metres : a.edge < b.edge; });
+  std::vector<std::uint32_t> order;
+  std::vector<bool> taken(g_.edges.size(), false);
+  const auto take = [&](std::uint32_t e) {
+    if (taken[e]) return;
+    taken[e] = true;
+    order.push_back(e);
+  };
+  for (const Join& j : joins) {
+    const OsmGraphEdge& ed = g_.edges[j.edge];
+    const std::uint32_t a = find(label[ed.from]), b = find(label[ed.to]);
+    if (a == b) continue;
+    part[a] = b;
+    take(j.edge);
+    for (std::uint32_t end : {ed.from, ed.to})
+      for (std::uint32_t v = end; via[v] != kNone; v = Other(via[v], v)) take(via[v]);
+  }
+  needed = order.size();
+  for (std::uint32_t e : reached) take(e);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
+    if (thin(e)) take(e);
+  return order;
 }
 
 }  // namespace
@@ -1017,12 +1232,100 @@ double DistanceMetres(OsmPoint a, OsmPoint b) {
   return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
-bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, int lowestClass, bool paths,
-                   OsmImportResult& result, bool& tooManyPlaces) {
+bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, OsmImportResult& result) {
+  const std::size_t limit = std::min(options.maxPlaces, kMaxPlaces);
+  const auto fresh = [&] {
+    result = OsmImportResult{};
+    result.stats = extract.stats;
+    result.stats.maxPlaces = limit;
+  };
+  // The roads asked for.
+  fresh();
+  auto reducer = std::make_unique<Reducer>(extract, options, result);
+  reducer->BuildGraph(options.lowestClass, options.paths);
+  if (!reducer->Reduce({})) return false;
+  const std::size_t asked = reducer->PlaceCount();
+  if (asked <= limit) return reducer->Finish();
+  const bool pathsAsked = reducer->PathsInGraph();
+  // Too many places: cycle paths and footways go first (the default speeds
+  // do not use them). Then the lowest class is thinned out, its segments
+  // farthest from the higher classes first, as far as the map needs; when
+  // even the segments that join the higher roads are too many, the class
+  // goes and the next one is tried.
+  const auto raised = [&](int lowestClass) {
+    result.stats.placesBeforeRaise = asked;
+    result.stats.pathsDropped = pathsAsked;
+    result.stats.classRaised = lowestClass != options.lowestClass;
+  };
+  for (int c = options.lowestClass; c >= kOsmClassAutobahn; --c) {
+    if (c != options.lowestClass || reducer->PathsInGraph()) {
+      // A graph of its own (without the paths, or the lower classes).
+      fresh();
+      reducer = std::make_unique<Reducer>(extract, options, result);
+      reducer->BuildGraph(c, false);
+      if (!reducer->Reduce({})) break;
+      if (reducer->PlaceCount() <= limit) {
+        raised(c);
+        return reducer->Finish();
+      }
+    }
+    std::size_t needed = 0;
+    const std::vector<std::uint32_t> order = reducer->ThinningOrder(c, needed);
+    std::vector<bool> leftOut(reducer->EdgeCount(), false);
+    const auto keep = [&](std::size_t k) {
+      for (std::size_t i = 0; i < order.size(); ++i) leftOut[order[i]] = i >= k;
+    };
+    // The number of the order's segments kept: the most that fit, found by
+    // interpolating between a count that fits and one that does not (and
+    // halving once the same end has moved twice in a row), until the map is
+    // within half a percent of the limit or the two counts are neighbours.
+    std::size_t last = order.size();
+    const auto fits = [&](std::size_t k, std::size_t& places) {
+      keep(k);
+      last = k;
+      places = reducer->Reduce(leftOut) ? reducer->PlaceCount() : 0;
+      return places <= limit;
+    };
+    std::size_t lo = needed, loPlaces = 0, hi = order.size(), hiPlaces = reducer->PlaceCount();
+    if (!fits(lo, loPlaces)) continue;
+    int sameSide = 0;  // steps in a row that moved the same end
+    bool movedLow = false;
+    while (hi - lo > 1 && loPlaces < limit - limit / 200) {
+      std::size_t mid = lo + (hi - lo) / 2;
+      if (sameSide < 2 && hiPlaces > loPlaces) {
+        const double f = static_cast<double>(limit - loPlaces) / static_cast<double>(hiPlaces - loPlaces);
+        mid = std::clamp(lo + static_cast<std::size_t>(f * static_cast<double>(hi - lo)), lo + 1, hi - 1);
+      }
+      std::size_t places = 0;
+      const bool fit = fits(mid, places);
+      sameSide = fit == movedLow ? sameSide + 1 : 1;
+      movedLow = fit;
+      (fit ? lo : hi) = mid;
+      (fit ? loPlaces : hiPlaces) = places;
+    }
+    result.error.clear();
+    if (last != lo) {
+      keep(lo);
+      if (!reducer->Reduce(leftOut)) break;
+    }
+    if (loPlaces == 0 || !reducer->Finish()) break;
+    raised(c);
+    OsmImportStats& s = result.stats;
+    s.classThinned = true;
+    std::vector<std::uint8_t> way(extract.roads.size(), 0);  // 1 kept, 2 left out, 3 both
+    for (std::uint32_t e = 0; e < leftOut.size(); ++e)
+      if (reducer->EdgeClass(e) == c) way[reducer->EdgeWays()[e]] |= leftOut[e] ? 2 : 1;
+    for (std::uint8_t w : way) {
+      s.thinnedWays += w != 0 ? 1 : 0;
+      s.thinnedWaysLeftOut += w == 2 ? 1 : 0;
+      s.thinnedWaysCut += w == 3 ? 1 : 0;
+    }
+    return true;
+  }
   result = OsmImportResult{};
-  result.stats = extract.stats;
-  Reducer reducer(extract, options, result);
-  return reducer.Run(lowestClass, paths, tooManyPlaces);
+  result.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked) +
+                 " places, at most " + std::to_string(limit) + ")";
+  return false;
 }
 
 }  // namespace kw
