@@ -467,15 +467,32 @@ std::string GridExtract(int side) {
 TEST(OsmImportTest, TooLargeExtractKeepsTheHigherClasses) {
   const OsmImportResult r = Import(GridExtract(130));
   ExpectWithinFormat(r);
-  EXPECT_TRUE(r.stats.classRaised);
   EXPECT_GT(r.stats.placesBeforeRaise, kMaxPlaces);
-  // Without the residential streets it fits, though no Landstraße is left.
-  EXPECT_EQ(r.stats.lowestClass, kOsmClassLandstrasse);
-  // The primary road alone: both villages on it.
-  EXPECT_EQ(r.map.size(), 2u);
+  // The residential streets are thinned out to fit, not dropped.
+  EXPECT_FALSE(r.stats.classRaised);
+  EXPECT_TRUE(r.stats.classThinned);
+  EXPECT_EQ(r.stats.lowestClass, kOsmClassNebenstrasse);
+  EXPECT_LE(r.map.size(), kMaxPlaces);
+  EXPECT_GT(r.map.size(), kMaxPlaces * 99 / 100);
+  // The primary road stays whole: both villages on it, joined by it alone.
+  const std::size_t west = PlaceNamed(r, "Westend"), east = PlaceNamed(r, "Ostend");
+  std::vector<bool> seen(r.map.size() + 1, false);
+  std::vector<std::size_t> todo{west};
+  seen[west] = true;
+  while (!todo.empty()) {
+    const std::size_t p = todo.back();
+    todo.pop_back();
+    for (const DraftConnection& c : r.map[p - 1].connections)
+      if (c.roadType / 5 == kOsmClassBundesstrasse && !seen[c.neighbour]) {
+        seen[c.neighbour] = true;
+        todo.push_back(c.neighbour);
+      }
+  }
+  EXPECT_TRUE(seen[east]);
   const std::string summary = OsmImportSummary(r.stats);
   EXPECT_NE(summary.find("more than 16383"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("only roads down to Landstraße kept"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Nebenstraße: "), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("only roads down to"), std::string::npos) << summary;
 
   // The lowest class asked for drops the residential streets from the start.
   OsmImportOptions primary;
