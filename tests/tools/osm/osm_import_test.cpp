@@ -17,6 +17,7 @@
 #include <queue>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "help/help_files.h"
@@ -574,6 +575,47 @@ TEST(OsmImportTest, EveryFormatGivesTheSameMap) {
     OsmImportResult fromRenamed;
     ASSERT_TRUE(ImportOsmFile(renamed, OsmImportOptions{}, fromRenamed)) << suffix << ": " << fromRenamed.error;
     EXPECT_EQ(fromRenamed.map.size(), plain.map.size()) << suffix;
+  }
+}
+
+// The extract is read in one pass: ways before their nodes, nodes out of
+// the order of their ids, or a node given twice (its first position counts)
+// make the same map.
+TEST(OsmImportTest, OrderOfNodesAndWaysDoesNotMatter) {
+  const std::string xml = SmallExtract();
+  std::vector<std::string> head, nodes, ways, tail;
+  std::istringstream lines(xml);
+  for (std::string line; std::getline(lines, line);) {
+    line += "\n";
+    (line.rfind("<node", 0) == 0 ? nodes : line.rfind("<way", 0) == 0 ? ways : nodes.empty() ? head : tail).push_back(line);
+  }
+  ASSERT_EQ(nodes.size(), 9u);
+  ASSERT_EQ(ways.size(), 2u);
+  const auto join = [&](const std::vector<std::string>& body) {
+    std::string out;
+    for (const std::vector<std::string>* part : {&std::as_const(head), &body, &std::as_const(tail)})
+      for (const std::string& line : *part) out += line;
+    return out;
+  };
+  std::vector<std::string> waysFirst(ways);
+  waysFirst.insert(waysFirst.end(), nodes.begin(), nodes.end());
+  std::vector<std::string> mixed(nodes.rbegin(), nodes.rend());
+  mixed.insert(mixed.begin() + 4, ways[1]);
+  mixed.insert(mixed.begin() + 1, ways[0]);
+  std::vector<std::string> twice(nodes);
+  twice.push_back(R"(<node id="3" lat="50.5000000" lon="11.9000000"/>)" "\n");
+  twice.insert(twice.end(), ways.begin(), ways.end());
+  const OsmImportResult plain = Import(xml);
+  std::vector<std::uint8_t> expected;
+  std::string error;
+  ASSERT_TRUE(EncodeDraft(plain.map, expected, error)) << error;
+  for (const auto& [what, body] : {std::pair{"ways first", waysFirst}, {"mixed", mixed}, {"node twice", twice}}) {
+    const OsmImportResult r = Import(join(body));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeDraft(r.map, bytes, error)) << error;
+    EXPECT_EQ(bytes, expected) << what;
+    ASSERT_EQ(r.map.size(), plain.map.size()) << what;
+    for (std::size_t k = 0; k < r.map.size(); ++k) EXPECT_EQ(r.map[k].position, plain.map[k].position) << what;
   }
 }
 
