@@ -321,10 +321,12 @@ class CoordinateScan {
   // False at the first coordinate that is refused; the reason in `error`.
   bool Feed(std::string_view text, std::string& error) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      // Text between tags, and the values of attributes other than lat and
-      // lon, are passed over up to the character that ends them.
-      if (state_ == State::kText || (state_ == State::kValue && !coordinate_)) {
+      // Text between tags and the values of attributes are taken up to the
+      // character that ends them at once (and kept only for lat and lon).
+      if (state_ == State::kText || state_ == State::kValue) {
         const std::size_t stop = text.find(state_ == State::kText ? '<' : quote_, i);
+        if (state_ == State::kValue && coordinate_ && value_.size() <= kMaxValue)
+          value_.append(text.substr(i, std::min(stop, text.size()) - i), 0, kMaxValue + 1 - value_.size());
         if (stop == std::string_view::npos) return true;
         i = stop;
       }
@@ -412,7 +414,7 @@ class CoordinateScan {
         }
         state_ = State::kTag;
         nameEnded_ = true;
-        return (name_ != "lat" && name_ != "lon") || Sound();
+        return !coordinate_ || Sound();
     }
     return true;
   }

@@ -635,28 +635,37 @@ void Reducer::MakeChains() {
     // between the same two nodes the shortest keeps its directions, a longer
     // one gets its middle node kept, and a second direct segment keeps only
     // the directions not yet served.
-    // The chains by the pair of their ends, in the order made within a pair.
+    // The chains by the pair of their ends (by the lower end, then the
+    // higher one), in the order made within a pair.
     struct Ends {
       std::uint32_t low, high;
       std::size_t chain;
-      bool operator<(const Ends& o) const {
-        return low != o.low ? low < o.low : high != o.high ? high < o.high : chain < o.chain;
-      }
     };
-    std::vector<Ends> pairs;
     s_.loopsDropped = 0;
     s_.duplicateEdges = 0;
-    for (std::size_t i = 0; i < chains_.size(); ++i) {
-      Chain& c = chains_[i];
+    std::vector<std::uint32_t> start(g_.nodes.size() + 1, 0);
+    for (Chain& c : chains_) {
       if (c.a == c.b) {
         // A loop back to its own start never shortens a route.
         c.dropped = true;
         ++s_.loopsDropped;
         continue;
       }
-      pairs.push_back({std::min(c.a, c.b), std::max(c.a, c.b), i});
+      ++start[std::min(c.a, c.b) + 1];
     }
-    std::sort(pairs.begin(), pairs.end());
+    for (std::size_t v = 0; v < g_.nodes.size(); ++v) start[v + 1] += start[v];
+    std::vector<Ends> pairs(start.back());
+    for (std::size_t i = 0; i < chains_.size(); ++i) {
+      const Chain& c = chains_[i];
+      if (c.a != c.b) pairs[start[std::min(c.a, c.b)]++] = {std::min(c.a, c.b), std::max(c.a, c.b), i};
+    }
+    // Each lower end's few chains in the order of the higher end.
+    for (std::size_t p0 = 0, p1 = 0; p0 < pairs.size(); p0 = p1) {
+      for (p1 = p0 + 1; p1 < pairs.size() && pairs[p1].low == pairs[p0].low;) ++p1;
+      if (p1 - p0 > 1)
+        std::stable_sort(pairs.begin() + static_cast<std::ptrdiff_t>(p0), pairs.begin() + static_cast<std::ptrdiff_t>(p1),
+                         [](const Ends& x, const Ends& y) { return x.high < y.high; });
+    }
     std::vector<std::size_t> list;
     for (std::size_t p0 = 0, p1 = 0; p0 < pairs.size(); p0 = p1) {
       p1 = p0 + 1;
