@@ -331,8 +331,8 @@ class CoordinateScan {
         i = stop;
       }
       if (!Step(text[i])) {
-        error = "the extract has a coordinate that is no number within range: " + name_ + "=\"" + Printable(value_) +
-                "\"";
+        error = "the extract has a coordinate that is no number within range: " + std::string(Name()) + "=\"" +
+                Printable(value_) + "\"";
         return false;
       }
     }
@@ -352,7 +352,7 @@ class CoordinateScan {
   }
 
   bool Sound() const {
-    const double range = name_ == "lat" ? 90.0 : 180.0;
+    const double range = Name() == "lat" ? 90.0 : 180.0;
     if (value_.empty() || value_.size() > kMaxValue) return false;
     double v = 0;
     const char* end = value_.data() + value_.size();
@@ -367,7 +367,7 @@ class CoordinateScan {
         return true;
       case State::kMarkup:
         state_ = c == '!' ? State::kBang : c == '?' ? State::kDeclaration : c == '>' ? State::kText : State::kTag;
-        name_.clear();
+        nameLength_ = 0;
         nameEnded_ = true;
         return true;
       case State::kBang:
@@ -392,16 +392,16 @@ class CoordinateScan {
         } else if (Space(c)) {
           nameEnded_ = true;
         } else {
-          if (nameEnded_) name_.clear();
+          if (nameEnded_) nameLength_ = 0;
           nameEnded_ = false;
-          if (name_.size() < 8) name_ += c;
+          if (nameLength_ < name_.size()) name_[nameLength_++] = c;
         }
         return true;
       case State::kBeforeValue:
         if (c == '"' || c == '\'') {
           quote_ = c;
           value_.clear();
-          coordinate_ = name_ == "lat" || name_ == "lon";
+          coordinate_ = Name() == "lat" || Name() == "lon";
           state_ = State::kValue;
         } else if (!Space(c)) {
           state_ = c == '>' ? State::kText : State::kTag;
@@ -420,7 +420,10 @@ class CoordinateScan {
   }
 
   State state_ = State::kText;
-  std::string name_;
+  // The last attribute name, up to 8 characters.
+  std::array<char, 8> name_{};
+  std::size_t nameLength_ = 0;
+  std::string_view Name() const { return {name_.data(), nameLength_}; }
   bool nameEnded_ = true;
   std::string value_;
   char quote_ = '"';

@@ -252,12 +252,12 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     std::uint8_t type = w.road.roadType;
     if (w.roadTypeInArea != type) {
       // The land-use test looks at the middle node of the way that has a position.
-      std::size_t known = 0;
-      for (std::uint32_t id : w.nodes) known += id != kOsmMissingNode ? 1 : 0;
+      const auto known = static_cast<std::size_t>(
+          std::count_if(w.nodes.begin(), w.nodes.end(), [](std::uint32_t id) { return id != kOsmMissingNode; }));
       if (known > 0) {
-        std::size_t k = known / 2;
         std::size_t m = 0;
-        while (w.nodes[m] == kOsmMissingNode || k-- > 0) ++m;
+        for (std::size_t before = known / 2;; ++m)
+          if (w.nodes[m] != kOsmMissingNode && before-- == 0) break;
         const OsmPoint mid = x_.nodePoints[w.nodes[m]];
         if (const auto cell = ringCells.find({cellOf(mid.lat), cellOf(mid.lon)}); cell != ringCells.end()) {
           for (std::size_t i : cell->second)
