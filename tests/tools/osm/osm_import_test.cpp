@@ -548,6 +548,42 @@ TEST(OsmImportTest, CoordinateCheckReadsOnlyAttributes) {
   EXPECT_EQ(r.map.size(), 4u);
 }
 
+// The check reads a file in pieces of 1 MiB: a coordinate, or the value of
+// another attribute, cut by the end of a piece is judged as a whole.
+TEST(OsmImportTest, CoordinateCheckAcrossThePiecesOfAFile) {
+  constexpr std::size_t kPiece = 1024 * 1024;
+  test::TempDir dir;
+  struct Case {
+    const char* from;
+    const char* to;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"lat=\"50.0000000\"", "lat=\"1e308\"", true},
+      {"lat=\"50.0000000\"", "lat=\"50.0000000\"", false},
+      {"lat=\"50.0000000\"", "lat=\"50.00000000000000000000000000000001\"", true},
+      {"<node id=\"1\"", "<node note=\"lat=&quot;1e308&quot;\" id=\"1\"", false},
+  };
+  for (const Case& c : cases)
+    for (std::size_t before = 0; before <= 8; ++before) {
+      std::string xml = SmallExtract();
+      const std::size_t at = xml.find(c.from);
+      xml.replace(at, std::string_view(c.from).size(), c.to);
+      // A comment in front puts the value's first character `before` bytes
+      // ahead of the end of the first piece.
+      const std::size_t value = xml.find('"', xml.find(c.to) + 1 + std::string_view(c.to).find('=')) + 1;
+      const std::size_t pad = kPiece - before - value - 8;
+      xml.insert(xml.find("<node"), "<!--" + std::string(pad, 'x') + "-->\n");
+      ASSERT_EQ(xml.find('"', xml.find(c.to) + 1 + std::string_view(c.to).find('=')) + 1, kPiece - before);
+      ASSERT_TRUE(dir.WriteFile("cut.osm", xml));
+      OsmImportResult r;
+      const bool imported = ImportOsmFile(dir.Path("cut.osm"), OsmImportOptions{}, r);
+      EXPECT_EQ(imported, !c.refused) << c.to << " " << before << ": " << r.error;
+      if (c.refused) EXPECT_NE(r.error.find("no number within range: lat="), std::string::npos) << r.error;
+      else EXPECT_EQ(r.map.size(), 4u) << c.to << " " << before;
+    }
+}
+
 TEST(OsmImportTest, EveryFormatGivesTheSameMap) {
   const std::string xml = SmallExtract();
   const OsmImportResult plain = Import(xml);
