@@ -118,7 +118,7 @@ class Reducer {
   std::size_t EdgeCount() const { return g_.edges.size(); }
   // The way of the extract each segment comes from.
   const std::vector<std::uint32_t>& EdgeWays() const { return edgeWay_; }
-  int EdgeClass(std::uint32_t e) const { return x_.roads[edgeWay_[e]].road.roadClass; }
+  int EdgeClass(std::uint32_t e) const { return edgeClass_[e]; }
   // Whether the graph holds cycle paths or footways.
   bool PathsInGraph() const { return pathsInGraph_; }
 
@@ -152,13 +152,14 @@ class Reducer {
   std::vector<std::uint32_t> graphNodeOf_;
   std::vector<bool> edgeNameIsRef_;
   std::vector<std::uint32_t> edgeWay_;
+  std::vector<std::int8_t> edgeClass_;  // the class of the segment's way, -1 for paths and ferries
   bool pathsInGraph_ = false;
-  std::vector<bool> alive_;
+  std::vector<std::uint8_t> alive_;  // bytes, not bits: read in every pass
   std::vector<std::vector<std::uint32_t>> adj_;
   std::vector<std::int32_t> placeOf_;     // index into x_.places
   std::vector<std::int32_t> junctionOf_;  // index into x_.junctions
-  std::vector<bool> promoted_;
-  std::vector<bool> kept_;
+  std::vector<std::uint8_t> promoted_;
+  std::vector<std::uint8_t> kept_;
   std::vector<Chain> chains_;
   std::vector<PlaceOut> places_;
   std::map<std::string, int> dollarCount_;
@@ -295,6 +296,7 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
         g_.edges.push_back(std::move(e));
         edgeNameIsRef_.push_back(w.road.nameIsRef);
         edgeWay_.push_back(static_cast<std::uint32_t>(&w - x_.roads.data()));
+        edgeClass_.push_back(static_cast<std::int8_t>(std::max(w.road.roadClass, -1)));
         ++added;
       }
       prev = n;
@@ -590,7 +592,7 @@ void Reducer::MakeChains() {
                  !Compatible(first, second, n);
     }
     chains_.clear();
-    std::vector<bool> used(g_.edges.size(), false);
+    std::vector<std::uint8_t> used(g_.edges.size(), 0);
     for (std::uint32_t k = 0; k < g_.nodes.size(); ++k) {
       if (!kept_[k]) continue;
       for (std::uint32_t e0 : adj_[k]) {
