@@ -123,7 +123,9 @@ struct OsmPlaceFacts {
 
 struct OsmImportResult {
   DraftMap map;          // in index order, ready to be written
-  OsmRoadGraph graph;    // the unreduced graph of the classes in the map
+  // The unreduced graph of the classes in the map (of a thinned class also
+  // the segments left out).
+  OsmRoadGraph graph;
   // For place k of the map (element k - 1): the graph node it stands for, or
   // -1 for a point that only splits an over-long connection.
   std::vector<std::int64_t> placeNode;
