@@ -4,6 +4,7 @@
 // the limit as it can, keeps every higher road and stays one network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <queue>
@@ -26,12 +27,14 @@ namespace {
 // along every such row and column besides). With `footways`, a footway runs
 // from every crossing to the middle of its cell and on to the next cell's.
 // With `gap`, the way of the secondary road that would cross the primary
-// road is a residential street, so the higher roads are three networks.
+// road is a residential street, so the higher roads are three networks;
+// with `streetsOnly` there are no higher roads.
 struct Grid {
   int side = 24;
   int secondaryEvery = 0;
   bool footways = false;
   bool gap = false;
+  bool streetsOnly = false;
 
   std::string Xml() const {
     std::ostringstream x;
@@ -73,9 +76,10 @@ struct Grid {
           col.push_back(id(k, line));
         }
         const bool secondary = secondaryEvery > 0 && line % secondaryEvery == 0;
-        wayOf(row, highway(line == middle ? "primary" : secondary ? "secondary" : "residential"));
+        wayOf(row, highway(streetsOnly ? "residential" : line == middle ? "primary" : secondary ? "secondary" : "residential"));
         const bool crossesMiddle = start <= middle && middle <= start + 10;
-        wayOf(col, highway(secondary || (line == column && !(gap && crossesMiddle)) ? "secondary" : "residential"));
+        const bool higher = !streetsOnly && (secondary || (line == column && !(gap && crossesMiddle)));
+        wayOf(col, highway(higher ? "secondary" : "residential"));
       }
     if (footways)
       for (int i = 0; i + 1 < side; ++i)
@@ -127,6 +131,7 @@ void ExpectOneNetworkWithTheHigherRoads(const OsmImportResult& r, int thinnedCla
   EXPECT_TRUE(report.faults.empty()) << report.faults.front();
   const std::vector<bool> all = Reached(r.map, 1);
   for (std::size_t k = 1; k <= r.map.size(); ++k) ASSERT_TRUE(all[k]) << "place " << k << " cut off";
+  if (names.empty()) return;
   const std::vector<bool> higher = Reached(r.map, PlaceNamed(r.map, "Westend"), thinnedClass * 5);
   for (const char* name : names)
     EXPECT_TRUE(higher[PlaceNamed(r.map, name)]) << name << " not on the higher roads";
@@ -204,6 +209,8 @@ TEST(OsmPlaceLimit, PathsFirstThenTheLowestClassThenTheNext) {
       // The streets that join the three parts of the higher roads stay
       // first, so Nordheim and Suedheim stay on their secondary road.
       {"higher roads apart", {30, 0, false, true}, 200, false, false, true, kOsmClassNebenstrasse, 180, {"Ostend"}},
+      // Without higher roads the streets nearest the middle stay.
+      {"streets only", {30, 0, false, false, true}, 150, false, false, true, kOsmClassNebenstrasse, 135, {}},
       // When those are too many still, the streets go and the secondary
       // roads nearest to the primary road stay.
       {"next class thinned", {24, 2, false}, 100, false, true, true, kOsmClassLandstrasse, 90, {"Ostend"}},
@@ -225,7 +232,16 @@ TEST(OsmPlaceLimit, PathsFirstThenTheLowestClassThenTheNext) {
     const std::string thinned = c.lowestClass == kOsmClassNebenstrasse ? "Nebenstraße: " : "Landstraße: ";
     EXPECT_EQ(summary.find(thinned) != std::string::npos, c.thinned) << summary;
     ExpectOneNetworkWithTheHigherRoads(r, c.lowestClass, c.onHigherRoads);
-    if (c.lowestClass == kOsmClassNebenstrasse) {
+    std::vector<std::int64_t> nodes;  // the OSM nodes the places stand for
+    for (std::int64_t n : r.placeNode)
+      if (n >= 0) nodes.push_back(r.graph.nodes[static_cast<std::size_t>(n)].osmId);
+    const auto isPlace = [&nodes](std::int64_t id) { return std::find(nodes.begin(), nodes.end(), id) != nodes.end(); };
+    if (c.grid.streetsOnly) {
+      // The middle crossing, none of the corners.
+      const long side = c.grid.side;
+      EXPECT_TRUE(isPlace(side / 2 * side + side / 2 + 1)) << c.what;
+      for (long corner : {1L, side, side * (side - 1) + 1, side * side}) EXPECT_FALSE(isPlace(corner)) << c.what;
+    } else if (c.lowestClass == kOsmClassNebenstrasse) {
       // At the ends of the secondary road, which stays whole.
       const auto nodeOf = [&r](const char* name) {
         const std::size_t k = PlaceNamed(r.map, name);
