@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `kwmap import` on the north-bayreuth extract (unpacked XML and as
 # .gz) and on a synthetic grid of 400 x 400 crossings, and prints for each
-# the median wall time of several runs, the places kept and the peak memory.
+# the median wall time of several runs, the places kept and the largest
+# peak memory (resident set) of the runs.
 #
 #   scripts/bench-import.sh [--runs N] [--kwmap PATH] [--old PATH]
 #
@@ -51,6 +52,11 @@ run_once() {
   echo "$(( (end - start) / 1000000 )) $peak ${places:--}"
 }
 
+# The larger of two peaks; "-" when there is no measurement.
+larger() {
+  if [[ $1 == - || $2 == - ]]; then echo -; elif (($2 > $1)); then echo "$2"; else echo "$1"; fi
+}
+
 # The median of the numbers on standard input.
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -58,14 +64,17 @@ printf '%-26s %-6s %10s %10s %8s\n' input build "median ms" "peak KB" places
 for input in north-bayreuth.osm north-bayreuth.osm.gz grid-400.osm; do
   : > "$tmp/new.times"
   : > "$tmp/old.times"
+  new_peak=0 old_peak=0
   for ((i = 0; i < runs; ++i)); do
     read -r ms peak places < <(run_once "$kwmap" "$tmp/$input")
     echo "$ms" >> "$tmp/new.times"
-    new_peak=$peak new_places=$places
+    new_peak=$(larger "$new_peak" "$peak")
+    new_places=$places
     if [[ -n $old ]]; then
       read -r ms peak places < <(run_once "$old" "$tmp/$input")
       echo "$ms" >> "$tmp/old.times"
-      old_peak=$peak old_places=$places
+      old_peak=$(larger "$old_peak" "$peak")
+      old_places=$places
     fi
   done
   new_median=$(median < "$tmp/new.times")
