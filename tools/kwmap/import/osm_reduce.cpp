@@ -239,6 +239,16 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
 
   std::vector<std::uint32_t>& index = graphNodeOf_;
   index.assign(x_.nodeIds.size(), kNone);
+  // Room for the segments of the ways taken, made once.
+  std::size_t room = 0;
+  for (const OsmRoadWay& w : x_.roads)
+    if (w.road.roadClass <= lowestClass && (paths || w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry))
+      room += w.nodes.size();
+  g_.nodes.reserve(std::min(room, x_.nodeIds.size()));
+  g_.edges.reserve(room);
+  edgeNameIsRef_.reserve(room);
+  edgeWay_.reserve(room);
+  edgeClass_.reserve(room);
   for (const OsmRoadWay& w : x_.roads) {
     if (w.road.roadClass > lowestClass) {
       ++s_.droppedBelowClass;
