@@ -623,7 +623,11 @@ TEST(OsmImportTest, OrderOfNodesAndWaysDoesNotMatter) {
   std::istringstream lines(xml);
   for (std::string line; std::getline(lines, line);) {
     line += "\n";
-    (line.rfind("<node", 0) == 0 ? nodes : line.rfind("<way", 0) == 0 ? ways : nodes.empty() ? head : tail).push_back(line);
+    std::vector<std::string>& part = line.rfind("<node", 0) == 0 ? nodes
+                                     : line.rfind("<way", 0) == 0  ? ways
+                                     : nodes.empty()               ? head
+                                                                   : tail;
+    part.push_back(line);
   }
   ASSERT_EQ(nodes.size(), 9u);
   ASSERT_EQ(ways.size(), 2u);

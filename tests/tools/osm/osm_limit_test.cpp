@@ -76,7 +76,11 @@ struct Grid {
           col.push_back(id(k, line));
         }
         const bool secondary = secondaryEvery > 0 && line % secondaryEvery == 0;
-        wayOf(row, highway(streetsOnly ? "residential" : line == middle ? "primary" : secondary ? "secondary" : "residential"));
+        const char* rowKind = streetsOnly ? "residential"
+                              : line == middle ? "primary"
+                              : secondary      ? "secondary"
+                                               : "residential";
+        wayOf(row, highway(rowKind));
         const bool crossesMiddle = start <= middle && middle <= start + 10;
         const bool higher = !streetsOnly && (secondary || (line == column && !(gap && crossesMiddle)));
         wayOf(col, highway(higher ? "secondary" : "residential"));
@@ -245,7 +249,8 @@ TEST(OsmPlaceLimit, PathsFirstThenTheLowestClassThenTheNext) {
       // At the ends of the secondary road, which stays whole.
       const auto nodeOf = [&r](const char* name) {
         const std::size_t k = PlaceNamed(r.map, name);
-        return k == 0 || r.placeNode[k - 1] < 0 ? -1 : r.graph.nodes[static_cast<std::size_t>(r.placeNode[k - 1])].osmId;
+        if (k == 0 || r.placeNode[k - 1] < 0) return std::int64_t{-1};
+        return r.graph.nodes[static_cast<std::size_t>(r.placeNode[k - 1])].osmId;
       };
       const int side = c.grid.side, column = side / 3;
       EXPECT_EQ(nodeOf("Suedheim"), column + 1) << c.what;

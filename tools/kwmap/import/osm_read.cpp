@@ -146,13 +146,13 @@ class ExtractPass : public osmium::handler::Handler {
   // The node table of the nodes the roads and rings use, and their indexes
   // in place of the ids. A node id given twice keeps its first position.
   void Resolve() {
-    if (!sorted_)
-      std::stable_sort(nodes_.begin(), nodes_.end(), [](const NodeAt& a, const NodeAt& b) { return a.id < b.id; });
-    nodes_.erase(std::unique(nodes_.begin(), nodes_.end(), [](const NodeAt& a, const NodeAt& b) { return a.id == b.id; }),
-                 nodes_.end());
+    const auto before = [](const NodeAt& a, const NodeAt& b) { return a.id < b.id; };
+    const auto same = [](const NodeAt& a, const NodeAt& b) { return a.id == b.id; };
+    if (!sorted_) std::stable_sort(nodes_.begin(), nodes_.end(), before);
+    nodes_.erase(std::unique(nodes_.begin(), nodes_.end(), same), nodes_.end());
     std::vector<std::uint32_t> table(nodes_.size(), kOsmMissingNode);  // index in the node table, once used
     const auto use = [&](std::int64_t id) {
-      const auto it = std::lower_bound(nodes_.begin(), nodes_.end(), id, [](const NodeAt& n, std::int64_t v) { return n.id < v; });
+      const auto it = std::lower_bound(nodes_.begin(), nodes_.end(), NodeAt{id, osmium::Location()}, before);
       if (it == nodes_.end() || it->id != id) return kOsmMissingNode;
       const auto i = static_cast<std::size_t>(it - nodes_.begin());
       table[i] = 0;

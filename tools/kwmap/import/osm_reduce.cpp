@@ -425,7 +425,8 @@ std::vector<bool> Reducer::LargestCarComponent() const {
   out.items.resize(out.start[n]);
   in.items.resize(in.start[n]);
   {
-    std::vector<std::uint32_t> outAt(out.start.begin(), out.start.end() - 1), inAt(in.start.begin(), in.start.end() - 1);
+    std::vector<std::uint32_t> outAt(out.start.begin(), out.start.end() - 1);
+    std::vector<std::uint32_t> inAt(in.start.begin(), in.start.end() - 1);
     each([&](std::uint32_t a, std::uint32_t b) {
       out.items[outAt[a]++] = b;
       in.items[inAt[b]++] = a;
@@ -674,8 +675,9 @@ void Reducer::MakeChains() {
     // Each lower end's few chains in the order of the higher end.
     for (std::size_t p0 = 0, p1 = 0; p0 < pairs.size(); p0 = p1) {
       for (p1 = p0 + 1; p1 < pairs.size() && pairs[p1].low == pairs[p0].low;) ++p1;
+      const auto first = pairs.begin() + static_cast<std::ptrdiff_t>(p0);
       if (p1 - p0 > 1)
-        std::stable_sort(pairs.begin() + static_cast<std::ptrdiff_t>(p0), pairs.begin() + static_cast<std::ptrdiff_t>(p1),
+        std::stable_sort(first, first + static_cast<std::ptrdiff_t>(p1 - p0),
                          [](const Ends& x, const Ends& y) { return x.high < y.high; });
     }
     std::vector<std::size_t> list;
