@@ -38,6 +38,17 @@ constexpr double kJunctionNamingMetres = 3000.0;
 
 bool CarType(std::uint8_t t) { return t <= kRoadTypeFerry; }
 
+// The great-circle distance with the cosines of both latitudes given: the
+// graph works them out once per node. The same arithmetic as without them.
+double DistanceWithCosines(OsmPoint a, OsmPoint b, double cosA, double cosB) {
+  const double la1 = a.lat * kPi / 180.0, la2 = b.lat * kPi / 180.0;
+  const double dla = la2 - la1, dlo = (b.lon - a.lon) * kPi / 180.0;
+  const double h = std::sin(dla / 2) * std::sin(dla / 2) + cosA * cosB * std::sin(dlo / 2) * std::sin(dlo / 2);
+  return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+double CosLat(double lat) { return std::cos(lat * kPi / 180.0); }
+
 // Names of junctions where motorways meet, as the itinerary tells them apart.
 bool IsMotorwayCrossing(std::string_view name) {
   std::string lower(name);
@@ -151,6 +162,7 @@ class Reducer {
   // The graph node of each node of the extract's table, once a way uses it.
   std::vector<std::uint32_t> graphNodeOf_;
   std::vector<bool> edgeNameIsRef_;
+  std::vector<double> cosLat_;  // of each graph node's latitude
   std::vector<std::uint32_t> edgeWay_;
   std::vector<std::int8_t> edgeClass_;  // the class of the segment's way, -1 for paths and ferries
   bool pathsInGraph_ = false;
@@ -245,6 +257,7 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     if (w.road.roadClass <= lowestClass && (paths || w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry))
       room += w.nodes.size();
   g_.nodes.reserve(std::min(room, x_.nodeIds.size()));
+  cosLat_.reserve(std::min(room, x_.nodeIds.size()));
   g_.edges.reserve(room);
   edgeNameIsRef_.reserve(room);
   edgeWay_.reserve(room);
@@ -292,13 +305,14 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
       if (index[id] == kNone) {
         index[id] = static_cast<std::uint32_t>(g_.nodes.size());
         g_.nodes.push_back({x_.nodeIds[id], pos.lat, pos.lon});
+        cosLat_.push_back(CosLat(pos.lat));
       }
       const std::uint32_t n = index[id];
       if (prev != kNone && prev != n) {
         OsmGraphEdge e;
         e.from = prev;
         e.to = n;
-        e.metres = DistanceMetres(pos, {g_.nodes[prev].lat, g_.nodes[prev].lon});
+        e.metres = DistanceWithCosines(pos, {g_.nodes[prev].lat, g_.nodes[prev].lon}, cosLat_[n], cosLat_[prev]);
         e.roadType = type;
         e.forward = w.road.forward;
         e.backward = w.road.backward;
@@ -520,6 +534,7 @@ void Reducer::AttachPlaces() {
   });
   for (std::size_t i : order) {
     const OsmPlaceNode& p = x_.places[i];
+    const double cosPlace = CosLat(p.at.lat);
     const auto [ka, kb] = key(p.at.lat, p.at.lon);
     std::uint32_t best = kNone;
     double bestMetres = options_.attachMetres;
@@ -529,7 +544,7 @@ void Reducer::AttachPlaces() {
         if (it == grid.end()) continue;
         for (std::uint32_t v : it->second) {
           if (placeOf_[v] >= 0) continue;
-          const double d = DistanceMetres(p.at, {g_.nodes[v].lat, g_.nodes[v].lon});
+          const double d = DistanceWithCosines(p.at, {g_.nodes[v].lat, g_.nodes[v].lon}, cosPlace, cosLat_[v]);
           if (d < bestMetres || (d == bestMetres && best != kNone && v < best)) {
             best = v;
             bestMetres = d;
@@ -1187,16 +1202,23 @@ std::vector<std::uint32_t> Reducer::ThinningOrder(int roadClass, std::size_t& ne
       heap.push({0.0, best});
     }
   }
+  // The class's segments at each node, in the order of adj_, as ranges of one array.
+  std::vector<std::uint32_t> start(n + 1, 0), atNode;
+  for (std::uint32_t v = 0; v < n; ++v) {
+    for (std::uint32_t e : adj_[v])
+      if (thin(e)) atNode.push_back(e);
+    start[v + 1] = static_cast<std::uint32_t>(atNode.size());
+  }
   std::vector<std::uint32_t> reached;  // the class's segments as they are reached
-  std::vector<bool> ranked(g_.edges.size(), false);
+  std::vector<std::uint8_t> ranked(g_.edges.size(), 0);
   while (!heap.empty()) {
     const auto [d, v] = heap.top();
     heap.pop();
     if (d > dist[v]) continue;
-    for (std::uint32_t e : adj_[v]) {
-      if (!thin(e)) continue;
+    for (std::uint32_t i = start[v]; i < start[v + 1]; ++i) {
+      const std::uint32_t e = atNode[i];
       if (!ranked[e]) {
-        ranked[e] = true;
+        ranked[e] = 1;
         reached.push_back(e);
       }
       const std::uint32_t w = Other(e, v);
@@ -1248,12 +1270,7 @@ std::vector<std::uint32_t> Reducer::ThinningOrder(int roadClass, std::size_t& ne
 
 }  // namespace
 
-double DistanceMetres(OsmPoint a, OsmPoint b) {
-  const double la1 = a.lat * kPi / 180.0, la2 = b.lat * kPi / 180.0;
-  const double dla = la2 - la1, dlo = (b.lon - a.lon) * kPi / 180.0;
-  const double h = std::sin(dla / 2) * std::sin(dla / 2) + std::cos(la1) * std::cos(la2) * std::sin(dlo / 2) * std::sin(dlo / 2);
-  return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
-}
+double DistanceMetres(OsmPoint a, OsmPoint b) { return DistanceWithCosines(a, b, CosLat(a.lat), CosLat(b.lat)); }
 
 bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, OsmImportResult& result) {
   const std::size_t limit = std::min(options.maxPlaces, kMaxPlaces);
