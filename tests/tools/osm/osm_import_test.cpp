@@ -17,6 +17,7 @@
 #include <queue>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "help/help_files.h"
@@ -467,15 +468,32 @@ std::string GridExtract(int side) {
 TEST(OsmImportTest, TooLargeExtractKeepsTheHigherClasses) {
   const OsmImportResult r = Import(GridExtract(130));
   ExpectWithinFormat(r);
-  EXPECT_TRUE(r.stats.classRaised);
   EXPECT_GT(r.stats.placesBeforeRaise, kMaxPlaces);
-  // Without the residential streets it fits, though no Landstraße is left.
-  EXPECT_EQ(r.stats.lowestClass, kOsmClassLandstrasse);
-  // The primary road alone: both villages on it.
-  EXPECT_EQ(r.map.size(), 2u);
+  // The residential streets are thinned out to fit, not dropped.
+  EXPECT_FALSE(r.stats.classRaised);
+  EXPECT_TRUE(r.stats.classThinned);
+  EXPECT_EQ(r.stats.lowestClass, kOsmClassNebenstrasse);
+  EXPECT_LE(r.map.size(), kMaxPlaces);
+  EXPECT_GT(r.map.size(), kMaxPlaces * 99 / 100);
+  // The primary road stays whole: both villages on it, joined by it alone.
+  const std::size_t west = PlaceNamed(r, "Westend"), east = PlaceNamed(r, "Ostend");
+  std::vector<bool> seen(r.map.size() + 1, false);
+  std::vector<std::size_t> todo{west};
+  seen[west] = true;
+  while (!todo.empty()) {
+    const std::size_t p = todo.back();
+    todo.pop_back();
+    for (const DraftConnection& c : r.map[p - 1].connections)
+      if (c.roadType / 5 == kOsmClassBundesstrasse && !seen[c.neighbour]) {
+        seen[c.neighbour] = true;
+        todo.push_back(c.neighbour);
+      }
+  }
+  EXPECT_TRUE(seen[east]);
   const std::string summary = OsmImportSummary(r.stats);
   EXPECT_NE(summary.find("more than 16383"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("only roads down to Landstraße kept"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Nebenstraße: "), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("only roads down to"), std::string::npos) << summary;
 
   // The lowest class asked for drops the residential streets from the start.
   OsmImportOptions primary;
@@ -530,6 +548,42 @@ TEST(OsmImportTest, CoordinateCheckReadsOnlyAttributes) {
   EXPECT_EQ(r.map.size(), 4u);
 }
 
+// The check reads a file in pieces of 1 MiB: a coordinate, or the value of
+// another attribute, cut by the end of a piece is judged as a whole.
+TEST(OsmImportTest, CoordinateCheckAcrossThePiecesOfAFile) {
+  constexpr std::size_t kPiece = 1024 * 1024;
+  test::TempDir dir;
+  struct Case {
+    const char* from;
+    const char* to;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"lat=\"50.0000000\"", "lat=\"1e308\"", true},
+      {"lat=\"50.0000000\"", "lat=\"50.0000000\"", false},
+      {"lat=\"50.0000000\"", "lat=\"50.00000000000000000000000000000001\"", true},
+      {"<node id=\"1\"", "<node note=\"lat=&quot;1e308&quot;\" id=\"1\"", false},
+  };
+  for (const Case& c : cases)
+    for (std::size_t before = 0; before <= 8; ++before) {
+      std::string xml = SmallExtract();
+      const std::size_t at = xml.find(c.from);
+      xml.replace(at, std::string_view(c.from).size(), c.to);
+      // A comment in front puts the value's first character `before` bytes
+      // ahead of the end of the first piece.
+      const std::size_t value = xml.find('"', xml.find(c.to) + 1 + std::string_view(c.to).find('=')) + 1;
+      const std::size_t pad = kPiece - before - value - 8;
+      xml.insert(xml.find("<node"), "<!--" + std::string(pad, 'x') + "-->\n");
+      ASSERT_EQ(xml.find('"', xml.find(c.to) + 1 + std::string_view(c.to).find('=')) + 1, kPiece - before);
+      ASSERT_TRUE(dir.WriteFile("cut.osm", xml));
+      OsmImportResult r;
+      const bool imported = ImportOsmFile(dir.Path("cut.osm"), OsmImportOptions{}, r);
+      EXPECT_EQ(imported, !c.refused) << c.to << " " << before << ": " << r.error;
+      if (c.refused) EXPECT_NE(r.error.find("no number within range: lat="), std::string::npos) << r.error;
+      else EXPECT_EQ(r.map.size(), 4u) << c.to << " " << before;
+    }
+}
+
 TEST(OsmImportTest, EveryFormatGivesTheSameMap) {
   const std::string xml = SmallExtract();
   const OsmImportResult plain = Import(xml);
@@ -557,6 +611,51 @@ TEST(OsmImportTest, EveryFormatGivesTheSameMap) {
     OsmImportResult fromRenamed;
     ASSERT_TRUE(ImportOsmFile(renamed, OsmImportOptions{}, fromRenamed)) << suffix << ": " << fromRenamed.error;
     EXPECT_EQ(fromRenamed.map.size(), plain.map.size()) << suffix;
+  }
+}
+
+// The extract is read in one pass: ways before their nodes, nodes out of
+// the order of their ids, or a node given twice (its first position counts)
+// make the same map.
+TEST(OsmImportTest, OrderOfNodesAndWaysDoesNotMatter) {
+  const std::string xml = SmallExtract();
+  std::vector<std::string> head, nodes, ways, tail;
+  std::istringstream lines(xml);
+  for (std::string line; std::getline(lines, line);) {
+    line += "\n";
+    std::vector<std::string>& part = line.rfind("<node", 0) == 0 ? nodes
+                                     : line.rfind("<way", 0) == 0  ? ways
+                                     : nodes.empty()               ? head
+                                                                   : tail;
+    part.push_back(line);
+  }
+  ASSERT_EQ(nodes.size(), 9u);
+  ASSERT_EQ(ways.size(), 2u);
+  const auto join = [&](const std::vector<std::string>& body) {
+    std::string out;
+    for (const std::vector<std::string>* part : {&std::as_const(head), &body, &std::as_const(tail)})
+      for (const std::string& line : *part) out += line;
+    return out;
+  };
+  std::vector<std::string> waysFirst(ways);
+  waysFirst.insert(waysFirst.end(), nodes.begin(), nodes.end());
+  std::vector<std::string> mixed(nodes.rbegin(), nodes.rend());
+  mixed.insert(mixed.begin() + 4, ways[1]);
+  mixed.insert(mixed.begin() + 1, ways[0]);
+  std::vector<std::string> twice(nodes);
+  twice.push_back(R"(<node id="3" lat="50.5000000" lon="11.9000000"/>)" "\n");
+  twice.insert(twice.end(), ways.begin(), ways.end());
+  const OsmImportResult plain = Import(xml);
+  std::vector<std::uint8_t> expected;
+  std::string error;
+  ASSERT_TRUE(EncodeDraft(plain.map, expected, error)) << error;
+  for (const auto& [what, body] : {std::pair{"ways first", waysFirst}, {"mixed", mixed}, {"node twice", twice}}) {
+    const OsmImportResult r = Import(join(body));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeDraft(r.map, bytes, error)) << error;
+    EXPECT_EQ(bytes, expected) << what;
+    ASSERT_EQ(r.map.size(), plain.map.size()) << what;
+    for (std::size_t k = 0; k < r.map.size(); ++k) EXPECT_EQ(r.map[k].position, plain.map[k].position) << what;
   }
 }
 

@@ -1,12 +1,12 @@
 // What the importer keeps of an extract between reading it and reducing it:
 // the road ways with their interpreted tags, the land-use rings that mark
 // built-up areas, the named places and motorway junctions, and the position
-// of every node these use.
+// of every node these use. The ways name their nodes by index into the
+// extract's node table, so that the reduction looks nothing up by OSM id.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "kwmap/import/osm_import.h"
@@ -32,32 +32,40 @@ struct OsmPlaceNode {
   std::vector<OsmPlaceFact> facts;
 };
 
+// A node a way refers to that the extract does not hold (cut off at its edge).
+inline constexpr std::uint32_t kOsmMissingNode = 0xFFFFFFFFu;
+
 struct OsmJunctionNode {
   std::int64_t osmId = 0;
+  std::uint32_t node = kOsmMissingNode;  // index into the node table, if a way uses it
   std::string name;  // CP437, cleaned
 };
 
 struct OsmRoadWay {
-  std::vector<std::int64_t> nodes;
+  std::vector<std::uint32_t> nodes;  // indexes into the node table, or kOsmMissingNode
   OsmRoad road;                      // as outside any land-use area
   std::uint8_t roadTypeInArea = 0;   // the road type when it lies in one
 };
 
 struct OsmExtract {
   std::vector<OsmRoadWay> roads;
-  std::vector<std::vector<std::int64_t>> landUseRings;  // closed ways, first node repeated last
+  // Closed ways, first node repeated last, as indexes like the roads'.
+  std::vector<std::vector<std::uint32_t>> landUseRings;
   std::vector<OsmPlaceNode> places;
   std::vector<OsmJunctionNode> junctions;
-  std::unordered_map<std::int64_t, OsmPoint> positions;
+  // The node table: every node a road or ring uses that has a position, in
+  // the order of the ids.
+  std::vector<std::int64_t> nodeIds;
+  std::vector<OsmPoint> nodePoints;
   OsmImportStats stats;  // the counts of reading
 };
 
-// Turns what was read into the map, keeping roads of classes up to
-// `lowestClass` (and cycle paths and footways when `paths`). False with
-// `result.error` when there is nothing to make a map of; sets
-// `tooManyPlaces` (and no error) when the map would exceed 16,383 places.
-bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, int lowestClass, bool paths,
-                   OsmImportResult& result, bool& tooManyPlaces);
+// Turns what was read into the map, keeping the roads of the classes and
+// paths the options ask for, or less when the map would have more than
+// `options.maxPlaces` places (see the reduction in README.md). False with
+// `result.error` when there is nothing to make a map of or even the
+// motorways alone make too many places.
+bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, OsmImportResult& result);
 
 // Great-circle distance in metres.
 double DistanceMetres(OsmPoint a, OsmPoint b);

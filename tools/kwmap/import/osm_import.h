@@ -35,6 +35,9 @@ struct OsmImportOptions {
   bool paths = true;          // cycle paths and footways (speed 0 by default)
   // A place node farther than this from every suitable road node is left out.
   double attachMetres = 2000.0;
+  // The most places the map may have: the format's limit. Only a test of
+  // the reduction sets it lower, to try it on a small extract.
+  std::size_t maxPlaces = 16383;
 };
 
 // One OSM node used by a kept road.
@@ -95,6 +98,13 @@ struct OsmImportStats {
   bool classRaised = false;                 // raised above the option to fit 16,383 places
   bool pathsDropped = false;                // cycle paths and footways left out to fit
   std::size_t placesBeforeRaise = 0;        // places the asked-for classes would have made
+  std::size_t maxPlaces = 16383;            // the limit the reduction kept to
+  // The lowest class in the map thinned out to fit: of its ways in the road
+  // graph, those left out entirely and those cut short.
+  bool classThinned = false;
+  std::size_t thinnedWays = 0;
+  std::size_t thinnedWaysLeftOut = 0;
+  std::size_t thinnedWaysCut = 0;
 };
 
 // One fact about a named place, from its tags: a German label and the
@@ -113,7 +123,9 @@ struct OsmPlaceFacts {
 
 struct OsmImportResult {
   DraftMap map;          // in index order, ready to be written
-  OsmRoadGraph graph;    // the unreduced graph of the classes in the map
+  // The unreduced graph of the classes in the map (of a thinned class also
+  // the segments left out).
+  OsmRoadGraph graph;
   // For place k of the map (element k - 1): the graph node it stands for, or
   // -1 for a point that only splits an over-long connection.
   std::vector<std::int64_t> placeNode;

@@ -57,13 +57,21 @@ std::string OsmImportSummary(const OsmImportStats& s) {
          std::to_string(s.roadWays) + " ways make a road graph of " + std::to_string(s.graphNodes) + " nodes and " +
          std::to_string(s.graphEdges) + " segments; roads down to " +
          std::string(kClassLabels[static_cast<std::size_t>(s.lowestClass)]) + "\n";
-  if (s.classRaised || s.pathsDropped) {
-    out += "the roads asked for made " + std::to_string(s.placesBeforeRaise) + " places, more than 16383: ";
+  const std::string label(kClassLabels[static_cast<std::size_t>(s.lowestClass)]);
+  const std::string limit = std::to_string(s.maxPlaces);
+  if (s.classRaised || s.pathsDropped || s.classThinned) {
+    out += "the roads asked for made " + std::to_string(s.placesBeforeRaise) + " places, more than " + limit;
+    if (s.pathsDropped || s.classRaised) out += ": ";
     if (s.pathsDropped) out += "cycle paths and footways left out";
     if (s.pathsDropped && s.classRaised) out += ", ";
-    if (s.classRaised)
-      out += "only roads down to " + std::string(kClassLabels[static_cast<std::size_t>(s.lowestClass)]) + " kept";
+    if (s.classRaised) out += "only roads down to " + label + " kept";
     out += "\n";
+  }
+  if (s.classThinned) {
+    out += label + ": " + std::to_string(s.thinnedWaysLeftOut) + " of " + std::to_string(s.thinnedWays) +
+           " ways left out";
+    if (s.thinnedWaysCut > 0) out += " and " + std::to_string(s.thinnedWaysCut) + " cut short";
+    out += " to stay within " + limit + " places (those farthest from the higher roads)\n";
   }
   std::string dropped;
   Line(dropped, "ways not for cars, bicycles or walkers (or paths not asked for)", s.droppedNotForCars);

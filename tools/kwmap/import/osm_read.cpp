@@ -1,6 +1,6 @@
-// Reading an extract with libosmium: the ways first (roads and land-use
-// rings, and which nodes they need), then the nodes (positions of those, and
-// the place and junction nodes). Every libosmium error stays in here and
+// Reading an extract with libosmium in one pass: the positions of all nodes,
+// the place and junction nodes, the roads and the land-use rings; then the
+// table of the nodes the ways use. Every libosmium error stays in here and
 // comes out as a message.
 #include <osmium/handler.hpp>
 #include <osmium/io/any_input.hpp>
@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <unordered_set>
 
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/input_file.h"
@@ -77,12 +76,41 @@ std::vector<OsmPlaceFact> PlaceFacts(const osmium::TagList& tags) {
 
 bool IsBuiltUpLandUse(std::string_view v) { return v == "residential" || v == "commercial" || v == "retail"; }
 
-class WayPass : public osmium::handler::Handler {
+// One pass over the extract, in whatever order its nodes and ways come: the
+// position of every node (16 bytes each), the place and junction nodes, the
+// roads and the land-use rings with their nodes' ids. Afterwards Resolve()
+// turns the ids into indexes of a table of the nodes they use.
+class ExtractPass : public osmium::handler::Handler {
  public:
-  WayPass(OsmExtract& x, const OsmImportOptions& options, std::unordered_set<std::int64_t>& needed)
-      : x_(x), options_(options), needed_(needed) {
+  ExtractPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), options_(options) {
     // Every class is read; the reduction picks the classes it keeps.
     options_.lowestClass = kOsmClassNebenstrasse;
+  }
+
+  void node(const osmium::Node& n) {
+    ++x_.stats.nodesRead;
+    const osmium::Location loc = n.location();
+    if (!loc.valid()) return;
+    if (!nodes_.empty() && n.id() < nodes_.back().id) sorted_ = false;
+    nodes_.push_back({n.id(), loc});
+    const osmium::TagList& tags = n.tags();
+    if (tags.empty()) return;
+    const OsmPoint at{loc.lat(), loc.lon()};
+    const std::string_view place = TagValue(tags, "place");
+    if (!place.empty()) {
+      for (const PlaceKindName& k : kPlaceKinds) {
+        if (k.value != place) continue;
+        std::string name = CleanName(TagValue(tags, "name"));
+        if (name.empty()) break;
+        if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
+        x_.places.push_back({n.id(), at, std::move(name), k.kind, PlaceFacts(tags)});
+        break;
+      }
+    }
+    if (TagValue(tags, "highway") == "motorway_junction") {
+      std::string name = CleanName(TagValue(tags, "name"));
+      if (!name.empty()) x_.junctions.push_back({n.id(), kOsmMissingNode, std::move(name)});
+    }
   }
 
   void way(const osmium::Way& w) {
@@ -91,11 +119,10 @@ class WayPass : public osmium::handler::Handler {
     const OsmTagLookup lookup = [&tags](std::string_view key) { return TagValue(tags, key); };
     const osmium::WayNodeList& refs = w.nodes();
     if (IsBuiltUpLandUse(TagValue(tags, "landuse")) && refs.size() >= 4 && refs.front().ref() == refs.back().ref()) {
-      std::vector<std::int64_t>& ring = x_.landUseRings.emplace_back();
-      for (const osmium::NodeRef& r : refs) {
-        ring.push_back(r.ref());
-        needed_.insert(r.ref());
-      }
+      x_.landUseRings.emplace_back();
+      std::vector<std::int64_t>& ring = ringIds_.emplace_back();
+      ring.reserve(refs.size());
+      for (const osmium::NodeRef& r : refs) ring.push_back(r.ref());
     }
     const OsmRoad outside = InterpretWay(lookup, false, options_);
     switch (outside.verdict) {
@@ -111,51 +138,73 @@ class WayPass : public osmium::handler::Handler {
     OsmRoadWay& road = x_.roads.emplace_back();
     road.road = outside;
     road.roadTypeInArea = InterpretWay(lookup, true, options_).roadType;
-    road.nodes.reserve(refs.size());
-    for (const osmium::NodeRef& r : refs) {
-      road.nodes.push_back(r.ref());
-      needed_.insert(r.ref());
+    std::vector<std::int64_t>& ids = roadIds_.emplace_back();
+    ids.reserve(refs.size());
+    for (const osmium::NodeRef& r : refs) ids.push_back(r.ref());
+  }
+
+  // The node table of the nodes the roads and rings use, and their indexes
+  // in place of the ids. A node id given twice keeps its first position.
+  void Resolve() {
+    const auto before = [](const NodeAt& a, const NodeAt& b) { return a.id < b.id; };
+    const auto same = [](const NodeAt& a, const NodeAt& b) { return a.id == b.id; };
+    if (!sorted_) std::stable_sort(nodes_.begin(), nodes_.end(), before);
+    nodes_.erase(std::unique(nodes_.begin(), nodes_.end(), same), nodes_.end());
+    std::vector<std::uint32_t> table(nodes_.size(), kOsmMissingNode);  // index in the node table, once used
+    const auto use = [&](std::int64_t id) {
+      const auto it = std::lower_bound(nodes_.begin(), nodes_.end(), NodeAt{id, osmium::Location()}, before);
+      if (it == nodes_.end() || it->id != id) return kOsmMissingNode;
+      const auto i = static_cast<std::size_t>(it - nodes_.begin());
+      table[i] = 0;
+      return static_cast<std::uint32_t>(i);
+    };
+    const auto resolve = [&](const std::vector<std::int64_t>& ids, std::vector<std::uint32_t>& out) {
+      out.reserve(ids.size());
+      for (std::int64_t id : ids) out.push_back(use(id));
+    };
+    for (std::size_t i = 0; i < roadIds_.size(); ++i) {
+      resolve(roadIds_[i], x_.roads[i].nodes);
+      std::vector<std::int64_t>().swap(roadIds_[i]);
+    }
+    for (std::size_t i = 0; i < ringIds_.size(); ++i) {
+      resolve(ringIds_[i], x_.landUseRings[i]);
+      std::vector<std::int64_t>().swap(ringIds_[i]);
+    }
+    std::uint32_t next = 0;
+    for (std::uint32_t& t : table)
+      if (t == 0) t = next++;
+    x_.nodeIds.reserve(next);
+    x_.nodePoints.reserve(next);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      if (table[i] == kOsmMissingNode) continue;
+      x_.nodeIds.push_back(nodes_[i].id);
+      x_.nodePoints.push_back({nodes_[i].loc.lat(), nodes_[i].loc.lon()});
+    }
+    std::vector<NodeAt>().swap(nodes_);
+    const auto renumber = [&](std::vector<std::uint32_t>& list) {
+      for (std::uint32_t& n : list)
+        if (n != kOsmMissingNode) n = table[n];
+    };
+    for (OsmRoadWay& w : x_.roads) renumber(w.nodes);
+    for (std::vector<std::uint32_t>& ring : x_.landUseRings) renumber(ring);
+    for (OsmJunctionNode& j : x_.junctions) {
+      const auto it = std::lower_bound(x_.nodeIds.begin(), x_.nodeIds.end(), j.osmId);
+      if (it != x_.nodeIds.end() && *it == j.osmId) j.node = static_cast<std::uint32_t>(it - x_.nodeIds.begin());
     }
   }
 
  private:
+  struct NodeAt {
+    std::int64_t id;
+    osmium::Location loc;
+  };
+
   OsmExtract& x_;
   OsmImportOptions options_;
-  std::unordered_set<std::int64_t>& needed_;
-};
-
-class NodePass : public osmium::handler::Handler {
- public:
-  NodePass(OsmExtract& x, const std::unordered_set<std::int64_t>& needed) : x_(x), needed_(needed) {}
-
-  void node(const osmium::Node& n) {
-    ++x_.stats.nodesRead;
-    const osmium::Location loc = n.location();
-    if (!loc.valid()) return;
-    const OsmPoint at{loc.lat(), loc.lon()};
-    if (needed_.count(n.id()) != 0) x_.positions.emplace(n.id(), at);
-    const osmium::TagList& tags = n.tags();
-    if (tags.empty()) return;
-    const std::string_view place = TagValue(tags, "place");
-    if (!place.empty()) {
-      for (const PlaceKindName& k : kPlaceKinds) {
-        if (k.value != place) continue;
-        std::string name = CleanName(TagValue(tags, "name"));
-        if (name.empty()) break;
-        if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
-        x_.places.push_back({n.id(), at, std::move(name), k.kind, PlaceFacts(tags)});
-        break;
-      }
-    }
-    if (TagValue(tags, "highway") == "motorway_junction") {
-      std::string name = CleanName(TagValue(tags, "name"));
-      if (!name.empty()) x_.junctions.push_back({n.id(), std::move(name)});
-    }
-  }
-
- private:
-  OsmExtract& x_;
-  const std::unordered_set<std::int64_t>& needed_;
+  std::vector<NodeAt> nodes_;
+  bool sorted_ = true;
+  std::vector<std::vector<std::int64_t>> roadIds_;  // the node ids of x_.roads[i]
+  std::vector<std::vector<std::int64_t>> ringIds_;  // of x_.landUseRings[i]
 };
 
 // The libosmium format of an extract from its first bytes.
@@ -271,10 +320,19 @@ class CoordinateScan {
  public:
   // False at the first coordinate that is refused; the reason in `error`.
   bool Feed(std::string_view text, std::string& error) {
-    for (const char c : text) {
-      if (!Step(c)) {
-        error = "the extract has a coordinate that is no number within range: " + name_ + "=\"" + Printable(value_) +
-                "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      // Text between tags and the values of attributes are taken up to the
+      // character that ends them at once (and kept only for lat and lon).
+      if (state_ == State::kText || state_ == State::kValue) {
+        const std::size_t stop = text.find(state_ == State::kText ? '<' : quote_, i);
+        if (state_ == State::kValue && coordinate_ && value_.size() <= kMaxValue)
+          value_.append(text.substr(i, std::min(stop, text.size()) - i), 0, kMaxValue + 1 - value_.size());
+        if (stop == std::string_view::npos) return true;
+        i = stop;
+      }
+      if (!Step(text[i])) {
+        error = "the extract has a coordinate that is no number within range: " + std::string(Name()) + "=\"" +
+                Printable(value_) + "\"";
         return false;
       }
     }
@@ -294,7 +352,7 @@ class CoordinateScan {
   }
 
   bool Sound() const {
-    const double range = name_ == "lat" ? 90.0 : 180.0;
+    const double range = Name() == "lat" ? 90.0 : 180.0;
     if (value_.empty() || value_.size() > kMaxValue) return false;
     double v = 0;
     const char* end = value_.data() + value_.size();
@@ -309,7 +367,7 @@ class CoordinateScan {
         return true;
       case State::kMarkup:
         state_ = c == '!' ? State::kBang : c == '?' ? State::kDeclaration : c == '>' ? State::kText : State::kTag;
-        name_.clear();
+        nameLength_ = 0;
         nameEnded_ = true;
         return true;
       case State::kBang:
@@ -334,15 +392,16 @@ class CoordinateScan {
         } else if (Space(c)) {
           nameEnded_ = true;
         } else {
-          if (nameEnded_) name_.clear();
+          if (nameEnded_) nameLength_ = 0;
           nameEnded_ = false;
-          if (name_.size() < 8) name_ += c;
+          if (nameLength_ < name_.size()) name_[nameLength_++] = c;
         }
         return true;
       case State::kBeforeValue:
         if (c == '"' || c == '\'') {
           quote_ = c;
           value_.clear();
+          coordinate_ = Name() == "lat" || Name() == "lon";
           state_ = State::kValue;
         } else if (!Space(c)) {
           state_ = c == '>' ? State::kText : State::kTag;
@@ -355,16 +414,20 @@ class CoordinateScan {
         }
         state_ = State::kTag;
         nameEnded_ = true;
-        return (name_ != "lat" && name_ != "lon") || Sound();
+        return !coordinate_ || Sound();
     }
     return true;
   }
 
   State state_ = State::kText;
-  std::string name_;
+  // The last attribute name, up to 8 characters.
+  std::array<char, 8> name_{};
+  std::size_t nameLength_ = 0;
+  std::string_view Name() const { return {name_.data(), nameLength_}; }
   bool nameEnded_ = true;
   std::string value_;
   char quote_ = '"';
+  bool coordinate_ = false;  // the value being read is a lat or lon
   int dashes_ = 0;
 };
 
@@ -394,19 +457,12 @@ osmium::io::file_compression CompressionOf(const std::string& format) {
 template <typename MakeFile>
 bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmExtract& x, std::string& error) {
   try {
-    std::unordered_set<std::int64_t> needed;
-    {
-      WayPass ways(x, options, needed);
-      osmium::io::Reader reader(makeFile(), osmium::osm_entity_bits::way, osmium::io::read_meta::no);
-      osmium::apply(reader, ways);
-      reader.close();
-    }
-    {
-      NodePass nodes(x, needed);
-      osmium::io::Reader reader(makeFile(), osmium::osm_entity_bits::node, osmium::io::read_meta::no);
-      osmium::apply(reader, nodes);
-      reader.close();
-    }
+    ExtractPass pass(x, options);
+    osmium::io::Reader reader(makeFile(), osmium::osm_entity_bits::node | osmium::osm_entity_bits::way,
+                              osmium::io::read_meta::no);
+    osmium::apply(reader, pass);
+    reader.close();
+    pass.Resolve();
   } catch (const std::bad_alloc&) {
     // A way or a buffer larger than the memory (a compressed extract can
     // unpack to far more than it looks like) ends the reading, not the program.
@@ -419,35 +475,9 @@ bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmE
   return true;
 }
 
-bool ReduceWithinLimit(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
-  // When the map would be too large, cycle paths and footways go first (the
-  // default speeds do not use them), then the lowest class, one at a time.
-  std::vector<std::pair<int, bool>> attempts{{options.lowestClass, options.paths}};
-  if (options.paths) attempts.emplace_back(options.lowestClass, false);
-  for (int c = options.lowestClass - 1; c >= kOsmClassAutobahn; --c) attempts.emplace_back(c, false);
-  std::size_t asked = 0;
-  for (std::size_t i = 0; i < attempts.size(); ++i) {
-    bool tooMany = false;
-    result = OsmImportResult{};
-    if (!ReduceExtract(x, options, attempts[i].first, attempts[i].second, result, tooMany)) return false;
-    if (i == 0) asked = result.stats.places;
-    if (tooMany) continue;
-    if (i > 0) {
-      result.stats.placesBeforeRaise = asked;
-      result.stats.pathsDropped = options.paths;
-      result.stats.classRaised = attempts[i].first != options.lowestClass;
-    }
-    return true;
-  }
-  result = OsmImportResult{};
-  result.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked) +
-                 " places, at most 16383)";
-  return false;
-}
-
 bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
   try {
-    if (!ReduceWithinLimit(x, options, result)) return false;
+    if (!ReduceExtract(x, options, result)) return false;
     for (const OsmPlaceNode& p : x.places)
       if (!p.facts.empty()) result.placeFacts.push_back({p.name, GeoFromDegrees(p.at.lat, p.at.lon), p.facts});
     return true;

@@ -13,9 +13,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
-#include <unordered_map>
+#include <queue>
+#include <span>
 
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/import/osm_nearest.h"
@@ -34,6 +37,17 @@ constexpr std::size_t kMaxLengthUnits = 65535;
 constexpr double kJunctionNamingMetres = 3000.0;
 
 bool CarType(std::uint8_t t) { return t <= kRoadTypeFerry; }
+
+// The great-circle distance with the cosines of both latitudes given: the
+// graph works them out once per node. The same arithmetic as without them.
+double DistanceWithCosines(OsmPoint a, OsmPoint b, double cosA, double cosB) {
+  const double la1 = a.lat * kPi / 180.0, la2 = b.lat * kPi / 180.0;
+  const double dla = la2 - la1, dlo = (b.lon - a.lon) * kPi / 180.0;
+  const double h = std::sin(dla / 2) * std::sin(dla / 2) + cosA * cosB * std::sin(dlo / 2) * std::sin(dlo / 2);
+  return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+double CosLat(double lat) { return std::cos(lat * kPi / 180.0); }
 
 // Names of junctions where motorways meet, as the itinerary tells them apart.
 bool IsMotorwayCrossing(std::string_view name) {
@@ -96,10 +110,30 @@ class Reducer {
   Reducer(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result)
       : x_(x), options_(options), r_(result), g_(result.graph), s_(result.stats) {}
 
-  bool Run(int lowestClass, bool paths, bool& tooMany);
+  // The road graph of the classes down to `lowestClass`, with or without
+  // cycle paths and footways.
+  void BuildGraph(int lowestClass, bool paths);
+  // Reduces the graph without the segments set in `leftOut` (none when it
+  // is empty), as far as the places and chains; false, with the error, when
+  // no network for cars is left. It may run again with other segments.
+  bool Reduce(const std::vector<bool>& leftOut);
+  // The places the map of the last reduction would have.
+  std::size_t PlaceCount() const;
+  // Names the places of the last reduction and fills the result; false,
+  // with the error, when no place is left.
+  bool Finish();
+  // The segments of `roadClass` in the order in which they are kept when the
+  // class has to be thinned out, and how many of the first are needed to
+  // join the higher classes' roads into one network.
+  std::vector<std::uint32_t> ThinningOrder(int roadClass, std::size_t& needed) const;
+  std::size_t EdgeCount() const { return g_.edges.size(); }
+  // The way of the extract each segment comes from.
+  const std::vector<std::uint32_t>& EdgeWays() const { return edgeWay_; }
+  int EdgeClass(std::uint32_t e) const { return edgeClass_[e]; }
+  // Whether the graph holds cycle paths or footways.
+  bool PathsInGraph() const { return pathsInGraph_; }
 
  private:
-  void BuildGraph(int lowestClass, bool paths);
   bool KeepLargestNetwork();
   std::vector<bool> LargestCarComponent() const;
   void AttachPlaces();
@@ -125,13 +159,19 @@ class Reducer {
   OsmRoadGraph& g_;
   OsmImportStats& s_;
 
+  // The graph node of each node of the extract's table, once a way uses it.
+  std::vector<std::uint32_t> graphNodeOf_;
   std::vector<bool> edgeNameIsRef_;
-  std::vector<bool> alive_;
+  std::vector<double> cosLat_;  // of each graph node's latitude
+  std::vector<std::uint32_t> edgeWay_;
+  std::vector<std::int8_t> edgeClass_;  // the class of the segment's way, -1 for paths and ferries
+  bool pathsInGraph_ = false;
+  std::vector<std::uint8_t> alive_;  // bytes, not bits: read in every pass
   std::vector<std::vector<std::uint32_t>> adj_;
   std::vector<std::int32_t> placeOf_;     // index into x_.places
   std::vector<std::int32_t> junctionOf_;  // index into x_.junctions
-  std::vector<bool> promoted_;
-  std::vector<bool> kept_;
+  std::vector<std::uint8_t> promoted_;
+  std::vector<std::uint8_t> kept_;
   std::vector<Chain> chains_;
   std::vector<PlaceOut> places_;
   std::map<std::string, int> dollarCount_;
@@ -144,13 +184,12 @@ class Reducer {
 };
 
 void Reducer::BuildGraph(int lowestClass, bool paths) {
+  s_.lowestClass = lowestClass;
   std::vector<Ring> rings;
-  for (const std::vector<std::int64_t>& ids : x_.landUseRings) {
+  for (const std::vector<std::uint32_t>& ids : x_.landUseRings) {
     Ring ring;
-    for (std::int64_t id : ids) {
-      const auto it = x_.positions.find(id);
-      if (it != x_.positions.end()) ring.points.push_back(it->second);
-    }
+    for (std::uint32_t id : ids)
+      if (id != kOsmMissingNode) ring.points.push_back(x_.nodePoints[id]);
     if (ring.points.size() < 4) continue;
     ring.minLat = ring.maxLat = ring.points[0].lat;
     ring.minLon = ring.maxLon = ring.points[0].lon;
@@ -167,12 +206,13 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
   // costs no more than one around the extract.
   double roadMinLat = 90, roadMaxLat = -90, roadMinLon = 180, roadMaxLon = -180;
   for (const OsmRoadWay& w : x_.roads)
-    for (std::int64_t id : w.nodes)
-      if (const auto it = x_.positions.find(id); it != x_.positions.end()) {
-        roadMinLat = std::min(roadMinLat, it->second.lat);
-        roadMaxLat = std::max(roadMaxLat, it->second.lat);
-        roadMinLon = std::min(roadMinLon, it->second.lon);
-        roadMaxLon = std::max(roadMaxLon, it->second.lon);
+    for (std::uint32_t id : w.nodes)
+      if (id != kOsmMissingNode) {
+        const OsmPoint& p = x_.nodePoints[id];
+        roadMinLat = std::min(roadMinLat, p.lat);
+        roadMaxLat = std::max(roadMaxLat, p.lat);
+        roadMinLon = std::min(roadMinLon, p.lon);
+        roadMaxLon = std::max(roadMaxLon, p.lon);
       }
   std::vector<std::size_t> indexed;
   for (std::size_t i = 0; i < rings.size(); ++i) {
@@ -209,24 +249,40 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
       for (std::int64_t b = b0; b <= b1; ++b) ringCells[{a, b}].push_back(i);
   }
 
-  std::unordered_map<std::int64_t, std::uint32_t> index;
+  std::vector<std::uint32_t>& index = graphNodeOf_;
+  index.assign(x_.nodeIds.size(), kNone);
+  // Room for the segments of the ways taken, made once.
+  std::size_t room = 0;
+  for (const OsmRoadWay& w : x_.roads)
+    if (w.road.roadClass <= lowestClass && (paths || w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry))
+      room += w.nodes.size();
+  g_.nodes.reserve(std::min(room, x_.nodeIds.size()));
+  cosLat_.reserve(std::min(room, x_.nodeIds.size()));
+  g_.edges.reserve(room);
+  edgeNameIsRef_.reserve(room);
+  edgeWay_.reserve(room);
+  edgeClass_.reserve(room);
   for (const OsmRoadWay& w : x_.roads) {
     if (w.road.roadClass > lowestClass) {
       ++s_.droppedBelowClass;
       continue;
     }
-    if (w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry && !paths) {
+    const bool path = w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry;
+    if (path && !paths) {
       ++s_.droppedNotForCars;
       continue;
     }
+    pathsInGraph_ = pathsInGraph_ || path;
     std::uint8_t type = w.road.roadType;
     if (w.roadTypeInArea != type) {
       // The land-use test looks at the middle node of the way that has a position.
-      std::vector<OsmPoint> known;
-      for (std::int64_t id : w.nodes)
-        if (const auto it = x_.positions.find(id); it != x_.positions.end()) known.push_back(it->second);
-      if (!known.empty()) {
-        const OsmPoint mid = known[known.size() / 2];
+      const auto known = static_cast<std::size_t>(
+          std::count_if(w.nodes.begin(), w.nodes.end(), [](std::uint32_t id) { return id != kOsmMissingNode; }));
+      if (known > 0) {
+        std::size_t m = 0;
+        for (std::size_t before = known / 2;; ++m)
+          if (w.nodes[m] != kOsmMissingNode && before-- == 0) break;
+        const OsmPoint mid = x_.nodePoints[w.nodes[m]];
         if (const auto cell = ringCells.find({cellOf(mid.lat), cellOf(mid.lon)}); cell != ringCells.end()) {
           for (std::size_t i : cell->second)
             if (InsideRing(rings[i], mid)) {
@@ -239,27 +295,32 @@ void Reducer::BuildGraph(int lowestClass, bool paths) {
     std::uint32_t prev = kNone;
     bool cut = false;
     std::size_t added = 0;
-    for (std::int64_t id : w.nodes) {
-      const auto pos = x_.positions.find(id);
-      if (pos == x_.positions.end()) {
+    for (std::uint32_t id : w.nodes) {
+      if (id == kOsmMissingNode) {
         cut = true;
         prev = kNone;
         continue;
       }
-      auto [it, fresh] = index.emplace(id, static_cast<std::uint32_t>(g_.nodes.size()));
-      if (fresh) g_.nodes.push_back({id, pos->second.lat, pos->second.lon});
-      const std::uint32_t n = it->second;
+      const OsmPoint& pos = x_.nodePoints[id];
+      if (index[id] == kNone) {
+        index[id] = static_cast<std::uint32_t>(g_.nodes.size());
+        g_.nodes.push_back({x_.nodeIds[id], pos.lat, pos.lon});
+        cosLat_.push_back(CosLat(pos.lat));
+      }
+      const std::uint32_t n = index[id];
       if (prev != kNone && prev != n) {
         OsmGraphEdge e;
         e.from = prev;
         e.to = n;
-        e.metres = DistanceMetres(pos->second, {g_.nodes[prev].lat, g_.nodes[prev].lon});
+        e.metres = DistanceWithCosines(pos, {g_.nodes[prev].lat, g_.nodes[prev].lon}, cosLat_[n], cosLat_[prev]);
         e.roadType = type;
         e.forward = w.road.forward;
         e.backward = w.road.backward;
         e.road = w.road.name;
         g_.edges.push_back(std::move(e));
         edgeNameIsRef_.push_back(w.road.nameIsRef);
+        edgeWay_.push_back(static_cast<std::uint32_t>(&w - x_.roads.data()));
+        edgeClass_.push_back(static_cast<std::int8_t>(std::max(w.road.roadClass, -1)));
         ++added;
       }
       prev = n;
@@ -288,11 +349,12 @@ bool Reducer::KeepLargestNetwork() {
     while (parent[v] != v) v = parent[v] = parent[parent[v]];
     return v;
   };
-  for (const OsmGraphEdge& e : g_.edges) parent[find(e.from)] = find(e.to);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
+    if (alive_[e]) parent[find(g_.edges[e].from)] = find(g_.edges[e].to);
   // The network with the most car segments, then the most nodes.
   std::vector<std::size_t> carEdges(g_.nodes.size(), 0), nodes(g_.nodes.size(), 0);
-  for (const OsmGraphEdge& e : g_.edges)
-    if (CarType(e.roadType)) ++carEdges[find(e.from)];
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
+    if (alive_[e] && CarType(g_.edges[e].roadType)) ++carEdges[find(g_.edges[e].from)];
   for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) ++nodes[find(v)];
   std::uint32_t best = kNone;
   for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) {
@@ -302,7 +364,7 @@ bool Reducer::KeepLargestNetwork() {
   }
   if (best == kNone) return false;
   for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
-    if (find(g_.edges[e].from) == best) continue;
+    if (!alive_[e] || find(g_.edges[e].from) == best) continue;
     alive_[e] = false;
     ++s_.edgesOutsideNetwork;
   }
@@ -320,11 +382,24 @@ std::size_t Reducer::Degree(std::uint32_t n) const {
       count = 1;
     } else if (o != first) {
       // Two or more: count the distinct ones exactly.
-      std::vector<std::uint32_t> seen;
-      for (std::uint32_t f : adj_[n])
-        if (alive_[f]) seen.push_back(Other(f, n));
-      std::sort(seen.begin(), seen.end());
-      return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+      std::array<std::uint32_t, 16> few{};
+      std::vector<std::uint32_t> many;
+      std::size_t k = 0;
+      for (std::uint32_t f : adj_[n]) {
+        if (!alive_[f]) continue;
+        if (k < few.size()) {
+          few[k++] = Other(f, n);
+        } else {
+          if (many.empty()) many.assign(few.begin(), few.end());
+          many.push_back(Other(f, n));
+        }
+      }
+      const auto distinct = [](auto begin, auto end) {
+        std::sort(begin, end);
+        return static_cast<std::size_t>(std::unique(begin, end) - begin);
+      };
+      return many.empty() ? distinct(few.begin(), few.begin() + static_cast<std::ptrdiff_t>(k))
+                          : distinct(many.begin(), many.end());
     }
   }
   return count;
@@ -334,18 +409,42 @@ std::vector<bool> Reducer::LargestCarComponent() const {
   // Strongly connected components over the roads for cars (Kosaraju's two
   // passes, without recursion).
   const std::size_t n = g_.nodes.size();
-  std::vector<std::vector<std::uint32_t>> out(n), in(n);
-  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
-    const OsmGraphEdge& ed = g_.edges[e];
-    if (!alive_[e] || !CarType(ed.roadType)) continue;
-    if (ed.forward) {
-      out[ed.from].push_back(ed.to);
-      in[ed.to].push_back(ed.from);
+  // Both directions' neighbours as ranges of one array each, in the order
+  // of the segments.
+  struct Lists {
+    std::vector<std::uint32_t> start, items;
+    std::span<const std::uint32_t> operator[](std::uint32_t v) const {
+      return {items.data() + start[v], items.data() + start[v + 1]};
     }
-    if (ed.backward) {
-      out[ed.to].push_back(ed.from);
-      in[ed.from].push_back(ed.to);
+  };
+  Lists out, in;
+  out.start.assign(n + 1, 0);
+  in.start.assign(n + 1, 0);
+  const auto each = [&](const auto& add) {
+    for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+      const OsmGraphEdge& ed = g_.edges[e];
+      if (!alive_[e] || !CarType(ed.roadType)) continue;
+      if (ed.forward) add(ed.from, ed.to);
+      if (ed.backward) add(ed.to, ed.from);
     }
+  };
+  each([&](std::uint32_t a, std::uint32_t b) {
+    ++out.start[a + 1];
+    ++in.start[b + 1];
+  });
+  for (std::size_t v = 0; v < n; ++v) {
+    out.start[v + 1] += out.start[v];
+    in.start[v + 1] += in.start[v];
+  }
+  out.items.resize(out.start[n]);
+  in.items.resize(in.start[n]);
+  {
+    std::vector<std::uint32_t> outAt(out.start.begin(), out.start.end() - 1);
+    std::vector<std::uint32_t> inAt(in.start.begin(), in.start.end() - 1);
+    each([&](std::uint32_t a, std::uint32_t b) {
+      out.items[outAt[a]++] = b;
+      in.items[inAt[b]++] = a;
+    });
   }
   std::vector<std::uint32_t> finished;
   finished.reserve(n);
@@ -435,6 +534,7 @@ void Reducer::AttachPlaces() {
   });
   for (std::size_t i : order) {
     const OsmPlaceNode& p = x_.places[i];
+    const double cosPlace = CosLat(p.at.lat);
     const auto [ka, kb] = key(p.at.lat, p.at.lon);
     std::uint32_t best = kNone;
     double bestMetres = options_.attachMetres;
@@ -444,7 +544,7 @@ void Reducer::AttachPlaces() {
         if (it == grid.end()) continue;
         for (std::uint32_t v : it->second) {
           if (placeOf_[v] >= 0) continue;
-          const double d = DistanceMetres(p.at, {g_.nodes[v].lat, g_.nodes[v].lon});
+          const double d = DistanceWithCosines(p.at, {g_.nodes[v].lat, g_.nodes[v].lon}, cosPlace, cosLat_[v]);
           if (d < bestMetres || (d == bestMetres && best != kNone && v < best)) {
             best = v;
             bestMetres = d;
@@ -458,12 +558,11 @@ void Reducer::AttachPlaces() {
     placeOf_[best] = static_cast<std::int32_t>(i);
     ++s_.placesAttached;
   }
-  std::unordered_map<std::int64_t, std::uint32_t> byId;
-  for (std::uint32_t v = 0; v < g_.nodes.size(); ++v) byId.emplace(g_.nodes[v].osmId, v);
   for (std::size_t j = 0; j < x_.junctions.size(); ++j) {
-    const auto it = byId.find(x_.junctions[j].osmId);
-    if (it == byId.end() || placeOf_[it->second] >= 0 || Degree(it->second) == 0) continue;
-    junctionOf_[it->second] = static_cast<std::int32_t>(j);
+    const std::uint32_t t = x_.junctions[j].node;
+    const std::uint32_t v = t == kOsmMissingNode ? kNone : graphNodeOf_[t];
+    if (v == kNone || placeOf_[v] >= 0 || Degree(v) == 0) continue;
+    junctionOf_[v] = static_cast<std::int32_t>(j);
   }
 }
 
@@ -519,7 +618,7 @@ void Reducer::MakeChains() {
                  !Compatible(first, second, n);
     }
     chains_.clear();
-    std::vector<bool> used(g_.edges.size(), false);
+    std::vector<std::uint8_t> used(g_.edges.size(), 0);
     for (std::uint32_t k = 0; k < g_.nodes.size(); ++k) {
       if (!kept_[k]) continue;
       for (std::uint32_t e0 : adj_[k]) {
@@ -564,21 +663,46 @@ void Reducer::MakeChains() {
     // between the same two nodes the shortest keeps its directions, a longer
     // one gets its middle node kept, and a second direct segment keeps only
     // the directions not yet served.
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::size_t>> pairs;
+    // The chains by the pair of their ends (by the lower end, then the
+    // higher one), in the order made within a pair.
+    struct Ends {
+      std::uint32_t low, high;
+      std::size_t chain;
+    };
     s_.loopsDropped = 0;
     s_.duplicateEdges = 0;
-    for (std::size_t i = 0; i < chains_.size(); ++i) {
-      Chain& c = chains_[i];
+    std::vector<std::uint32_t> start(g_.nodes.size() + 1, 0);
+    for (Chain& c : chains_) {
       if (c.a == c.b) {
         // A loop back to its own start never shortens a route.
         c.dropped = true;
         ++s_.loopsDropped;
         continue;
       }
-      pairs[{std::min(c.a, c.b), std::max(c.a, c.b)}].push_back(i);
+      ++start[std::min(c.a, c.b) + 1];
     }
-    for (auto& [ends, list] : pairs) {
-      if (list.size() < 2) continue;
+    for (std::size_t v = 0; v < g_.nodes.size(); ++v) start[v + 1] += start[v];
+    std::vector<Ends> pairs(start.back());
+    for (std::size_t i = 0; i < chains_.size(); ++i) {
+      const Chain& c = chains_[i];
+      if (c.a != c.b) pairs[start[std::min(c.a, c.b)]++] = {std::min(c.a, c.b), std::max(c.a, c.b), i};
+    }
+    // Each lower end's few chains in the order of the higher end.
+    for (std::size_t p0 = 0, p1 = 0; p0 < pairs.size(); p0 = p1) {
+      for (p1 = p0 + 1; p1 < pairs.size() && pairs[p1].low == pairs[p0].low;) ++p1;
+      const auto first = pairs.begin() + static_cast<std::ptrdiff_t>(p0);
+      if (p1 - p0 > 1)
+        std::stable_sort(first, first + static_cast<std::ptrdiff_t>(p1 - p0),
+                         [](const Ends& x, const Ends& y) { return x.high < y.high; });
+    }
+    std::vector<std::size_t> list;
+    for (std::size_t p0 = 0, p1 = 0; p0 < pairs.size(); p0 = p1) {
+      p1 = p0 + 1;
+      while (p1 < pairs.size() && pairs[p1].low == pairs[p0].low && pairs[p1].high == pairs[p0].high) ++p1;
+      if (p1 - p0 < 2) continue;
+      const std::pair<std::uint32_t, std::uint32_t> ends{pairs[p0].low, pairs[p0].high};
+      list.clear();
+      for (std::size_t p = p0; p < p1; ++p) list.push_back(pairs[p].chain);
       std::stable_sort(list.begin(), list.end(), [&](std::size_t p, std::size_t q) {
         const bool pd = chains_[p].inner.empty(), qd = chains_[q].inner.empty();
         if (pd != qd) return pd;
@@ -978,10 +1102,14 @@ void Reducer::SortAndFinish() {
   s_.places = places_.size();
 }
 
-bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
-  tooMany = false;
-  s_.lowestClass = lowestClass;
-  BuildGraph(lowestClass, paths);
+bool Reducer::Reduce(const std::vector<bool>& leftOut) {
+  s_.edgesOutsideNetwork = 0;
+  s_.edgesInStubs = 0;
+  s_.placesAttached = 0;
+  s_.placesTooFar = 0;
+  alive_.assign(g_.edges.size(), true);
+  for (std::size_t e = 0; e < leftOut.size() && e < alive_.size(); ++e)
+    if (leftOut[e]) alive_[e] = false;
   if (!KeepLargestNetwork()) {
     r_.error = "the extract holds no roads for cars";
     return false;
@@ -989,12 +1117,28 @@ bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
   AttachPlaces();
   CutStubs();
   MakeChains();
-  MakePlaces();
-  if (places_.size() > kMaxPlaces) {
-    tooMany = true;
-    s_.places = places_.size();
-    return true;
+  return true;
+}
+
+std::size_t Reducer::PlaceCount() const {
+  // As MakePlaces makes them: one per node with a chain, more where more
+  // than four chains meet, and the points that split over-long chains.
+  std::vector<std::uint32_t> ends(g_.nodes.size(), 0);
+  std::size_t count = 0;
+  for (const Chain& c : chains_) {
+    if (c.dropped) continue;
+    ++ends[c.a];
+    ++ends[c.b];
+    const auto units = static_cast<std::uint64_t>(std::llround(c.metres / 10.0));
+    if (units > kMaxLengthUnits) count += (units + kMaxLengthUnits - 1) / kMaxLengthUnits - 1;
   }
+  for (std::uint32_t n = 0; n < g_.nodes.size(); ++n)
+    if (kept_[n] && ends[n] > 0) count += ends[n] <= kMaxConnections ? 1 : (ends[n] - 1) / 2;
+  return count;
+}
+
+bool Reducer::Finish() {
+  MakePlaces();
   if (places_.empty()) {
     r_.error = "the roads of the extract make no network of places (only loops or dead ends)";
     return false;
@@ -1003,21 +1147,225 @@ bool Reducer::Run(int lowestClass, bool paths, bool& tooMany) {
   return true;
 }
 
-}  // namespace
-
-double DistanceMetres(OsmPoint a, OsmPoint b) {
-  const double la1 = a.lat * kPi / 180.0, la2 = b.lat * kPi / 180.0;
-  const double dla = la2 - la1, dlo = (b.lon - a.lon) * kPi / 180.0;
-  const double h = std::sin(dla / 2) * std::sin(dla / 2) + std::cos(la1) * std::cos(la2) * std::sin(dlo / 2) * std::sin(dlo / 2);
-  return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
+std::vector<std::uint32_t> Reducer::ThinningOrder(int roadClass, std::size_t& needed) const {
+  // Nearness along the roads of the class to the higher classes' roads (and
+  // ferries): a search from all their nodes at once. A segment takes its
+  // place in the order when the first of its ends is reached, so the
+  // segments before it join it to a higher road and every leading part of
+  // the order is one network with them. Where the higher roads are not one
+  // network of their own, the shortest joins between their parts (over the
+  // meeting of the searches) come first.
+  const std::size_t n = g_.nodes.size();
+  const auto thin = [&](std::uint32_t e) { return EdgeClass(e) == roadClass; };
+  std::vector<std::uint32_t> part(n);
+  std::iota(part.begin(), part.end(), 0u);
+  const auto find = [&part](std::uint32_t v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  std::vector<bool> source(n, false);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
+    if (thin(e)) continue;
+    source[g_.edges[e].from] = source[g_.edges[e].to] = true;
+    part[find(g_.edges[e].from)] = find(g_.edges[e].to);
+  }
+  constexpr double kUnreached = std::numeric_limits<double>::infinity();
+  std::vector<double> dist(n, kUnreached);
+  std::vector<std::uint32_t> via(n, kNone), label(n, kNone);
+  using Item = std::pair<double, std::uint32_t>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
+  bool anySource = false;
+  for (std::uint32_t v = 0; v < n; ++v)
+    if (source[v]) {
+      dist[v] = 0;
+      label[v] = find(v);
+      heap.push({0.0, v});
+      anySource = true;
+    }
+  if (!anySource) {
+    // Nothing higher: the class grows from the node nearest the middle of its roads.
+    double lat = 0, lon = 0;
+    for (const OsmGraphNode& g : g_.nodes) {
+      lat += g.lat;
+      lon += g.lon;
+    }
+    if (n > 0) {
+      lat /= static_cast<double>(n);
+      lon /= static_cast<double>(n);
+      std::uint32_t best = 0;
+      for (std::uint32_t v = 1; v < n; ++v)
+        if (NearSquared({g_.nodes[v].lat, g_.nodes[v].lon}, {lat, lon}) <
+            NearSquared({g_.nodes[best].lat, g_.nodes[best].lon}, {lat, lon}))
+          best = v;
+      dist[best] = 0;
+      label[best] = best;
+      heap.push({0.0, best});
+    }
+  }
+  // The class's segments at each node, in the order of adj_, as ranges of one array.
+  std::vector<std::uint32_t> start(n + 1, 0), atNode;
+  for (std::uint32_t v = 0; v < n; ++v) {
+    for (std::uint32_t e : adj_[v])
+      if (thin(e)) atNode.push_back(e);
+    start[v + 1] = static_cast<std::uint32_t>(atNode.size());
+  }
+  std::vector<std::uint32_t> reached;  // the class's segments as they are reached
+  std::vector<std::uint8_t> ranked(g_.edges.size(), 0);
+  while (!heap.empty()) {
+    const auto [d, v] = heap.top();
+    heap.pop();
+    if (d > dist[v]) continue;
+    for (std::uint32_t i = start[v]; i < start[v + 1]; ++i) {
+      const std::uint32_t e = atNode[i];
+      if (!ranked[e]) {
+        ranked[e] = 1;
+        reached.push_back(e);
+      }
+      const std::uint32_t w = Other(e, v);
+      const double dw = d + g_.edges[e].metres;
+      if (dw < dist[w]) {
+        dist[w] = dw;
+        via[w] = e;
+        label[w] = label[v];
+        heap.push({dw, w});
+      }
+    }
+  }
+  // The joins: segments where two searches meet, shortest first, as long as
+  // they join parts not joined yet; each with the ways back to both parts.
+  struct Join {
+    double metres;
+    std::uint32_t edge;
+  };
+  std::vector<Join> joins;
+  for (std::uint32_t e : reached) {
+    const OsmGraphEdge& ed = g_.edges[e];
+    if (dist[ed.from] == kUnreached || dist[ed.to] == kUnreached || label[ed.from] == label[ed.to]) continue;
+    joins.push_back({dist[ed.from] + ed.metres + dist[ed.to], e});
+  }
+  std::sort(joins.begin(), joins.end(),
+            [](const Join& a, const Join& b) { return a.metres != b.metres ? a.metres < b.metres : a.edge < b.edge; });
+  std::vector<std::uint32_t> order;
+  std::vector<bool> taken(g_.edges.size(), false);
+  const auto take = [&](std::uint32_t e) {
+    if (taken[e]) return;
+    taken[e] = true;
+    order.push_back(e);
+  };
+  for (const Join& j : joins) {
+    const OsmGraphEdge& ed = g_.edges[j.edge];
+    const std::uint32_t a = find(label[ed.from]), b = find(label[ed.to]);
+    if (a == b) continue;
+    part[a] = b;
+    take(j.edge);
+    for (std::uint32_t end : {ed.from, ed.to})
+      for (std::uint32_t v = end; via[v] != kNone; v = Other(via[v], v)) take(via[v]);
+  }
+  needed = order.size();
+  for (std::uint32_t e : reached) take(e);
+  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
+    if (thin(e)) take(e);
+  return order;
 }
 
-bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, int lowestClass, bool paths,
-                   OsmImportResult& result, bool& tooManyPlaces) {
+}  // namespace
+
+double DistanceMetres(OsmPoint a, OsmPoint b) { return DistanceWithCosines(a, b, CosLat(a.lat), CosLat(b.lat)); }
+
+bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, OsmImportResult& result) {
+  const std::size_t limit = std::min(options.maxPlaces, kMaxPlaces);
+  const auto fresh = [&] {
+    result = OsmImportResult{};
+    result.stats = extract.stats;
+    result.stats.maxPlaces = limit;
+  };
+  // The roads asked for.
+  fresh();
+  auto reducer = std::make_unique<Reducer>(extract, options, result);
+  reducer->BuildGraph(options.lowestClass, options.paths);
+  if (!reducer->Reduce({})) return false;
+  const std::size_t asked = reducer->PlaceCount();
+  if (asked <= limit) return reducer->Finish();
+  const bool pathsAsked = reducer->PathsInGraph();
+  // Too many places: cycle paths and footways go first (the default speeds
+  // do not use them). Then the lowest class is thinned out, its segments
+  // farthest from the higher classes first, as far as the map needs; when
+  // even the segments that join the higher roads are too many, the class
+  // goes and the next one is tried.
+  const auto raised = [&](int lowestClass) {
+    result.stats.placesBeforeRaise = asked;
+    result.stats.pathsDropped = pathsAsked;
+    result.stats.classRaised = lowestClass != options.lowestClass;
+  };
+  for (int c = options.lowestClass; c >= kOsmClassAutobahn; --c) {
+    if (c != options.lowestClass || reducer->PathsInGraph()) {
+      // A graph of its own (without the paths, or the lower classes).
+      fresh();
+      reducer = std::make_unique<Reducer>(extract, options, result);
+      reducer->BuildGraph(c, false);
+      if (!reducer->Reduce({})) break;
+      if (reducer->PlaceCount() <= limit) {
+        raised(c);
+        return reducer->Finish();
+      }
+    }
+    std::size_t needed = 0;
+    const std::vector<std::uint32_t> order = reducer->ThinningOrder(c, needed);
+    std::vector<bool> leftOut(reducer->EdgeCount(), false);
+    const auto keep = [&](std::size_t k) {
+      for (std::size_t i = 0; i < order.size(); ++i) leftOut[order[i]] = i >= k;
+    };
+    // The number of the order's segments kept: the most that fit, found by
+    // interpolating between a count that fits and one that does not (and
+    // halving once the same end has moved twice in a row), until the map is
+    // within half a percent of the limit or the two counts are neighbours.
+    std::size_t last = order.size();
+    const auto fits = [&](std::size_t k, std::size_t& places) {
+      keep(k);
+      last = k;
+      places = reducer->Reduce(leftOut) ? reducer->PlaceCount() : 0;
+      return places <= limit;
+    };
+    std::size_t lo = needed, loPlaces = 0, hi = order.size(), hiPlaces = reducer->PlaceCount();
+    if (!fits(lo, loPlaces)) continue;
+    int sameSide = 0;  // steps in a row that moved the same end
+    bool movedLow = false;
+    while (hi - lo > 1 && loPlaces < limit - limit / 200) {
+      std::size_t mid = lo + (hi - lo) / 2;
+      if (sameSide < 2 && hiPlaces > loPlaces) {
+        const double f = static_cast<double>(limit - loPlaces) / static_cast<double>(hiPlaces - loPlaces);
+        mid = std::clamp(lo + static_cast<std::size_t>(f * static_cast<double>(hi - lo)), lo + 1, hi - 1);
+      }
+      std::size_t places = 0;
+      const bool fit = fits(mid, places);
+      sameSide = fit == movedLow ? sameSide + 1 : 1;
+      movedLow = fit;
+      (fit ? lo : hi) = mid;
+      (fit ? loPlaces : hiPlaces) = places;
+    }
+    result.error.clear();
+    if (last != lo) {
+      keep(lo);
+      if (!reducer->Reduce(leftOut)) break;
+    }
+    if (loPlaces == 0 || !reducer->Finish()) break;
+    raised(c);
+    OsmImportStats& s = result.stats;
+    s.classThinned = true;
+    std::vector<std::uint8_t> way(extract.roads.size(), 0);  // 1 kept, 2 left out, 3 both
+    for (std::uint32_t e = 0; e < leftOut.size(); ++e)
+      if (reducer->EdgeClass(e) == c) way[reducer->EdgeWays()[e]] |= leftOut[e] ? 2 : 1;
+    for (std::uint8_t w : way) {
+      s.thinnedWays += w != 0 ? 1 : 0;
+      s.thinnedWaysLeftOut += w == 2 ? 1 : 0;
+      s.thinnedWaysCut += w == 3 ? 1 : 0;
+    }
+    return true;
+  }
   result = OsmImportResult{};
-  result.stats = extract.stats;
-  Reducer reducer(extract, options, result);
-  return reducer.Run(lowestClass, paths, tooManyPlaces);
+  result.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked) +
+                 " places, at most " + std::to_string(limit) + ")";
+  return false;
 }
 
 }  // namespace kw

@@ -1,0 +1,279 @@
+// Extracts with more places than a map may have: the importer leaves out
+// cycle paths and footways, then thins out the lowest class from the
+// segments farthest from the higher roads, so that the map comes as near to
+// the limit as it can, keeps every higher road and stays one network.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <queue>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kwmap/import/osm_import.h"
+#include "kwmap/map_check.h"
+#include "map/map_file.h"
+#include "support/temp_dir.h"
+
+namespace kw {
+namespace {
+
+// A grid of side x side crossings of residential streets, 111 m by about
+// 107 m apart, cut into ways of ten crossings. Through its middle row runs
+// a primary road from Westend to Ostend, down one column a secondary road
+// from Nordheim to Suedheim (or, with `secondaryEvery`, a secondary road
+// along every such row and column besides). With `footways`, a footway runs
+// from every crossing to the middle of its cell and on to the next cell's.
+// With `gap`, the way of the secondary road that would cross the primary
+// road is a residential street, so the higher roads are three networks;
+// with `streetsOnly` there are no higher roads.
+struct Grid {
+  int side = 24;
+  int secondaryEvery = 0;
+  bool footways = false;
+  bool gap = false;
+  bool streetsOnly = false;
+
+  std::string Xml() const {
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n";
+    const auto node = [&x](long id, double lat, double lon, const std::string& tags = "") {
+      char at[80];
+      std::snprintf(at, sizeof at, "lat=\"%.7f\" lon=\"%.7f\"", lat, lon);
+      x << "<node id=\"" << id << "\" " << at << (tags.empty() ? "/>\n" : ">" + tags + "</node>\n");
+    };
+    const auto id = [this](int i, int j) { return static_cast<long>(i * side + j + 1); };
+    const auto lat = [](double i) { return 50.0 + 0.001 * i; };
+    const auto lon = [](double j) { return 11.0 + 0.0015 * j; };
+    for (int i = 0; i < side; ++i)
+      for (int j = 0; j < side; ++j) node(id(i, j), lat(i), lon(j));
+    const auto village = [](const char* name) {
+      return std::string("<tag k=\"place\" v=\"village\"/><tag k=\"name\" v=\"") + name + "\"/>";
+    };
+    const int middle = side / 2, column = side / 3;
+    node(900001, lat(middle), lon(0), village("Westend"));
+    node(900002, lat(middle), lon(side - 1), village("Ostend"));
+    node(900003, lat(side - 1), lon(column), village("Nordheim"));
+    node(900004, lat(0), lon(column), village("Suedheim"));
+    const long midBase = 1000000;
+    if (footways)
+      for (int i = 0; i + 1 < side; ++i)
+        for (int j = 0; j + 1 < side; ++j) node(midBase + id(i, j), lat(i + 0.5), lon(j + 0.5));
+    long way = 1;
+    const auto wayOf = [&](const std::vector<long>& nodes, const std::string& tags) {
+      x << "<way id=\"" << way++ << "\">";
+      for (long n : nodes) x << "<nd ref=\"" << n << "\"/>";
+      x << tags << "</way>\n";
+    };
+    const auto highway = [](const char* kind) { return std::string("<tag k=\"highway\" v=\"") + kind + "\"/>"; };
+    for (int line = 0; line < side; ++line)
+      for (int start = 0; start + 1 < side; start += 10) {
+        std::vector<long> row, col;
+        for (int k = start; k <= std::min(start + 10, side - 1); ++k) {
+          row.push_back(id(line, k));
+          col.push_back(id(k, line));
+        }
+        const bool secondary = secondaryEvery > 0 && line % secondaryEvery == 0;
+        const char* rowKind = streetsOnly ? "residential"
+                              : line == middle ? "primary"
+                              : secondary      ? "secondary"
+                                               : "residential";
+        wayOf(row, highway(rowKind));
+        const bool crossesMiddle = start <= middle && middle <= start + 10;
+        const bool higher = !streetsOnly && (secondary || (line == column && !(gap && crossesMiddle)));
+        wayOf(col, highway(higher ? "secondary" : "residential"));
+      }
+    if (footways)
+      for (int i = 0; i + 1 < side; ++i)
+        for (int j = 0; j + 1 < side; ++j) {
+          wayOf({id(i, j), midBase + id(i, j)}, highway("footway"));
+          if (j + 2 < side) wayOf({midBase + id(i, j), midBase + id(i, j + 1)}, highway("footway"));
+        }
+    x << "</osm>\n";
+    return x.str();
+  }
+};
+
+std::size_t PlaceNamed(const DraftMap& map, std::string_view name) {
+  for (std::size_t k = 0; k < map.size(); ++k)
+    if (map[k].name == name) return k + 1;
+  ADD_FAILURE() << "no place " << name;
+  return 0;
+}
+
+// The places reached from `from` over connections whose road type is below
+// `belowType` (all of them by default).
+std::vector<bool> Reached(const DraftMap& map, std::size_t from, int belowType = 256) {
+  std::vector<bool> seen(map.size() + 1, false);
+  if (from == 0) return seen;
+  std::queue<std::size_t> todo;
+  todo.push(from);
+  seen[from] = true;
+  while (!todo.empty()) {
+    const std::size_t p = todo.front();
+    todo.pop();
+    for (const DraftConnection& c : map[p - 1].connections)
+      if (c.roadType < belowType && !seen[c.neighbour]) {
+        seen[c.neighbour] = true;
+        todo.push(c.neighbour);
+      }
+  }
+  return seen;
+}
+
+// The map is one network, sound for the format, and the roads of the
+// classes above `thinnedClass` join Westend to the places named all by
+// themselves.
+void ExpectOneNetworkWithTheHigherRoads(const OsmImportResult& r, int thinnedClass,
+                                        const std::vector<const char*>& names) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(EncodeDraft(r.map, bytes, error)) << error;
+  const MapCheckReport report = CheckMapBytes(bytes);
+  EXPECT_TRUE(report.faults.empty()) << report.faults.front();
+  const std::vector<bool> all = Reached(r.map, 1);
+  for (std::size_t k = 1; k <= r.map.size(); ++k) ASSERT_TRUE(all[k]) << "place " << k << " cut off";
+  if (names.empty()) return;
+  const std::vector<bool> higher = Reached(r.map, PlaceNamed(r.map, "Westend"), thinnedClass * 5);
+  for (const char* name : names)
+    EXPECT_TRUE(higher[PlaceNamed(r.map, name)]) << name << " not on the higher roads";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// About 21,000 crossings: the full limit, through the command, twice.
+TEST(OsmPlaceLimit, GridOverTheLimitKeepsTheNearestStreets) {
+  Grid grid;
+  grid.side = 145;
+  const std::string xml = grid.Xml();
+  OsmImportResult r;
+  ASSERT_TRUE(ImportOsmBytes(xml, OsmImportOptions{}, r)) << r.error;
+  EXPECT_LE(r.map.size(), kMaxPlaces);
+  EXPECT_GE(r.map.size(), kMaxPlaces * 99 / 100);
+  EXPECT_GT(r.stats.placesBeforeRaise, 21000u);
+  EXPECT_FALSE(r.stats.classRaised);
+  EXPECT_FALSE(r.stats.pathsDropped);
+  EXPECT_TRUE(r.stats.classThinned);
+  EXPECT_EQ(r.stats.lowestClass, kOsmClassNebenstrasse);
+  EXPECT_GT(r.stats.thinnedWaysLeftOut, 0u);
+  EXPECT_LT(r.stats.thinnedWaysLeftOut + r.stats.thinnedWaysCut, r.stats.thinnedWays);
+  ExpectOneNetworkWithTheHigherRoads(r, kOsmClassNebenstrasse, {"Ostend", "Nordheim", "Suedheim"});
+
+  test::TempDir dir;
+  ASSERT_TRUE(dir.WriteFile("grid.osm", xml));
+  std::string input = dir.Path("grid.osm");
+  std::string summary;
+  for (const char* name : {"ONE.MAP", "TWO.MAP"}) {
+    std::string output = dir.Path(name);
+    std::vector<char*> args = {input.data(), const_cast<char*>("-o"), output.data()};
+    std::ostringstream err;
+    ASSERT_EQ(RunOsmImport(args, err), 0) << err.str();
+    summary = err.str();
+  }
+  EXPECT_EQ(ReadAll(dir.Path("ONE.MAP")), ReadAll(dir.Path("TWO.MAP")));
+  EXPECT_EQ(ReadAll(dir.Path("ONE.GEO")), ReadAll(dir.Path("TWO.GEO")));
+  EXPECT_FALSE(ReadAll(dir.Path("ONE.MAP")).empty());
+  const std::string line = std::string("Nebenstraße: ") + std::to_string(r.stats.thinnedWaysLeftOut) + " of " +
+                           std::to_string(r.stats.thinnedWays) + " ways left out";
+  EXPECT_NE(summary.find(line), std::string::npos) << summary;
+  EXPECT_NE(summary.find("to stay within 16383 places"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("more than 16383"), std::string::npos) << summary;
+}
+
+// Smaller grids under a lower limit: what goes first, and what happens when
+// the higher roads alone are too many.
+TEST(OsmPlaceLimit, PathsFirstThenTheLowestClassThenTheNext) {
+  struct Case {
+    const char* what;
+    Grid grid;
+    std::size_t limit;
+    bool pathsDropped;
+    bool classRaised;
+    bool thinned;
+    int lowestClass;
+    std::size_t atLeast;  // places
+    std::vector<const char*> onHigherRoads;  // joined to Westend by them alone
+  };
+  const std::vector<const char*> all = {"Ostend", "Nordheim", "Suedheim"};
+  const Case cases[] = {
+      {"fits as asked", {24, 0, true}, 4000, false, false, false, kOsmClassNebenstrasse, 1000, all},
+      {"footways left out", {24, 0, true}, 800, true, false, false, kOsmClassNebenstrasse, 550, all},
+      {"streets thinned", {24, 0, false}, 300, false, false, true, kOsmClassNebenstrasse, 270, all},
+      {"footways and streets", {24, 0, true}, 300, true, false, true, kOsmClassNebenstrasse, 270, all},
+      // Secondary roads along every other row and column make about 150
+      // places without the streets: they all stay, and some streets.
+      {"streets beside a dense network", {24, 2, false}, 200, false, false, true, kOsmClassNebenstrasse, 180, all},
+      // The streets that join the three parts of the higher roads stay
+      // first, so Nordheim and Suedheim stay on their secondary road.
+      {"higher roads apart", {30, 0, false, true}, 200, false, false, true, kOsmClassNebenstrasse, 180, {"Ostend"}},
+      // Without higher roads the streets nearest the middle stay.
+      {"streets only", {30, 0, false, false, true}, 150, false, false, true, kOsmClassNebenstrasse, 135, {}},
+      // When those are too many still, the streets go and the secondary
+      // roads nearest to the primary road stay.
+      {"next class thinned", {24, 2, false}, 100, false, true, true, kOsmClassLandstrasse, 90, {"Ostend"}},
+  };
+  for (const Case& c : cases) {
+    OsmImportOptions options;
+    options.maxPlaces = c.limit;
+    OsmImportResult r;
+    ASSERT_TRUE(ImportOsmBytes(c.grid.Xml(), options, r)) << c.what << ": " << r.error;
+    EXPECT_LE(r.map.size(), c.limit) << c.what;
+    EXPECT_GE(r.map.size(), c.atLeast) << c.what;
+    EXPECT_EQ(r.stats.pathsDropped, c.pathsDropped) << c.what;
+    EXPECT_EQ(r.stats.classRaised, c.classRaised) << c.what;
+    EXPECT_EQ(r.stats.classThinned, c.thinned) << c.what;
+    EXPECT_EQ(r.stats.lowestClass, c.lowestClass) << c.what;
+    const std::string summary = OsmImportSummary(r.stats);
+    EXPECT_EQ(summary.find("cycle paths and footways left out") != std::string::npos, c.pathsDropped) << summary;
+    EXPECT_EQ(summary.find("only roads down to Landstraße kept") != std::string::npos, c.classRaised) << summary;
+    const std::string thinned = c.lowestClass == kOsmClassNebenstrasse ? "Nebenstraße: " : "Landstraße: ";
+    EXPECT_EQ(summary.find(thinned) != std::string::npos, c.thinned) << summary;
+    ExpectOneNetworkWithTheHigherRoads(r, c.lowestClass, c.onHigherRoads);
+    std::vector<std::int64_t> nodes;  // the OSM nodes the places stand for
+    for (std::int64_t n : r.placeNode)
+      if (n >= 0) nodes.push_back(r.graph.nodes[static_cast<std::size_t>(n)].osmId);
+    const auto isPlace = [&nodes](std::int64_t id) { return std::find(nodes.begin(), nodes.end(), id) != nodes.end(); };
+    if (c.grid.streetsOnly) {
+      // The middle crossing, none of the corners.
+      const long side = c.grid.side;
+      EXPECT_TRUE(isPlace(side / 2 * side + side / 2 + 1)) << c.what;
+      for (long corner : {1L, side, side * (side - 1) + 1, side * side}) EXPECT_FALSE(isPlace(corner)) << c.what;
+    } else if (c.lowestClass == kOsmClassNebenstrasse) {
+      // At the ends of the secondary road, which stays whole.
+      const auto nodeOf = [&r](const char* name) {
+        const std::size_t k = PlaceNamed(r.map, name);
+        if (k == 0 || r.placeNode[k - 1] < 0) return std::int64_t{-1};
+        return r.graph.nodes[static_cast<std::size_t>(r.placeNode[k - 1])].osmId;
+      };
+      const int side = c.grid.side, column = side / 3;
+      EXPECT_EQ(nodeOf("Suedheim"), column + 1) << c.what;
+      EXPECT_EQ(nodeOf("Nordheim"), (side - 1) * side + column + 1) << c.what;
+    }
+    OsmImportResult again;
+    ASSERT_TRUE(ImportOsmBytes(c.grid.Xml(), options, again)) << c.what;
+    std::vector<std::uint8_t> one, two;
+    std::string error;
+    ASSERT_TRUE(EncodeDraft(r.map, one, error) && EncodeDraft(again.map, two, error)) << error;
+    EXPECT_EQ(one, two) << c.what;
+  }
+}
+
+TEST(OsmPlaceLimit, TooManyPlacesEvenForTheHighestRoads) {
+  OsmImportOptions options;
+  options.maxPlaces = 1;
+  OsmImportResult r;
+  EXPECT_FALSE(ImportOsmBytes(Grid{}.Xml(), options, r));
+  EXPECT_NE(r.error.find("too many roads for one map even with motorways only"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("at most 1)"), std::string::npos) << r.error;
+  EXPECT_TRUE(r.map.empty());
+}
+
+}  // namespace
+}  // namespace kw
