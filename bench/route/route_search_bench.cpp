@@ -68,13 +68,7 @@ struct Fixture {
             .distance_map(boost::make_iterator_property_map(boostCost.begin(), index)));
   }
 
-  void RunBoostCsr() {
-    const auto index = boost::get(boost::vertex_index, *csr);
-    boost::dijkstra_shortest_paths(*csr, start,
-                                   boost::predecessor_map(boost::make_iterator_property_map(csrPredecessor.begin(), index))
-                                       .distance_map(boost::make_iterator_property_map(csrCost.begin(), index))
-                                       .weight_map(boost::get(&EdgeCost::cost, *csr)));
-  }
+  void RunBoostCsr() { RunBoostCsrFrom(start); }
   void RunBoostCsrFrom(PlaceId from) {
     const auto index = boost::get(boost::vertex_index, *csr);
     boost::dijkstra_shortest_paths(*csr, from,
@@ -192,12 +186,21 @@ Fixture& FixtureFor(std::size_t placeCount) {
   return *slot;
 }
 
-void BM_RouteSearch(benchmark::State& state) {
+// The fixture of the benchmark's map size, or nullptr when it could not be
+// made (the benchmark is then marked skipped with the reason).
+Fixture* ReadyFixture(benchmark::State& state, bool withStarts = false) {
   Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
-  if (!f.error.empty()) {
-    state.SkipWithError(f.error.c_str());
-    return;
+  if (!f.error.empty() || (withStarts && f.starts.empty())) {
+    state.SkipWithError(f.error.empty() ? "no starts" : f.error.c_str());
+    return nullptr;
   }
+  return &f;
+}
+
+void BM_RouteSearch(benchmark::State& state) {
+  Fixture* const ready = ReadyFixture(state);
+  if (ready == nullptr) return;
+  Fixture& f = *ready;
   for (auto _ : state) {
     ResetLastSearch(f.state);
     const bool found = RouteSearch(f.map, f.settings, kWeights, f.state, f.start, f.farthest);
@@ -209,11 +212,9 @@ void BM_RouteSearch(benchmark::State& state) {
 }
 
 void BM_BoostDijkstra(benchmark::State& state) {
-  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
-  if (!f.error.empty()) {
-    state.SkipWithError(f.error.c_str());
-    return;
-  }
+  Fixture* const ready = ReadyFixture(state);
+  if (ready == nullptr) return;
+  Fixture& f = *ready;
   for (auto _ : state) {
     f.RunBoost();
     benchmark::DoNotOptimize(f.boostCost.data());
@@ -222,11 +223,9 @@ void BM_BoostDijkstra(benchmark::State& state) {
 }
 
 void BM_BoostDijkstraCsr(benchmark::State& state) {
-  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
-  if (!f.error.empty()) {
-    state.SkipWithError(f.error.c_str());
-    return;
-  }
+  Fixture* const ready = ReadyFixture(state);
+  if (ready == nullptr) return;
+  Fixture& f = *ready;
   for (auto _ : state) {
     f.RunBoostCsr();
     benchmark::DoNotOptimize(f.csrCost.data());
@@ -238,11 +237,9 @@ void BM_BoostDijkstraCsr(benchmark::State& state) {
 // side runs the same search again and again (a processor learns the branches
 // of a search repeated thousands of times, most of all on a small map).
 void BM_RouteSearchVaried(benchmark::State& state) {
-  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
-  if (!f.error.empty() || f.starts.empty()) {
-    state.SkipWithError(f.error.empty() ? "no starts" : f.error.c_str());
-    return;
-  }
+  Fixture* const ready = ReadyFixture(state, true);
+  if (ready == nullptr) return;
+  Fixture& f = *ready;
   std::size_t i = 0;
   for (auto _ : state) {
     ResetLastSearch(f.state);
@@ -254,11 +251,9 @@ void BM_RouteSearchVaried(benchmark::State& state) {
 }
 
 void BM_BoostDijkstraCsrVaried(benchmark::State& state) {
-  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
-  if (!f.error.empty() || f.starts.empty()) {
-    state.SkipWithError(f.error.empty() ? "no starts" : f.error.c_str());
-    return;
-  }
+  Fixture* const ready = ReadyFixture(state, true);
+  if (ready == nullptr) return;
+  Fixture& f = *ready;
   std::size_t i = 0;
   for (auto _ : state) {
     f.RunBoostCsrFrom(f.starts[i]);
@@ -269,11 +264,9 @@ void BM_BoostDijkstraCsrVaried(benchmark::State& state) {
 
 // The reading alone: every place of the map once, as a full search reads it.
 void BM_ReadEveryPlace(benchmark::State& state) {
-  Fixture& f = FixtureFor(static_cast<std::size_t>(state.range(0)));
-  if (!f.error.empty()) {
-    state.SkipWithError(f.error.c_str());
-    return;
-  }
+  Fixture* const ready = ReadyFixture(state);
+  if (ready == nullptr) return;
+  Fixture& f = *ready;
   Place place;
   for (auto _ : state) {
     for (std::size_t p = 1; p <= f.map.placeCount; ++p) {
