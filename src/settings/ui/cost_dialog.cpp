@@ -106,15 +106,8 @@ void CostWindow::Build() {
     const int width = FieldWidth(i);
     fields_[i] = NewInputLine(tk_, width + 1, width, chars, CostFieldText(ctx_.costs.factor[i], width));
   }
-  Control* clear = NewButton(tk_, 45, 13, u8" L~öschen "_cp);
-  Control* load = NewButton(tk_, 5, 15, "  ~Laden  ");
-  Control* save = NewButton(tk_, 5, 17, "~Speichern");
-  Control* cancel = NewButton(tk_, 25, 15, " Abbruch ");
-  Control* reset = NewButton(tk_, 45, 15, "  ~Reset  ");
-  Control* take = NewButton(tk_, 25, 17, "           Benutzen          ");
+  commands_ = NewSettingsDialogButtons(tk_, 13);
   SetFocus(tk_, fields_[kCostPerKm]);
-
-  commands_ = SettingsDialogCommands({clear, load, save, cancel, reset, take});
 }
 
 bool CostWindow::Run() {
@@ -122,9 +115,7 @@ bool CostWindow::Run() {
   RunModalLoop(tk_, {.help = [this] { return HelpContext{CostTopic(FocusedControl(tk_)), overview::kCosts}; },
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kCostDialogPosition));
-  CloseWindow(tk_);
+  CloseSettingsDialog(tk_, ctx_.layout, kCostDialogPosition);
   return taken_;
 }
 
@@ -178,11 +169,7 @@ void CostWindow::Reset() {
   CostFactors factors;
   DefaultCostFactors(factors);
   std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
-  std::optional<std::size_t> got =
-      ReadSettingsFilePrefix(std::string(ctx_.configDir) + std::string(kResetCostFile), bytes);
-  // Without a reset file of the user's own, the one the installation ships.
-  if (!got && !ctx_.systemDir.empty())
-    got = ReadSettingsFilePrefix(std::string(ctx_.systemDir) + std::string(kResetCostFile), bytes);
+  const std::optional<std::size_t> got = ReadResetFile(ctx_.configDir, ctx_.systemDir, kResetCostFile, bytes);
   if (!got) {
     ShowFactors(factors);
     return;

@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/file_dialog.h"
@@ -62,6 +63,29 @@ CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogB
       .buttons = {{b.clear, C::kClear}, {b.load, C::kLoad}, {b.save, C::kSave}, {b.cancel, C::kCancel},
                   {b.reset, C::kReset}, {b.take, C::kTake}},
   };
+}
+
+CommandTable<SettingsDialogCommand> NewSettingsDialogButtons(Toolkit& tk, int row) {
+  Control* clear = NewButton(tk, 45, row, u8" L~öschen "_cp);
+  Control* load = NewButton(tk, 5, row + 2, "  ~Laden  ");
+  Control* save = NewButton(tk, 5, row + 4, "~Speichern");
+  Control* cancel = NewButton(tk, 25, row + 2, " Abbruch ");
+  Control* reset = NewButton(tk, 45, row + 2, "  ~Reset  ");
+  Control* take = NewButton(tk, 25, row + 4, "           Benutzen          ");
+  return SettingsDialogCommands({clear, load, save, cancel, reset, take});
+}
+
+void CloseSettingsDialog(Toolkit& tk, WindowLayout& layout, std::size_t offset) {
+  while (FocusedControl(tk) != nullptr) DropControl(tk);
+  StoreWindowPosition(tk, PositionAt(layout, offset));
+  CloseWindow(tk);
+}
+
+std::optional<std::size_t> ReadResetFile(std::string_view configDir, std::string_view systemDir,
+                                         std::string_view name, std::span<std::uint8_t> bytes) {
+  std::optional<std::size_t> got = ReadSettingsFilePrefix(std::string(configDir) + std::string(name), bytes);
+  if (!got && !systemDir.empty()) got = ReadSettingsFilePrefix(std::string(systemDir) + std::string(name), bytes);
+  return got;
 }
 
 EventUse HandleSettingsDialogEvent(Event& ev, const CommandTable<SettingsDialogCommand>& commands, bool& done,

@@ -4,7 +4,10 @@
 // message box that waits for one event.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,21 @@ struct SettingsDialogButtons {
 };
 
 CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogButtons& buttons);
+
+// The six buttons of such a dialog, "Löschen" at the right of window row
+// `row`, the others in the two rows two and four below it, and their
+// commands.
+CommandTable<SettingsDialogCommand> NewSettingsDialogButtons(Toolkit& tk, int row);
+
+// Takes the dialog's controls off, stores its window position at `offset`
+// of the layout and closes its window.
+void CloseSettingsDialog(Toolkit& tk, WindowLayout& layout, std::size_t offset);
+
+// The reset file `name` read into `bytes` as ReadSettingsFilePrefix reads it:
+// the user's own in configDir, else the one the installation ships in
+// systemDir (when there is one).
+std::optional<std::size_t> ReadResetFile(std::string_view configDir, std::string_view systemDir,
+                                         std::string_view name, std::span<std::uint8_t> bytes);
 
 // One event of such a dialog: a command runs `run`; the close box ends the
 // dialog (`done`); a finished input line takes or, cancelled, cancels; a

@@ -101,15 +101,8 @@ void SpeedWindow::Build() {
     GotoXY(tk_, fx, fy);
     fields_[t] = NewInputLine(tk_, 4, 3, digits, SpeedFieldText(ctx_.speeds.kmh[t]));
   }
-  Control* clear = NewButton(tk_, 45, 15, u8" L~öschen "_cp);
-  Control* load = NewButton(tk_, 5, 17, "  ~Laden  ");
-  Control* save = NewButton(tk_, 5, 19, "~Speichern");
-  Control* cancel = NewButton(tk_, 25, 17, " Abbruch ");
-  Control* reset = NewButton(tk_, 45, 17, "  ~Reset  ");
-  Control* take = NewButton(tk_, 25, 19, "           Benutzen          ");
+  commands_ = NewSettingsDialogButtons(tk_, 15);
   SetFocus(tk_, fields_[0]);
-
-  commands_ = SettingsDialogCommands({clear, load, save, cancel, reset, take});
 }
 
 bool SpeedWindow::Run() {
@@ -117,9 +110,7 @@ bool SpeedWindow::Run() {
   RunModalLoop(tk_, {.help = [this] { return HelpContext{SpeedTopic(FocusedControl(tk_)), overview::kSpeeds}; },
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kSpeedDialogPosition));
-  CloseWindow(tk_);
+  CloseSettingsDialog(tk_, ctx_.layout, kSpeedDialogPosition);
   return dropLastSearch_;
 }
 
@@ -174,11 +165,7 @@ void SpeedWindow::Reset() {
   DefaultSpeedTable(table);
   std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
   EncodeSpeedTable(table, bytes);
-  std::optional<std::size_t> got =
-      ReadSettingsFilePrefix(std::string(ctx_.configDir) + std::string(kResetSpeedFile), bytes);
-  // Without a reset file of the user's own, the one the installation ships.
-  if (!got && !ctx_.systemDir.empty())
-    got = ReadSettingsFilePrefix(std::string(ctx_.systemDir) + std::string(kResetSpeedFile), bytes);
+  const std::optional<std::size_t> got = ReadResetFile(ctx_.configDir, ctx_.systemDir, kResetSpeedFile, bytes);
   // A reset file shorter than one record is reported, and the built-in
   // values are shown instead.
   if (got && *got == bytes.size()) DecodeSpeedTable(bytes, table);
