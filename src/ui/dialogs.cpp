@@ -236,4 +236,10 @@ void StoreWindowPosition(Toolkit& tk, WindowPos pos) {
   pos.row = static_cast<std::uint8_t>(y1);
 }
 
+void CloseDialogWindow(Toolkit& tk, WindowPos pos) {
+  while (FocusedControl(tk) != nullptr) DropControl(tk);
+  StoreWindowPosition(tk, pos);
+  CloseWindow(tk);
+}
+
 }  // namespace kw

@@ -27,6 +27,10 @@ struct WindowPos {
 // so that the dialog opens there next time.
 void StoreWindowPosition(Toolkit& tk, WindowPos pos);
 
+// Ends a dialog: takes its controls off, stores its window's position into
+// pos and closes the window.
+void CloseDialogWindow(Toolkit& tk, WindowPos pos);
+
 inline constexpr int kMessageError = 4;  // white on red
 inline constexpr int kMessageInfo = 7;   // white on light grey
 

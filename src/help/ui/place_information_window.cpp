@@ -164,9 +164,7 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
                       });
   }
   SetInputMode(tk_, kInputModeNormal);
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kPlaceInformationPosition));
-  CloseWindow(tk_);
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kPlaceInformationPosition));
   ctx_.placeInfoOpen = false;
   return result_;
 }

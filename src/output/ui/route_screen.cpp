@@ -91,7 +91,10 @@ MenuBar RouteMenuBar(const ProgramServices& services) {
   route.title = "S~trecke";
   SetItems(route, {"~Neue Strecke     Esc", "~Weiter fahren    Return", "~Teilstrecke neu  Entf",
                  "~Kostenanalyse    F4"});
-  route.enabled = {true, true, false, true, true, true, true, true, true, true};
+  route.enabled = {true, true, true, true, true, true, true, true, true, true};
+  // "Teilstrecke neu" drops the last continuation, so it waits for the
+  // first one (ContinueRoute enables it).
+  route.enabled[kDropItem] = false;
   Menu& options = bar.menus[kMenuOptions];
   options.title = "~Optionen";
   SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
@@ -198,9 +201,7 @@ ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& de
   SetInputMode(tk_, kInputModeNormal);
   pauseMinutes = StrToLong(pause_->Input().text);
   destination = destination_;
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  StoreWindowPosition(tk_, PositionAt(ctx_.settings.windows, kContinueRoutePosition));
-  CloseWindow(tk_);
+  CloseDialogWindow(tk_, PositionAt(ctx_.settings.windows, kContinueRoutePosition));
   return outcome;
 }
 

@@ -535,9 +535,7 @@ PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
                        .settle = [&] { return closing || context.quitRequested; },
                    });
   SetInputMode(tk, kInputModeNormal);
-  while (FocusedControl(tk) != nullptr) DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, kFindPlacePosition));
-  CloseWindow(tk);
+  CloseDialogWindow(tk, PositionAt(layout, kFindPlacePosition));
   return found;
 }
 

@@ -341,9 +341,7 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce) {
                       });
   }
   SetInputMode(tk_, kInputModeNormal);
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  StoreWindowPosition(tk_, PositionAt(layout, kRoadConnectionsPosition));
-  CloseWindow(tk_);
+  CloseDialogWindow(tk_, PositionAt(layout, kRoadConnectionsPosition));
 }
 
 EventUse RoadSearch::Handle(Event& ev) {

@@ -160,9 +160,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ProgramServices&
                            },
                        .settle = [&] { return closed || modeDialogUsed; },
                    });
-  while (FocusedControl(tk) != nullptr) DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, kConfigurationMenuPosition));
-  CloseWindow(tk);
+  CloseDialogWindow(tk, PositionAt(layout, kConfigurationMenuPosition));
   if (modeDialogUsed) PendingEvent(tk) = Event::Key(kKeyF5);
 }
 

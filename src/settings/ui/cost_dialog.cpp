@@ -115,7 +115,7 @@ bool CostWindow::Run() {
   RunModalLoop(tk_, {.help = [this] { return HelpContext{CostTopic(FocusedControl(tk_)), overview::kCosts}; },
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
-  CloseSettingsDialog(tk_, ctx_.layout, kCostDialogPosition);
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kCostDialogPosition));
   return taken_;
 }
 

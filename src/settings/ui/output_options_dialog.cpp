@@ -116,9 +116,7 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
     options.compressPlaces = boxes[kAllPlaces]->CheckBox().state != 1;
     options.precision100m = boxes[kPrecision]->CheckBox().state == 1;
   }
-  while (FocusedControl(tk) != nullptr) DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, kOutputOptionsPosition));
-  CloseWindow(tk);
+  CloseDialogWindow(tk, PositionAt(layout, kOutputOptionsPosition));
   return accepted;
 }
 

@@ -258,9 +258,7 @@ bool PauseDialog::Run() {
                        .settle = [this] { return accepted_; }});
   if (*accepted_) ctx_.table = copy_;
   fields_.clear();
-  while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kPauseDialogPosition));
-  CloseWindow(tk_);
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kPauseDialogPosition));
   return *accepted_;
 }
 

@@ -118,9 +118,7 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
     settings.formFeedAfterPrint = formFeed != nullptr && formFeed->CheckBox().state == 1;
     for (std::size_t i = 0; i < lines.size(); ++i) *fields[i] = ParsePrinterCode(lines[i]->Input().text);
   }
-  while (FocusedControl(tk) != nullptr) DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, kPrinterCodesPosition));
-  CloseWindow(tk);
+  CloseDialogWindow(tk, PositionAt(layout, kPrinterCodesPosition));
 }
 
 }  // namespace kw

@@ -75,12 +75,6 @@ CommandTable<SettingsDialogCommand> NewSettingsDialogButtons(Toolkit& tk, int ro
   return SettingsDialogCommands({clear, load, save, cancel, reset, take});
 }
 
-void CloseSettingsDialog(Toolkit& tk, WindowLayout& layout, std::size_t offset) {
-  while (FocusedControl(tk) != nullptr) DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, offset));
-  CloseWindow(tk);
-}
-
 std::optional<std::size_t> ReadResetFile(std::string_view configDir, std::string_view systemDir,
                                          std::string_view name, std::span<std::uint8_t> bytes) {
   std::optional<std::size_t> got = ReadSettingsFilePrefix(std::string(configDir) + std::string(name), bytes);

@@ -41,10 +41,6 @@ CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogB
 // commands.
 CommandTable<SettingsDialogCommand> NewSettingsDialogButtons(Toolkit& tk, int row);
 
-// Takes the dialog's controls off, stores its window position at `offset`
-// of the layout and closes its window.
-void CloseSettingsDialog(Toolkit& tk, WindowLayout& layout, std::size_t offset);
-
 // The reset file `name` read into `bytes` as ReadSettingsFilePrefix reads it:
 // the user's own in configDir, else the one the installation ships in
 // systemDir (when there is one).

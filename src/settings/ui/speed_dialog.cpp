@@ -110,7 +110,7 @@ bool SpeedWindow::Run() {
   RunModalLoop(tk_, {.help = [this] { return HelpContext{SpeedTopic(FocusedControl(tk_)), overview::kSpeeds}; },
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
-  CloseSettingsDialog(tk_, ctx_.layout, kSpeedDialogPosition);
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kSpeedDialogPosition));
   return dropLastSearch_;
 }
 
