@@ -25,7 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 #include "ui/event.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/screen.h"
 #include "ui/services.h"
 #include "ui/keys.h"

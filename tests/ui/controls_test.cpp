@@ -6,7 +6,7 @@
 
 #include "ui/controls.h"
 #include "ui/errors.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

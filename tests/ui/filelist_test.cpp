@@ -15,7 +15,7 @@
 #include "ui/controls.h"
 #include "ui/file_dialog.h"
 #include "ui/filelist.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/screen.h"
 #include "ui/keys.h"
 

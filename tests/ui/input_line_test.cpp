@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/controls.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

@@ -5,7 +5,7 @@
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/controls.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"

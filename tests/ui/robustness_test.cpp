@@ -12,7 +12,7 @@
 #include "settings/settings.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

@@ -11,7 +11,7 @@
 #include "settings/settings.h"
 #include "support/temp_dir.h"
 #include "text/cp437.h"
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 #include "ui/keys.h"
 
 namespace kw::test {

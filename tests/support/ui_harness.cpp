@@ -1,4 +1,4 @@
-#include "ui/harness.h"
+#include "support/ui_harness.h"
 
 #include "text/cp437.h"
 #include "ui/controls.h"
