@@ -17,7 +17,7 @@
 #include "map/map_file.h"
 #include "map/map_writer.h"
 #include "search/map_place_source.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "search/ui/index_quick_search.h"
 #include "text/text.h"
 

@@ -9,7 +9,7 @@
 
 #include "map/map_file.h"
 #include "map/map_writer.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An exact-size copy, so that any read past the end is caught.

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "search/score.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/text.h"
 #include "settings/settings.h"
 

@@ -6,7 +6,7 @@
 
 #include "output/pauses.h"
 #include "route/cost_model.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/saturating.h"
 #include "text/text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "output/pauses.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/text.h"
 

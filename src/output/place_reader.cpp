@@ -1,5 +1,5 @@
 #include "output/place_reader.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 
 namespace kw {
 

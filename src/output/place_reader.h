@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "map/map_file.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 
 namespace kw {
 

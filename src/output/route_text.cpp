@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/text.h"
 

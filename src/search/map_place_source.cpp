@@ -1,5 +1,5 @@
 #include "search/map_place_source.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 
 #include <algorithm>
 #include <cstring>

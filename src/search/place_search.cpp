@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "search/substitution.h"
 #include "settings/settings.h"
 

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "settings/settings.h"
 
 namespace kw {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/file.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 
 namespace kw {
 namespace {

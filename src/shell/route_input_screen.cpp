@@ -6,7 +6,7 @@
 
 #include "route/ui/weight_sliders.h"
 #include "search/map_place_source.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
 #include "search/ui/not_found_box.h"

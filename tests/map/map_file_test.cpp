@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "map/map_writer.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"

@@ -2,7 +2,7 @@
 
 #include "itinerary_fixture.h"
 #include "output/itinerary.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 
 namespace kw {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "itinerary_fixture.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 
 namespace kw {

@@ -12,7 +12,7 @@
 
 #include "map/map_file.h"
 #include "map/map_writer.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "search/map_place_source.h"
 #include "settings/settings.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "settings/settings.h"
 

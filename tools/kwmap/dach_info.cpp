@@ -12,7 +12,7 @@
 #include "kwmap/map_draft.h"
 #include "kwmap/text_lines.h"
 #include "map/place_coordinates.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/text.h"
 

@@ -2,7 +2,7 @@
 // place search: its binary search compares shown names (without '$' suffix
 // or trailing '+') with the byte-order tie break on.
 #include "kwmap/map_draft.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/text.h"
 
 namespace kw {

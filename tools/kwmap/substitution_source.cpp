@@ -4,7 +4,7 @@
 
 #include "kwmap/text_lines.h"
 #include "map/map_file.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 
 namespace kw {

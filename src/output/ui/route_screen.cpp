@@ -17,7 +17,7 @@
 #include "output/ui/toolkit_screen.h"
 #include "route/ui/progress_window.h"
 #include "route/ui/weight_sliders.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/controls.h"

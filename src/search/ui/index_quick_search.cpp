@@ -1,6 +1,6 @@
 #include "search/ui/index_quick_search.h"
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/text.h"
 #include "ui/keys.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "search/ui/input_mode.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "search/ui/index_quick_search.h"
 #include "search/ui/input_mode.h"
 #include "search/ui/location_index_window.h"

@@ -16,7 +16,7 @@
 #include "kwmap/dach_info.h"
 #include "kwmap/text_lines.h"
 #include "map/map_file.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/text.h"
 

@@ -17,7 +17,7 @@
 #include "kwmap/substitution_source.h"
 #include "map/map_file.h"
 #include "route/route_search.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "search/substitution.h"
 #include "text/text.h"

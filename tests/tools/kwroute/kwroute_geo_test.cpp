@@ -21,7 +21,7 @@
 #include "output/place_reader.h"
 #include "route/route_search.h"
 #include "search/map_place_source.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "search/place_search.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"

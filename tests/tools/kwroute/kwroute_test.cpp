@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "map/map_writer.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "settings/settings_file.h"
 #include "text/cp437.h"
 #include "text/text.h"

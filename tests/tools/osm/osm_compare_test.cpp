@@ -20,7 +20,7 @@
 #include "kwmap/map_check.h"
 #include "map/map_file.h"
 #include "route/route_search.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "search/map_place_source.h"
 #include "search/place_search.h"

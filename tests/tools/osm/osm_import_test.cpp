@@ -24,7 +24,7 @@
 #include "kwmap/import/osm_info.h"
 #include "kwmap/map_check.h"
 #include "map/map_file.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "support/temp_dir.h"
 

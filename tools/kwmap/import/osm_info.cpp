@@ -7,7 +7,7 @@
 
 #include "kwhelp/help_source.h"
 #include "kwmap/import/osm_roads.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/text.h"
 

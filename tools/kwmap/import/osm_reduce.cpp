@@ -23,7 +23,7 @@
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/import/osm_nearest.h"
 #include "map/map_file.h"
-#include "search/place_names.h"
+#include "map/place_names.h"
 #include "text/cp437.h"
 
 namespace kw {

@@ -1,4 +1,4 @@
-#include "search/place_names.h"
+#include "map/place_names.h"
 
 #include <gtest/gtest.h>
 
