@@ -15,6 +15,8 @@
 #include "kwmap/import/osm_import.h"
 #include "kwmap/map_check.h"
 #include "map/map_file.h"
+#include "digest.h"
+#include "kwmap/import/osm_info.h"
 #include "support/temp_dir.h"
 
 namespace kw {
@@ -273,6 +275,40 @@ TEST(OsmPlaceLimit, TooManyPlacesEvenForTheHighestRoads) {
   EXPECT_NE(r.error.find("too many roads for one map even with motorways only"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("at most 1)"), std::string::npos) << r.error;
   EXPECT_TRUE(r.map.empty());
+}
+
+// The maps of the grids above, under their limits, as the importer made them
+// when they were recorded: the map, its coordinates and the summary.
+TEST(OsmPlaceLimit, GridsGiveTheRecordedMaps) {
+  struct Case {
+    Grid grid;
+    std::size_t limit;
+    std::vector<std::string> expected;  // MAP, GEO, summary
+  };
+  const Case cases[] = {
+      {{24, 0, true}, 4000, {"f27436e8bbd2a9dd", "dc439d89b385fe79", "3cd9e9b48cf67952"}},
+      {{24, 0, true}, 800, {"ee72372433d2020f", "e62a2060cbcdfc4e", "42f869a6118bec12"}},
+      {{24, 0, false}, 300, {"8ff847d0d9269d75", "532e2640ed4fe6d7", "fc0bbac9202e7445"}},
+      {{24, 0, true}, 300, {"8ff847d0d9269d75", "532e2640ed4fe6d7", "b74b25cba8ceca50"}},
+      {{24, 2, false}, 200, {"7ea32ff98429fd6f", "a6582856b95fdc00", "cb4f260c8f6336ac"}},
+      {{30, 0, false, true}, 200, {"8f5e86734d4cc7bb", "52f588a93010c538", "a024e64741b8fb98"}},
+      {{30, 0, false, false, true}, 150, {"07da78134c7afbce", "675c702e8849437f", "a0b23fae2fcc6c41"}},
+      {{24, 2, false}, 100, {"e0fce4e5d4088655", "f98c859c9658f1ad", "fee5336056ca0320"}},
+      {{145, 0, false}, 16383, {"dfd09cb7ca9b8799", "cadc0bdc42f25288", "1a6091f87ecd745d"}},
+  };
+  for (const Case& c : cases) {
+    OsmImportOptions options;
+    options.maxPlaces = c.limit;
+    OsmImportResult r;
+    ASSERT_TRUE(ImportOsmBytes(c.grid.Xml(), options, r)) << r.error;
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteDraftFile(r.map, dir.Path("GRID.MAP"), error)) << error;
+    const std::vector<std::string> got = {test::Digest(dir.ReadFile("GRID.MAP")), test::Digest(dir.ReadFile("GRID.GEO")),
+                                          test::Digest(OsmImportSummary(r.stats))};
+    EXPECT_EQ(got, c.expected) << c.grid.side << " " << c.limit << ": " << ::testing::PrintToString(got) << "\n"
+                               << OsmImportSummary(r.stats);
+  }
 }
 
 }  // namespace
