@@ -105,11 +105,11 @@ kw_exit_code() {
 }
 
 # The terminal as the program left it: main screen, no mouse reporting,
-# cursor shown, cooked mode with echo.
+# cursor shown, cursor keys and keypad in normal mode, cooked mode with echo.
 kw_expect_restored() {
   local modes
-  modes=$(tm display -p '#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}')
-  [ "$modes" = "0 0 0 0 1" ] || fail "terminal modes not restored: $modes"
+  modes=$(tm display -p '#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
+  [ "$modes" = "0 0 0 0 1 0 0" ] || fail "terminal modes not restored: $modes"
   local tty
   tty=$(tm display -p '#{pane_tty}')
   local settings

@@ -90,6 +90,83 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"Meta with every modifier", "\x1b[1;16R\x1b[27;16;120~", {kKeyAltF3, kKeyAltX}},
         Row{"codes above 16", "\x1b[1;17A\x1b[1;21P\x1b[21;99~", {kKeyUpE0, kKeyF1, kKeyF10}}));
 
+// Bytes measured from real terminals under X (xterm 379, rxvt-unicode 9.30,
+// st 0.9, VTE 0.70 in lxterminal), each with the keypad in the mode the
+// program leaves it in (application mode from terminfo's smkx) and, where it
+// differs, in the terminal's normal mode. Num Lock is off unless a row says
+// otherwise. Keys a terminal keeps for itself (xterm's Alt+Return, VTE's F10
+// and Shift+F10, its Ctrl+PgUp and Shift+Home) are not among them.
+INSTANTIATE_TEST_SUITE_P(
+    Measured, KeyTableTest,
+    ::testing::Values(
+        Row{"xterm F keys", "\x1bOP\x1bOS\x1b[15~\x1b[21~", {kKeyF1, kKeyF4, kKeyF5, kKeyF10}},
+        Row{"xterm modified F keys", "\x1b[1;2P\x1b[21;2~\x1b[1;5S\x1b[17;5~\x1b[1;3Q\x1b[18;3~",
+            {kKeyShiftF1, kKeyShiftF10, kKeyCtrlF4, kKeyCtrlF6, kKeyAltF2, kKeyAltF7}},
+        Row{"xterm cursor keys application", "\x1bOA\x1bOD\x1bOH\x1bOF\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+            {kKeyUpE0, kKeyLeftE0, kKeyHomeE0, kKeyEndE0, kKeyInsE0, kKeyDelE0, kKeyPgUpE0, kKeyPgDnE0}},
+        Row{"xterm Ctrl and Alt cursor keys", "\x1b[1;5D\x1b[1;5F\x1b[3;5~\x1b[6;5~\x1b[1;3D\x1b[3;3~",
+            {kKeyCtrlLeftE0, kKeyCtrlEndE0, kKeyCtrlDelE0, kKeyCtrlPgDnE0, kKeyAltLeft, kKeyAltDel}},
+        Row{"xterm modifyOtherKeys", "\x1b[27;5;9~\x1b[27;5;13~", {kKeyCtrlTab, kKeyCtrlReturn}},
+        Row{"xterm keypad application", "\x1bOM\x1bOk\x1bOm\x1bOj\x1bOo\x1bOE", {kKeyReturn, '+', '-', '*', '/'}},
+        Row{"rxvt F keys", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[21~",
+            {kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF10}},
+        Row{"rxvt Shift+F keys", "\x1b[23~\x1b[24~\x1b[26~\x1b[28~\x1b[34~",
+            {kKeyShiftF1, kKeyShiftF2, kKeyShiftF4, kKeyShiftF5, kKeyShiftF10}},
+        Row{"rxvt Ctrl+F keys", "\x1b[11^\x1b[14^\x1b[17^\x1b[18^\x1b[21^",
+            {kKeyCtrlF1, kKeyCtrlF4, kKeyCtrlF6, kKeyCtrlF7, kKeyCtrlF10}},
+        Row{"rxvt Alt+F keys", "\x1b\x1b[11~\x1b\x1b[12~\x1b\x1b[13~\x1b\x1b[14~\x1b\x1b[18~\x1b\x1b[21~",
+            {kKeyAltF1, kKeyAltF2, kKeyAltF3, kKeyAltF4, kKeyAltF7, kKeyAltF10}},
+        Row{"rxvt Home End", "\x1b[7~\x1b[8~", {kKeyHomeE0, kKeyEndE0}},
+        Row{"rxvt Ctrl cursor keys", "\x1bOd\x1bOc\x1bOa\x1b[7^\x1b[8^\x1b[3^\x1b[2^\x1b[5^\x1b[6^",
+            {kKeyCtrlLeftE0, kKeyCtrlRightE0, kKeyCtrlUpE0, kKeyCtrlHomeE0, kKeyCtrlEndE0, kKeyCtrlDelE0,
+             kKeyCtrlInsE0, kKeyCtrlPgUpE0, kKeyCtrlPgDnE0}},
+        Row{"rxvt Shift cursor keys", "\x1b[3$\x1b[7$\x1b[8$\x1b[a", {kKeyDelE0, kKeyHomeE0, kKeyEndE0, kKeyUpE0}},
+        Row{"rxvt Alt cursor keys", "\x1b\x1b[D\x1b\x1b[A\x1b\x1b[7~\x1b\x1b[3~",
+            {kKeyAltLeft, kKeyAltUp, kKeyAltHome, kKeyAltDel}},
+        Row{"rxvt Alt+Return", "\x1b\r", {kKeyAltReturn}},
+        Row{"rxvt keypad application", "\x1bOw\x1bOx\x1bOy\x1bOt\x1bOu\x1bOv\x1bOq\x1bOr\x1bOs\x1bOp\x1bOn",
+            {kKeyHome, kKeyUp, kKeyPgUp, kKeyLeft, kKeyRight, kKeyEnd, kKeyDown, kKeyPgDn, kKeyIns, kKeyDel}},
+        Row{"rxvt keypad application operators", "\x1bOM\x1bOk\x1bOm\x1bOj\x1bOo", {kKeyReturn, '+', '-', '*', '/'}},
+        Row{"keypad with Num Lock", "701.", {'7', '0', '1', '.'}},
+        Row{"st F keys", "\x1bOP\x1b[1;2P\x1b[1;5S\x1b[1;3Q\x1b[21;2~", {kKeyF1, kKeyShiftF1, kKeyCtrlF4, kKeyAltF2,
+                                                                          kKeyShiftF10}},
+        Row{"st application", "\x1bOA\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[3;5~\x1b[1;5F\x1bOx\x1bOt",
+            {kKeyUpE0, kKeyHomeE0, kKeyEndE0, kKeyInsE0, kKeyDelE0, kKeyCtrlDelE0, kKeyCtrlEndE0, kKeyUp, kKeyLeft}},
+        Row{"st normal mode editing keys", "\x1b[P\x1b[4h\x1b[M\x1b[L\x1b[J",
+            {kKeyDelE0, kKeyInsE0, kKeyCtrlDelE0, kKeyCtrlInsE0, kKeyCtrlEndE0}},
+        Row{"st normal mode shifted keys", "\x1b[2K\x1b[2J\x1b[K\x1b[4l\x1b[H\x1b[4~",
+            {kKeyDelE0, kKeyHomeE0, kKeyEndE0, kKeyInsE0, kKeyHomeE0, kKeyEndE0}},
+        Row{"st Alt+Return and Ctrl+Return", "\x1b\r\r", {kKeyAltReturn, kKeyReturn}},
+        Row{"VTE F keys", "\x1bOP\x1bOS\x1b[15~\x1b[1;2Q\x1b[1;5S\x1b[21;5~\x1b[1;3R\x1b[21;3~",
+            {kKeyF1, kKeyF4, kKeyF5, kKeyShiftF2, kKeyCtrlF4, kKeyCtrlF10, kKeyAltF3, kKeyAltF10}},
+        Row{"VTE cursor keys application", "\x1bOA\x1bOH\x1bOF\x1b[1;5D\x1b[1;5H\x1b[3;2~\x1b[1;3H\x1b[3;3~",
+            {kKeyUpE0, kKeyHomeE0, kKeyEndE0, kKeyCtrlLeftE0, kKeyCtrlHomeE0, kKeyDelE0, kKeyAltHome, kKeyAltDel}},
+        Row{"VTE keypad application", "\x1bOM\x1bOk\x1bOE", {kKeyReturn, '+'}},
+        Row{"VTE Ctrl+Tab and Ctrl+Backspace", "\t\x08", {kKeyTab, kKeyCtrlBackspace}}));
+
+TEST(KeyParserTest, EscBeforeAWholeSequenceIsAltWithTheKey) {
+  // rxvt-unicode's Alt+F2 followed by Return must not read as Esc, F2 and
+  // Return (which answered the quit question).
+  EXPECT_EQ(Keys("\x1b\x1b[12~\r"), (std::vector<std::uint16_t>{kKeyAltF2, kKeyReturn}));
+  EXPECT_EQ(Keys("\x1b\x1bOQ"), std::vector<std::uint16_t>{kKeyAltF2});
+  EXPECT_EQ(Keys("\x1b\x1b[1;5D"), std::vector<std::uint16_t>{kKeyAltLeft});
+  // A sequence split after the two Esc bytes waits for its end.
+  KeyParser p;
+  std::vector<ConsoleInput> out;
+  p.Feed("\x1b\x1b[1", 0);
+  p.Decode(5, out);
+  EXPECT_TRUE(out.empty());
+  p.Feed("3~", 10);
+  p.Decode(10, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key, kKeyAltF3);
+}
+
+TEST(KeyParserTest, OldMouseReportIsNotCtrlDelete) {
+  EXPECT_EQ(Keys("\x1b[M !!x"), std::vector<std::uint16_t>{'x'});
+  EXPECT_EQ(Keys("\x1b[M"), std::vector<std::uint16_t>{kKeyCtrlDelE0});
+}
+
 TEST(KeyParserTest, LoneEscWaitsForTheDelay) {
   KeyParser p;
   std::vector<ConsoleInput> out;

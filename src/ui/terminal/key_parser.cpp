@@ -192,11 +192,13 @@ void TildeKey(std::vector<ConsoleInput>& out, long n, int mods, bool hasMods) {
       return;
     // Unmodified 23~ and 24~ are the Linux console's Shift+F1 and Shift+F2
     // (elsewhere F11 and F12, which the program does not use).
-    case 23: Key(out, hasMods ? FunctionKey(11, mods) : FunctionKey(1, kModShift)); return;
-    case 24: Key(out, hasMods ? FunctionKey(12, mods) : FunctionKey(2, kModShift)); return;
-    case 25: case 26: Key(out, FunctionKey(static_cast<int>(n - 22), kModShift)); return;
-    case 28: case 29: Key(out, FunctionKey(static_cast<int>(n - 23), kModShift)); return;
-    case 31: case 32: case 33: case 34: Key(out, FunctionKey(static_cast<int>(n - 24), kModShift)); return;
+    // rxvt-unicode sends the same codes for Shift+F1..F10, and with its
+    // Ctrl suffix (ESC [ 23 ^) for Ctrl+Shift+F1..F10.
+    case 23: Key(out, hasMods ? FunctionKey(11, mods) : FunctionKey(1, kModShift | mods)); return;
+    case 24: Key(out, hasMods ? FunctionKey(12, mods) : FunctionKey(2, kModShift | mods)); return;
+    case 25: case 26: Key(out, FunctionKey(static_cast<int>(n - 22), kModShift | mods)); return;
+    case 28: case 29: Key(out, FunctionKey(static_cast<int>(n - 23), kModShift | mods)); return;
+    case 31: case 32: case 33: case 34: Key(out, FunctionKey(static_cast<int>(n - 24), kModShift | mods)); return;
     default: return;
   }
 }
@@ -212,8 +214,89 @@ void LetterKey(std::vector<ConsoleInput>& out, char final, int mods) {
     case 'F': Key(out, CursorKey(0x4F, mods)); return;
     case 'P': case 'Q': case 'R': case 'S': Key(out, FunctionKey(final - 'P' + 1, mods)); return;
     case 'Z': Key(out, kKeyShiftTab); return;
+    // rxvt-unicode: Shift+arrows as ESC [ a..d.
+    case 'a': Key(out, CursorKey(0x48, mods | kModShift)); return;
+    case 'b': Key(out, CursorKey(0x50, mods | kModShift)); return;
+    case 'c': Key(out, CursorKey(0x4D, mods | kModShift)); return;
+    case 'd': Key(out, CursorKey(0x4B, mods | kModShift)); return;
     default: return;
   }
+}
+
+// The keys of SS3 finals that only SS3 has: rxvt-unicode's Ctrl+arrows
+// (ESC O a..d) and the numeric keypad in application mode. A keypad key
+// sends ESC O p..y only while Num Lock is off (with Num Lock the digits
+// come as digits), so these are the cursor keys of the numeric pad, in the
+// PC's numeric-pad form.
+bool Ss3OnlyKey(std::vector<ConsoleInput>& out, char final, int mods) {
+  struct PadKey {
+    char final;
+    std::uint16_t code;
+  };
+  static constexpr std::array<PadKey, 17> kPad = {{
+      {'p', kKeyIns}, {'q', kKeyEnd}, {'r', kKeyDown}, {'s', kKeyPgDn}, {'t', kKeyLeft}, {'v', kKeyRight},
+      {'w', kKeyHome}, {'x', kKeyUp}, {'y', kKeyPgUp}, {'n', kKeyDel}, {'M', kKeyReturn}, {'j', '*'},
+      {'k', '+'}, {'l', ','}, {'m', '-'}, {'o', '/'}, {'X', '='},
+  }};
+  switch (final) {
+    case 'a': Key(out, CursorKey(0x48, mods | kModCtrl)); return true;
+    case 'b': Key(out, CursorKey(0x50, mods | kModCtrl)); return true;
+    case 'c': Key(out, CursorKey(0x4D, mods | kModCtrl)); return true;
+    case 'd': Key(out, CursorKey(0x4B, mods | kModCtrl)); return true;
+    case 'u': return true;  // the keypad's 5, which has no function
+    default: break;
+  }
+  for (const auto& k : kPad) {
+    if (k.final != final) continue;
+    if ((mods & kModAlt) != 0 && k.code == kKeyReturn) Key(out, kKeyAltReturn);
+    else Key(out, k.code);
+    return true;
+  }
+  return false;
+}
+
+// st, while the keypad is not in application mode, sends editing
+// functions for some keys: ESC [ P Delete, ESC [ 4 h Insert, ESC [ M
+// Ctrl+Delete, ESC [ L Ctrl+Insert, ESC [ J Ctrl+End, and for the shifted
+// keys ESC [ 2 K, ESC [ 2 J, ESC [ K, ESC [ 4 l (Shift+Delete, Shift+Home,
+// Shift+End, Shift+Insert). The program never asks a terminal for these
+// functions, so arriving they are keys. Returns false for other finals.
+bool StEditingKey(std::vector<ConsoleInput>& out, char final, long p0, std::size_t params, int mods) {
+  if (params > 1) return false;
+  const long n = params == 0 ? 0 : p0;
+  int scan = 0;
+  int keyMods = mods;
+  switch (final) {
+    case 'P': if (n != 0) return false; scan = 0x53; break;
+    case 'M': if (n != 0) return false; scan = 0x53; keyMods |= kModCtrl; break;
+    case 'L': if (n != 0) return false; scan = 0x52; keyMods |= kModCtrl; break;
+    case 'J':
+      if (n == 0) {
+        scan = 0x4F;
+        keyMods |= kModCtrl;
+      } else if (n == 2) {
+        scan = 0x47;
+      } else {
+        return false;
+      }
+      break;
+    case 'K':
+      if (n != 0 && n != 2) return false;
+      scan = n == 2 ? 0x53 : 0x4F;
+      break;
+    case 'h': case 'l': if (n != 4) return false; scan = 0x52; break;
+    default: return false;
+  }
+  Key(out, CursorKey(scan, keyMods));
+  return true;
+}
+
+// The three bytes after ESC [ M of an X10 mouse report (button, column
+// and row, each offset by 32).
+bool X10Report(std::string_view b) {
+  for (const char c : b)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
 }
 
 // Modifier bits from the xterm parameter (2 Shift, 3 Alt, 5 Ctrl ...).
@@ -264,14 +347,16 @@ std::size_t KeyParser::DecodeEscape(std::string_view s, bool flush, std::vector<
     return 1;
   }
   const auto b1 = static_cast<unsigned char>(s[1]);
-  if (b1 == '[') return DecodeCsi(s, flush, out);
-  if (b1 == 'O') return DecodeSs3(s, flush, out);
+  if (b1 == '[') return DecodeCsi(s, flush, out, 0);
+  if (b1 == 'O') return DecodeSs3(s, flush, out, 0);
   if (b1 == 0x1B) {
-    // Esc Esc is Alt+Esc, unless the second Esc starts a sequence.
+    // Esc Esc is Alt+Esc; Esc before a whole key sequence is Alt with that
+    // key (rxvt-unicode's Alt+F1 is ESC ESC [ 11 ~).
     if (s.size() == 2 && !flush) return 0;
     if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
-      Key(out, kKeyEsc);
-      return 1;
+      const std::string_view inner = s.substr(1);
+      const std::size_t used = s[2] == '[' ? DecodeCsi(inner, flush, out, kModAlt) : DecodeSs3(inner, flush, out, kModAlt);
+      return used == 0 ? 0 : used + 1;
     }
     Key(out, kKeyAltEsc);
     return 2;
@@ -295,7 +380,7 @@ std::size_t KeyParser::DecodeEscape(std::string_view s, bool flush, std::vector<
   return 1 + used;
 }
 
-std::size_t KeyParser::DecodeSs3(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
+std::size_t KeyParser::DecodeSs3(std::string_view s, bool flush, std::vector<ConsoleInput>& out, int extraMods) {
   // ESC O final, or konsole's ESC O m final.
   std::size_t i = 2;
   long mod = 0;
@@ -311,17 +396,25 @@ std::size_t KeyParser::DecodeSs3(std::string_view s, bool flush, std::vector<Con
   }
   const char final = s[i];
   if (final < 0x40 || final > 0x7E) return i;
-  LetterKey(out, final, Mods(mod));
+  const int mods = Mods(mod) | extraMods;
+  if (!Ss3OnlyKey(out, final, mods)) LetterKey(out, final, mods);
   return i + 1;
 }
 
-std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<ConsoleInput>& out) {
+std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<ConsoleInput>& out, int extraMods) {
   // The Linux console's F1..F5: ESC [ [ A..E.
   if (s.size() >= 3 && s[2] == '[') {
     if (s.size() < 4) return flush ? 3 : 0;
     const char f = s[3];
     if (f >= 'A' && f <= 'E') Key(out, FunctionKey(f - 'A' + 1, 0));
     return 4;
+  }
+  // ESC [ M is st's Ctrl+Delete; with three more bytes of 0x20 or above it
+  // is a mouse report in the old X10 form, which only a terminal without
+  // SGR reports would send: it is dropped.
+  if (s.size() >= 3 && s[2] == 'M') {
+    if (s.size() < 6 && !flush) return 0;
+    if (s.size() >= 6 && X10Report(s.substr(3, 3))) return 6;
   }
   std::size_t i = 2;
   char prefix = 0;
@@ -349,6 +442,11 @@ std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<Con
   }
   const char final = s[i];
   const std::size_t used = i + 1;
+  // rxvt-unicode's Shift form of a "CSI n ~" key ends in '$'.
+  if (final == '$' && prefix == 0) {
+    TildeKey(out, p[0], kModShift | extraMods, false);
+    return used;
+  }
   if (final < 0x40 || final > 0x7E) return i;  // malformed: drop up to the stray byte
   const std::size_t params = count + (digits || count > 0 ? 1 : 0);
 
@@ -380,14 +478,22 @@ std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<Con
   if (prefix != 0) return used;
 
   const bool hasMods = params >= 2;
-  const int mods = hasMods ? Mods(p[1]) : 0;
+  const int mods = (hasMods ? Mods(p[1]) : 0) | extraMods;
+  if (StEditingKey(out, final, p[0], params, mods)) return used;
   switch (final) {
     case '~':
       if (p[0] == 27 && params >= 3) {
-        ModifiedChar(out, p[2], Mods(p[1]));
+        ModifiedChar(out, p[2], Mods(p[1]) | extraMods);
       } else {
         TildeKey(out, p[0], mods, hasMods);
       }
+      break;
+    // rxvt-unicode's Ctrl and Ctrl+Shift forms of a "CSI n ~" key.
+    case '^':
+      TildeKey(out, p[0], kModCtrl | extraMods, false);
+      break;
+    case '@':
+      TildeKey(out, p[0], kModCtrl | kModShift | extraMods, false);
       break;
     case 'u':
       ModifiedChar(out, p[0], mods);

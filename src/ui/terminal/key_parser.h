@@ -38,8 +38,10 @@ class KeyParser {
   // of a longer item and `flush` is false; otherwise the bytes used (> 0).
   std::size_t DecodeOne(std::string_view s, bool flush, std::vector<ConsoleInput>& out);
   std::size_t DecodeEscape(std::string_view s, bool flush, std::vector<ConsoleInput>& out);
-  std::size_t DecodeCsi(std::string_view s, bool flush, std::vector<ConsoleInput>& out);
-  std::size_t DecodeSs3(std::string_view s, bool flush, std::vector<ConsoleInput>& out);
+  // The sequences after ESC [ and ESC O; extraMods adds modifier bits
+  // (Alt for a sequence behind a second Esc).
+  std::size_t DecodeCsi(std::string_view s, bool flush, std::vector<ConsoleInput>& out, int extraMods);
+  std::size_t DecodeSs3(std::string_view s, bool flush, std::vector<ConsoleInput>& out, int extraMods);
 };
 
 // Key codes of the PC keyboard for the keys terminals report.

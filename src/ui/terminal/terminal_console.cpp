@@ -15,11 +15,10 @@ namespace kw {
 std::unique_ptr<TerminalConsole> TerminalConsole::Open() {
   // The capabilities are read from the terminal named by TERM before the
   // terminal is taken over.
-  const int colors = TerminfoColors(STDOUT_FILENO);
-  const bool styles = TerminfoCursorStyles();
-  const int fd = tty::Open(styles);
+  const TerminfoCapabilities caps = ReadTerminfo(STDOUT_FILENO);
+  const int fd = tty::Open(caps.cursorStyles, caps.keypadOn, caps.keypadOff);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<TerminalConsole>(new TerminalConsole(fd, colors, styles));
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(fd, caps.colors, caps.cursorStyles));
 }
 
 TerminalConsole::TerminalConsole(int fd, int colors, bool cursorStyles)

@@ -8,20 +8,34 @@
 namespace kw {
 
 namespace {
-bool g_cursorStyles = false;
+
+// A string capability, empty when the entry has none; padding ("$<5>") is
+// for slow terminals of old and is left out.
+std::string StringCapability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out = s;
+  for (std::size_t at = out.find("$<"); at != std::string::npos; at = out.find("$<", at)) {
+    const std::size_t end = out.find('>', at);
+    if (end == std::string::npos) break;
+    out.erase(at, end + 1 - at);
+  }
+  return out;
 }
 
-int TerminfoColors(int fd) {
+}  // namespace
+
+TerminfoCapabilities ReadTerminfo(int fd) {
+  TerminfoCapabilities caps;
   int err = 0;
-  g_cursorStyles = false;
-  if (setupterm(nullptr, fd, &err) != OK) return 8;
+  if (setupterm(nullptr, fd, &err) != OK) return caps;
   const int n = tigetnum(const_cast<char*>("colors"));
-  const char* ss = tigetstr(const_cast<char*>("Ss"));
-  g_cursorStyles = ss != nullptr && ss != reinterpret_cast<const char*>(-1);
+  if (n > 0) caps.colors = n;
+  caps.cursorStyles = !StringCapability("Ss").empty();
+  caps.keypadOn = StringCapability("smkx");
+  caps.keypadOff = StringCapability("rmkx");
   del_curterm(cur_term);
-  return n > 0 ? n : 8;
+  return caps;
 }
-
-bool TerminfoCursorStyles() { return g_cursorStyles; }
 
 }  // namespace kw

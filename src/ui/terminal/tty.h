@@ -14,8 +14,10 @@ namespace kw::tty {
 // Opens /dev/tty, switches it to raw mode and the program's modes, and
 // installs the signal handlers and the exit hook. Returns the descriptor or
 // -1 when there is no terminal. With cursorStyles the terminal's default
-// cursor style is restored at the end.
-int Open(bool cursorStyles);
+// cursor style is restored at the end. keypadOn and keypadOff switch the
+// keypad to application mode and back (terminfo's smkx and rmkx): some
+// terminals send editing functions instead of keys otherwise.
+int Open(bool cursorStyles, std::string_view keypadOn = {}, std::string_view keypadOff = {});
 // Restores the terminal and closes it (idempotent).
 void Close();
 // Gives the terminal back (cooked mode, main screen) or takes it again.

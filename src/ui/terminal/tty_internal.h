@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace kw::tty::detail {
@@ -30,6 +31,11 @@ inline volatile sig_atomic_t g_entered = 0;
 inline volatile sig_atomic_t g_resized = 0;
 inline std::array<int, 2> g_wake = {-1, -1};
 inline std::string_view g_leave = kLeavePlain;
+inline std::string_view g_enter = kEnter;
+// The enter and leave sequences with the terminal's keypad switches, built
+// once before the handlers use them.
+inline std::string g_enterBuf;
+inline std::string g_leaveBuf;
 inline bool g_handlersInstalled = false;
 
 // Writes all of s to the terminal, retrying on interruption.

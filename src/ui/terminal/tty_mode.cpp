@@ -47,9 +47,16 @@ void MakeRaw() {
 
 using namespace detail;
 
-int Open(bool cursorStyles) {
+int Open(bool cursorStyles, std::string_view keypadOn, std::string_view keypadOff) {
   if (g_fd >= 0) return g_fd;
-  g_leave = cursorStyles ? kLeaveWithCursorStyle : kLeavePlain;
+  // The keypad goes to application mode after the program's modes and back
+  // before the terminal's own are restored.
+  g_enterBuf.assign(kEnter);
+  g_enterBuf.append(keypadOn);
+  g_leaveBuf.assign(keypadOff);
+  g_leaveBuf.append(cursorStyles ? kLeaveWithCursorStyle : kLeavePlain);
+  g_enter = g_enterBuf;
+  g_leave = g_leaveBuf;
   const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   if (::tcgetattr(fd, &g_saved) != 0) {
@@ -66,7 +73,7 @@ int Open(bool cursorStyles) {
 void Enter() {
   if (g_fd < 0 || g_entered) return;
   MakeRaw();
-  RawWrite(kEnter);
+  RawWrite(g_enter);
   g_entered = 1;
 }
 
@@ -125,7 +132,7 @@ void WriteAll(std::string_view bytes) {
   if (g_fd >= 0) RawWrite(bytes);
 }
 
-std::string_view EnterSequence() { return kEnter; }
+std::string_view EnterSequence() { return g_enter; }
 std::string_view LeaveSequence() { return g_leave; }
 
 }  // namespace kw::tty

@@ -81,7 +81,7 @@ void OnStop(int) {
   ::sigaction(SIGTSTP, &sa, nullptr);
   if (wasEntered && g_fd >= 0) {
     MakeRaw();
-    RawWrite(kEnter);
+    RawWrite(g_enter);
     g_entered = 1;
     // The whole screen is sent again.
     g_resized = 1;

@@ -29,6 +29,10 @@ start_80x25() {
 # ---- the toolkit demo: bottom-right cell, keys, colours
 start_80x25 "${PROGRAM[@]}"
 kw_wait_for "Zweites Fenster"
+# The keypad is in application mode where terminfo says how (smkx), so
+# that st sends keys rather than editing functions.
+if infocmp -1 "$T" 2>/dev/null | grep -q 'smkx='; then keypad="1 1"; else keypad="0 0"; fi
+[ "$(tm display -p '#{keypad_cursor_flag} #{keypad_flag}')" = "$keypad" ] || fail "keypad mode is not $keypad"
 # Row 0 is still the top row of the program's screen, and the last cell of
 # the last row holds the desktop shade: writing it scrolled nothing.
 kw_wait_row 0 "$(shade 80)"
