@@ -1,6 +1,5 @@
 #include "shell/route_input_screen.h"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "search/ui/selection_list_window.h"
 #include "shell/dos_shell.h"
 #include "text/cp437.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
@@ -34,6 +34,7 @@ constexpr int kPercentColumn = 47;
 
 // What the screen's keys, menu items and buttons stand for.
 enum class InputCommand {
+  kHelp,  // the help keys, which the modal loop takes
   kSearch,
   kQuit,
   kFocusStart,
@@ -60,37 +61,49 @@ enum class InputCommand {
   kLoadConfiguration,
 };
 
-// Fills a menu's items in order.
-void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
-  std::size_t i = 0;
-  for (std::string_view item : items) menu.items[i++] = std::string(item);
+// The screen's commands; those of windows the program does not have are
+// switched off.
+CommandRows<InputCommand> InputCommandRows(const ProgramServices& s) {
+  using C = InputCommand;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kKeyboardOverview, {}, {1, 1, "~Tastatur   Shift+F1"}, {}, bool(s.keyboardOverview)},
+      {C::kProgramInfo, {kKeyF10}, {1, 2, "KW-~Info    F10"}, {}, bool(s.programInfo)},
+      {C::kDosShell, {kKeyShiftF10}, {1, 3, "~DOS Shell  Shift+F10"}},
+      {C::kQuit, {kKeyEsc, kKeyAltX}, {1, 4, "~Ende       Alt+X"}},
+      {C::kNewMap, {kKeyF3}, {2, 1, "Neue Karte ~laden     F3"}, {}, bool(s.loadNewMap)},
+      {C::kLocationIndex, {kKeyF4}, {2, 2, "~Ortsindex            F4"}, {2, "F4", "Index"}, bool(s.locationIndex)},
+      {C::kRoadConnections, {kKeyF6}, {2, 3, u8"S~traßenverbindungen  F6"_cp}, {4, "F6", u8"Straßen"_cp},
+       bool(s.roadConnections)},
+      {C::kPlaceInformation, {kKeyF7}, {2, 4, "~Informationen        F7"}, {5, "F7", "Information"},
+       bool(s.placeInformation)},
+      {C::kSearch, {kKeyF9}, {2, 5, "~Suche starten        F9"}, {6, "F9", "Suche starten"}},
+      {C::kSpeeds, {kKeyF8}, {3, 1, "~Geschwindigkeiten  F8"}, {}, bool(s.speedDialog)},
+      {C::kCosts, {kKeyShiftF8}, {3, 2, "~Kostenfaktoren     Shift+F8"}, {}, bool(s.costDialog)},
+      {C::kSearchOptions, {kKeyShiftF5}, {3, 3, "Such~optionen       Shift+F5"}, {}, bool(s.searchOptions)},
+      {C::kPlaceKeys, {kKeyShiftF4}, {3, 4, "~Tasten speichern   Shift+F4"}, {}, bool(s.placeKeys)},
+      {C::kScreenMode, {kKeyAltHash}, {3, 5, "~Bildschirmmodus    Alt+#"}, {}, bool(s.screenModeDialog)},
+      {C::kConfigurationMenu, {kKeyF5}, {3, 6, "Kon~figuration      F5"}, {3, "F5", "Konfig."},
+       bool(s.configurationMenu)},
+      {C::kSaveConfiguration, {kKeyAltF2}, {3, 7, "Konfig. ~speichern  Alt+F2"}, {}, bool(s.saveConfiguration)},
+      {C::kLoadConfiguration, {kKeyAltF3}, {3, 8, "Konfig. ~laden      Alt+F3"}, {}, bool(s.loadConfiguration)},
+      {C::kFocusStart, {kKeyReturn}},
+      {C::kSpecialCharMode, {kKeyCtrlU}},
+      {C::kPlaceKeyMode, {kKeyCtrlO}},
+      {C::kLocationIndexAtLine, {kKeyCtrlF4}, {}, {}, bool(s.locationIndex)},
+      {C::kRoadConnectionsOfLine, {kKeyCtrlF6}, {}, {}, bool(s.roadConnections)},
+      {C::kPlaceInformationOfLine, {kKeyCtrlF7}, {}, {}, bool(s.placeInformation)},
+  }};
 }
 
-// The items of windows the program has are enabled; the others are shown
-// switched off.
-MenuBar InputMenuBar(const ProgramServices& services) {
+MenuBar InputMenuBar(const CommandRows<InputCommand>& rows) {
   MenuBar bar = MenuTemplate;
   bar.alwaysShown = true;
   bar.buttonMask = 7;
-  Menu& system = bar.menus[0];
-  system.title = "~System";
-  SetItems(system, {"~Tastatur   Shift+F1", "KW-~Info    F10", "~DOS Shell  Shift+F10", "~Ende       Alt+X"});
-  system.enabled = {bool(services.keyboardOverview), bool(services.programInfo), true, true, true, true, true, true,
-                    true, true};
-  Menu& map = bar.menus[1];
-  map.title = "~Karte";
-  SetItems(map, {"Neue Karte ~laden     F3", "~Ortsindex            F4", u8"S~traßenverbindungen  F6"_cp,
-                 "~Informationen        F7", "~Suche starten        F9"});
-  map.enabled = {bool(services.loadNewMap), bool(services.locationIndex), bool(services.roadConnections), bool(services.placeInformation),
-                 true, true, true, true, true, true};
-  Menu& options = bar.menus[2];
-  options.title = "~Optionen";
-  SetItems(options, {"~Geschwindigkeiten  F8",  "~Kostenfaktoren     Shift+F8", "Such~optionen       Shift+F5",
-                     "~Tasten speichern   Shift+F4", "~Bildschirmmodus    Alt+#", "Kon~figuration      F5",
-                     "Konfig. ~speichern  Alt+F2", "Konfig. ~laden      Alt+F3"});
-  options.enabled = {bool(services.speedDialog), bool(services.costDialog), bool(services.searchOptions),
-                     bool(services.placeKeys), bool(services.screenModeDialog), bool(services.configurationMenu),
-                     bool(services.saveConfiguration), bool(services.loadConfiguration), true, true};
+  bar.menus[0].title = "~System";
+  bar.menus[1].title = "~Karte";
+  bar.menus[2].title = "~Optionen";
+  rows.FillMenus(bar);
   return bar;
 }
 
@@ -126,29 +139,6 @@ struct InputWindow {
   Control* clearButton = nullptr;
 };
 
-CommandTable<InputCommand> InputCommands(const InputWindow& w) {
-  using C = InputCommand;
-  return {
-      .keys = {{kKeyF9, C::kSearch}, {kKeyEsc, C::kQuit}, {kKeyAltX, C::kQuit},
-               {kKeyReturn, C::kFocusStart}, {kKeyCtrlU, C::kSpecialCharMode}, {kKeyCtrlO, C::kPlaceKeyMode},
-               {kKeyF10, C::kProgramInfo}, {kKeyShiftF5, C::kSearchOptions},
-               {kKeyF4, C::kLocationIndex}, {kKeyCtrlF4, C::kLocationIndexAtLine},
-               {kKeyF6, C::kRoadConnections}, {kKeyCtrlF6, C::kRoadConnectionsOfLine},
-               {kKeyF7, C::kPlaceInformation}, {kKeyCtrlF7, C::kPlaceInformationOfLine},
-               {kKeyShiftF10, C::kDosShell},
-               {kKeyShiftF4, C::kPlaceKeys},
-               {kKeyF8, C::kSpeeds}, {kKeyShiftF8, C::kCosts},
-               {kKeyF3, C::kNewMap}, {kKeyF5, C::kConfigurationMenu},
-               {kKeyAltHash, C::kScreenMode}, {kKeyAltF2, C::kSaveConfiguration}, {kKeyAltF3, C::kLoadConfiguration}},
-      .items = {{1, 1, C::kKeyboardOverview}, {1, 2, C::kProgramInfo}, {1, 3, C::kDosShell}, {1, 4, C::kQuit},
-                {2, 1, C::kNewMap}, {2, 2, C::kLocationIndex}, {2, 3, C::kRoadConnections}, {2, 4, C::kPlaceInformation},
-                {2, 5, C::kSearch}, {3, 1, C::kSpeeds}, {3, 2, C::kCosts}, {3, 3, C::kSearchOptions},
-                {3, 4, C::kPlaceKeys}, {3, 5, C::kScreenMode}, {3, 6, C::kConfigurationMenu},
-                {3, 7, C::kSaveConfiguration}, {3, 8, C::kLoadConfiguration}},
-      .buttons = {{w.searchButton, C::kSearch}, {w.indexButton, C::kLocationIndex}, {w.clearButton, C::kClear}},
-  };
-}
-
 // The help topic of the focused control.
 std::string_view FocusTopic(const Control* focused, const InputWindow& w) {
   if (focused == w.start) return "Startort";
@@ -179,7 +169,7 @@ int ResolveLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Co
 class RouteInput {
  public:
   RouteInput(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services)
-      : tk_(tk), state_(state), screen_(screen), services_(services) {}
+      : tk_(tk), state_(state), screen_(screen), services_(services), rows_(InputCommandRows(services)) {}
 
   RouteInputOutcome Run();
 
@@ -197,6 +187,7 @@ class RouteInput {
   ProgramState& state_;
   ScreenState& screen_;
   const ProgramServices& services_;
+  const CommandRows<InputCommand> rows_;
   MenuBar bar_;
   Window* window_ = nullptr;
   InputWindow w_;
@@ -218,19 +209,14 @@ void RouteInput::Build() {
 
   DrawDesktop(tk_);
   ShowMouse(tk_);
-  bar_ = InputMenuBar(services_);
+  bar_ = InputMenuBar(rows_);
   SetMenuBar(tk_, bar_);
 
   const int x = layout.Column(kRouteInputWindowOffset);
   const int y = layout.Row(kRouteInputWindowOffset);
   window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
   screen_.routeInputWindow = window_;
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
-  if (services_.configurationMenu) AddKeyHint(tk_, "F5", "Konfig.", kKeyF5);
-  if (services_.roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
-  if (services_.placeInformation) AddKeyHint(tk_, "F7", "Information", kKeyF7);
-  AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
+  rows_.AddHints(tk_);
 
   std::string startText;
   std::string destinationText;
@@ -261,7 +247,8 @@ void RouteInput::Build() {
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 11, 1);
   w_.start = NewInputLine(tk_, 41, 40, DefaultCharset(), startText);
-  commands_ = InputCommands(w_);
+  using C = InputCommand;
+  commands_ = rows_.Table({{w_.searchButton, C::kSearch}, {w_.indexButton, C::kLocationIndex}, {w_.clearButton, C::kClear}});
 
   places_.emplace(state_.map, &state_.placeNames);
   selection_.emplace(PlaceSelection{*places_, settings.search,
@@ -314,6 +301,8 @@ EventUse RouteInput::Handle(Event& ev) {
     Do(*command);
     return EventUse::kTaken;
   }
+  // The keys and items of windows the program does not have do nothing.
+  if (commands_.Holds(ev)) return EventUse::kTaken;
   switch (ev.kind) {
     case evKey:
       mode_ = SetInputMode(tk_, kInputModeNormal);
@@ -351,6 +340,7 @@ void RouteInput::Do(InputCommand command) {
   const Control* line = FocusedPlaceLine();
   const std::string_view lineText = line != nullptr ? std::string_view(line->Input().text) : std::string_view();
   switch (command) {
+    case C::kHelp: break;
     case C::kSearch: searchRequested_ = true; break;
     case C::kQuit: quitAsked_ = true; break;
     case C::kFocusStart: SetFocus(tk_, w_.start); break;
@@ -361,52 +351,28 @@ void RouteInput::Do(InputCommand command) {
       break;
     case C::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
     case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
-    case C::kKeyboardOverview:
-      if (services_.keyboardOverview) services_.keyboardOverview(overview::kRouteInput);
-      break;
-    case C::kProgramInfo:
-      if (services_.programInfo) services_.programInfo();
-      break;
-    case C::kSearchOptions:
-      if (services_.searchOptions) services_.searchOptions();
-      break;
+    case C::kKeyboardOverview: services_.keyboardOverview(overview::kRouteInput); break;
+    case C::kProgramInfo: services_.programInfo(); break;
+    case C::kSearchOptions: services_.searchOptions(); break;
     case C::kLocationIndex: OpenLocationIndex(false); break;
     case C::kLocationIndexAtLine: OpenLocationIndex(true); break;
     case C::kRoadConnections:
     case C::kRoadConnectionsOfLine:
-      if (services_.roadConnections)
-        services_.roadConnections(command == C::kRoadConnectionsOfLine ? lineText : std::string_view());
+      services_.roadConnections(command == C::kRoadConnectionsOfLine ? lineText : std::string_view());
       break;
     case C::kPlaceInformation:
     case C::kPlaceInformationOfLine:
-      if (services_.placeInformation)
-        services_.placeInformation(command == C::kPlaceInformationOfLine ? lineText : std::string_view());
+      services_.placeInformation(command == C::kPlaceInformationOfLine ? lineText : std::string_view());
       break;
     case C::kDosShell: shellAsked_ = true; break;
-    case C::kPlaceKeys:
-      if (services_.placeKeys) services_.placeKeys();
-      break;
-    case C::kSpeeds:
-      if (services_.speedDialog) services_.speedDialog();
-      break;
-    case C::kCosts:
-      if (services_.costDialog) services_.costDialog();
-      break;
-    case C::kNewMap:
-      if (services_.loadNewMap) services_.loadNewMap();
-      break;
-    case C::kConfigurationMenu:
-      if (services_.configurationMenu) services_.configurationMenu();
-      break;
-    case C::kScreenMode:
-      if (services_.screenModeDialog) services_.screenModeDialog();
-      break;
-    case C::kSaveConfiguration:
-      if (services_.saveConfiguration) services_.saveConfiguration();
-      break;
-    case C::kLoadConfiguration:
-      if (services_.loadConfiguration) services_.loadConfiguration();
-      break;
+    case C::kPlaceKeys: services_.placeKeys(); break;
+    case C::kSpeeds: services_.speedDialog(); break;
+    case C::kCosts: services_.costDialog(); break;
+    case C::kNewMap: services_.loadNewMap(); break;
+    case C::kConfigurationMenu: services_.configurationMenu(); break;
+    case C::kScreenMode: services_.screenModeDialog(); break;
+    case C::kSaveConfiguration: services_.saveConfiguration(); break;
+    case C::kLoadConfiguration: services_.loadConfiguration(); break;
   }
 }
 

@@ -86,17 +86,20 @@ Outcome RunModal(Toolkit& tk, const ModalScreen<Outcome>& screen) {
 }
 
 // The commands of a screen's keys, menu items (menu and item counted from 1,
-// as evMenu gives them) and buttons.
+// as evMenu gives them) and buttons. A key or item that is switched off
+// (its window is not there) is held by the table but gives no command.
 template <typename Command>
 struct CommandTable {
   struct Key {
     std::uint16_t code;
     Command command;
+    bool enabled = true;
   };
   struct Item {
     std::uint8_t menu;
     std::uint8_t item;
     Command command;
+    bool enabled = true;
   };
   struct Button {
     const Control* button;
@@ -107,16 +110,18 @@ struct CommandTable {
   std::vector<Button> buttons{};
 
   // The command of a key event, a menu choice or a pressed button; nothing
-  // for other events and for keys, items and buttons not in the table.
+  // for other events, for keys, items and buttons not in the table and for
+  // those switched off.
   std::optional<Command> Find(const Event& ev) const {
     switch (ev.kind) {
       case evKey:
         for (const Key& k : keys)
-          if (k.code == ev.code) return k.command;
+          if (k.code == ev.code) return k.enabled ? std::optional<Command>(k.command) : std::nullopt;
         break;
       case evMenu:
         for (const Item& i : items)
-          if (i.menu == ev.menu && i.item == ev.item) return i.command;
+          if (i.menu == ev.menu && i.item == ev.item)
+            return i.enabled ? std::optional<Command>(i.command) : std::nullopt;
         break;
       case evButton:
         for (const Button& b : buttons)
@@ -125,6 +130,21 @@ struct CommandTable {
       default: break;
     }
     return std::nullopt;
+  }
+
+  // Whether the event is a key or item of the table, switched on or off.
+  bool Holds(const Event& ev) const {
+    switch (ev.kind) {
+      case evKey:
+        for (const Key& k : keys)
+          if (k.code == ev.code) return true;
+        return false;
+      case evMenu:
+        for (const Item& i : items)
+          if (i.menu == ev.menu && i.item == ev.item) return true;
+        return false;
+      default: return Find(ev).has_value();
+    }
   }
 };
 

@@ -7,6 +7,7 @@
 #include "shell/program_services.h"
 #include "shell/route_input_screen.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
 
@@ -77,12 +78,49 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
 }
 
 TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
-  // Alt+K opens "Karte"; F1 inside the menu is not a help key there, so the
-  // menu is left with Esc and the snapshot is taken afterwards.
-  h.Keys({kKeyAltK, kKeyEsc, kKeyF1, kKeyEsc, 'j'});
+  services.loadNewMap = nullptr;
+  services.roadConnections = nullptr;
+  services.placeInformation = nullptr;
+  // Alt+K opens "Karte"; the menu is looked at while it waits for a key, then
+  // left with Esc. F1 is a help key again on the screen behind it.
+  h.Keys({kKeyAltK});
+  std::string menuText;
+  std::string menuColours;
+  std::string hints;
+  h.console().onScriptEnd = [&] {
+    menuText = TextPicture(h.console(), {22, 1, 25, 7});
+    menuColours = ColourPicture(h.console(), {22, 1, 25, 7},
+                                {{'y', 0x1E}, {'g', 0x1A}, {'d', 0x18}, {'Y', 0x2E}, {'G', 0x2A}});
+    hints = TextPicture(h.console(), {0, 24, 80, 1});
+    h.Keys({kKeyEsc, kKeyF1, kKeyEsc, 'j'});
+  };
   Run();
-  // Nothing but the search is enabled in "Karte": the screen is back with its
-  // window, and the start line still has the focus.
+  EXPECT_EQ(menuText, Picture(u8R"(
+┌───────────────────────┐
+│Neue Karte laden     F3│
+│Ortsindex            F4│
+│Straßenverbindungen  F6│
+│Informationen        F7│
+│Suche starten        F9│
+└───────────────────────┘
+)"));
+  // The items of the absent windows dark grey on blue and without their
+  // hotkey letter (light green); the others yellow. The first item, where
+  // the menu opens, is not highlighted while it is switched off.
+  EXPECT_EQ(menuColours, R"(
+yyyyyyyyyyyyyyyyyyyyyyyyy
+ydddddddddddddddddddddddy
+ygyyyyyyyyyyyyyyyyyyyyyyy
+ydddddddddddddddddddddddy
+ydddddddddddddddddddddddy
+ygyyyyyyyyyyyyyyyyyyyyyyy
+yyyyyyyyyyyyyyyyyyyyyyyyy
+)");
+  EXPECT_EQ(hints, Picture(u8R"(
+ F1 Hilfe  F4 Index  F5 Konfig.  F9 Suche starten
+)"));
+  // The screen is back with its window, and the start line still has the
+  // focus.
   EXPECT_EQ(Snap(0).topic, "Startort");
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }

@@ -86,6 +86,15 @@ void VirtualConsole::WaitDevice(int timeout_ms) {
     now_ += timeout_ms;
     return;
   }
+  if (onScriptEnd) {
+    // Called once: the test looks at the screen as it waits, and may go on
+    // with more script.
+    const std::function<void()> hook = std::move(onScriptEnd);
+    onScriptEnd = nullptr;
+    hook();
+    Pump();
+    if (!QueueEmpty()) return;
+  }
   if (++exhausted_ > kMaxExhaustedWaits) {
     std::fputs("virtual console: script exhausted, the program keeps waiting\n", stderr);
     std::abort();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ class VirtualConsole : public Console {
   // a release of held buttons or with `exhaustedKey`.
   int ExhaustedWaits() const { return exhausted_; }
   std::uint16_t exhaustedKey = 27;
+  // Called the first time a wait finds no scripted input left (and then
+  // cleared), before the console answers: a test reads the screen as it
+  // waits there, and input the hook scripts is what the wait gets.
+  std::function<void()> onScriptEnd;
 
   void SetDeviceSize(TerminalSize size) { device_ = size; }
   TerminalSize DeviceSize() const override { return device_; }
