@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "support/screen_picture.h"
+#include "support/ui_harness.h"
 #include "ui/command_rows.h"
-#include "ui/harness.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
