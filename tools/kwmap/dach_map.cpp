@@ -24,7 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEarthRadiusKm = 6371.0;
 
 // Detour factors: great-circle distance times this gives the road length.
-constexpr double kMotorwayDetour = 1.05;
 constexpr double kRoadDetour = 1.22;
 // A local road is added when the network's way between two neighbouring
 // towns is longer than this many times their road distance.
@@ -76,6 +75,19 @@ double Bearing(const Node& from, const Node& to) {
   const double dx = (to.lon - from.lon) * std::cos(from.lat * kPi / 180);
   const double dy = to.lat - from.lat;
   return std::atan2(dy, dx);
+}
+
+// The way from one place to another in km east and north (a plane about the
+// first place: good for the few km between neighbouring places).
+std::pair<double, double> EastNorthKm(const Node& from, const Node& to) {
+  const double km_per_degree = kEarthRadiusKm * kPi / 180;
+  return {(to.lon - from.lon) * std::cos(from.lat * kPi / 180) * km_per_degree, (to.lat - from.lat) * km_per_degree};
+}
+
+// The position `east` and `north` km from a place.
+std::pair<double, double> OffsetKm(const Node& from, double east, double north) {
+  const double km_per_degree = kEarthRadiusKm * kPi / 180;
+  return {from.lat + north / km_per_degree, from.lon + east / (km_per_degree * std::cos(from.lat * kPi / 180))};
 }
 
 // Characters that code page 437 lacks, written the way German spelling does.
@@ -256,6 +268,7 @@ class Builder {
   void Assemble(DraftMap& out);
 
   std::size_t FindTown(std::string_view wanted) const;
+  double PlaceJunction(Node& junction, const Node& town, const std::vector<std::size_t>& neighbours, double km) const;
   std::size_t AddEdge(std::size_t a, std::size_t b, EdgeClass cls, double km, std::string road = {});
   std::uint8_t LocalType(EdgeClass cls, double km, const Node& a, const Node& b) const;
   double LocalNetworkDistance(std::size_t from, std::size_t to, double limit);
@@ -452,6 +465,7 @@ bool Builder::AddMotorways(std::string& error) {
     std::size_t from, to;
     std::string road;
     bool expressway;
+    double detour;
   };
   std::vector<Segment> segments;
   for (const dach::Corridor& c : dach::kCorridors) {
@@ -484,7 +498,7 @@ bool Builder::AddMotorways(std::string& error) {
                   Cp437ToUtf8Bytes(to.name) + " are too far apart for neighbours on the road";
           return false;
         }
-        segments.push_back({ids[k - 1], ids[k], road, c.expressway});
+        segments.push_back({ids[k - 1], ids[k], road, c.expressway, c.detour});
       }
     }
   }
@@ -517,19 +531,61 @@ bool Builder::AddMotorways(std::string& error) {
     ++stats_->junctions;
   }
   incident_.resize(nodes_.size());
+  std::map<std::size_t, std::vector<std::size_t>> neighbours;
+  for (const Segment& s : segments) {
+    neighbours[s.from].push_back(s.to);
+    neighbours[s.to].push_back(s.from);
+  }
   for (auto& [town, node] : node_of_town) {
-    // The town's own road to its motorway: longer in large cities.
+    // The town's own road to its motorway: longer in large cities. The
+    // junction lies that far out, where the motorway passes the town.
     const double pop = static_cast<double>(std::max(10000L, nodes_[town].population));
     const double km = std::clamp(2.0 + 4.0 * std::log10(pop / 10000.0), 2.0, 11.0);
-    AddEdge(town, node, EdgeClass::kMajor, km);
+    const double off = PlaceJunction(nodes_[node], nodes_[town], neighbours[town], km / kRoadDetour);
+    AddEdge(town, node, EdgeClass::kMajor, std::max(1.0, off * kRoadDetour));
   }
   for (const Segment& s : segments) {
     const std::size_t a = node_of_town.at(s.from), b = node_of_town.at(s.to);
     if (Joined(a, b)) continue;
-    const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon) * kMotorwayDetour;
+    const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon) * s.detour;
     AddEdge(a, b, s.expressway ? EdgeClass::kExpressway : EdgeClass::kMotorway, km, s.road);
   }
   return true;
+}
+
+// A town's junction lies about `km` from its centre where the motorway
+// passes it: towards the one neighbour at a motorway's end, towards the
+// inside of the motorway's bend, beside the town where it runs straight
+// through. Where several motorways meet, the junction stays nearer the
+// centre, so that none of them makes a detour. Gives the distance taken.
+double Builder::PlaceJunction(Node& junction, const Node& town, const std::vector<std::size_t>& neighbours,
+                              double km) const {
+  double sx = 0, sy = 0, fx = 0, fy = 0, shortest = 1e300;
+  std::size_t count = 0;
+  for (const std::size_t n : neighbours) {
+    const auto [dx, dy] = EastNorthKm(town, nodes_[n]);
+    const double len = std::hypot(dx, dy);
+    if (len <= 0) continue;
+    if (count++ == 0) fx = dx / len, fy = dy / len;
+    shortest = std::min(shortest, len);
+    sx += dx / len;
+    sy += dy / len;
+  }
+  if (count == 0) return 0;
+  double len = std::hypot(sx, sy);
+  if (len < 0.3) {
+    // Straight through, or a cross: beside the first road's direction.
+    sx = -fy;
+    sy = fx;
+    len = 1;
+  }
+  double d = count <= 2 ? km : km * std::max(0.25, len / static_cast<double>(count));
+  // Never beyond a third of the way to the nearest town on the motorway.
+  d = std::min(d, shortest / 3);
+  const auto [lat, lon] = OffsetKm(town, sx / len * d, sy / len * d);
+  junction.lat = lat;
+  junction.lon = lon;
+  return d;
 }
 
 void Builder::AddFerries() {

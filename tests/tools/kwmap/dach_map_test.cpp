@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -203,8 +204,37 @@ TEST_F(BundledMap, SubstitutionsNameItsPlaces) {
   }
 }
 
+// The real road distances of data/dach-distances.tsv: from, to (UTF-8 names
+// as the map shows them) and km.
+struct RealDistance {
+  std::string from, to;
+  double km = 0;
+};
+
+std::vector<RealDistance> ReadRealDistances() {
+  std::vector<RealDistance> table;
+  std::istringstream lines(ReadSource("data/dach-distances.tsv"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    RealDistance d;
+    std::string km;
+    std::getline(fields, d.from, '\t');
+    std::getline(fields, d.to, '\t');
+    std::getline(fields, km, '\t');
+    d.km = std::stod(km);
+    table.push_back(d);
+  }
+  return table;
+}
+
+// The largest error of the fastest routes against the table that the map
+// is made to hold, in per cent; README and docs/bundled-map.md state it.
+constexpr double kDistanceTolerancePercent = 15.0;
+
 // Fastest routes (the program's default speeds and weights 100/0/0) between
-// large cities come within 15 % of the real road distances.
+// the towns of the distance table come within the tolerance of the real road
+// distances; every pair and the worst are printed.
 TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
   const std::string path = ::testing::TempDir() + "kwmap_bundled_test.MAP";
   {
@@ -219,23 +249,15 @@ TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
   Settings settings;
   DefaultSettings(settings);
   RouteState state;
-  struct Trip {
-    std::u8string_view from, to;
-    double realKm;
-  };
-  const std::vector<Trip> trips = {
-      {u8"Hamburg+", u8"München+", 780}, {u8"Berlin+", u8"München+", 585},
-      {u8"Köln+", u8"Frankfurt am Main+", 190}, {u8"Hamburg+", u8"Berlin+", 290},
-      {u8"Wien+", u8"Salzburg+", 300}, {u8"Zürich+", u8"München+", 315},
-      {u8"Frankfurt am Main+", u8"München+", 392}, {u8"Köln+", u8"Berlin+", 575},
-      {u8"Hannover+", u8"Berlin+", 285}, {u8"München+", u8"Wien+", 435},
-      {u8"Genf+", u8"Zürich+", 280}, {u8"Innsbruck+", u8"Wien+", 477},
-      {u8"Hamburg+", u8"Köln+", 425}, {u8"Stuttgart+", u8"München+", 232},
-  };
-  for (const Trip& t : trips) {
-    const PlaceId from = FindTown(DisplayName(Cp(t.from))), to = FindTown(DisplayName(Cp(t.to)));
-    ASSERT_NE(from, 0);
-    ASSERT_NE(to, 0);
+  const std::vector<RealDistance> table = ReadRealDistances();
+  // Spread over the three countries, short and long.
+  EXPECT_GE(table.size(), 40u);
+  double worst = 0;
+  std::string worst_pair;
+  for (const RealDistance& t : table) {
+    const PlaceId from = FindTown(Utf8ToCp437(std::string_view(t.from))), to = FindTown(Utf8ToCp437(std::string_view(t.to)));
+    ASSERT_NE(from, 0) << t.from;
+    ASSERT_NE(to, 0) << t.to;
     ASSERT_TRUE(RouteSearch(file, settings, RouteWeights{100, 0, 0}, state, from, to));
     std::uint32_t units = 0;
     for (PlaceId p = to; p != from;) {
@@ -249,10 +271,15 @@ TEST_F(BundledMap, FastestRoutesMatchRealRoadDistances) {
       p = q;
     }
     const double km = units / 100.0;
-    std::cout << "  " << Cp437ToUtf8Bytes(DisplayName(Cp(t.from))) << " - " << Cp437ToUtf8Bytes(DisplayName(Cp(t.to)))
-              << ": " << km << " km (real " << t.realKm << " km, " << (km / t.realKm - 1) * 100 << " %)\n";
-    EXPECT_NEAR(km, t.realKm, t.realKm * 0.15) << std::string(t.from.begin(), t.from.end());
+    const double error = (km / t.km - 1) * 100;
+    std::printf("  %-28s %-28s %7.1f km, real %4.0f km, %+5.1f %%\n", t.from.c_str(), t.to.c_str(), km, t.km, error);
+    if (std::fabs(error) > std::fabs(worst)) {
+      worst = error;
+      worst_pair = t.from + " - " + t.to;
+    }
+    EXPECT_LE(std::fabs(error), kDistanceTolerancePercent) << t.from << " - " << t.to;
   }
+  std::printf("  worst: %s, %+.1f %% (%zu pairs)\n", worst_pair.c_str(), worst, table.size());
   CloseMapFile(file);
   FreeMapTables(file);
   std::remove(path.c_str());
