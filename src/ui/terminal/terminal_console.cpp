@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "ui/terminal/terminfo.h"
+#include "ui/terminal/too_small_screen.h"
 #include "ui/terminal/tty.h"
 
 namespace kw {
@@ -38,8 +39,8 @@ void TerminalConsole::CheckResize() {
   if (!tty::TakeResized()) return;
   int c = 0, r = 0;
   if (tty::Size(c, r)) size_ = {c, r};
-  // A terminal that shrank keeps what fits; when it grows back the whole
-  // screen is sent again.
+  // After every change of size the whole screen (or the message that the
+  // terminal is too small) is sent again.
   writer_.Invalidate();
   Touch();
 }
@@ -50,14 +51,24 @@ void TerminalConsole::Flush() {
   if (Generation() == flushedGeneration_) return;
   FrameInput f;
   const int page = DisplayPage();
-  f.cells = PageData(page);
-  f.columns = Columns();
-  f.rows = Rows();
-  f.visibleColumns = size_.columns;
-  f.visibleRows = size_.rows;
-  f.cursorX = CursorX(page);
-  f.cursorY = CursorY(page);
-  f.cursorHidden = CursorHidden();
+  if (TooSmall()) {
+    // The message takes the whole terminal; grown again, the frame of the
+    // other size makes the writer send the whole screen as it is now.
+    tooSmallCells_ = TooSmallScreen(size_, Columns(), Rows());
+    f.cells = tooSmallCells_.data();
+    f.columns = f.visibleColumns = size_.columns;
+    f.rows = f.visibleRows = size_.rows;
+    f.cursorHidden = true;
+  } else {
+    f.cells = PageData(page);
+    f.columns = Columns();
+    f.rows = Rows();
+    f.visibleColumns = size_.columns;
+    f.visibleRows = size_.rows;
+    f.cursorX = CursorX(page);
+    f.cursorY = CursorY(page);
+    f.cursorHidden = CursorHidden();
+  }
   f.cursorTop = CursorTop();
   f.colors = colors_;
   f.cursorStyles = cursorStyles_;
@@ -90,6 +101,9 @@ void TerminalConsole::Pump() {
   }
   decoded_.clear();
   parser_.Decode(NowMs(), decoded_);
+  // While the terminal is too small the user sees only the message: what is
+  // typed or clicked then would act on a screen nobody sees.
+  if (TooSmall()) return;
   for (const auto& in : decoded_) Push(in);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/console.h"
 #include "ui/terminal/key_parser.h"
 #include "ui/terminal/screen_writer.h"
+#include "ui/terminal/too_small_screen.h"
 
 namespace kw {
 
@@ -39,6 +40,7 @@ class TerminalConsole : public Console {
  private:
   TerminalConsole(int fd, int colors, bool cursorStyles);
   void CheckResize();
+  bool TooSmall() const { return TerminalTooSmall(size_, Columns(), Rows()); }
 
   int fd_;
   int colors_;
@@ -49,6 +51,7 @@ class TerminalConsole : public Console {
   std::uint64_t flushedGeneration_ = 0;
   std::uint64_t bytesWritten_ = 0;
   std::string out_;
+  std::vector<Cell> tooSmallCells_;
   std::vector<ConsoleInput> decoded_;
   std::int64_t lastRead_ = -1;
   bool inputReady_ = false;

@@ -1,13 +1,17 @@
 # Scenario for tmux_run.sh with the kurswerk executable and the bundled map
-# beside it (KW_MAP_DIR): a terminal of 80 x 24 cells, one row short of the
-# smallest text mode. The program runs in 80 x 25 and draws what fits, which
-# is everything but the key-hint row; that row shows as soon as the terminal
-# has it. Menu items of windows the program does not have are dark grey.
+# beside it (KW_MAP_DIR): a terminal smaller than the text mode. Started in
+# 80 x 24 cells, one row short of the smallest text mode, the program shows
+# only that the terminal is too small, and takes no keys; as soon as the
+# terminal has 80 x 25 cells it shows its screen. Shrunk while running (fewer
+# rows or fewer columns) it shows the message again, and grown back exactly
+# what was there. Menu items of windows the program does not have are dark
+# grey.
 
 maps=$(mktemp -d)
 trap 'cleanup; rm -rf "$maps"' EXIT
 cp "$KW_MAP_DIR/kwdata.MAP" "$KW_MAP_DIR/kwdata.CHG" "$maps/" || fail "no bundled map in $KW_MAP_DIR"
 export KWMAP=$maps
+message="Das Terminal ist zu klein: mindestens 80 x 25 Zeichen"
 
 start_small() {
   local cmd
@@ -16,12 +20,18 @@ start_small() {
 }
 
 start_small
+kw_wait_row 11 "             $message"
+kw_screen | grep -qF "Eingabe der Strecke" && fail "the input window on a 24-row terminal"
+kw_screen_escapes | sed -n 12p | grep -qF $'\e[97m\e[41m '"$message" || fail "the message is not white on red"
+# What is typed meanwhile does nothing.
+kw_keys "Hamburg"
+kw_send_bytes $'\ex'
+kw_resize 80 25
 kw_wait_for "Eingabe der Strecke"
-# The window stands where a 25-row screen puts it; the pane's last row is
-# the grey row above the key hints.
-kw_wait_row_has 7 "Eingabe der Strecke"
-kw_wait_row_has 12 "Typ der Strecke:"
-kw_screen | grep -qF "F1 Hilfe" && fail "a key-hint row on a 24-row terminal"
+kw_wait_row_has 24 "F1 Hilfe"
+kw_wait_row_has 9 "Startort:"
+kw_row 9 | grep -qF "Hamburg" && fail "keys typed while the terminal was too small were taken"
+kw_screen | grep -qF "Programm beenden ?" && fail "Alt+X typed while the terminal was too small was taken"
 
 # "Karte": the road connections, the information and the search in yellow
 # with their light green letters.
@@ -43,14 +53,21 @@ kw_send_bytes $'\t'
 kw_keys "Muenchen"
 kw_send_bytes $'\e[20~'
 kw_wait_for "100% Zeit, 0% Strecke, 0% Kosten"
-kw_wait_row_has 2 "Hamburg"
-
-# One row more: the key hints of the route display appear; one row less
-# again: the program goes on.
-kw_resize 80 25
 kw_wait_row_has 24 "F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe"
-kw_resize 80 24
-kw_until "! kw_screen | grep -qF 'Ret Weiter'"
+before=$(kw_screen_escapes)
+
+# Fewer rows, then fewer columns: the message; grown back, the route display
+# exactly as it was.
+kw_resize 80 20
+kw_wait_row 9 "             $message"
+kw_screen | grep -qF "Ret Weiter" && fail "the route display on a 20-row terminal"
+kw_resize 80 25
+kw_until "[ \"\$(kw_screen_escapes)\" = \"\$before\" ]" || fail "the route display differs after the resize"
+kw_resize 60 30
+kw_wait_row 14 "   $message"
+kw_resize 80 25
+kw_until "[ \"\$(kw_screen_escapes)\" = \"\$before\" ]" || fail "the route display differs after the resize"
+
 kw_send_bytes $'\e'
 kw_wait_for "Eingabe der Strecke"
 kw_wait_row_has 10 "Zielort: München"

@@ -7,8 +7,8 @@
 #   and 100-107; with 8, bright foregrounds are bold and no bright colour code
 #   is sent at all.
 # - The program fills the bottom-right cell and the terminal does not scroll.
-# - A resize smaller and larger while a dialog is open redraws the whole
-#   screen without loss.
+# - A resize smaller (the message that the terminal is too small) and larger
+#   while a dialog is open redraws the whole screen without loss.
 T=$KW_TERM
 E=$'\e'
 colors=$(infocmp -1 "$T" 2>/dev/null | sed -n 's/^[[:space:]]*colors#\([0-9x]*\),.*/\1/p')
@@ -111,12 +111,14 @@ before=$(kw_screen_escapes)
 if [ "$colors" -lt 16 ]; then
   kw_screen_escapes | grep -qE "${E}\\[(9[0-7]|10[0-7])m" && fail "kurswerk sends a bright colour code on 8 colours"
 fi
+# Smaller than the text mode, the terminal shows only that it is too small
+# (broken into lines where it is narrow).
 kw_resize 60 18
 kw_wait_gone "J Programm beenden"
-kw_wait_row_has 17 "Programm beenden ?"
+kw_wait_row 8 "   Das Terminal ist zu klein: mindestens 80 x 25 Zeichen"
 kw_resize 50 10
-kw_wait_row 0 "$(shade 50)"
-kw_wait_row_has 9 "$(shade 12)│ Startort:"
+kw_wait_row 4 "  Das Terminal ist zu klein: mindestens 80 x 25"
+kw_wait_row 5 "                     Zeichen"
 kw_resize 80 25
 kw_until "[ \"\$(kw_screen_escapes)\" = \"\$before\" ]" || fail "the screen after the resizes differs"
 kw_resize 100 30

@@ -17,10 +17,11 @@ kw_screen_escapes | sed -n 10p | grep -qF $'\e[97m\e[44m│ Zeile' || fail "firs
 kw_screen_escapes | sed -n 10p | grep -qF $'\e[93m\e[41m║ Größe' || fail "second window is not yellow on red"
 kw_screen_escapes | sed -n 1p | grep -qF $'\e[37m\e[40m'"$S" || fail "desktop is not light grey on black"
 
-# A terminal that shrinks keeps what fits; grown back, everything is shown.
+# A terminal that shrinks below the text mode shows only that it is too
+# small; grown back, everything is shown.
 kw_resize 60 20
-kw_wait_row 2 "$(shade 4)┌────────── Erstes Fenster ──────────┐$(shade 18)"
-kw_wait_row 19 "$(shade 24)╚═══════════════════════════════════"
+kw_wait_row 9 "   Das Terminal ist zu klein: mindestens 80 x 25 Zeichen"
+kw_screen | grep -qF "Erstes Fenster" && fail "the windows on a terminal of 60 x 20"
 kw_resize 100 30
 kw_wait_row 2 "$(shade 4)┌────────── Erstes Fenster ──────────┐$(shade 38)"
 kw_wait_row 19 "$(shade 24)╚════════════════════════════════════╝$(shade 18)"
