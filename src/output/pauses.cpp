@@ -33,6 +33,29 @@ std::int32_t DrivingHalfHours(const ItineraryEntry* first, const ItineraryEntry*
   return h;
 }
 
+// Whether place entry e is the start of a continuation after a pause: the
+// same place at the same distance as the place before the pauses in front
+// of it. Driving there takes no time, so it is one stop with that place.
+bool ContinuesTheStopBefore(const ItineraryEntry& e) {
+  if (!e.IsPlace() || e.prev == nullptr || !e.prev->IsPause()) return false;
+  const ItineraryEntry* r = e.prev;
+  while (r != nullptr && r->IsPause()) r = r->prev;
+  return r != nullptr && r->IsPlace() && r->place == e.place && r->distance == e.distance;
+}
+
+// The length of the pauses that stand directly before entry q, a pause
+// inserted there would follow at once: a user's stop on continuing (across
+// the continuation's start, the same stop) or a pause of the table inserted
+// earlier.
+std::int32_t PausesJustBefore(const ItineraryEntry* q) {
+  std::int32_t acc = 0;
+  for (const ItineraryEntry* p = q->prev; p != nullptr; p = p->prev) {
+    if (p->IsPause()) acc = SaturatingAdd(acc, p->time);
+    else if (!ContinuesTheStopBefore(*p)) break;
+  }
+  return acc;
+}
+
 }  // namespace
 
 void InsertOvernightStays(Itinerary& it, ItineraryEntry* segStart, ItineraryEntry* segEnd,
@@ -98,11 +121,12 @@ void InsertPauses(Itinerary& it, ItineraryEntry* dayStart, ItineraryEntry* dayEn
       if (IsFerryLeg(*q)) due = SaturatingAdd(due, SaturatingSub(q->next->time, q->time) / 100);
       q = q->next;
     }
-    std::int32_t acc = 0;
-    if (q->IsPause() && q->next != nullptr) {
-      q = q->next;
-      acc = q->time;
-    }
+    // The stopping point is a place; the walk ends on a pause only when the
+    // pause alone reaches the due time, and then the place after it counts.
+    // The pauses standing directly before and after it are the break
+    // already taken there.
+    if (q->IsPause() && q->next != nullptr) q = q->next;
+    std::int32_t acc = PausesJustBefore(q);
     while (q->next != nullptr && q->next->IsPause()) {
       q = q->next;
       acc = SaturatingAdd(acc, q->time);

@@ -15,6 +15,7 @@ using test::DisplaySequence;
 using test::Leg;
 using test::PredecessorsAlong;
 using test::Range;
+using test::Chain;
 
 // Pauses and stays only; every place shown.
 Settings PauseSettings() {
@@ -188,6 +189,46 @@ TEST(InsertPauses, UserPauseCountsForADueTablePause) {
     BuildDisplayList(b.it, b.reader, s);
     EXPECT_EQ(DisplaySequence(b.it), c.expected) << c.userPause;
   }
+}
+
+TEST(InsertPauses, ABreakJustTakenBeforeThePlaceCountsToo) {
+  // 1:30 of driving, a pause entered at the intermediate destination, 2:30
+  // more: the 20 minutes of row 8 fall due at 2:00, during or just after the
+  // user's pause, so the table pause would follow it at once (before the new
+  // start, or after it, which is the same stop). The user's pause is the
+  // break: a table pause not longer than it is not added.
+  struct Case {
+    std::int32_t userPause;
+    const char* expected;
+  };
+  for (const Case& c : {Case{60, "1 2 3 4 P60 4 5 6 7 8 9"}, Case{20, "1 2 3 4 P20 4 5 6 7 8 9"},
+                        Case{15, "1 2 3 4 P15 4 P20 5 6 7 8 9"}}) {
+    Built b(EvenRoute(8, 30));
+    Settings s = PauseSettings();
+    ASSERT_TRUE(StartItinerary(b.it, 1, 4, PredecessorsAlong(b.map, Range(1, 4)), b.reader, s.speeds));
+    ASSERT_TRUE(
+        ContinueItinerary(b.it, 9, c.userPause, PredecessorsAlong(b.map, Range(4, 9)), b.reader, s.speeds));
+    BuildDisplayList(b.it, b.reader, s);
+    EXPECT_EQ(DisplaySequence(b.it), c.expected) << c.userPause;
+  }
+}
+
+TEST(InsertPauses, APauseOfTheTableJustInsertedCountsForTheNextOne) {
+  // One leg of 5:00 from 1:45 on: every pause of row 16 falls due on it and
+  // stops at place 3. The second and third are longer than the pauses
+  // already standing there and are added; with a table whose second pause is
+  // shorter than the first, the second is not.
+  ChainMap m = Chain({"Ort1", "Ort2", "Ort3", "Ort4"}, {{"B1", 10500}, {"B1", 30000}, {"B1", 6000}});
+  {
+    Built b(m);
+    BuildAlong(b, PauseSettings());
+    EXPECT_EQ(DisplaySequence(b.it), "1 2 P15 P25 P60 3 4");
+  }
+  Settings s = PauseSettings();
+  s.pauses.rows[15][1].minutes = 10;
+  Built b(std::move(m));
+  BuildAlong(b, s);
+  EXPECT_EQ(DisplaySequence(b.it), "1 2 P15 P60 3 4");
 }
 
 TEST(InsertOvernightStays, StayAfterAnEnteredPauseKeepsTheDaysPauses) {
