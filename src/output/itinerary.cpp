@@ -282,20 +282,44 @@ void CompressPlaces(Itinerary& it, const PlaceReader& places, bool caseSensitive
   });
 }
 
+// Whether `part`, a stored name with a '$', names a part of the town or
+// junction `other` names: the two agree up to the '$'.
+bool IsPartOf(std::string_view part, std::string_view other) {
+  const std::size_t dollar = part.find('$');
+  return dollar != std::string_view::npos && other.size() >= dollar &&
+         part.substr(0, dollar) == other.substr(0, dollar);
+}
+
+// Places of one town or junction that follow each other show once. An inner
+// part goes into the place before it, which takes over the road leaving it;
+// the start counts as such a place, so a route leaving its town through a
+// second part shows the town once. Parts just before the destination go into
+// the destination, which keeps its own arrival values; the place before them
+// keeps the road that leads into the town.
 void MergeDollarPlaces(Itinerary& it, const PlaceReader& places) {
+  if (it.displayHead == nullptr || it.displayHead == it.displayTail) return;
   PlaceName remembered;
+  if (it.displayHead->IsPlace()) remembered = places.ReadRawName(it.displayHead->place);
   ForEachInnerPlace(it, [&](ItineraryEntry& x) {
     const PlaceName raw = places.ReadRawName(x.place);
-    const std::string_view n = raw.view();
-    const std::size_t dollar = n.find('$');
-    if (dollar != std::string_view::npos && remembered.size() >= dollar &&
-        n.substr(0, dollar) == remembered.view().substr(0, dollar)) {
+    if (IsPartOf(raw.view(), remembered.view())) {
       x.prev->road = x.road;
       RemoveDisplayEntry(it, &x);
     } else {
       remembered = raw;
     }
   });
+  ItineraryEntry* const tail = it.displayTail;
+  if (!tail->IsPlace()) return;
+  const PlaceName destination = places.ReadRawName(tail->place);
+  for (ItineraryEntry* x = tail->prev; x != nullptr && x != it.displayHead;) {
+    ItineraryEntry* const before = x->prev;
+    if (x->IsPlace()) {
+      if (!IsPartOf(destination.view(), places.ReadRawName(x->place).view())) break;
+      RemoveDisplayEntry(it, x);
+    }
+    x = before;
+  }
 }
 
 }  // namespace

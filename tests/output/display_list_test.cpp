@@ -122,9 +122,43 @@ TEST(MergeDollarPlaces, APartRightAfterThePlainTownNameIsMerged) {
   EXPECT_EQ(stadt->next->road.str(), "B3");
 }
 
-TEST(MergeDollarPlaces, FirstAndLastPlacesAreNotMerged) {
-  const ChainMap map = Chain({"Stadt$Nord", Cp(u8"Stadt$Süd"), "Stadt$Ost"}, {{"L1", 1000}, {"B1", 1000}});
-  EXPECT_EQ(DisplayAlong(map, NoPauses()), "1 2 3");
+TEST(MergeDollarPlaces, PartsNextToTheStartAndTheDestinationGoIntoThem) {
+  // The route leaves its town through a second part and enters the
+  // destination's town through two others: each town shows once. The start
+  // takes over the road leaving its town; the destination keeps its own
+  // arrival values, and the place before it the road into the town.
+  const ChainMap map = Chain({"Stadt$1+", "Stadt$2", "Mitte", "Dorf$3", "Dorf$2", "Dorf$1"},
+                             {{"", 150}, {"B1", 1000}, {"B2", 1000}, {"", 150}, {"", 150}});
+  auto reader = map.Reader();
+  const Settings s = NoPauses();
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 6, PredecessorsAlong(map, Range(1, 6)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 3 6");
+  EXPECT_EQ(it.displayHead->road.str(), "B1");
+  EXPECT_EQ(it.displayHead->next->road.str(), "B2");
+  EXPECT_EQ(it.displayTail->distance, 2450);
+  EXPECT_EQ(it.displayTail->time, 2450);
+  // Three parts of one town: the middle one goes into the start; the
+  // destination stays, as in a route of two parts.
+  EXPECT_EQ(DisplayAlong(Chain({"Stadt$Nord", Cp(u8"Stadt$Süd"), "Stadt$Ost"}, {{"L1", 1000}, {"B1", 1000}}), s),
+            "1 3");
+  // A place that is no part of the destination's town stays before it.
+  EXPECT_EQ(DisplayAlong(Chain({"Start", "Dorfen", "Dorf"}, {{"L1", 1000}, {"B1", 1000}}), s), "1 2 3");
+}
+
+TEST(MergeDollarPlaces, APauseBeforeTheDestinationsTownStays) {
+  // Table row 8 (four hours) has 20 minutes due at 2:00: at the last place
+  // before it, the town part just before the destination. The part goes, the
+  // pause stays, and the destination keeps the time with the pause.
+  const ChainMap map = Chain({"Start", "Dorf$2", "Dorf$1"}, {{"B1", 11500}, {"", 12500}});
+  auto reader = map.Reader();
+  const Settings s = test::DefaultTestSettings();
+  Itinerary it;
+  ASSERT_TRUE(StartItinerary(it, 1, 3, PredecessorsAlong(map, Range(1, 3)), reader, s.speeds));
+  BuildDisplayList(it, reader, s);
+  EXPECT_EQ(DisplaySequence(it), "1 P20 3");
+  EXPECT_EQ(it.displayTail->Minutes(), 240 + 20);
 }
 
 TEST(BuildDisplayList, RebuildingReplacesTheOldCopy) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -41,6 +42,46 @@ std::vector<std::string> ItineraryScreenLines(const Screen& s, std::size_t count
     lines.push_back(RTrim(marker ? cells : " " + cells));
   }
   return lines;
+}
+
+// An itinerary line as a traveller reads it: a place with its kilometres, or
+// a pause with the kilometres of the last place before it.
+struct ListLine {
+  bool pause = false;
+  std::string name;  // the place's name, or the pause's minutes
+  int km = 0;
+};
+
+// The place and pause lines of itinerary lines (UTF-8, the default columns).
+inline std::vector<ListLine> ListLines(const std::vector<std::string>& lines) {
+  static const std::regex place(R"re(^ *\d+:\d\d +(\d+)km   (.*?)(  .*)?\r?$)re");
+  static const std::regex pause(R"re(^ *-- (\d+) min Pause --\s*$)re");
+  std::vector<ListLine> out;
+  int km = 0;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (std::regex_match(line, m, place)) {
+      km = std::stoi(m[1]);
+      out.push_back({false, RTrim(m[2]), km});
+    } else if (std::regex_match(line, m, pause)) {
+      out.push_back({true, m[1], km});
+    }
+  }
+  return out;
+}
+
+// The places shown twice in a row and the pauses that follow a pause at the
+// same stop, as text for a test's message; empty when there are none.
+inline std::string TwiceInARow(const std::vector<ListLine>& lines) {
+  std::string faults;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!lines[i].pause && !lines[i - 1].pause && lines[i].name == lines[i - 1].name)
+      faults += lines[i].name + " twice at " + std::to_string(lines[i].km) + " km; ";
+    if (!lines[i].pause) continue;
+    for (std::size_t k = i; k-- > 0 && lines[k].km == lines[i].km;)
+      if (lines[k].pause) faults += "pause of " + lines[i].name + " min after one of " + lines[k].name + " min; ";
+  }
+  return faults;
 }
 
 }  // namespace kw::test

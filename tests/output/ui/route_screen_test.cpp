@@ -353,6 +353,22 @@ INSTANTIATE_TEST_SUITE_P(Pauses, ContinueWithPause,
                                            PauseCase{"601", "---- Übernachtung ----"}),
                          [](const ::testing::TestParamInfo<PauseCase>& p) { return "Minutes" + p.param.minutes; });
 
+TEST_F(ContinueTest, EveryTownOnceAndNoBreakRightAfterABreak) {
+  // Freiburg is left through a second part of the town, and the pause of
+  // 60 minutes entered at Nürnberg is the break there: no table pause
+  // follows it, and Dresden is reached once.
+  h.Keys({kKeyReturn}).Type(u8"Dresden").Keys({kKeyTab, '6', '0', kKeyF9});
+  Then([this] { h.Keys({kKeyEsc}); });
+  Show(Find(u8"Freiburg"), Find(u8"Nürnberg"));
+  ASSERT_EQ(snaps.size(), 1u);
+  const std::vector<ListLine> lines = ListLines(ItineraryScreenLines(snaps[0], 22));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines.front().name, "Freiburg");
+  EXPECT_EQ(lines.back().name, "Dresden");
+  EXPECT_EQ(TwiceInARow(lines), "");
+  EXPECT_TRUE(snaps[0].Shows("-- 60 min Pause --"));
+}
+
 TEST_F(ContinueTest, DelDropsTheContinuationAgain) {
   const std::vector<std::string> first = KwrouteLines({"Hamburg", "Muenchen"});
   h.Keys({kKeyDel, kKeyF1});  // nothing to drop yet: no dialog

@@ -24,6 +24,7 @@
 #include "search/map_place_source.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
+#include "text/cp437.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
@@ -108,6 +109,20 @@ TEST_F(SavePrintTest, TheSavedFileIsWhatTheBatchRouterPrints) {
   EXPECT_EQ(snaps[1].topic, "Ausgabe");
   // The name is upper-cased, the directory kept.
   EXPECT_EQ(dir.ReadFile("ROUTE.TXT"), expected);
+}
+
+TEST_F(SavePrintTest, TheSavedFileShowsEveryTownOnceAndNoBreakRightAfterABreak) {
+  LoadBundledMap();
+  // Freiburg to Nürnberg, on with a pause of 60 minutes to Dresden, saved.
+  h.Keys({kKeyReturn}).Type(u8"Dresden").Keys({kKeyTab, '6', '0', kKeyF9});
+  Then([this] { h.Keys({kKeyF2, kKeyF1}).Type(U8(dir.Path("route.txt"))).Keys({kKeyReturn, kKeyF1, kKeyEsc}); });
+  Show(Find(u8"Freiburg"), Find(u8"Nürnberg"));
+  const std::vector<ListLine> lines = ListLines(ItineraryTextLines(Cp437TextToUtf8Bytes(dir.ReadFile("ROUTE.TXT"))));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines.front().name, "Freiburg");
+  EXPECT_EQ(lines.back().name, "Dresden");
+  EXPECT_EQ(TwiceInARow(lines), "");
+  EXPECT_NE(dir.ReadFile("ROUTE.TXT").find("-- 60 min Pause --"), std::string::npos);
 }
 
 TEST_F(SavePrintTest, TheMenuItemSavesAndAnExistingFileIsReplacedOnlyWhenAgreed) {
