@@ -1,7 +1,6 @@
 #include "output/ui/route_screen.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
 #include "search/ui/not_found_box.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
@@ -40,24 +40,6 @@ namespace {
 
 constexpr std::uint8_t kScreenAttr = 0x70;  // black on light grey
 constexpr std::uint8_t kDimmedAttr = 0x80;
-constexpr std::size_t kMenuSystem = 0;
-constexpr std::size_t kMenuRoute = 1;
-constexpr std::size_t kMenuOptions = 2;
-constexpr std::size_t kDropItem = 2;  // "~Teilstrecke neu  Entf"
-// Items of the menu "Optionen", counted from 1 as evMenu gives them.
-constexpr int kOutputOptionsItem = 1;
-constexpr int kPausesItem = 2;
-constexpr int kOvernightItem = 3;
-constexpr int kCostsItem = 4;
-constexpr int kColumnsItem = 5;
-constexpr int kPrinterItem = 6;
-
-// Fills a menu's items in order.
-void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
-  std::size_t i = 0;
-  for (std::string_view item : items) menu.items[i++] = std::string(item);
-}
-
 // How the dialog "Strecke fortsetzen" ended.
 enum class ContinueOutcome {
   // A destination was found.
@@ -67,6 +49,7 @@ enum class ContinueOutcome {
 
 // What the keys and buttons of the dialog "Strecke fortsetzen" stand for.
 enum class ContinueCommand {
+  kHelp,  // the help keys, which the modal loop takes
   kSearch,
   kCancel,
   kFocusPause,
@@ -77,41 +60,100 @@ enum class ContinueCommand {
   kSearchOptions,
 };
 
-// The items of windows the program has are enabled.
-MenuBar RouteMenuBar(const ProgramServices& services) {
+CommandRows<ContinueCommand> ContinueCommandRows(const ProgramServices& s) {
+  using C = ContinueCommand;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kLocationIndex, {kKeyF4}, {}, {2, "F4", "Index"}, bool(s.locationIndex)},
+      {C::kSearch, {kKeyF9}, {}, {3, "F9", "Suche starten"}},
+      {C::kCancel, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
+      {C::kFocusPause, {kKeyReturn}},
+      {C::kPlaceKeyMode, {kKeyCtrlO}},
+      {C::kSpecialCharMode, {kKeyCtrlU}},
+      {C::kLocationIndexAtLine, {kKeyCtrlF4}, {}, {}, bool(s.locationIndex)},
+      {C::kSearchOptions, {kKeyF5, kKeyShiftF5}, {}, {}, bool(s.searchOptions)},
+  }};
+}
+
+// What the keys and menu items of the route display stand for.
+enum class RouteCommand {
+  kHelp,  // the help keys, which the modal loop takes
+  kPrint,
+  kSave,
+  kProgramInfo,
+  kKeyboardOverview,
+  kQuit,
+  kNewRoute,
+  kContinue,
+  kDropPartialRoute,
+  kCostAnalysis,
+  kOutputOptions,
+  kPauses,
+  kOvernight,
+  kCosts,
+  kColumns,
+  kPrinter,
+  kRouteMap,
+  kTop,
+  kBottom,
+  kLineUp,
+  kLineDown,
+  kPageUp,
+  kPageDown,
+  kTenUp,
+  kTenDown,
+};
+
+// Both forms of a key of the numeric pad and the cursor block.
+std::vector<std::uint16_t> BothForms(std::uint16_t padKey) { return {padKey, CursorBlockForm(padKey)}; }
+
+// The items of windows the program has are enabled. "Teilstrecke neu" drops
+// the last continuation, so its item waits for the first one (ContinueRoute
+// enables it); its key works from the start.
+CommandRows<RouteCommand> RouteCommandRows(const ProgramServices& s) {
+  using C = RouteCommand;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kPrint, {'P', 'p'}, {1, 1, "~Drucken    P"}, {4, "P", "Drucken", 'p'}},
+      {C::kSave, {kKeyF2}, {1, 2, "~Speichern  F2"}},
+      {C::kProgramInfo, {kKeyF10}, {1, 3, "KW-~Info    F10"}, {}, bool(s.programInfo)},
+      {C::kKeyboardOverview, {}, {1, 4, "~Tastatur   Shift+F1"}, {}, bool(s.keyboardOverview)},
+      {C::kQuit, {kKeyAltX}, {1, 5, "~Ende       Alt+X"}},
+      {C::kNewRoute, {kKeyEsc, kKeyAltEsc}, {2, 1, "~Neue Strecke     Esc"}, {6, "Esc", "Neueingabe"}},
+      {C::kContinue, {kKeyReturn, kKeyCtrlReturn, kKeyAltReturn, kKeyAltPadEnter},
+       {2, 2, "~Weiter fahren    Return"}, {5, "Ret", "Weiter"}},
+      {C::kDropPartialRoute, {}, {2, 3, "~Teilstrecke neu  Entf"}, {}, false},
+      {C::kDropPartialRoute, BothForms(kKeyDel)},
+      {C::kCostAnalysis, {kKeyF4}, {2, 4, "~Kostenanalyse    F4"}, {2, "F4", "Kosten"}},
+      {C::kOutputOptions, {kKeyF5}, {3, 1, u8"~Ausgabeoptionen   F5"_cp}, {3, "F5", "Optionen"},
+       bool(s.outputOptions)},
+      {C::kPauses, {kKeyF7}, {3, 2, u8"~Pausenzeiten      F7"_cp}, {}, bool(s.pauseTable)},
+      {C::kOvernight, {kKeyShiftF7}, {3, 3, u8"~Übernachtung      Shift+F7"_cp}},
+      {C::kCosts, {kKeyShiftF8}, {3, 4, u8"~Kostenfaktoren    Shift+F8"_cp}, {}, bool(s.costDialog)},
+      {C::kColumns, {kKeyShiftF5}, {3, 5, u8"~Zeile einstellen  Shift+F5"_cp}},
+      {C::kPrinter, {kKeyAltP}, {3, 6, u8"~Druckeranpassung  Alt+P"_cp}, {}, bool(s.editPrinterCodes)},
+      // The route on a map, on a page of its own.
+      {C::kRouteMap, {'K', 'k'}},
+      {C::kTop, {kKeyCtrlPgUpE0, kKeyHome, kKeyHomeE0}},
+      {C::kBottom, {kKeyCtrlPgDnE0, kKeyEnd, kKeyEndE0}},
+      {C::kLineUp, BothForms(kKeyUp)},
+      {C::kLineDown, BothForms(kKeyDown)},
+      {C::kPageUp, BothForms(kKeyPgUp)},
+      {C::kPageDown, BothForms(kKeyPgDn)},
+      {C::kTenUp, BothForms(kKeyAltUp)},
+      {C::kTenDown, BothForms(kKeyAltDown)},
+  }};
+}
+
+MenuBar RouteMenuBar(const CommandRows<RouteCommand>& rows) {
   MenuBar bar = MenuTemplate;
   bar.alwaysShown = true;
   bar.buttonMask = 7;
-  Menu& system = bar.menus[kMenuSystem];
-  system.title = "~System";
-  SetItems(system, {"~Drucken    P", "~Speichern  F2", "KW-~Info    F10", "~Tastatur   Shift+F1", "~Ende       Alt+X"});
-  system.enabled = {true, true, bool(services.programInfo), bool(services.keyboardOverview), true, true, true, true,
-                    true, true};
-  Menu& route = bar.menus[kMenuRoute];
-  route.title = "S~trecke";
-  SetItems(route, {"~Neue Strecke     Esc", "~Weiter fahren    Return", "~Teilstrecke neu  Entf",
-                 "~Kostenanalyse    F4"});
-  route.enabled = {true, true, true, true, true, true, true, true, true, true};
-  // "Teilstrecke neu" drops the last continuation, so it waits for the
-  // first one (ContinueRoute enables it).
-  route.enabled[kDropItem] = false;
-  Menu& options = bar.menus[kMenuOptions];
-  options.title = "~Optionen";
-  SetItems(options, {u8"~Ausgabeoptionen   F5"_cp, u8"~Pausenzeiten      F7"_cp, u8"~Übernachtung      Shift+F7"_cp,
-                   u8"~Kostenfaktoren    Shift+F8"_cp, u8"~Zeile einstellen  Shift+F5"_cp,
-                   u8"~Druckeranpassung  Alt+P"_cp});
-  options.enabled = {bool(services.outputOptions), bool(services.pauseTable), true, bool(services.costDialog), true,
-                     bool(services.editPrinterCodes), true, true, true, true};
+  bar.menus[0].title = "~System";
+  bar.menus[1].title = "S~trecke";
+  bar.menus[2].title = "~Optionen";
+  rows.FillMenus(bar);
   return bar;
-}
-
-void AddRouteKeyHints(Toolkit& tk, const ProgramServices& services) {
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "F4", "Kosten", kKeyF4);
-  if (services.outputOptions) AddKeyHint(tk, "F5", "Optionen", kKeyF5);
-  AddKeyHint(tk, "P", "Drucken", 'p');
-  AddKeyHint(tk, "Ret", "Weiter", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Neueingabe", kKeyEsc);
 }
 
 // The dialog "Strecke fortsetzen": a further destination, the pause before
@@ -152,10 +194,8 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
   const int x = layout.Column(kContinueRoutePosition);
   const int y = layout.Row(kContinueRoutePosition);
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  if (services_.locationIndex) AddKeyHint(tk_, "F4", "Index", kKeyF4);
-  AddKeyHint(tk_, "F9", "Suche starten", kKeyF9);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<ContinueCommand> rows = ContinueCommandRows(services_);
+  rows.AddHints(tk_);
   SetColors(tk_, 14, 1);
   WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(tripStart).str());
   const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(from).str() + ": ";
@@ -180,13 +220,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
   GotoXY(tk_, 10, 5);
   target_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
 
-  using C = ContinueCommand;
-  commands_ = {
-      .keys = {{kKeyReturn, C::kFocusPause}, {kKeyCtrlO, C::kPlaceKeyMode}, {kKeyCtrlU, C::kSpecialCharMode},
-               {kKeyEsc, C::kCancel}, {kKeyF4, C::kLocationIndex}, {kKeyCtrlF4, C::kLocationIndexAtLine},
-               {kKeyF5, C::kSearchOptions}, {kKeyShiftF5, C::kSearchOptions}, {kKeyF9, C::kSearch}},
-      .buttons = {{search, C::kSearch}, {index, C::kLocationIndex}},
-  };
+  commands_ = rows.Table({{search, ContinueCommand::kSearch}, {index, ContinueCommand::kLocationIndex}});
   mode_ = SetInputMode(tk_, kInputModeNormal);
 }
 
@@ -217,6 +251,8 @@ EventUse ContinueDialog::Handle(Event& ev) {
     Do(*command);
     return EventUse::kTaken;
   }
+  // The keys of windows the program does not have do nothing.
+  if (commands_.Holds(ev)) return EventUse::kTaken;
   switch (ev.kind) {
     case evKey:
       mode_ = SetInputMode(tk_, kInputModeNormal);
@@ -235,6 +271,7 @@ EventUse ContinueDialog::Handle(Event& ev) {
 void ContinueDialog::Do(ContinueCommand command) {
   using C = ContinueCommand;
   switch (command) {
+    case C::kHelp: break;
     case C::kSearch: searchRequested_ = true; break;
     case C::kCancel: cancelled_ = true; break;
     case C::kFocusPause: SetFocus(tk_, pause_); break;
@@ -242,9 +279,7 @@ void ContinueDialog::Do(ContinueCommand command) {
     case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
     case C::kLocationIndex: OpenLocationIndex(""); break;
     case C::kLocationIndexAtLine: OpenLocationIndex(target_->Input().text); break;
-    case C::kSearchOptions:
-      if (services_.searchOptions) services_.searchOptions();
-      break;
+    case C::kSearchOptions: services_.searchOptions(); break;
   }
 }
 
@@ -279,10 +314,19 @@ std::optional<ContinueOutcome> ContinueDialog::Settle() {
   return std::nullopt;
 }
 
+// How the route display ended: the user asked for a new route or quit.
+struct RouteDisplayClosed {};
+
 class RouteScreen {
  public:
   RouteScreen(Toolkit& tk, RouteScreenContext& ctx)
-      : tk_(tk), ctx_(ctx), reader_(ctx.map), screen_(tk), bar_(RouteMenuBar(ctx.services)) {}
+      : tk_(tk),
+        ctx_(ctx),
+        reader_(ctx.map),
+        screen_(tk),
+        rows_(RouteCommandRows(ctx.services)),
+        bar_(RouteMenuBar(rows_)),
+        commands_(rows_.Table()) {}
 
   void Run(PlaceId start, PlaceId destination);
 
@@ -291,21 +335,27 @@ class RouteScreen {
   int LinesPerEntry() const { return TwoLineLayout(ctx_.settings.columns) ? 2 : 1; }
   void DrawHeader();
   void DrawEntries();
-  void HandleEvent(Event& ev);
+  void StartDisplay();
+  EventUse Handle(const Event& ev);
+  void Do(RouteCommand command);
+  std::optional<RouteDisplayClosed> Settle();
   void ScrollRoute(int n);
+  void ScrollToEnd();
   void ContinueRoute();
   void DropPartialRoute();
-  void OpenOption(int item);
   void SaveOrPrint(OutputMode mode);
-  void PrinterAdaptation();
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
   MapPlaceReader reader_;
   ToolkitScreen screen_;
+  CommandRows<RouteCommand> rows_;
   MenuBar bar_;
+  CommandTable<RouteCommand> commands_;
   Itinerary it_;
   ItineraryEntry* top_ = nullptr;
+  // The entry at the top when the display was drawn last.
+  const ItineraryEntry* drawnTop_ = nullptr;
   bool leave_ = false;
   bool rebuild_ = false;
 };
@@ -315,42 +365,55 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
   ClearScreen(tk_, ' ');
   ShowMouse(tk_);
   SetMenuBar(tk_, bar_);
-  AddRouteKeyHints(tk_, ctx_.services);
-  if (!StartItinerary(it_, start, destination, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
-    RemoveMenuBar(tk_);
-    HideMouse(tk_);
-    ClearKeyHints(tk_);
-    return;
+  rows_.AddHints(tk_);
+  if (StartItinerary(it_, start, destination, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
+    StartDisplay();
+    RunModal<RouteDisplayClosed>(
+        tk_, {.help = [] { return HelpContext{"Ausgabe", overview::kRouteOutput}; },
+              .handle = [this](Event& ev) { return Handle(ev); },
+              .settle = [this] { return Settle(); }});
+    FreeRouteList(it_);
   }
-  do {
-    rebuild_ = false;
-    BuildDisplayList(it_, reader_, ctx_.settings);
-    leave_ = false;
-    top_ = it_.displayHead;
-    HideCursor(tk_);
-    do {
-      DrawHeader();
-      DrawEntries();
-      const ItineraryEntry* before = nullptr;
-      do {
-        HideCursor(tk_);
-        before = top_;
-        Event ev;
-        GetEvent(tk_, ev);
-        HandleEvent(ev);
-      } while (top_ == before && !leave_ && !rebuild_);
-    } while (!leave_ && !rebuild_);
-    FreeDisplayList(it_);
-    if (ctx_.quitRequested) {
-      const bool quit = !QuitDeclined(ctx_.services);
-      leave_ = quit;
-      ctx_.quitRequested = quit;
-    }
-  } while (!leave_);
-  FreeRouteList(it_);
   RemoveMenuBar(tk_);
   HideMouse(tk_);
   ClearKeyHints(tk_);
+}
+
+// The display list made (again) from the itinerary, shown from its top.
+void RouteScreen::StartDisplay() {
+  rebuild_ = false;
+  BuildDisplayList(it_, reader_, ctx_.settings);
+  leave_ = false;
+  top_ = it_.displayHead;
+  HideCursor(tk_);
+  DrawHeader();
+  DrawEntries();
+  drawnTop_ = top_;
+  HideCursor(tk_);
+}
+
+// After every event: the display scrolled is drawn again; a display to be
+// made again or left gives its list back first, and the end of the program
+// is asked for (once confirmed, the display is left).
+std::optional<RouteDisplayClosed> RouteScreen::Settle() {
+  if (!leave_ && !rebuild_) {
+    if (top_ != drawnTop_) {
+      DrawHeader();
+      DrawEntries();
+      drawnTop_ = top_;
+    }
+    HideCursor(tk_);
+    return std::nullopt;
+  }
+  FreeDisplayList(it_);
+  if (ctx_.quitRequested) {
+    const bool quit = !QuitDeclined(ctx_.services);
+    leave_ = quit;
+    ctx_.quitRequested = quit;
+  }
+  if (leave_) return RouteDisplayClosed{};
+  StartDisplay();
+  return std::nullopt;
 }
 
 void RouteScreen::DrawHeader() {
@@ -428,96 +491,76 @@ void RouteScreen::ScrollRoute(int n) {
   if (top_ == nullptr) top_ = it_.displayHead;
 }
 
-void RouteScreen::HandleEvent(Event& ev) {
-  const int r = R();
-  const int lines = LinesPerEntry();
-  if (ev.kind == evMenu) {
-    const int menu = ev.menu;
-    const int item = ev.item;
-    if (menu == 1 && item == 5) {
-      leave_ = true;
-      ctx_.quitRequested = true;
-    } else if (menu == 1 && item == 3) {
-      if (ctx_.services.programInfo) ctx_.services.programInfo();
-    } else if (menu == 1 && item == 4) {
-      if (ctx_.services.keyboardOverview) ctx_.services.keyboardOverview(overview::kRouteOutput);
-    } else if (menu == 2 && item == 1) {
-      leave_ = true;
-    } else if (menu == 2 && item == 2) {
-      ContinueRoute();
-    } else if (menu == 2 && item == 3) {
-      if (it_.JunctionEntry != nullptr) DropPartialRoute();
-    } else if (menu == 1 && item == 1) {
-      SaveOrPrint(OutputMode::kPrinter);
-    } else if (menu == 1 && item == 2) {
-      SaveOrPrint(OutputMode::kFile);
-    } else if (menu == 2 && item == 4) {
-      CostAnalysis(tk_, it_, ctx_.settings);
-    } else if (menu == 3) {
-      OpenOption(item);
-    }
-    return;
-  }
-  if (ev.kind == evMouse) {
-    if (ev.buttons == kMouseRight) return;
+// The screen has no window of its own: every event stops here.
+EventUse RouteScreen::Handle(const Event& ev) {
+  if (const std::optional<RouteCommand> command = commands_.Find(ev)) {
+    Do(*command);
+  } else if (ev.kind == evMouse && ev.buttons != kMouseRight) {
+    const int r = R();
+    const int lines = LinesPerEntry();
     if (ev.y == 1) ScrollRoute((2 - r) / lines);
     else if (ev.y == r - 1) ScrollRoute((r - 3) / lines);
-    return;
   }
-  if (ev.kind != evKey) return;
-  if (OfferHelpKey(tk_, ev, HelpContext{"Ausgabe", overview::kRouteOutput})) return;
-  const std::uint16_t code = ev.code;
-  switch (code) {
-    case kKeyReturn:
-    case kKeyCtrlReturn:
-    case kKeyAltReturn:
-    case kKeyAltPadEnter: ContinueRoute(); return;
-    case kKeyEsc:
-    case kKeyAltEsc: leave_ = true; return;
-    case kKeyAltX:
+  return EventUse::kTaken;
+}
+
+void RouteScreen::ScrollToEnd() {
+  top_ = it_.displayTail;
+  ScrollRoute(-((R() - 4) / LinesPerEntry()));
+}
+
+void RouteScreen::Do(RouteCommand command) {
+  using C = RouteCommand;
+  const int r = R();
+  const int lines = LinesPerEntry();
+  switch (command) {
+    case C::kHelp: break;
+    case C::kPrint: SaveOrPrint(OutputMode::kPrinter); break;
+    case C::kSave: SaveOrPrint(OutputMode::kFile); break;
+    case C::kProgramInfo: ctx_.services.programInfo(); break;
+    case C::kKeyboardOverview: ctx_.services.keyboardOverview(overview::kRouteOutput); break;
+    case C::kQuit:
       leave_ = true;
       ctx_.quitRequested = true;
-      return;
-    case kKeyF10:
-      if (ctx_.services.programInfo) ctx_.services.programInfo();
-      return;
-    // The route on a map, on a page of its own.
-    case 'K':
-    case 'k': ShowRouteMapPage(tk_, ctx_.map, it_, reader_); return;
-    case kKeyF5: OpenOption(kOutputOptionsItem); return;
-    case kKeyF7: OpenOption(kPausesItem); return;
-    case kKeyShiftF7: OpenOption(kOvernightItem); return;
-    case kKeyShiftF5: OpenOption(kColumnsItem); return;
-    case kKeyShiftF8: OpenOption(kCostsItem); return;
-    case 'P':
-    case 'p': SaveOrPrint(OutputMode::kPrinter); return;
-    case kKeyF2: SaveOrPrint(OutputMode::kFile); return;
-    case kKeyF4: CostAnalysis(tk_, it_, ctx_.settings); return;
-    case kKeyAltP: PrinterAdaptation(); return;
-    case kKeyCtrlPgUpE0: top_ = it_.displayHead; return;
-    case kKeyCtrlPgDnE0:
-      top_ = it_.displayTail;
-      ScrollRoute(-((r - 4) / lines));
-      return;
-    default: break;
-  }
-  // Keys of the numeric pad and of the cursor block act alike.
-  switch (PadForm(code)) {
-    case kKeyDel:
+      break;
+    case C::kNewRoute: leave_ = true; break;
+    case C::kContinue: ContinueRoute(); break;
+    case C::kDropPartialRoute:
       if (it_.JunctionEntry != nullptr) DropPartialRoute();
-      return;
-    case kKeyHome: top_ = it_.displayHead; return;
-    case kKeyEnd:
-      top_ = it_.displayTail;
-      ScrollRoute(-((r - 4) / lines));
-      return;
-    case kKeyUp: ScrollRoute(-1); return;
-    case kKeyDown: ScrollRoute(1); return;
-    case kKeyPgUp: ScrollRoute(-((r - 4) / lines)); return;
-    case kKeyPgDn: ScrollRoute((r - 3) / lines); return;
-    case kKeyAltUp: ScrollRoute(-10 / lines); return;
-    case kKeyAltDown: ScrollRoute(10 / lines); return;
-    default: return;
+      break;
+    case C::kCostAnalysis: CostAnalysis(tk_, it_, ctx_.settings); break;
+    // The dialogs of the menu "Optionen"; the display is made again after
+    // each but the printer adaptation, whose codes the next print uses.
+    case C::kOutputOptions:
+      ctx_.services.outputOptions();
+      rebuild_ = true;
+      break;
+    case C::kPauses:
+      ctx_.services.pauseTable();
+      rebuild_ = true;
+      break;
+    case C::kOvernight:
+      EditDailyDrivingLimit(tk_, ctx_.settings.dailyDrivingLimit);
+      rebuild_ = true;
+      break;
+    case C::kCosts:
+      ctx_.services.costDialog();
+      rebuild_ = true;
+      break;
+    case C::kColumns:
+      EditColumnLayout(tk_, ctx_.settings.columns);
+      rebuild_ = true;
+      break;
+    case C::kPrinter: ctx_.services.editPrinterCodes(); break;
+    case C::kRouteMap: ShowRouteMapPage(tk_, ctx_.map, it_, reader_); break;
+    case C::kTop: top_ = it_.displayHead; break;
+    case C::kBottom: ScrollToEnd(); break;
+    case C::kLineUp: ScrollRoute(-1); break;
+    case C::kLineDown: ScrollRoute(1); break;
+    case C::kPageUp: ScrollRoute(-((r - 4) / lines)); break;
+    case C::kPageDown: ScrollRoute((r - 3) / lines); break;
+    case C::kTenUp: ScrollRoute(-10 / lines); break;
+    case C::kTenDown: ScrollRoute(10 / lines); break;
   }
 }
 
@@ -556,36 +599,10 @@ void RouteScreen::ContinueRoute() {
   for (int y = 0; y < r; ++y)
     for (int x = 0; x < columns; ++x) con.PutCell(page, x, y, saved[static_cast<std::size_t>(y * columns + x)]);
   ShowMouse(tk_);
-  bar_.menus[kMenuRoute].enabled[kDropItem] = true;
+  rows_.SetEnabled(RouteCommand::kDropPartialRoute, true);
+  rows_.FillMenus(bar_);
+  commands_ = rows_.Table();
   SetMenuBar(tk_, bar_);
-}
-
-// The dialogs of the menu "Optionen" by item; the display is made again
-// after each.
-void RouteScreen::OpenOption(int item) {
-  const ProgramServices& services = ctx_.services;
-  switch (item) {
-    case kOutputOptionsItem:
-      if (!services.outputOptions) return;
-      services.outputOptions();
-      break;
-    case kPausesItem:
-      if (!services.pauseTable) return;
-      services.pauseTable();
-      break;
-    case kOvernightItem: EditDailyDrivingLimit(tk_, ctx_.settings.dailyDrivingLimit); break;
-    case kCostsItem:
-      if (!services.costDialog) return;
-      services.costDialog();
-      break;
-    case kColumnsItem: EditColumnLayout(tk_, ctx_.settings.columns); break;
-    case kPrinterItem:
-      // The printer codes are used by the next print; the itinerary stays.
-      PrinterAdaptation();
-      return;
-    default: return;
-  }
-  rebuild_ = true;
 }
 
 void RouteScreen::DropPartialRoute() {
@@ -596,11 +613,6 @@ void RouteScreen::DropPartialRoute() {
 
 void RouteScreen::SaveOrPrint(OutputMode mode) {
   SaveOrPrintRoute(tk_, mode, RouteOutputContext{it_, reader_, ctx_.settings, ctx_.weights});
-}
-
-// The printer codes are used by the next print; the itinerary stays as it is.
-void RouteScreen::PrinterAdaptation() {
-  if (ctx_.services.editPrinterCodes) ctx_.services.editPrinterCodes();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "settings/ui/output_options_dialog.h"
 #include "settings/ui/pause_dialog.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "support/itinerary_lines.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/dialogs.h"
@@ -96,6 +97,27 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   ASSERT_EQ(snaps.size(), 1u);
   const Snapshot& s = snaps[0];
   EXPECT_EQ(s.topic, "Ausgabe");
+  EXPECT_EQ(TextPicture(s, {0, 0, 80, 8}), R"(
+ System               Strecke                  Optionen
+  h:min      km     100% Zeit, 0% Strecke, 0% Kosten
+  0:00        0km   Ort 01                                    B1
+  0:06       10km   Ort 02                                    B1
+  0:13       20km   Ort 03                                    B1
+  0:20       30km   Ort 04                                    B1
+  0:26       40km   Ort 05
+
+)");
+  EXPECT_EQ(TextPicture(s, {0, 23, 80, 2}), R"(
+
+ F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe
+)");
+  // The bar yellow on blue with the hotkey letters light green; the
+  // itinerary black on light grey.
+  EXPECT_EQ(ColourPicture(s, {0, 0, 80, 3}, {{'y', 0x1E}, {'g', 0x1A}, {'b', 0x70}}), R"(
+ygyyyyyyyyyyyyyyyyyyyyygyyyyyyyyyyyyyyyyyyyyyyygyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+)");
   EXPECT_EQ(RTrim(s.Cells(0, 1, 80)), "  h:min      km     100% Zeit, 0% Strecke, 0% Kosten");
   EXPECT_EQ(s.Attr(3, 1), 0x70);
   EXPECT_EQ(s.Cells(0, 0, 8), " System ");
