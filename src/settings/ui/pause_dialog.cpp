@@ -8,7 +8,10 @@
 
 #include "platform/file.h"
 #include "platform/path.h"
+#include "settings/config_file.h"
+#include "settings/pause_file.h"
 #include "settings/settings_file.h"
+#include "settings/ui/settings_files_ui.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
@@ -51,18 +54,9 @@ Charset Characters(std::string_view extra) {
 
 std::uint8_t Clamp255(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp<std::int32_t>(value, 0, 255)); }
 
-// A message box with an error text, one event (F1: "keine Hilfe"), closed.
-void ShowFileMessage(Toolkit& tk, std::string_view text) {
-  ShowMessage(tk, kMessageError, text);
-  Event ev;
-  GetEvent(tk, ev);
-  OfferHelpKey(tk, ev, HelpContext{"keine Hilfe", 0});
-  CloseWindow(tk);
-}
-
 void ShowFileStatus(Toolkit& tk, PauseFileStatus status) {
-  if (status == PauseFileStatus::kNotFound) ShowFileMessage(tk, "Fehler!  Daten nicht gefunden");
-  else if (status == PauseFileStatus::kBadFormat) ShowFileMessage(tk, "Fehler! Dateiformat nicht korrekt");
+  if (status == PauseFileStatus::kNotFound) ShowFileMessage(tk, kMsgDataNotFound);
+  else if (status == PauseFileStatus::kBadFormat) ShowFileMessage(tk, kMsgFileFormat);
 }
 
 enum class Command { kNextPage, kPreviousPage, kDown, kUp, kReset, kSave, kLoad, kAccept, kCancel };
@@ -193,15 +187,10 @@ void PauseDialog::MoveFocus(int rows) {
 
 void PauseDialog::Save() {
   ReadPage();
-  const std::string name = AskFileName(tk_, PositionAt(ctx_.layout, kAskFileNamePosition), "Pausenzeiten speichern",
-                                       ctx_.lastPauseFile, u8"Änderung der Pausenzeiten"_cp);
-  if (name.empty() || name == "\x1b" || name == "CON") return;
-  ctx_.lastPauseFile = SaveFileName(name, kPauseExtension, ctx_.configDir);
-  if (FileExists(ctx_.lastPauseFile) &&
-      !ConfirmOverwrite(tk_, PositionAt(ctx_.layout, kConfirmOverwritePosition), ctx_.lastPauseFile,
-                        u8"Änderung der Pausenzeiten"_cp))
-    return;
-  if (!WriteSettingsFile(ctx_.lastPauseFile, copy_)) ShowSaveError(tk_);
+  const std::optional<std::string> name =
+      AskSettingsSaveFile(tk_, ctx_.layout, "Pausenzeiten speichern", ctx_.lastPauseFile, kPauseExtension,
+                          ctx_.configDir, u8"Änderung der Pausenzeiten"_cp);
+  if (name && !WriteSettingsFile(*name, copy_)) ShowSaveError(tk_);
 }
 
 void PauseDialog::Load() {
@@ -282,29 +271,6 @@ void ShowMemoryMessage(Toolkit& tk, WindowLayout& layout) {
 std::uint8_t DueTimeFromText(std::string_view text) { return Clamp255(ClockToMinutes(text) / 30); }
 
 std::uint8_t DurationFromText(std::string_view text) { return Clamp255(StrToLong(text)); }
-
-PauseFileStatus ReadPauseFile(std::string_view path, PauseTable& table) {
-  std::string bytes;
-  if (ReadWholeFile(path, FileShare::kReadOnlyDenyWrite, bytes, PauseTable::kFileSize + 1) != FileStatus::kOk)
-    return PauseFileStatus::kNotFound;
-  if (bytes.size() != PauseTable::kFileSize) return PauseFileStatus::kBadFormat;
-  std::array<std::uint8_t, PauseTable::kFileSize> record{};
-  std::copy(bytes.begin(), bytes.end(), record.begin());
-  DecodePauseTable(record, table);
-  return PauseFileStatus::kOk;
-}
-
-PauseFileStatus ResetPauseTable(std::string_view configDir, std::string_view systemDir, PauseTable& table) {
-  PauseTable reset;
-  DefaultPauseTable(reset);
-  PauseFileStatus status = PauseFileStatus::kNotFound;
-  for (std::string_view dir : {configDir, systemDir}) {
-    status = ReadPauseFile(std::string(dir) + std::string(kResetPauseFile), reset);
-    if (status != PauseFileStatus::kNotFound) break;
-  }
-  if (status != PauseFileStatus::kBadFormat) table = reset;
-  return status;
-}
 
 bool EditPauseTable(Toolkit& tk, const PauseDialogContext& ctx) {
   const std::int64_t needed =

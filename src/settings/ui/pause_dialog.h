@@ -25,21 +25,6 @@ std::uint8_t DueTimeFromText(std::string_view text);
 // A duration in minutes; values above 255 become 255.
 std::uint8_t DurationFromText(std::string_view text);
 
-enum class PauseFileStatus : std::uint8_t {
-  kOk,
-  kNotFound,   // missing or cannot be opened
-  kBadFormat,  // not exactly one record long
-};
-
-// Reads a ".PAU" file into table. Only a file of exactly one record is
-// taken; otherwise table stays as it was.
-PauseFileStatus ReadPauseFile(std::string_view path, PauseTable& table);
-
-// The table the Reset button gives: "KWRESET.PAU" from configDir, else from
-// systemDir, else the built-in table (then kNotFound). A reset file of the
-// wrong size leaves table as it was (kBadFormat).
-PauseFileStatus ResetPauseTable(std::string_view configDir, std::string_view systemDir, PauseTable& table);
-
 struct PauseDialogContext {
   PauseTable& table;
   // The remembered positions of the dialog, its memory message and the

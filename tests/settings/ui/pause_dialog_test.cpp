@@ -1,7 +1,6 @@
-// The pause table dialog: the texts of its fields as table values, the
-// pause files it loads, saves and resets from, and the dialog itself on the
-// virtual console (pages, focus, reset, save, load, accept and cancel, the
-// message when memory is short).
+// The pause table dialog: the texts of its fields as table values, and the
+// dialog itself on the virtual console (pages, focus, reset, save, load,
+// accept and cancel, the message when memory is short).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,51 +49,6 @@ TEST(PauseFieldText, DueTimesInWholeHalfHoursUpTo255) {
 TEST(PauseFieldText, DurationsUpTo255) {
   const std::vector<TextCase> cases = {{"300", 255}, {"255", 255}, {"15", 15}, {"0", 0}, {"", 0}, {"999", 255}};
   for (const TextCase& c : cases) EXPECT_EQ(DurationFromText(c.text), c.value) << c.text;
-}
-
-TEST(PauseFile, OnlyAFileOfOneRecordIsTaken) {
-  TempDir dir;
-  const std::string record = Bytes(Odd());
-  ASSERT_TRUE(dir.WriteFile("OK.PAU", record));
-  ASSERT_TRUE(dir.WriteFile("SHORT.PAU", record.substr(0, 287)));
-  ASSERT_TRUE(dir.WriteFile("LONG.PAU", record + "x"));
-  ASSERT_TRUE(dir.WriteFile("EMPTY.PAU", ""));
-  PauseTable t = Defaults();
-  EXPECT_EQ(ReadPauseFile(dir.Path("SHORT.PAU"), t), PauseFileStatus::kBadFormat);
-  EXPECT_EQ(ReadPauseFile(dir.Path("LONG.PAU"), t), PauseFileStatus::kBadFormat);
-  EXPECT_EQ(ReadPauseFile(dir.Path("EMPTY.PAU"), t), PauseFileStatus::kBadFormat);
-  EXPECT_EQ(ReadPauseFile(dir.Path("NONE.PAU"), t), PauseFileStatus::kNotFound);
-  EXPECT_EQ(ReadPauseFile(dir.path(), t), PauseFileStatus::kNotFound);
-  EXPECT_EQ(t, Defaults());
-  EXPECT_EQ(ReadPauseFile(dir.Path("ok.pau"), t), PauseFileStatus::kOk);
-  EXPECT_EQ(t, Odd());
-}
-
-TEST(PauseFile, ResetWithoutAResetFileGivesTheBuiltInTable) {
-  TempDir config;
-  TempDir system;
-  PauseTable t = Odd();
-  EXPECT_EQ(ResetPauseTable(config.path(), system.path(), t), PauseFileStatus::kNotFound);
-  EXPECT_EQ(Bytes(t), Bytes(Defaults()));
-}
-
-TEST(PauseFile, TheResetFileOfTheConfigurationComesFirst) {
-  TempDir config;
-  TempDir system;
-  PauseTable other = Odd();
-  other.rows[0][0] = {1, 2};
-  ASSERT_TRUE(system.WriteFile("KWRESET.PAU", Bytes(other)));
-  PauseTable t = Defaults();
-  EXPECT_EQ(ResetPauseTable(config.path(), system.path(), t), PauseFileStatus::kOk);
-  EXPECT_EQ(t, other);
-  ASSERT_TRUE(config.WriteFile("KWRESET.PAU", Bytes(Odd())));
-  EXPECT_EQ(ResetPauseTable(config.path(), system.path(), t), PauseFileStatus::kOk);
-  EXPECT_EQ(t, Odd());
-  // A damaged reset file is refused; the table stays as it was.
-  ASSERT_TRUE(config.WriteFile("KWRESET.PAU", "short"));
-  PauseTable kept = other;
-  EXPECT_EQ(ResetPauseTable(config.path(), system.path(), kept), PauseFileStatus::kBadFormat);
-  EXPECT_EQ(kept, other);
 }
 
 class PauseDialogTest : public ScreenTest {
