@@ -8,6 +8,7 @@
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/input_file.h"
@@ -454,12 +457,70 @@ osmium::io::file_compression CompressionOf(const std::string& format) {
   return osmium::io::file_compression::none;
 }
 
+// The threads libosmium reads with: a pool that unpacks the blocks of a PBF
+// file, as many threads as the file has blocks to keep busy (one for a small
+// file or XML, which the pool does not unpack), and for as long as the
+// reading lasts a stack of 2 MB for each new thread instead of the system's
+// default (8 MB, or whatever `ulimit -s` says), so that a limit on the
+// address space leaves room for them.
+class ReaderThreads {
+ public:
+  ReaderThreads(std::uint64_t bytes, bool pbf) {
+    if (::pthread_getattr_default_np(&saved_) == 0) {
+      pthread_attr_t small;
+      if (::pthread_attr_init(&small) == 0) {
+        restore_ = ::pthread_attr_setstacksize(&small, kStackBytes) == 0 && ::pthread_setattr_default_np(&small) == 0;
+        ::pthread_attr_destroy(&small);
+      }
+      if (!restore_) ::pthread_attr_destroy(&saved_);
+    }
+    const std::uint64_t hardware = std::max(2u, std::thread::hardware_concurrency());
+    const std::uint64_t wanted = pbf ? 1 + bytes / kBytesPerThread : 1;
+    try {
+      pool_ = std::make_unique<osmium::thread::Pool>(static_cast<int>(std::min({wanted, hardware - 1, kMaxThreads})));
+    } catch (...) {
+      Restore();
+      throw;
+    }
+  }
+  ~ReaderThreads() {
+    pool_.reset();
+    Restore();
+  }
+  ReaderThreads(const ReaderThreads&) = delete;
+  ReaderThreads& operator=(const ReaderThreads&) = delete;
+  osmium::thread::Pool& pool() { return *pool_; }
+
+ private:
+  void Restore() {
+    if (!restore_) return;
+    ::pthread_setattr_default_np(&saved_);
+    ::pthread_attr_destroy(&saved_);
+    restore_ = false;
+  }
+
+  static constexpr std::size_t kStackBytes = std::size_t{2} << 20;
+  static constexpr std::uint64_t kBytesPerThread = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kMaxThreads = 8;
+  pthread_attr_t saved_{};
+  bool restore_ = false;
+  std::unique_ptr<osmium::thread::Pool> pool_;
+};
+
+// Whether a failure of the system is the lack of memory or of threads.
+bool OutOfResources(const std::system_error& e) {
+  return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+}
+
 template <typename MakeFile>
-bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmExtract& x, std::string& error) {
+bool ReadExtract(const MakeFile& makeFile, std::uint64_t bytes, const OsmImportOptions& options, OsmExtract& x,
+                 std::string& error) {
   try {
+    const osmium::io::File file = makeFile();
+    ReaderThreads threads(bytes, file.format() == osmium::io::file_format::pbf);
     ExtractPass pass(x, options);
-    osmium::io::Reader reader(makeFile(), osmium::osm_entity_bits::node | osmium::osm_entity_bits::way,
-                              osmium::io::read_meta::no);
+    osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way,
+                              osmium::io::read_meta::no, threads.pool());
     osmium::apply(reader, pass);
     reader.close();
     pass.Resolve();
@@ -467,6 +528,11 @@ bool ReadExtract(const MakeFile& makeFile, const OsmImportOptions& options, OsmE
     // A way or a buffer larger than the memory (a compressed extract can
     // unpack to far more than it looks like) ends the reading, not the program.
     error = "not enough memory to read the extract";
+    return false;
+  } catch (const std::system_error& e) {
+    // So does a thread the system cannot make (its stack is memory too).
+    error = OutOfResources(e) ? "not enough memory to read the extract"
+                              : std::string("the extract cannot be read: ") + e.what();
     return false;
   } catch (const std::exception& e) {
     error = std::string("the extract cannot be read: ") + e.what();
@@ -506,6 +572,11 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
   }
   std::string format;
   if (!SniffFormat(std::string_view(head.data(), got), format, result.error)) return false;
+  std::uint64_t total = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long end = std::ftell(f);
+    total = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+  }
   if (format == "pbf") {
     const ReadAt readAt = [f](std::uint64_t offset, std::size_t size, std::string& out) {
       out.assign(size, '\0');
@@ -517,11 +588,6 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
       out.resize(n);
       return n == size;
     };
-    std::uint64_t total = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-      const long end = std::ftell(f);
-      total = end > 0 ? static_cast<std::uint64_t>(end) : 0;
-    }
     if (!CheckPbfBlobs(readAt, total, result.error)) return false;
   } else {
     std::rewind(f);
@@ -537,7 +603,7 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
     if (!CheckXmlCoordinates(open, result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract([&] { return osmium::io::File(path, format); }, options, x, result.error)) return false;
+  if (!ReadExtract([&] { return osmium::io::File(path, format); }, total, options, x, result.error)) return false;
   return ImportExtract(x, options, result);
 }
 
@@ -563,7 +629,8 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
     if (!CheckXmlCoordinates(open, result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, options, x, result.error))
+  if (!ReadExtract([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, bytes.size(), options, x,
+                   result.error))
     return false;
   return ImportExtract(x, options, result);
 }
