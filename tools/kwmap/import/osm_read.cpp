@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -79,41 +81,35 @@ std::vector<OsmPlaceFact> PlaceFacts(const osmium::TagList& tags) {
 
 bool IsBuiltUpLandUse(std::string_view v) { return v == "residential" || v == "commercial" || v == "retail"; }
 
-// One pass over the extract, in whatever order its nodes and ways come: the
-// position of every node (16 bytes each), the place and junction nodes, the
-// roads and the land-use rings with their nodes' ids. Afterwards Resolve()
-// turns the ids into indexes of a table of the nodes they use.
-class ExtractPass : public osmium::handler::Handler {
+// What a node's tags make of it: a named place, a named motorway junction.
+void ReadNodeTags(const osmium::Node& n, osmium::Location loc, OsmExtract& x) {
+  const osmium::TagList& tags = n.tags();
+  if (tags.empty()) return;
+  const OsmPoint at{loc.lat(), loc.lon()};
+  const std::string_view place = TagValue(tags, "place");
+  if (!place.empty()) {
+    for (const PlaceKindName& k : kPlaceKinds) {
+      if (k.value != place) continue;
+      std::string name = CleanName(TagValue(tags, "name"));
+      if (name.empty()) break;
+      if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
+      x.places.push_back({n.id(), at, std::move(name), k.kind, PlaceFacts(tags)});
+      break;
+    }
+  }
+  if (TagValue(tags, "highway") == "motorway_junction") {
+    std::string name = CleanName(TagValue(tags, "name"));
+    if (!name.empty()) x.junctions.push_back({n.id(), kOsmMissingNode, std::move(name)});
+  }
+}
+
+// The ways of an extract: the roads with their interpreted tags and the
+// land-use rings, with the ids of their nodes in one list each, way after way.
+class WayPass : public osmium::handler::Handler {
  public:
-  ExtractPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), options_(options) {
+  WayPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), options_(options) {
     // Every class is read; the reduction picks the classes it keeps.
     options_.lowestClass = kOsmClassNebenstrasse;
-  }
-
-  void node(const osmium::Node& n) {
-    ++x_.stats.nodesRead;
-    const osmium::Location loc = n.location();
-    if (!loc.valid()) return;
-    if (!nodes_.empty() && n.id() < nodes_.back().id) sorted_ = false;
-    nodes_.push_back({n.id(), loc});
-    const osmium::TagList& tags = n.tags();
-    if (tags.empty()) return;
-    const OsmPoint at{loc.lat(), loc.lon()};
-    const std::string_view place = TagValue(tags, "place");
-    if (!place.empty()) {
-      for (const PlaceKindName& k : kPlaceKinds) {
-        if (k.value != place) continue;
-        std::string name = CleanName(TagValue(tags, "name"));
-        if (name.empty()) break;
-        if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
-        x_.places.push_back({n.id(), at, std::move(name), k.kind, PlaceFacts(tags)});
-        break;
-      }
-    }
-    if (TagValue(tags, "highway") == "motorway_junction") {
-      std::string name = CleanName(TagValue(tags, "name"));
-      if (!name.empty()) x_.junctions.push_back({n.id(), kOsmMissingNode, std::move(name)});
-    }
   }
 
   void way(const osmium::Way& w) {
@@ -123,9 +119,8 @@ class ExtractPass : public osmium::handler::Handler {
     const osmium::WayNodeList& refs = w.nodes();
     if (IsBuiltUpLandUse(TagValue(tags, "landuse")) && refs.size() >= 4 && refs.front().ref() == refs.back().ref()) {
       x_.landUseRings.emplace_back();
-      std::vector<std::int64_t>& ring = ringIds_.emplace_back();
-      ring.reserve(refs.size());
-      for (const osmium::NodeRef& r : refs) ring.push_back(r.ref());
+      for (const osmium::NodeRef& r : refs) ringIds_.push_back(r.ref());
+      ringEnds_.push_back(ringIds_.size());
     }
     const OsmRoad outside = InterpretWay(lookup, false, options_);
     switch (outside.verdict) {
@@ -141,49 +136,60 @@ class ExtractPass : public osmium::handler::Handler {
     OsmRoadWay& road = x_.roads.emplace_back();
     road.road = outside;
     road.roadTypeInArea = InterpretWay(lookup, true, options_).roadType;
-    std::vector<std::int64_t>& ids = roadIds_.emplace_back();
-    ids.reserve(refs.size());
-    for (const osmium::NodeRef& r : refs) ids.push_back(r.ref());
+    for (const osmium::NodeRef& r : refs) roadIds_.push_back(r.ref());
+    roadEnds_.push_back(roadIds_.size());
   }
 
-  // The node table of the nodes the roads and rings use, and their indexes
-  // in place of the ids. A node id given twice keeps its first position.
-  void Resolve() {
-    const auto before = [](const NodeAt& a, const NodeAt& b) { return a.id < b.id; };
-    const auto same = [](const NodeAt& a, const NodeAt& b) { return a.id == b.id; };
-    if (!sorted_) std::stable_sort(nodes_.begin(), nodes_.end(), before);
-    nodes_.erase(std::unique(nodes_.begin(), nodes_.end(), same), nodes_.end());
-    std::vector<std::uint32_t> table(nodes_.size(), kOsmMissingNode);  // index in the node table, once used
+  // The ids of every node the roads and rings use, sorted, each once.
+  std::vector<std::int64_t> UsedIds() const {
+    std::vector<std::int64_t> ids;
+    ids.reserve(roadIds_.size() + ringIds_.size());
+    ids.insert(ids.end(), roadIds_.begin(), roadIds_.end());
+    ids.insert(ids.end(), ringIds_.begin(), ringIds_.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ids.shrink_to_fit();
+    return ids;
+  }
+
+  // The node table of the nodes the roads and rings use that have a
+  // position in `nodes` (sorted by id, each id once; an invalid location for
+  // one without), and their indexes in place of the ids.
+  void Resolve(const std::vector<std::int64_t>& ids, const std::vector<osmium::Location>& locs) {
+    std::vector<std::uint32_t> table(ids.size(), kOsmMissingNode);  // index in the node table, once used
     const auto use = [&](std::int64_t id) {
-      const auto it = std::lower_bound(nodes_.begin(), nodes_.end(), NodeAt{id, osmium::Location()}, before);
-      if (it == nodes_.end() || it->id != id) return kOsmMissingNode;
-      const auto i = static_cast<std::size_t>(it - nodes_.begin());
+      const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+      if (it == ids.end() || *it != id) return kOsmMissingNode;
+      const auto i = static_cast<std::size_t>(it - ids.begin());
+      if (!locs[i].valid()) return kOsmMissingNode;
       table[i] = 0;
       return static_cast<std::uint32_t>(i);
     };
-    const auto resolve = [&](const std::vector<std::int64_t>& ids, std::vector<std::uint32_t>& out) {
-      out.reserve(ids.size());
-      for (std::int64_t id : ids) out.push_back(use(id));
+    const auto resolve = [&](std::vector<std::int64_t>& all, std::vector<std::size_t>& ends, auto& lists,
+                             auto member) {
+      std::size_t begin = 0;
+      for (std::size_t i = 0; i < ends.size(); ++i) {
+        std::vector<std::uint32_t>& out = member(lists[i]);
+        out.reserve(ends[i] - begin);
+        for (std::size_t k = begin; k < ends[i]; ++k) out.push_back(use(all[k]));
+        begin = ends[i];
+      }
+      std::vector<std::int64_t>().swap(all);
+      std::vector<std::size_t>().swap(ends);
     };
-    for (std::size_t i = 0; i < roadIds_.size(); ++i) {
-      resolve(roadIds_[i], x_.roads[i].nodes);
-      std::vector<std::int64_t>().swap(roadIds_[i]);
-    }
-    for (std::size_t i = 0; i < ringIds_.size(); ++i) {
-      resolve(ringIds_[i], x_.landUseRings[i]);
-      std::vector<std::int64_t>().swap(ringIds_[i]);
-    }
+    resolve(roadIds_, roadEnds_, x_.roads, [](OsmRoadWay& w) -> std::vector<std::uint32_t>& { return w.nodes; });
+    resolve(ringIds_, ringEnds_, x_.landUseRings,
+            [](std::vector<std::uint32_t>& ring) -> std::vector<std::uint32_t>& { return ring; });
     std::uint32_t next = 0;
     for (std::uint32_t& t : table)
       if (t == 0) t = next++;
     x_.nodeIds.reserve(next);
     x_.nodePoints.reserve(next);
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
       if (table[i] == kOsmMissingNode) continue;
-      x_.nodeIds.push_back(nodes_[i].id);
-      x_.nodePoints.push_back({nodes_[i].loc.lat(), nodes_[i].loc.lon()});
+      x_.nodeIds.push_back(ids[i]);
+      x_.nodePoints.push_back({locs[i].lat(), locs[i].lon()});
     }
-    std::vector<NodeAt>().swap(nodes_);
     const auto renumber = [&](std::vector<std::uint32_t>& list) {
       for (std::uint32_t& n : list)
         if (n != kOsmMissingNode) n = table[n];
@@ -197,17 +203,89 @@ class ExtractPass : public osmium::handler::Handler {
   }
 
  private:
+  OsmExtract& x_;
+  OsmImportOptions options_;
+  std::vector<std::int64_t> roadIds_;  // the node ids of x_.roads, one way after the other
+  std::vector<std::size_t> roadEnds_;  // where the ids of x_.roads[i] end
+  std::vector<std::int64_t> ringIds_;  // of x_.landUseRings
+  std::vector<std::size_t> ringEnds_;
+};
+
+// The nodes of an extract after its ways: the positions of the nodes the
+// ways use (the first position of an id given twice), the places and
+// junctions. An extract sorted by id (as PBF files are) is looked up in one
+// walk; one that is not, by a search for each node.
+class NodePass : public osmium::handler::Handler {
+ public:
+  NodePass(OsmExtract& x, const std::vector<std::int64_t>& ids) : x_(x), ids_(ids), locs_(ids.size()) {}
+
+  void node(const osmium::Node& n) {
+    ++x_.stats.nodesRead;
+    const osmium::Location loc = n.location();
+    if (!loc.valid()) return;
+    const std::int64_t id = n.id();
+    if (next_ >= ids_.size() || ids_[next_] < id || (next_ > 0 && ids_[next_ - 1] >= id))
+      next_ = static_cast<std::size_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
+    if (next_ < ids_.size() && ids_[next_] == id) {
+      if (!locs_[next_].valid()) locs_[next_] = loc;
+      ++next_;
+    }
+    ReadNodeTags(n, loc, x_);
+  }
+
+  const std::vector<osmium::Location>& Locations() const { return locs_; }
+
+ private:
+  OsmExtract& x_;
+  const std::vector<std::int64_t>& ids_;
+  std::vector<osmium::Location> locs_;
+  std::size_t next_ = 0;  // where the next id is looked for first
+};
+
+// One pass over an extract whose nodes and ways come in any order (an XML
+// extract is read once): the position of every node (16 bytes each) besides
+// the places, junctions and ways; afterwards the node table as above.
+class ExtractPass : public osmium::handler::Handler {
+ public:
+  ExtractPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), ways_(x, options) {}
+
+  void node(const osmium::Node& n) {
+    ++x_.stats.nodesRead;
+    const osmium::Location loc = n.location();
+    if (!loc.valid()) return;
+    if (!nodes_.empty() && n.id() < nodes_.back().id) sorted_ = false;
+    nodes_.push_back({n.id(), loc});
+    ReadNodeTags(n, loc, x_);
+  }
+
+  void way(const osmium::Way& w) { ways_.way(w); }
+
+  // The node table as WayPass makes it, from the nodes the ways use.
+  void Resolve() {
+    const auto before = [](const NodeAt& a, const NodeAt& b) { return a.id < b.id; };
+    if (!sorted_) std::stable_sort(nodes_.begin(), nodes_.end(), before);
+    const std::vector<std::int64_t> ids = ways_.UsedIds();
+    std::vector<osmium::Location> locs(ids.size());
+    // Both in the order of the ids; of an id given twice the first position.
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      while (k < nodes_.size() && nodes_[k].id < ids[i]) ++k;
+      if (k < nodes_.size() && nodes_[k].id == ids[i]) locs[i] = nodes_[k].loc;
+    }
+    std::vector<NodeAt>().swap(nodes_);
+    ways_.Resolve(ids, locs);
+  }
+
+ private:
   struct NodeAt {
     std::int64_t id;
     osmium::Location loc;
   };
 
   OsmExtract& x_;
-  OsmImportOptions options_;
+  WayPass ways_;
   std::vector<NodeAt> nodes_;
   bool sorted_ = true;
-  std::vector<std::vector<std::int64_t>> roadIds_;  // the node ids of x_.roads[i]
-  std::vector<std::vector<std::int64_t>> ringIds_;  // of x_.landUseRings[i]
 };
 
 // The libosmium format of an extract from its first bytes.
@@ -434,27 +512,76 @@ class CoordinateScan {
   int dashes_ = 0;
 };
 
-// Runs the scan over the text of an XML extract, plain or compressed, from
-// the decompressor that `open` makes.
-template <typename Open>
-bool CheckXmlCoordinates(const Open& open, std::string& error) {
-  try {
-    const std::unique_ptr<osmium::io::Decompressor> input = open();
-    CoordinateScan scan;
-    for (std::string piece = input->read(); !piece.empty(); piece = input->read())
-      if (!scan.Feed(piece, error)) return false;
-    input->close();
-  } catch (const std::exception& e) {
-    error = std::string("the extract cannot be read: ") + e.what();
-    return false;
+// A bad coordinate found while the text is read.
+class CoordinateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The decompressor that libosmium's reader of an XML extract reads from: it
+// passes on the text of the real one (plain, gzip or bzip2) in pieces of at
+// most 256 KB, so that the reader's queue of 20 pieces holds little of it,
+// and runs the coordinate scan over the text as it goes, so that the text is
+// unpacked and parsed once. A bad coordinate ends the reading with a
+// CoordinateError, which the reader hands on to the caller.
+class CheckedDecompressor final : public osmium::io::Decompressor {
+ public:
+  explicit CheckedDecompressor(std::unique_ptr<osmium::io::Decompressor> inner) : inner_(std::move(inner)) {
+    inner_->set_offset_ptr(&innerOffset_);
   }
-  return true;
+
+  std::string read() override {
+    if (at_ >= text_.size()) {
+      text_ = inner_->read();
+      at_ = 0;
+      set_offset(innerOffset_);
+      std::string error;
+      if (!scan_.Feed(text_, error)) throw CoordinateError(error);
+      if (text_.empty()) return {};
+    }
+    const std::size_t n = std::min(kPiece, text_.size() - at_);
+    std::string piece = text_.substr(at_, n);
+    at_ += n;
+    return piece;
+  }
+
+  void close() override { inner_->close(); }
+
+ private:
+  static constexpr std::size_t kPiece = 256 * 1024;
+  std::unique_ptr<osmium::io::Decompressor> inner_;
+  std::atomic<std::size_t> innerOffset_{0};
+  CoordinateScan scan_;
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+// Libosmium makes its decompressors by the file's compression. The checked
+// ones are registered under compression values of their own, one above the
+// real ones each, and a file is read through them by setting that value.
+constexpr int kCheckedCompression = 0x4b57;
+
+osmium::io::file_compression Checked(osmium::io::file_compression real) {
+  return static_cast<osmium::io::file_compression>(kCheckedCompression + static_cast<int>(real));
 }
 
-osmium::io::file_compression CompressionOf(const std::string& format) {
-  if (format == "osm.gz") return osmium::io::file_compression::gzip;
-  if (format == "osm.bz2") return osmium::io::file_compression::bzip2;
-  return osmium::io::file_compression::none;
+void RegisterCheckedDecompressors() {
+  static const bool registered = [] {
+    using osmium::io::file_compression;
+    for (const file_compression real : {file_compression::none, file_compression::gzip, file_compression::bzip2}) {
+      osmium::io::CompressionFactory::instance().register_compression(
+          Checked(real), [](int, osmium::io::fsync) -> osmium::io::Compressor* { return nullptr; },
+          [real](int fd) -> osmium::io::Decompressor* {
+            return new CheckedDecompressor(osmium::io::CompressionFactory::instance().create_decompressor(real, fd));
+          },
+          [real](const char* data, std::size_t size) -> osmium::io::Decompressor* {
+            return new CheckedDecompressor(
+                osmium::io::CompressionFactory::instance().create_decompressor(real, data, size));
+          });
+    }
+    return true;
+  }();
+  (void)registered;
 }
 
 // The threads libosmium reads with: a pool that unpacks the blocks of a PBF
@@ -512,18 +639,41 @@ bool OutOfResources(const std::system_error& e) {
   return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
 }
 
-template <typename MakeFile>
-bool ReadExtract(const MakeFile& makeFile, std::uint64_t bytes, const OsmImportOptions& options, OsmExtract& x,
+// Libosmium reads the entities `which` of `file` into `handler`.
+template <typename Handler>
+void Apply(const osmium::io::File& file, osmium::osm_entity_bits::type which, osmium::thread::Pool& pool,
+           Handler& handler) {
+  osmium::io::Reader reader(file, which, osmium::io::read_meta::no, pool);
+  osmium::apply(reader, handler);
+  reader.close();
+}
+
+// A PBF extract is read twice: its ways, then only the positions of the
+// nodes they use (and the place and junction nodes), so that the memory
+// follows the roads and not the extract's other nodes. An XML extract is
+// read, unpacked and parsed once, all positions kept until its ways are read.
+bool ReadExtract(osmium::io::File file, std::uint64_t bytes, const OsmImportOptions& options, OsmExtract& x,
                  std::string& error) {
   try {
-    const osmium::io::File file = makeFile();
-    ReaderThreads threads(bytes, file.format() == osmium::io::file_format::pbf);
-    ExtractPass pass(x, options);
-    osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way,
-                              osmium::io::read_meta::no, threads.pool());
-    osmium::apply(reader, pass);
-    reader.close();
-    pass.Resolve();
+    const bool pbf = file.format() == osmium::io::file_format::pbf;
+    ReaderThreads threads(bytes, pbf);
+    if (pbf) {
+      WayPass ways(x, options);
+      Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways);
+      const std::vector<std::int64_t> ids = ways.UsedIds();
+      NodePass nodes(x, ids);
+      Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes);
+      ways.Resolve(ids, nodes.Locations());
+    } else {
+      RegisterCheckedDecompressors();
+      file.set_compression(Checked(file.compression()));
+      ExtractPass pass(x, options);
+      Apply(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way, threads.pool(), pass);
+      pass.Resolve();
+    }
+  } catch (const CoordinateError& e) {
+    error = e.what();
+    return false;
   } catch (const std::bad_alloc&) {
     // A way or a buffer larger than the memory (a compressed extract can
     // unpack to far more than it looks like) ends the reading, not the program.
@@ -589,21 +739,9 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
       return n == size;
     };
     if (!CheckPbfBlobs(readAt, total, result.error)) return false;
-  } else {
-    std::rewind(f);
-    const int fd = ::dup(::fileno(f));
-    if (fd < 0) {
-      result.error = "cannot read " + path;
-      return false;
-    }
-    // The decompressor owns the descriptor from here on.
-    const auto open = [&] {
-      return osmium::io::CompressionFactory::instance().create_decompressor(CompressionOf(format), fd);
-    };
-    if (!CheckXmlCoordinates(open, result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract([&] { return osmium::io::File(path, format); }, total, options, x, result.error)) return false;
+  if (!ReadExtract(osmium::io::File(path, format), total, options, x, result.error)) return false;
   return ImportExtract(x, options, result);
 }
 
@@ -621,16 +759,9 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
       return out.size() == size;
     };
     if (!CheckPbfBlobs(readAt, bytes.size(), result.error)) return false;
-  } else {
-    const auto open = [&] {
-      return osmium::io::CompressionFactory::instance().create_decompressor(CompressionOf(format), bytes.data(),
-                                                                            bytes.size());
-    };
-    if (!CheckXmlCoordinates(open, result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, bytes.size(), options, x,
-                   result.error))
+  if (!ReadExtract(osmium::io::File(bytes.data(), bytes.size(), format), bytes.size(), options, x, result.error))
     return false;
   return ImportExtract(x, options, result);
 }
