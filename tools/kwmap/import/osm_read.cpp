@@ -8,6 +8,7 @@
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -589,10 +590,14 @@ void RegisterCheckedDecompressors() {
 // file or XML, which the pool does not unpack), and for as long as the
 // reading lasts a stack of 2 MB for each new thread instead of the system's
 // default (8 MB, or whatever `ulimit -s` says), so that a limit on the
-// address space leaves room for them.
+// address space leaves room for them. The threads allocate from the main
+// heap: a heap of their own would take 64 MB of address space each, which
+// under a limit leaves too little to the others at random, a failure in a
+// reader thread that ends the program.
 class ReaderThreads {
  public:
   ReaderThreads(std::uint64_t bytes, bool pbf) {
+    ::mallopt(M_ARENA_MAX, 1);
     if (::pthread_getattr_default_np(&saved_) == 0) {
       pthread_attr_t small;
       if (::pthread_attr_init(&small) == 0) {
