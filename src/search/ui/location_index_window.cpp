@@ -11,6 +11,7 @@
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
@@ -69,12 +70,6 @@ enum class IndexCommand {
   kTakeDestination,
 };
 
-// Fills a menu's items in order.
-void SetItems(Menu& menu, std::initializer_list<std::string_view> items) {
-  std::size_t i = 0;
-  for (std::string_view item : items) menu.items[i++] = std::string(item);
-}
-
 std::string PadTo(std::string_view text, int width) {
   std::string s(text.substr(0, static_cast<std::size_t>(width)));
   s.resize(static_cast<std::size_t>(width), ' ');
@@ -92,7 +87,7 @@ class LocationIndex {
   const ProgramServices* services() const { return ctx_.selection.services; }
   void Open();
   void Close();
-  MenuBar IndexMenuBar() const;
+  CommandRows<IndexCommand> Rows() const;
   void DrawFixedParts();
   void Draw(bool full);
   void DrawNameRow(int row, PlaceId k, bool cursorRow);
@@ -134,31 +129,41 @@ class LocationIndex {
   bool closing_ = false;
 };
 
-MenuBar LocationIndex::IndexMenuBar() const {
+// The items and hints of windows that can be opened from here are enabled;
+// the place is taken as start or destination where the index offers it.
+CommandRows<IndexCommand> LocationIndex::Rows() const {
+  using C = IndexCommand;
   const ProgramServices* s = services();
-  MenuBar bar = MenuTemplate;
-  bar.alwaysShown = true;
-  bar.buttonMask = 7;
-  Menu& system = bar.menus[0];
-  system.title = "~System";
-  SetItems(system, {"~Hilfe        F1", "~Tastatur     Shift+F1", "KW-~Info      F10", "~Abbruch      Esc",
-                    "~Programmende Alt+X"});
-  system.enabled[2] = s != nullptr && bool(s->programInfo);
-  Menu& map = bar.menus[1];
-  map.title = "~Karte";
-  SetItems(map, {"~Name suchen          F4", "Such~optionen         F5", u8"S~traßenverbindungen  F6"_cp,
-                 "~Informationen        F7", u8"~Startort übernehmen"_cp, u8"~Zielort übernehmen"_cp});
-  map.enabled[1] = s != nullptr && bool(s->searchOptions);
-  map.enabled[2] = !ctx_.flags.connectionsOpen && s != nullptr && bool(s->roadConnections);
-  map.enabled[3] = ctx_.flags.placeInfoOpen || (s != nullptr && (s->placeInformation || s->placeInformationAtOnce));
-  map.enabled[4] = options_.offerStart;
-  map.enabled[5] = options_.offerDestination;
-  Menu& position = bar.menus[2];
-  position.title = "~Position";
-  SetItems(position, {"~Anfang           Pos1", std::string(u8"Seite ~zurück     Bild"_cp) + '\x18',
-                      std::string("Seite ~weiter     Bild") + '\x19', "~Ende             Ende",
-                      "~Letzte Position  Entf"});
-  return bar;
+  const bool programInfo = s != nullptr && bool(s->programInfo);
+  const bool options = s != nullptr && bool(s->searchOptions);
+  const bool roads = !ctx_.flags.connectionsOpen && s != nullptr && bool(s->roadConnections);
+  const bool information =
+      ctx_.flags.placeInfoOpen || (s != nullptr && (s->placeInformation || s->placeInformationAtOnce));
+  return {{
+      {C::kHelp, {}, {1, 1, "~Hilfe        F1"}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kOverview, {}, {1, 2, "~Tastatur     Shift+F1"}},
+      {C::kProgramInfo, {kKeyF10}, {1, 3, "KW-~Info      F10"}, {}, programInfo},
+      {C::kClose, {kKeyEsc}, {1, 4, "~Abbruch      Esc"}, {5, "Esc", "Abbruch"}},
+      {C::kQuit, {kKeyAltX}, {1, 5, "~Programmende Alt+X"}},
+      {C::kFind, {kKeyF4}, {2, 1, "~Name suchen          F4"}, {2, "F4", "Suchen"}},
+      {C::kOptions, {kKeyF5}, {2, 2, "Such~optionen         F5"}, {}, options},
+      {C::kRoads, {kKeyF6, kKeyCtrlF6}, {2, 3, u8"S~traßenverbindungen  F6"_cp}, {3, "F6", u8"Straßen"_cp}, roads},
+      {C::kInformation, {kKeyF7, kKeyCtrlF7}, {2, 4, "~Informationen        F7"}, {4, "F7", "Informationen"},
+       information},
+      {C::kTakeStart, {}, {2, 5, u8"~Startort übernehmen"_cp}, {}, options_.offerStart},
+      {C::kTakeDestination, {}, {2, 6, u8"~Zielort übernehmen"_cp}, {}, options_.offerDestination},
+      {C::kFirst, {kKeyHome, kKeyHomeE0, kKeyCtrlPgUpE0}, {3, 1, "~Anfang           Pos1"}},
+      {C::kPageUp, {kKeyPgUp, kKeyPgUpE0}, {3, 2, "Seite ~zur\x81" "ck     Bild\x18"}},
+      {C::kPageDown, {kKeyPgDn, kKeyPgDnE0}, {3, 3, "Seite ~weiter     Bild\x19"}},
+      {C::kLast, {kKeyEnd, kKeyEndE0, kKeyCtrlPgDnE0}, {3, 4, "~Ende             Ende"}},
+      {C::kLastPosition, {kKeyDel, kKeyDelE0}, {3, 5, "~Letzte Position  Entf"}},
+      {C::kUp, {kKeyUp, kKeyUpE0}},
+      {C::kDown, {kKeyDown, kKeyDownE0}},
+      {C::kPageTop, {kKeyCtrlHomeE0}},
+      {C::kPageBottom, {kKeyCtrlEndE0}},
+      {C::kBack100, {kKeyAltUp}},
+      {C::kForward100, {kKeyAltDown}},
+  }};
 }
 
 void LocationIndex::Open() {
@@ -176,14 +181,15 @@ void LocationIndex::Open() {
   // The text cursor stands after the typed prefix in the cursor row.
   if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
   // F6 and F7 are offered while their windows can be opened from here.
-  const ProgramServices* s = services();
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk_, "F4", "Suchen", kKeyF4);
-  if (!ctx_.flags.connectionsOpen && s != nullptr && s->roadConnections) AddKeyHint(tk_, "F6", u8"Straßen"_cp, kKeyF6);
-  if (ctx_.flags.placeInfoOpen || (s != nullptr && (s->placeInformation || s->placeInformationAtOnce)))
-    AddKeyHint(tk_, "F7", "Informationen", kKeyF7);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
-  bar_ = IndexMenuBar();
+  const CommandRows<IndexCommand> rows = Rows();
+  rows.AddHints(tk_);
+  bar_ = MenuTemplate;
+  bar_.alwaysShown = true;
+  bar_.buttonMask = 7;
+  bar_.menus[0].title = "~System";
+  bar_.menus[1].title = "~Karte";
+  bar_.menus[2].title = "~Position";
+  rows.FillMenus(bar_);
   SetMenuBar(tk_, bar_);
   if (!cursor_.prefix.empty()) QuickSearch(0);
 
@@ -197,23 +203,8 @@ void LocationIndex::Open() {
   SetFocus(tk_, focus);
 
   using C = IndexCommand;
-  commands_ = {
-      .keys = {{kKeyUp, C::kUp}, {kKeyUpE0, C::kUp}, {kKeyDown, C::kDown}, {kKeyDownE0, C::kDown},
-               {kKeyPgUp, C::kPageUp}, {kKeyPgUpE0, C::kPageUp}, {kKeyPgDn, C::kPageDown},
-               {kKeyPgDnE0, C::kPageDown}, {kKeyHome, C::kFirst}, {kKeyHomeE0, C::kFirst},
-               {kKeyCtrlPgUpE0, C::kFirst}, {kKeyEnd, C::kLast}, {kKeyEndE0, C::kLast}, {kKeyCtrlPgDnE0, C::kLast},
-               {kKeyCtrlHomeE0, C::kPageTop}, {kKeyCtrlEndE0, C::kPageBottom}, {kKeyAltUp, C::kBack100},
-               {kKeyAltDown, C::kForward100}, {kKeyDel, C::kLastPosition}, {kKeyDelE0, C::kLastPosition},
-               {kKeyEsc, C::kClose}, {kKeyAltX, C::kQuit}, {kKeyF4, C::kFind}, {kKeyF5, C::kOptions},
-               {kKeyF6, C::kRoads}, {kKeyCtrlF6, C::kRoads}, {kKeyF7, C::kInformation},
-               {kKeyCtrlF7, C::kInformation}, {kKeyF10, C::kProgramInfo}},
-      .items = {{1, 1, C::kHelp}, {1, 2, C::kOverview}, {1, 3, C::kProgramInfo}, {1, 4, C::kClose},
-                {1, 5, C::kQuit}, {2, 1, C::kFind}, {2, 2, C::kOptions}, {2, 3, C::kRoads},
-                {2, 4, C::kInformation}, {2, 5, C::kTakeStart}, {2, 6, C::kTakeDestination}, {3, 1, C::kFirst},
-                {3, 2, C::kPageUp}, {3, 3, C::kPageDown}, {3, 4, C::kLast}, {3, 5, C::kLastPosition}},
-      .buttons = {{findButton_, C::kFind}, {cancelButton_, C::kClose}, {startButton_, C::kTakeStart},
-                  {destinationButton_, C::kTakeDestination}},
-  };
+  commands_ = rows.Table({{findButton_, C::kFind}, {cancelButton_, C::kClose}, {startButton_, C::kTakeStart},
+                          {destinationButton_, C::kTakeDestination}});
 
   DrawFixedParts();
   Settle();
@@ -302,6 +293,8 @@ EventUse LocationIndex::Handle(Event& ev) {
     Do(*command);
     return EventUse::kTaken;
   }
+  // The keys and items of windows that cannot be opened do nothing.
+  if (commands_.Holds(ev)) return EventUse::kTaken;
   switch (ev.kind) {
     case evKey: QuickSearch(ev.code); return EventUse::kTaken;
     case evMouse: Click(ev.x, ev.y); return EventUse::kTaken;
@@ -372,19 +365,15 @@ void LocationIndex::Do(IndexCommand command) {
     case C::kFind:
       if (const PlaceId found = FindPlaceDialog(tk_, ctx_); found != 0) MoveTo(found);
       break;
-    case C::kOptions:
-      if (s != nullptr && s->searchOptions) s->searchOptions();
-      break;
+    case C::kOptions: s->searchOptions(); break;
     case C::kRoads:
-      if (!ctx_.flags.connectionsOpen && s != nullptr && s->roadConnections && count_ > 0)
+      if (count_ > 0)
         s->roadConnections(ctx_.selection.places.DisplayNameOf(static_cast<PlaceId>(p_)).view());
       break;
     case C::kInformation:
       if (count_ > 0) TakeInformation(static_cast<PlaceId>(p_));
       break;
-    case C::kProgramInfo:
-      if (s != nullptr && s->programInfo) s->programInfo();
-      break;
+    case C::kProgramInfo: s->programInfo(); break;
     case C::kTakeStart:
       if (count_ > 0) Take(true, static_cast<PlaceId>(p_));
       break;
