@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "kwmap/map_check.h"
+#include "text/cp437.h"
 
 namespace kw {
 
@@ -34,6 +37,33 @@ CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& m
     r.faults.push_back(path + ": place checksum of another map");
   if (r.faults.empty()) r.coordinates = std::move(c);
   return r;
+}
+
+std::vector<std::string> LengthsAgainstPositions(const DraftMap& map, const PlaceCoordinates& coordinates,
+                                                 std::size_t limit) {
+  std::vector<std::string> faults;
+  std::size_t more = 0;
+  for (std::size_t k = 0; k < map.size() && k < coordinates.positions.size(); ++k) {
+    for (const DraftConnection& c : map[k].connections) {
+      if (c.neighbour == 0 || c.neighbour > coordinates.positions.size()) continue;
+      const double line = GeoDistanceKm(coordinates.positions[k], coordinates.positions[c.neighbour - 1u]);
+      const double km = c.length / 100.0;
+      const bool shorter = km < line * (1 - kShorterThanLineShare) - kShorterThanLineKm;
+      const bool longer = km > line * kLongerThanLineFactor + kLongerThanLineKm;
+      if (!shorter && !longer) continue;
+      if (faults.size() >= limit) {
+        ++more;
+        continue;
+      }
+      char text[64];
+      std::snprintf(text, sizeof text, "%.2f km long, its places %.2f km apart", km, line);
+      faults.push_back("connection " + std::to_string(k + 1) + " " + Cp437ToUtf8Bytes(map[k].name) + " -> " +
+                       std::to_string(c.neighbour) + " " + Cp437ToUtf8Bytes(map[c.neighbour - 1u].name) + ": " +
+                       text + (shorter ? ", shorter than the straight line" : ", far longer than the straight line"));
+    }
+  }
+  if (more > 0) faults.push_back(std::to_string(more) + " more connections whose length contradicts the positions");
+  return faults;
 }
 
 void AttachPositions(DraftMap& map, const PlaceCoordinates& coordinates) {

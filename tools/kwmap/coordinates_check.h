@@ -20,6 +20,22 @@ struct CoordinatesCheck {
 // Checks the coordinates file at `path` against the places of `map`.
 CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& map);
 
+// How far a connection's length may stray from the straight line between
+// the positions of its places: no shorter than the line, less 2 % and 100 m
+// for the rounding of lengths to 10 m and of positions; no longer than
+// three times the line and 3 km, which the windings of mountain roads and the
+// chains of a thinned import stay within.
+inline constexpr double kShorterThanLineShare = 0.02;
+inline constexpr double kShorterThanLineKm = 0.1;
+inline constexpr double kLongerThanLineFactor = 3.0;
+inline constexpr double kLongerThanLineKm = 3.0;
+
+// The connections whose length contradicts the positions of their places
+// beyond that tolerance, one line each, at most `limit` lines and then one
+// line with the count of the others.
+std::vector<std::string> LengthsAgainstPositions(const DraftMap& map, const PlaceCoordinates& coordinates,
+                                                 std::size_t limit = 20);
+
 // Gives every place of `map` its position from sound coordinates.
 void AttachPositions(DraftMap& map, const PlaceCoordinates& coordinates);
 

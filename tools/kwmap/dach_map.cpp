@@ -33,6 +33,9 @@ constexpr int kSignpostedPopulation = 50000;
 // Far above the largest city of the list; larger counts are refused.
 constexpr long kMaxPopulation = 100'000'000;
 constexpr double kMaxCorridorLegKm = 130.0;
+// The links between the parts of a place split for its many roads.
+constexpr double kTownPartKm = 1.5;
+constexpr double kJunctionPartKm = 0.8;
 
 struct Town {
   std::string name;  // CP437 base name (before disambiguation)
@@ -266,6 +269,7 @@ class Builder {
   void InsertBorderCrossings();
   void NameRoads();
   void Assemble(DraftMap& out);
+  GeoPosition PartPosition(std::size_t u, std::size_t p, std::size_t parts, const std::vector<std::size_t>& roads) const;
 
   std::size_t FindTown(std::string_view wanted) const;
   double PlaceJunction(Node& junction, const Node& town, const std::vector<std::size_t>& neighbours, double km) const;
@@ -879,6 +883,31 @@ void Builder::NameRoads() {
   }
 }
 
+// Where part `p` of a place split into `parts` lies: the first part on the
+// place's own position, the others a little way out in the direction of
+// their roads (closer at a junction, whose parts are joined by shorter links).
+GeoPosition Builder::PartPosition(std::size_t u, std::size_t p, std::size_t parts,
+                                  const std::vector<std::size_t>& roads) const {
+  const Node& n = nodes_[u];
+  if (p == 0) return GeoFromDegrees(n.lat, n.lon);
+  double sx = 0, sy = 0;
+  for (const std::size_t ei : roads) {
+    const auto [dx, dy] = EastNorthKm(n, nodes_[edges_[ei].a == u ? edges_[ei].b : edges_[ei].a]);
+    const double len = std::hypot(dx, dy);
+    if (len > 0) sx += dx / len, sy += dy / len;
+  }
+  double len = std::hypot(sx, sy);
+  if (len < 0.1) {
+    const double angle = 2 * kPi * static_cast<double>(p) / static_cast<double>(parts);
+    sx = std::cos(angle);
+    sy = std::sin(angle);
+    len = 1;
+  }
+  const double r = n.kind == NodeKind::kJunction ? kJunctionPartKm / 2 : kTownPartKm / 3;
+  const auto [lat, lon] = OffsetKm(n, sx / len * r, sy / len * r);
+  return GeoFromDegrees(lat, lon);
+}
+
 void Builder::Assemble(DraftMap& out) {
   // Every node becomes one place, or a chain of places when it has more than
   // four roads: the parts keep the name with a '$' suffix and are joined by
@@ -929,7 +958,6 @@ void Builder::Assemble(DraftMap& out) {
     std::size_t next = 0;
     for (std::size_t p = 0; p < parts; ++p) {
       DraftPlace place;
-      place.position = GeoFromDegrees(n.lat, n.lon);
       if (p == 0) {
         place.name = main_name;
       } else {
@@ -939,12 +967,15 @@ void Builder::Assemble(DraftMap& out) {
       }
       const std::size_t id = out.size();
       part_ids[u].push_back(id);
-      out.push_back(std::move(place));
       const std::size_t take = parts == 1 ? m : (p == 0 || p + 1 == parts) ? 3 : 2;
+      std::vector<std::size_t> own;
       for (std::size_t k = 0; k < take && next < m; ++k, ++next) {
         const std::size_t ei = list[next];
+        own.push_back(ei);
         place_of_end[ei * 2 + (edges_[ei].a == u ? 0 : 1)] = id;
       }
+      place.position = PartPosition(u, p, parts, own);
+      out.push_back(std::move(place));
     }
   }
   auto connect = [&](std::size_t from, std::size_t to, double km, std::uint8_t type, const std::string& road) {
@@ -960,7 +991,7 @@ void Builder::Assemble(DraftMap& out) {
     const auto& ids = part_ids[u];
     for (std::size_t p = 0; p + 1 < ids.size(); ++p) {
       const bool junction = nodes_[u].kind == NodeKind::kJunction;
-      const double km = junction ? 0.8 : 1.5;
+      const double km = junction ? kJunctionPartKm : kTownPartKm;
       const std::uint8_t type = junction ? 1 : nodes_[u].population >= 100000 ? 14 : 13;
       const std::string road = junction ? nodes_[u].name.substr(0, nodes_[u].name.find(' ')) : std::string();
       const std::string link = road.size() <= kDraftMaxRoadNameLength ? road : std::string();
@@ -973,8 +1004,11 @@ void Builder::Assemble(DraftMap& out) {
   for (std::size_t ei = 0; ei < edges_.size(); ++ei) {
     const Edge& e = edges_[ei];
     const std::size_t pa = place_of_end[ei * 2], pb = place_of_end[ei * 2 + 1];
-    connect(pa, pb, e.km, e.type, e.road);
-    connect(pb, pa, e.km, e.type, e.road);
+    // A road ends at the part of its town it belongs to: never shorter than
+    // the straight line between the two parts.
+    const double km = std::max(e.km, GeoDistanceKm(*out[pa].position, *out[pb].position));
+    connect(pa, pb, km, e.type, e.road);
+    connect(pb, pa, km, e.type, e.road);
   }
 }
 

@@ -116,10 +116,13 @@ int Check(std::span<char*> args) {
     const std::string geoPath = kw::CoordinatesPathFor(args[0]);
     const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(geoPath, r.map);
     r.faults.insert(r.faults.end(), geo.faults.begin(), geo.faults.end());
+    std::vector<std::string> lengths;
+    if (geo.present && geo.faults.empty()) lengths = kw::LengthsAgainstPositions(r.map, geo.coordinates);
+    for (const std::string& f : lengths) r.faults.push_back(geoPath + ": " + f);
     if (!geo.present) r.notices.push_back("no coordinates file " + geoPath);
-    else if (geo.faults.empty())
+    else if (geo.faults.empty() && lengths.empty())
       r.notices.push_back("coordinates file " + geoPath + ": a valid position for each of the " +
-                          std::to_string(r.map.size()) + " places");
+                          std::to_string(r.map.size()) + " places, none contradicting a connection's length");
   }
   for (const std::string& f : r.faults) std::cout << "fault: " << f << "\n";
   for (const std::string& n : r.notices) std::cout << "note: " << n << "\n";

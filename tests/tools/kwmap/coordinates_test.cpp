@@ -20,10 +20,10 @@ namespace {
 // The text in a fixed order that is not index order.
 const char* kText =
     "place\t-\tHamburg\t53.5507300\t9.9930200\n"
-    "place\t-\tBremen\t53.0793\t8.8017\n"
-    "place\t-\tLübeck\t53.8655\t10.6866\n"
     "both\t-\tBremen\t120\t0\t-\tA1\n"
-    "both\t-\tLübeck\t65\t10\t-\tB75\n";
+    "both\t-\tLübeck\t65\t10\t-\tB75\n"
+    "place\t-\tBremen\t53.0793\t8.8017\n"
+    "place\t-\tLübeck\t53.8655\t10.6866\n";
 
 struct KwmapRun {
   int code = -1;
@@ -162,6 +162,47 @@ TEST(KwmapCoordinates, CheckRefusesTheCoordinatesOfAnotherMap) {
   const KwmapRun check = Kwmap("check " + map);
   EXPECT_EQ(check.code, 0);
   EXPECT_NE(check.out.find("note: no coordinates file " + geo), std::string::npos) << check.out;
+}
+
+// A connection may not be shorter than the straight line between its places
+// (less 2 % and 100 m) nor longer than three times it and 3 km: a junction
+// 11 km by road from its town that sits on the town's centre is a fault.
+TEST(KwmapCoordinates, CheckFaultsPositionsThatContradictTheLengths) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string fault;  // empty: sound
+  };
+  const std::string places =
+      "place\t-\tHamburg\t53.5507300\t9.9930200\n"
+      "place\t-\tBremen\t53.0793\t8.8017\n";
+  const std::vector<Case> cases = {
+      {"a junction on its town's centre",
+       places + "place\t-\tA1 Kreuz Hamburg\t53.5507300\t9.9930200\n"
+                "both\t-\tHamburg\t11\t11\t-\tB4\nboth\t-\tBremen\t120\t0\t-\tA1\n",
+       "connection 2 Hamburg -> 3 A1 Kreuz Hamburg: 11.00 km long, its places 0.00 km apart, far longer than the "
+       "straight line"},
+      {"the junction 8 km out", places + "place\t-\tA1 Kreuz Hamburg\t53.4800\t9.9930200\n"
+                                         "both\t-\tHamburg\t11\t11\t-\tB4\n"
+                                         "both\t-\tBremen\t120\t0\t-\tA1\n",
+       ""},
+      {"a road shorter than the line", places + "both\t-\tHamburg\t80\t0\t-\tA1\n",
+       "connection 1 Bremen -> 2 Hamburg: 80.00 km long, its places 94.92 km apart, shorter than the straight line"},
+      {"a road a little shorter, by rounding", places + "both\t-\tHamburg\t94\t0\t-\tA1\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Temp("len.txt"), map = Temp("len.MAP"), geo = Temp("len.GEO");
+    Write(text, c.text);
+    ASSERT_EQ(Kwmap("build " + text + " -o " + map).code, 0) << c.what;
+    const KwmapRun check = Kwmap("check " + map);
+    if (c.fault.empty()) {
+      EXPECT_EQ(check.code, 0) << c.what << "\n" << check.out;
+      EXPECT_NE(check.out.find("none contradicting a connection's length"), std::string::npos) << check.out;
+    } else {
+      EXPECT_EQ(check.code, 1) << c.what;
+      EXPECT_NE(check.out.find("fault: " + geo + ": " + c.fault), std::string::npos) << c.what << "\n" << check.out;
+    }
+  }
 }
 
 TEST(KwmapCoordinates, ABuildWithoutPositionsRemovesTheOldCoordinates) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "kwmap/coordinates_check.h"
 #include "kwmap/map_check.h"
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
@@ -374,6 +375,31 @@ TEST_F(BundledMap, EveryPlaceLiesWhereTheTownListPutsIt) {
     EXPECT_LT(LatDegrees(*p.position), 55.2);
     EXPECT_GT(LonDegrees(*p.position), 5.5);
     EXPECT_LT(LonDegrees(*p.position), 17.5);
+  }
+  // Every junction and town part lies where its roads' lengths put it.
+  EXPECT_EQ(LengthsAgainstPositions(*map_, DraftCoordinates(*map_)), std::vector<std::string>{});
+  // A junction lies where its motorway passes the town, about as far from the
+  // town's centre as its road to the town is long; a junction or a town part
+  // shares no position with a place a road joins it to (towns of the list
+  // may: the list gives a few the same position).
+  auto generated = [](const std::string& name) {
+    return name.find('$') != std::string::npos || name.rfind(Cp(u8"Grenzübergang "), 0) == 0 ||
+           (name.size() > 2 && (name[0] == 'A' || name[0] == 'S') && name[1] >= '0' && name[1] <= '9');
+  };
+  for (std::size_t k = 0; k < map_->size(); ++k)
+    for (const DraftConnection& c : (*map_)[k].connections) {
+      const DraftPlace& other = (*map_)[c.neighbour - 1];
+      if (!generated((*map_)[k].name) && !generated(other.name)) continue;
+      EXPECT_NE((*map_)[k].position, other.position)
+          << Cp437ToUtf8Bytes((*map_)[k].name) << " - " << Cp437ToUtf8Bytes(other.name);
+    }
+  const DraftPlace& hamburg = (*map_)[FindTown("Hamburg") - 1];
+  for (const DraftConnection& c : hamburg.connections) {
+    const DraftPlace& other = (*map_)[c.neighbour - 1];
+    if (other.name.rfind("A1/A7 Kreuz Hamburg", 0) != 0) continue;
+    const double line = GeoDistanceKm(*hamburg.position, *other.position);
+    EXPECT_GT(line, 2.0);
+    EXPECT_NEAR(line, c.length / 100.0, c.length / 100.0 * 0.25);
   }
   // Towns at the latitude and longitude of their line in the list.
   for (const std::u8string_view town : {u8"Hamburg", u8"München", u8"Bayreuth", u8"Graz", u8"Zürich"}) {
