@@ -21,6 +21,7 @@
 
 #include "map/map_file.h"
 #include "output/place_reader.h"
+#include "route/road_avoidance.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -76,6 +77,8 @@ struct Itinerary {
   // routeTail as it was before the last BuildRouteList (nullptr for the first route).
   ItineraryEntry* previousTail = nullptr;
   int partialRoutes = 0;
+  // The road classes that every partial route's search left out.
+  RoadAvoidance avoided;
   // The route entry at which the last continuation was joined; nullptr when
   // there is none to drop.
   ItineraryEntry* JunctionEntry = nullptr;

@@ -22,7 +22,7 @@ void OutLine(Output& out, std::string_view text) {
   OutText(out, kLineEnd);
 }
 
-std::string WeightsText(const RouteWeights& weights, int partialRoutes) {
+std::string WeightsText(const RouteWeights& weights, int partialRoutes, const RoadAvoidance& avoided) {
   std::string s = LongToStr(weights.timePercent) + "% Zeit, " + LongToStr(weights.distancePercent) +
                   "% Strecke, " + LongToStr(weights.costPercent) + "% Kosten";
   if (s.size() > 54) s.resize(54);
@@ -30,6 +30,7 @@ std::string WeightsText(const RouteWeights& weights, int partialRoutes) {
     s += " mit Zwischenziel";
     if (s.size() > 54) s.resize(54);
   }
+  if (avoided.Any()) s += "; " + AvoidanceText(avoided);
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "route/road_avoidance.h"
 #include "settings/settings.h"
 
 namespace kw {
@@ -67,7 +68,8 @@ void OutText(Output& out, std::string_view text);
 void OutLine(Output& out, std::string_view text);
 
 // "100% Zeit, 0% Strecke, 0% Kosten", with " mit Zwischenziel" for a
-// continued route; at most 54 characters.
-std::string WeightsText(const RouteWeights& weights, int partialRoutes);
+// continued route; at most 54 characters. Road classes the search left out
+// follow after "; " ("; ohne Autobahn").
+std::string WeightsText(const RouteWeights& weights, int partialRoutes, const RoadAvoidance& avoided = {});
 
 }  // namespace kw

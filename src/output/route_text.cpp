@@ -29,7 +29,7 @@ void WriteRouteHeader(Output& out, const Itinerary& it, const PlaceReader& place
   highlightOn();
   OutLine(out, places.ReadDisplayName(it.destination));
   highlightOff();
-  OutLine(out, "        (" + WeightsText(weights, it.partialRoutes) + ")");
+  OutLine(out, "        (" + WeightsText(weights, it.partialRoutes, it.avoided) + ")");
   OutLine(out, "");
 }
 

@@ -75,10 +75,9 @@ RouteLink LinkOf(const RouteArc& arc, const EdgeWeights& weights) {
 
 // Makes the links hold the costs of the current settings; does nothing when
 // they already do.
-void UpdateLinks(RouteGraph& graph, const Settings& settings, const RouteWeights& weights,
+void UpdateLinks(RouteGraph& graph, const SpeedTable& speeds, const CostFactors& costs, const RouteWeights& weights,
                  const EdgeWeights& edgeWeights) {
-  if (graph.linksValid && graph.linkWeights == weights && graph.linkSpeeds == settings.speeds &&
-      graph.linkCosts == settings.costs) {
+  if (graph.linksValid && graph.linkWeights == weights && graph.linkSpeeds == speeds && graph.linkCosts == costs) {
     return;
   }
   const RouteArc* const arcs = graph.arcs.data();
@@ -86,8 +85,8 @@ void UpdateLinks(RouteGraph& graph, const Settings& settings, const RouteWeights
   const std::size_t slots = graph.arcs.size();
   for (std::size_t i = 0; i < slots; ++i) links[i] = LinkOf(arcs[i], edgeWeights);
   graph.linkWeights = weights;
-  graph.linkSpeeds = settings.speeds;
-  graph.linkCosts = settings.costs;
+  graph.linkSpeeds = speeds;
+  graph.linkCosts = costs;
   graph.linksValid = true;
 }
 
@@ -193,8 +192,9 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
 
   observer.SearchStarted(start, destination);
 
+  const SpeedTable speeds = SearchSpeeds(settings.speeds, state.avoid);
   const bool reusable = start == state.lastSearch.start && weights == state.lastSearch.weights &&
-                        settings.speeds == state.lastSpeeds && settings.costs == state.lastCosts;
+                        speeds == state.lastSpeeds && settings.costs == state.lastCosts;
   if (!reusable) {
     std::fill(bestCost.begin(), bestCost.end(), kCostUnreached);
     std::fill(predecessor.begin(), predecessor.end(), PlaceId{0});
@@ -202,8 +202,8 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
 
   bool found = true;
   if (bestCost[destination] >= kCostQueued) {
-    BuildEdgeWeights(settings.speeds, settings.costs, weights, state.edgeWeights);
-    UpdateLinks(state.graph, settings, weights, state.edgeWeights);
+    BuildEdgeWeights(speeds, settings.costs, weights, state.edgeWeights);
+    UpdateLinks(state.graph, speeds, settings.costs, weights, state.edgeWeights);
     if (bestCost[start] == kCostUnreached) {
       bestCost[start] = 0;
       predecessor[start] = 0;
@@ -221,7 +221,7 @@ bool RouteSearch(MapFile& map, const Settings& settings, const RouteWeights& wei
   // Also remembered after a cancel, so that the next search from this start
   // goes on with what was settled so far.
   state.lastSearch = LastSearch{start, destination, weights};
-  state.lastSpeeds = settings.speeds;
+  state.lastSpeeds = speeds;
   state.lastCosts = settings.costs;
   observer.SearchFinished(found);
   return found;

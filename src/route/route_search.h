@@ -17,6 +17,7 @@
 
 #include "map/map_file.h"
 #include "route/cost_model.h"
+#include "route/road_avoidance.h"
 #include "route/route_heap.h"
 #include "settings/settings.h"
 
@@ -77,6 +78,10 @@ struct RouteGraph {
 // program keeps one RouteState for its map.
 struct RouteState {
   LastSearch lastSearch;
+  // The road classes every search leaves out (searched as speed 0). The
+  // speeds of the last search below are those the search used, so a change
+  // of this drops the remembered search like a change of the speeds.
+  RoadAvoidance avoid;
   // Speeds and cost factors of the last search. Every change of them resets
   // the last search anyway; comparing them as well means a change that
   // missed the reset can never continue a search made with other costs.

@@ -240,6 +240,14 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
         }
       }
       else if (a == "--help") r.help = true;
+      else if (a.substr(0, 8) == "--avoid=") {
+        const std::optional<RoadAvoidance> avoid = ParseAvoidanceList(a.substr(8));
+        if (!avoid) {
+          r.error = std::string(u8"Falsche Straßenklassen: "_cp) + std::string(a);
+          return r;
+        }
+        r.avoid = *avoid;
+      }
       else if (a.substr(0, 10) == "--weights=") {
         if (!ParseWeights(a.substr(10), r.weights)) {
           r.error = "Falsche Gewichte: " + std::string(a);
@@ -312,6 +320,8 @@ std::string KwrouteUsage() {
          "  --geojson DATEI  die Strecke auch als GeoJSON in DATEI\n"
          "  --map            die Strecke auf der Karte zeichnen statt sie aufzulisten\n"
          "  --width=N        Breite der Zeichnung in Spalten (Vorgabe: das Terminal)\n"
+         "  --avoid=LISTE    diese Straßen meiden: autobahn, faehre, langsam,\n"
+         "                   nebenstrasse, mit Kommas getrennt\n"
          "  --help           diese Hilfe\n"
          "  --               Ende der Optionen\n"
          "  E T K S J G A P Z mit + oder -, MAP=Datei, KWDIR=Pfad, KWMAP=Pfad,\n"
@@ -444,22 +454,27 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
   }
 
   Itinerary it;
-  const auto unreachable = [&] {
+  state->route.avoid = parsed.avoid;
+  it.avoided = parsed.avoid;
+  const auto unreachable = [&](PlaceId from, PlaceId to) {
     output.err += Err("Ort ist nicht erreichbar");
+    if (AvoidingMakesUnreachable(state->route.graph, settings.speeds, parsed.avoid, from, to))
+      output.err += Err(std::string(u8"Nur über gemiedene Straßen erreichbar ("_cp) + AvoidanceText(parsed.avoid) + ")");
     ShutdownProgram(*state);
     return kKwrouteUnreachable;
   };
-  if (!RouteSearch(state->map, settings, parsed.weights, state->route, places[0], places[1])) return unreachable();
-  if (!StartItinerary(it, places[0], places[1], state->route.Predecessor, reader, settings.speeds)) return unreachable();
+  if (!RouteSearch(state->map, settings, parsed.weights, state->route, places[0], places[1]) ||
+      !StartItinerary(it, places[0], places[1], state->route.Predecessor, reader, settings.speeds))
+    return unreachable(places[0], places[1]);
   for (std::size_t k = 2; k < places.size(); ++k) {
     const PlaceId from = it.routeTail->place;
     // A further destination equal to the current one changes nothing, as on
     // the route screen.
     if (places[k] == from) continue;
-    if (!RouteSearch(state->map, settings, parsed.weights, state->route, from, places[k])) return unreachable();
-    if (!ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state->route.Predecessor, reader,
+    if (!RouteSearch(state->map, settings, parsed.weights, state->route, from, places[k]) ||
+        !ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state->route.Predecessor, reader,
                            settings.speeds))
-      return unreachable();
+      return unreachable(from, places[k]);
   }
   BuildDisplayList(it, reader, settings);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "map/place_coordinates.h"
+#include "route/road_avoidance.h"
 #include "settings/settings.h"
 #include "program/directories.h"
 
@@ -50,6 +51,8 @@ struct KwrouteArgs {
   // --width=N its width in columns (0: the terminal's).
   bool map = false;
   int width = 0;
+  // --avoid=LIST: road classes the search leaves out.
+  RoadAvoidance avoid;
   // Start first, then every destination.
   std::vector<KwrouteStop> stops;
   // Why the arguments were refused; empty when they are fine.

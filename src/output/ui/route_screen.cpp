@@ -367,6 +367,7 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
   SetMenuBar(tk_, bar_);
   rows_.AddHints(tk_);
   if (StartItinerary(it_, start, destination, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
+    it_.avoided = ctx_.route.avoid;
     StartDisplay();
     RunModal<RouteDisplayClosed>(
         tk_, {.help = [] { return HelpContext{"Ausgabe", overview::kRouteOutput}; },
@@ -431,7 +432,7 @@ void RouteScreen::DrawHeader() {
       width = columns.entries[i + 1].position - c.position;
     // A title never runs past the end of its row.
     width = std::clamp(width, 0, 80 - c.position);
-    std::string title = c.kind == kColumnPlace ? WeightsText(ctx_.weights, it_.partialRoutes)
+    std::string title = c.kind == kColumnPlace ? WeightsText(ctx_.weights, it_.partialRoutes, it_.avoided)
                                                 : std::string(ColumnKinds[c.kind].header);
     title.resize(static_cast<std::size_t>(width), ' ');
     WriteAt(tk_, c.position, 1, title);
@@ -590,7 +591,8 @@ void RouteScreen::ContinueRoute() {
     const PlaceId from = it_.routeTail->place;
     if (destination != from &&
         RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, destination)) {
-      ContinueItinerary(it_, destination, pauseMinutes, ctx_.route.Predecessor, reader_, ctx_.settings.speeds);
+      if (ContinueItinerary(it_, destination, pauseMinutes, ctx_.route.Predecessor, reader_, ctx_.settings.speeds))
+        it_.avoided = AvoidedByBoth(it_.avoided, ctx_.route.avoid);
     }
     rebuild_ = true;
   }

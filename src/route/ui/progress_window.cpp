@@ -25,6 +25,7 @@ void Centred(Toolkit& tk, int row, std::string_view text) {
 }  // namespace
 
 void RouteProgressWindow::SearchStarted(PlaceId start, PlaceId destination) {
+  start_ = start;
   HideMouse(tk_);
   DisableCloseBox(tk_);
   const int r = MaxRow(tk_);
@@ -65,8 +66,10 @@ void RouteProgressWindow::PlaceSettled(PlaceId, std::int32_t cost) {
   WriteText(tk_, LongToStr(cost / 100));
 }
 
-void RouteProgressWindow::DestinationUnreachable(PlaceId) {
+void RouteProgressWindow::DestinationUnreachable(PlaceId destination) {
   ShowMessage(tk_, kMessageError, "Ort ist nicht erreichbar");
+  if (state_ != nullptr && AvoidingMakesUnreachable(state_->graph, *speeds_, state_->avoid, start_, destination))
+    Centred(tk_, 2, u8"(nur über gemiedene Straßen)"_cp);
   Event ev;
   GetEvent(tk_, ev);
   if (ev.kind == evKey && ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar", 0);
@@ -82,7 +85,7 @@ void RouteProgressWindow::SearchFinished(bool) {
 
 bool RouteSearchOnScreen(Toolkit& tk, MapFile& map, const Settings& settings, const RouteWeights& weights,
                          RouteState& state, PlaceId start, PlaceId destination) {
-  RouteProgressWindow window(tk, map);
+  RouteProgressWindow window(tk, map, state, settings.speeds);
   return RouteSearch(map, settings, weights, state, start, destination, window);
 }
 

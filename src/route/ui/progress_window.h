@@ -16,6 +16,10 @@ struct Toolkit;
 class RouteProgressWindow final : public RouteSearchObserver {
  public:
   RouteProgressWindow(Toolkit& tk, const MapFile& map) : tk_(tk), map_(map) {}
+  // With the search's state and the user's speeds, the message for an
+  // unreachable destination says so when only the avoided roads lead there.
+  RouteProgressWindow(Toolkit& tk, const MapFile& map, const RouteState& state, const SpeedTable& speeds)
+      : tk_(tk), map_(map), state_(&state), speeds_(&speeds) {}
 
   void SearchStarted(PlaceId start, PlaceId destination) override;
   void SettlingStarted() override;
@@ -27,6 +31,9 @@ class RouteProgressWindow final : public RouteSearchObserver {
  private:
   Toolkit& tk_;
   const MapFile& map_;
+  const RouteState* state_ = nullptr;
+  const SpeedTable* speeds_ = nullptr;
+  PlaceId start_ = 0;
   bool open_ = false;
 };
 

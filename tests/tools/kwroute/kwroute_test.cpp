@@ -161,6 +161,43 @@ TEST_F(KwrouteTest, PlacesThatAreNotFoundOrNotUnique) {
   }
 }
 
+TEST_F(KwrouteTest, AvoidedClassesAreLeftOutAndNamedInTheHeader) {
+  KwrouteOutput plain;
+  ASSERT_EQ(Run({"--utf8", "Hamburg", "Vejle"}, plain), 0) << plain.err;
+  KwrouteOutput avoiding;
+  ASSERT_EQ(Run({"--utf8", "--avoid=faehre", "Hamburg", "Vejle"}, avoiding), 0) << avoiding.err;
+  // Only the weights line differs: the route to Vejle takes no ferry.
+  const std::string weights = "        (100% Zeit, 0% Strecke, 0% Kosten)\n";
+  const std::size_t at = plain.out.find(weights);
+  ASSERT_NE(at, std::string::npos) << plain.out;
+  std::string expected = plain.out;
+  expected.replace(at, weights.size(), "        (100% Zeit, 0% Strecke, 0% Kosten; ohne Fähre)\n");
+  EXPECT_EQ(avoiding.out, expected);
+
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      // Only the ferry leads to Kopenhagen, only motorways leave Hamburg.
+      {{"--avoid=faehre", "Hamburg", "Kopenhagen"}, 4,
+       "Ort ist nicht erreichbar\nNur über gemiedene Straßen erreichbar (ohne Fähre)\n"},
+      {{"--avoid=autobahn,faehre", "Hamburg", "Vejle", "Kopenhagen"}, 4,
+       "Ort ist nicht erreichbar\nNur über gemiedene Straßen erreichbar (ohne Autobahn, Fähre)\n"},
+      // The hallig is out of reach whatever is avoided: no hint.
+      {{"--avoid=faehre", "Hamburg", "Hallig"}, 4, "Ort ist nicht erreichbar\n"},
+  };
+  for (const Case& c : cases) {
+    KwrouteOutput out;
+    EXPECT_EQ(Run(c.args, out), c.code) << c.args[1];
+    EXPECT_EQ(out.err, c.err) << c.args[1];
+  }
+  KwrouteOutput bad;
+  EXPECT_EQ(Run({"--avoid=maut", "Hamburg", "Vejle"}, bad), kKwrouteBadOptions);
+  EXPECT_NE(bad.err.find("FEHLER: Falsche Straßenklassen: --avoid=maut"), std::string::npos) << bad.err;
+}
+
 TEST_F(KwrouteTest, ControlBytesOfNamesReachOnlyACp437FileUnchanged) {
   // A hostile map: a place name with an escape sequence and a bell, a road
   // name with a line break.
