@@ -38,6 +38,8 @@ struct Snapshot {
   std::vector<std::string> rows;  // UTF-8
   std::vector<std::string> cells; // per row, the CP437 characters
   std::vector<std::vector<std::uint8_t>> attrs;
+  bool cursorShown = false;  // the text cursor, and where it stands
+  int cursorX = 0, cursorY = 0;
 
   const std::string& Row(int y) const { return rows[static_cast<std::size_t>(y)]; }
   std::string Cells(int x, int y, int n) const {
@@ -67,6 +69,9 @@ class SnapConsole : public VirtualConsole {
       s.cells.push_back(cp);
       s.attrs.push_back(a);
     }
+    s.cursorShown = !CursorHidden();
+    s.cursorX = CursorColumn();
+    s.cursorY = CursorRow();
     return s;
   }
 

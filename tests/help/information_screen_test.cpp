@@ -128,6 +128,8 @@ TEST_F(InformationTest, TheIndexListsThePagesInOrderWithItsControls) {
   EXPECT_EQ(s.Cells(kIx + 45, kIy + 8, 10), " Anzeigen ");
   EXPECT_EQ(s.Cells(kIx + 45, kIy + 18, 9), " Abbruch ");
   EXPECT_NE(s.Row(24).find("Pos1 Anfang  Ende Ende  Bild↓ weiter  Bild↑ zurück"), std::string::npos);
+  // No text cursor, not even on the focused "Anzeigen" button.
+  EXPECT_FALSE(s.cursorShown);
   EXPECT_FALSE(help.infoIndexOpen);
 }
 

@@ -40,6 +40,7 @@ struct Snapshot {
   std::vector<std::string> rows;             // UTF-8
   std::vector<std::vector<std::uint8_t>> attrs;
   int cursorX = 0, cursorY = 0;  // the text cursor on the displayed page
+  bool cursorShown = false;
 
   const std::string& Row(int y) const { return rows[static_cast<std::size_t>(y)]; }
   std::uint8_t Attr(int x, int y) const {
@@ -168,6 +169,7 @@ class ScreenTest : public ::testing::Test {
     }
     s.cursorX = h.console().CursorColumn();
     s.cursorY = h.console().CursorRow();
+    s.cursorShown = !h.console().CursorHidden();
     snaps.push_back(std::move(s));
     // A stage follows only a snapshot taken on an empty script.
     if (!stages.empty() && !h.console().KeyWaiting() && !h.console().MouseWaiting()) {

@@ -212,6 +212,8 @@ void InfoIndex::Run() {
   if (bar) RemoveMenuBar(tk_);
   DisableBlinking(tk_);
   OpenWindow(tk_, 1, 2, 57, maxRow_ - 2, kFrame, kBackground, "Informationsindex");
+  // The text cursor stays hidden: the focused button must not show it.
+  if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
   AddKeyHint(tk_, "Pos1", "Anfang", kKeyHomeE0);
   AddKeyHint(tk_, "Ende", "Ende", kKeyEndE0);
   AddKeyHint(tk_, std::string("Bild") + static_cast<char>(25), "weiter", kKeyPgDnE0);

@@ -178,8 +178,11 @@ void LocationIndex::Open() {
 
   const int x = layout.Column(kLocationIndexPosition);
   OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, 15, 7, "Ortsindex");
-  // The text cursor stands after the typed prefix in the cursor row.
+  // The text cursor stands after the typed prefix in the cursor row, shown
+  // (the window that opened the index may have hidden it).
   if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
+  SetCursorShape(tk_, 16, 17);
+  ShowCursor(tk_);
   // F6 and F7 are offered while their windows can be opened from here.
   const CommandRows<IndexCommand> rows = Rows();
   rows.AddHints(tk_);
@@ -272,6 +275,8 @@ void LocationIndex::Close() {
   GetWindowRect(tk_, x1, y1, x2, y2);
   ctx_.selection.layout.bytes[kLocationIndexPosition] = static_cast<std::uint8_t>(x1);
   ctx_.flags.indexOpen = false;
+  // Closing shows the cursor again only if it was shown before.
+  HideCursor(tk_);
   CloseWindow(tk_);
 }
 
@@ -467,6 +472,9 @@ PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
     SetColors(tk, 15, 3);
     WriteAt(tk, 9, 3, Spaces(32));
     WriteAt(tk, 14, 3, "Ort wird gesucht");
+    // The search's progress dots follow the message, not the input line's
+    // cursor (they would overwrite the typed name).
+    GotoXY(tk, 14 + 16, 3);
     HideCursor(tk);
     const int place = SelectPlace(tk, context.selection, text);
     if (place > 0) {

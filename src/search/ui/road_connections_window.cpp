@@ -390,6 +390,9 @@ bool RoadSearch::Search() {
   SetColors(tk_, 15, 3);
   WriteAt(tk_, 16, 5, std::string(30, ' '));
   WriteAt(tk_, 16, 5, "Ort wird gesucht");
+  // The search's progress dots follow the message, not the input line's
+  // cursor (they would overwrite the typed name).
+  GotoXY(tk_, 16 + 16, 5);
   const int found = SelectPlace(tk_, ctx_.selection, text);
   if (found > 0) {
     Neighbours neighbours(tk_, ctx_);

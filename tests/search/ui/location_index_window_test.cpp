@@ -175,10 +175,14 @@ TEST_F(LocationIndexTest, TypedLettersMoveTheCursorAndARefusedLetterChangesNothi
 TEST_F(LocationIndexTest, TheTextCursorStandsAfterTheTypedPrefixInTheCursorRow) {
   UsePlaces(IndexOrder(kSmall));
   h.Type(u8"br").Keys({kKeyF1, kKeyEsc});
+  HideCursor(h.tk());
   Run();
   const int bremen = Id("Bremen") - 1;
   EXPECT_EQ(Snap(0).cursorX, kWx + 3);
   EXPECT_EQ(Snap(0).cursorY, kWy + bremen);
+  // Shown there, although the caller had hidden it; hidden again after.
+  EXPECT_TRUE(Snap(0).cursorShown);
+  EXPECT_TRUE(h.console().CursorHidden());
 }
 
 TEST_F(LocationIndexTest, TheJunctionPrefixIsSkippedAndThePrefixLightsUpAfterIt) {
@@ -597,6 +601,17 @@ TEST_F(LocationIndexTest, F4FindsAPlaceAndAnUnknownNameSaysOrtNichtGefunden) {
   EXPECT_EQ(Snap(1).topic, "Index");
   EXPECT_EQ(Snap(1).Attr(kWx + 1, kWy + Id("Zell") - 1), 0x79);
   EXPECT_EQ(state->settings.windows.Column(kFindPlacePosition), kDx);
+}
+
+TEST_F(LocationIndexTest, TheSearchProgressDotsLeaveTheTypedNameAlone) {
+  // The cursor stands inside the name when Return starts the search (Home,
+  // Right); the dots of the scan follow the status message instead.
+  UsePlaces(IndexOrder(kSmall));
+  h.Keys({kKeyF4}).Type(u8"q?edlinburgx").Keys({kKeyHome, kKeyRight, kKeyReturn, kKeyF1, kKeyEsc, kKeyEsc});
+  Run();
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(s.Cells(kDx + 1, kDy + 1, 46), "Ort: q?edlinburgx" + std::string(29, ' '));
+  EXPECT_EQ(s.Cells(kDx + 9, kDy + 3, 32), "       Ort nicht gefunden       ");
 }
 
 TEST_F(LocationIndexTest, TheSearchDialogButtonsAndEsc) {

@@ -43,7 +43,7 @@ constexpr int kSy = 4;
 class RoadConnectionsTest : public ScreenTest {
  protected:
   void SetUp() override {
-    LoadMap(kMap);
+    LoadMap(map_);
     state->settings.speeds.kmh[21] = 60;
     state->settings.speeds.kmh[28] = 0;
     state->settings.speeds.kmh[25] = 20;
@@ -75,6 +75,7 @@ class RoadConnectionsTest : public ScreenTest {
   }
   std::string MapBytes() const { return dir.ReadFile("testmap.MAP"); }
 
+  std::vector<MapWriterPlace> map_ = kMap;
   WindowOpenFlags flags;
   int resets = 0;
   std::vector<std::vector<PlaceId>> shown;
@@ -257,6 +258,22 @@ TEST_F(RoadConnectionsTest, ASearchThatFindsNothingKeepsTheWindowOpen) {
   EXPECT_EQ(Trim(N(snaps[2], 0, 0, 78)), "Weg");
   EXPECT_FALSE(flags.connectionsOpen);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+// A map of twelve places, enough for the scan's progress dots.
+class RoadConnectionsDotsTest : public RoadConnectionsTest {
+ protected:
+  RoadConnectionsDotsTest() {
+    for (const char* name : {"Feld", "Hof", "Kamp", "Mark", "Ried", "Tal", "Wald"}) map_.push_back({name, {}});
+  }
+};
+
+TEST_F(RoadConnectionsDotsTest, TheSearchProgressDotsLeaveTheTypedNameAlone) {
+  h.Type(u8"Xqxqxq").Keys({kKeyHome, kKeyReturn, kKeyF1, kKeyEsc});
+  Run("", false);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(snaps[0].Cells(kSx + 1, kSy + 3, 20), "Ort: Xqxqxq         ");
+  EXPECT_EQ(snaps[0].Cells(kSx + 16, kSy + 5, 30), "      Ort nicht gefunden      ");
 }
 
 TEST_F(RoadConnectionsTest, LeavingTheSelectionListKeepsTheWindowOpen) {
