@@ -163,6 +163,20 @@ std::vector<GpsPoint> Gpsbabel(const std::string& gpx, const char* what) {
   return points;
 }
 
+// "Fahrzeit H:MM h, Reisezeit H:MM h" of a route point: driving less than elapsed.
+void ExpectDrivingBelowElapsed(const GpsPoint& p) {
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(p.notes, m, std::regex(R"re(Fahrzeit (\d+):(\d\d) h, Reisezeit (\d+):(\d\d) h)re")))
+      << p.notes;
+  EXPECT_LT(std::stoi(m[1]) * 60 + std::stoi(m[2]), std::stoi(m[3]) * 60 + std::stoi(m[4])) << p.notes;
+}
+
+void ExpectNoPointWhereTheOneBeforeIs(const std::vector<GpsPoint>& route) {
+  for (std::size_t i = 1; i < route.size(); ++i)
+    EXPECT_FALSE(route[i].lat == route[i - 1].lat && route[i].lon == route[i - 1].lon)
+        << route[i - 1].name << " and " << route[i].name;
+}
+
 // jq's answer to a filter over the file; a file it cannot parse fails the test.
 std::string Jq(const std::string& json, const std::string& filter) {
   int code = 0;
@@ -181,14 +195,38 @@ void ExpectGeoJsonStructure(const std::string& json) {
   EXPECT_EQ(Jq(json, "[.features[1:][] | .geometry.type == \"Point\"] | all"), "true");
   EXPECT_EQ(Jq(json, "[.features[1:][] | .properties | (.name | type) == \"string\" and "
                      "(.distance_km | type) == \"number\" and (.driving_time_min | type) == \"number\" and "
+                     "(.elapsed_time_min | type) == \"number\" and (.day | type) == \"number\" and .day >= 1 and "
                      "(.kind | IN(\"start\", \"place\", \"destination\", \"pause\", \"overnight\"))"
                      "] | all"),
+            "true");
+  // Driving time, elapsed time, distance and day count from the start of
+  // the trip: they never go back from one point to the next, and driving
+  // is never more than the elapsed time.
+  EXPECT_EQ(Jq(json, "[.features[1:][] | .properties] | [range(1; length) as $i | .[$i - 1] as $a | .[$i] as $b | "
+                     "$b.distance_km >= $a.distance_km and $b.driving_time_min >= $a.driving_time_min and "
+                     "$b.elapsed_time_min >= $a.elapsed_time_min and $b.day >= $a.day] | all"),
+            "true");
+  EXPECT_EQ(Jq(json, "[.features[1:][] | .properties | .driving_time_min <= .elapsed_time_min] | all"), "true");
+  // The route's values are those of its last point; days its last day.
+  EXPECT_EQ(Jq(json, ".features[0].properties as $r | [.features[1:][] | .properties] | last | "
+                     ".distance_km == $r.distance_km and .driving_time_min == $r.driving_time_min and "
+                     ".elapsed_time_min == $r.elapsed_time_min and .day == $r.days"),
+            "true");
+  // No point of the line stands where the point before it stands.
+  EXPECT_EQ(Jq(json, ".features[0].geometry.coordinates | [range(1; length) as $i | .[$i] != .[$i - 1]] | all"),
             "true");
   EXPECT_EQ(Jq(json, "[.features[] | .geometry.coordinates | flatten | .[] | type == \"number\"] | all"), "true");
   EXPECT_EQ(Jq(json, ".features[1].properties.kind"), "start");
   EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"place\" or .properties.kind == \"start\" or "
                      ".properties.kind == \"destination\")] | last | .properties.kind"),
             "destination");
+}
+
+// Minutes as "H:MM".
+std::string Clock(int minutes) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
+  return buf;
 }
 
 // Place lines of an itinerary as kwroute prints it.
@@ -215,16 +253,20 @@ TEST_F(KwrouteGeoTest, GpxAndGeoJsonOfAContinuedRouteWithPauseAndOvernightStay) 
   EXPECT_EQ(out.out, plain.out);
 
   const std::vector<GpsPoint> route = Gpsbabel(gpx, "-r");
-  ASSERT_EQ(route.size(), PlaceLines(out.out));
+  // A point per listed place; Vejle after the pause and Husum after the
+  // night, where the route goes on from the same place, are not given again.
+  ASSERT_EQ(route.size(), PlaceLines(out.out) - 2);
+  for (std::size_t i = 1; i < route.size(); ++i)
+    EXPECT_FALSE(route[i].lat == route[i - 1].lat && route[i].lon == route[i - 1].lon) << route[i].name;
   EXPECT_EQ(route.front().name, "Hamburg");
-  EXPECT_EQ(route.front().notes, "0.00 km, 0:00 h Fahrzeit");
+  EXPECT_EQ(route.front().notes, "0.00 km, Fahrzeit 0:00 h, Reisezeit 0:00 h, Tag 1");
   EXPECT_NEAR(route.front().lat, 53.5507, 1e-6);
   EXPECT_NEAR(route.front().lon, 9.9930, 1e-6);
   EXPECT_EQ(route.back().name, "Kopenhagen");
   EXPECT_NEAR(route.back().lat, 55.6761, 1e-6);
   const auto vejle = std::find_if(route.begin(), route.end(), [](const GpsPoint& p) { return p.name == "Vejle"; });
   ASSERT_NE(vejle, route.end());
-  EXPECT_EQ(vejle->notes, "269.00 km, 2:13 h Fahrzeit");
+  EXPECT_EQ(vejle->notes, "269.00 km, Fahrzeit 2:13 h, Reisezeit 2:13 h, Tag 1");
   EXPECT_NE(out.out.find("  2:13      269km   Vejle"), std::string::npos) << "as in the list";
   const std::vector<GpsPoint> stops = Gpsbabel(gpx, "-w");
   ASSERT_EQ(stops.size(), 2u);
@@ -246,6 +288,36 @@ TEST_F(KwrouteGeoTest, GpxAndGeoJsonOfAContinuedRouteWithPauseAndOvernightStay) 
                      "\"\\(.name)|\\(.place)|\\(.pause_min)\""),
             "Pause 30 min|Vejle|30");
   EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"overnight\")] | .[0].properties.place"), "Husum");
+  // The pause starts on arrival at Vejle and counts into the elapsed time
+  // from then on; the second day goes on from the totals of the first. The
+  // list restarts the time with the day: at Kopenhagen it shows the second
+  // day's driving alone.
+  EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"pause\")] | .[0].properties | "
+                     "\"\\(.driving_time_min) \\(.elapsed_time_min) \\(.day)\""),
+            "133 133 1");
+  const std::string husum = Jq(json, "[.features[] | select(.properties.kind == \"overnight\")] | .[0].properties | "
+                                     "\"\\(.driving_time_min) \\(.elapsed_time_min) \\(.day)\"");
+  const std::string end = Jq(json, ".features[0].properties | \"\\(.driving_time_min) \\(.elapsed_time_min) \\(.days)\"");
+  int husumDriving = 0, husumElapsed = 0, husumDay = 0, endDriving = 0, endElapsed = 0, days = 0;
+  ASSERT_EQ(std::sscanf(husum.c_str(), "%d %d %d", &husumDriving, &husumElapsed, &husumDay), 3) << husum;
+  ASSERT_EQ(std::sscanf(end.c_str(), "%d %d %d", &endDriving, &endElapsed, &days), 3) << end;
+  EXPECT_EQ(husumElapsed, husumDriving + 30);
+  EXPECT_EQ(husumDay, 1);
+  EXPECT_EQ(days, 2);
+  EXPECT_EQ(endElapsed, endDriving + 30);
+  std::smatch last;
+  const std::string list = out.out;
+  ASSERT_TRUE(std::regex_search(list, last, std::regex(R"re( (\d+):(\d\d) +\d+km   Kopenhagen)re")));
+  EXPECT_EQ(endDriving, husumDriving + std::stoi(last[1]) * 60 + std::stoi(last[2]));
+  const std::string gpxText = ReadAll(gpx);
+  EXPECT_NE(gpxText.find("<desc>Husum, 518.00 km, Fahrzeit " + Clock(husumDriving) + " h, Reisezeit " +
+                         Clock(husumElapsed) + " h, Tag 1</desc>"),
+            std::string::npos)
+      << gpxText;
+  EXPECT_NE(gpxText.find("<kw:driving_time_min>" + std::to_string(endDriving) + "</kw:driving_time_min>\n"
+                         "        <kw:elapsed_time_min>" + std::to_string(endElapsed) + "</kw:elapsed_time_min>\n"
+                         "        <kw:day>2</kw:day>"),
+            std::string::npos);
   EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"place\" or .properties.kind == \"start\" or "
                      ".properties.kind == \"destination\")] | length"),
             std::to_string(route.size()));
@@ -382,7 +454,7 @@ class BundledGeoTest : public ::testing::Test {
   }
 
   // The places of the route list from start to destination, as the program
-  // computes it.
+  // computes it, each at a position other than the one before.
   static std::size_t RoutePlaces(const std::string& base, std::u8string_view from, std::u8string_view to) {
     MapFile map;
     EXPECT_EQ(OpenMapFile(map, base), MapOpenStatus::kOk);
@@ -395,11 +467,19 @@ class BundledGeoTest : public ::testing::Test {
     const PlaceId b = ResolvePlaceQuery(Utf8ToCp437(to), names, settings.search, "", *table, {}).place;
     auto route = std::make_unique<RouteState>();
     std::size_t n = 0;
+    PlaceCoordinates at;
+    std::string why;
+    EXPECT_EQ(LoadPlaceCoordinates(map, at, why), CoordinatesStatus::kOk) << why;
     if (RouteSearch(map, settings, RouteWeights{100, 0, 0}, *route, a, b)) {
       const MapPlaceReader reader(map);
       Itinerary it;
+      std::optional<GeoPosition> last;
       if (StartItinerary(it, a, b, route->Predecessor, reader, settings.speeds))
-        for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next) n += e->IsPlace() ? 1 : 0;
+        for (const ItineraryEntry* e = it.routeHead; e != nullptr; e = e->next) {
+          if (!e->IsPlace() || e->place > at.positions.size() || last == at.at(e->place)) continue;
+          last = at.at(e->place);
+          ++n;
+        }
     }
     FreeMapTables(map);
     CloseMapFile(map);
@@ -427,6 +507,49 @@ TEST_F(BundledGeoTest, HamburgMuenchenPassesGpsbabelAndTheJsonCheck) {
   const double lon = std::stod(Jq(json, ".features[0].geometry.coordinates[-1][0]"));
   const double lat = std::stod(Jq(json, ".features[0].geometry.coordinates[-1][1]"));
   EXPECT_LT(GeoDistanceKm(GeoFromDegrees(lat, lon), muenchen), 1.0);
+  // The pauses on the way count into the elapsed time, not the driving.
+  EXPECT_EQ(Jq(json, ".features[0].properties | .driving_time_min < .elapsed_time_min and .days == 1"), "true");
+  EXPECT_EQ(Jq(json, "[.features[] | select(.properties.kind == \"pause\") | .properties.pause_min] | add | . > 0"),
+            "true");
+  EXPECT_EQ(Jq(json, ".features[0].properties.elapsed_time_min - .features[0].properties.driving_time_min == "
+                     "([.features[] | select(.properties.kind == \"pause\") | .properties.pause_min] | add)"),
+            "true");
+  ExpectDrivingBelowElapsed(route.back());
+  ExpectNoPointWhereTheOneBeforeIs(route);
+}
+
+TEST_F(BundledGeoTest, ATripWithAnOvernightStayCountsOverBothDays) {
+  const std::string base = Copy("kwdata");
+  const std::string gpx = dir.Path("fd.gpx"), json = dir.Path("fd.json");
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--utf8", "MAP=" + base, "--gpx", gpx, "--geojson", json, "Freiburg", "Würzburg", "+700",
+                 "Dresden"},
+                out),
+            0)
+      << out.err;
+  const std::vector<GpsPoint> route = Gpsbabel(gpx, "-r");
+  ASSERT_GE(route.size(), 5u);
+  EXPECT_EQ(route.back().name, "Dresden");
+  EXPECT_NE(route.back().notes.find(", Tag 2"), std::string::npos) << route.back().notes;
+  ExpectDrivingBelowElapsed(route.back());
+  ExpectNoPointWhereTheOneBeforeIs(route);
+  const std::vector<GpsPoint> stops = Gpsbabel(gpx, "-w");
+  EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [](const GpsPoint& p) { return p.name == "Übernachtung"; }));
+  ExpectGeoJsonStructure(json);
+  // The second day goes on from the first: the totals at Dresden are those
+  // at the stay plus the second day's list time (which restarts at 0:00)
+  // less its pauses (each in whole minutes, cut, so within a minute).
+  EXPECT_EQ(Jq(json, ".features[0].properties.days"), "2");
+  const int atStay = std::stoi(Jq(json, "[.features[] | select(.properties.kind == \"overnight\")] | "
+                                        ".[0].properties.driving_time_min"));
+  const int secondDayPauses = std::stoi(Jq(json, "[.features[] | select(.properties.kind == \"pause\" and "
+                                                 ".properties.day == 2) | .properties.pause_min] | add // 0"));
+  std::smatch last;
+  const std::string list = out.out;
+  ASSERT_TRUE(std::regex_search(list, last, std::regex(R"re( (\d+):(\d\d) +\d+km   Dresden)re")));
+  EXPECT_NEAR(std::stoi(Jq(json, ".features[0].properties.driving_time_min")),
+              atStay + std::stoi(last[1]) * 60 + std::stoi(last[2]) - secondDayPauses, 1);
+  EXPECT_GT(std::stod(Jq(json, ".features[0].properties.distance_km")), 600.0);
 }
 
 TEST_F(BundledGeoTest, BayreuthPassesGpsbabelAndTheJsonCheck) {
