@@ -11,6 +11,7 @@
 #include "text/cp437.h"
 #include "text/saturating.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
@@ -119,6 +120,34 @@ struct NeighbourAction {
   int row = 0;  // kStep: the list row (1..4)
 };
 
+// What the keys of the window "benachbarte Orte" stand for.
+enum class NeighbourCommand : std::uint8_t { kHelp, kEdit, kShow, kBack, kLeave };
+
+// F9 always ends the wait for a key; its hint is offered where the walked
+// places can be shown.
+CommandRows<NeighbourCommand> NeighbourRows(bool showOffered) {
+  using C = NeighbourCommand;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kEdit, {kKeyF8}, {}, {2, "F8", "Bearbeiten"}},
+      {C::kShow, {kKeyF9}},
+      {C::kShow, {}, {}, {3, "F9", "Ausgabe", kKeyF9}, showOffered},
+      {C::kBack, {kKeyDel, kKeyDelE0}, {}, {4, "Entf", u8"Zurück"_cp, kKeyDelE0}},
+      {C::kLeave, {kKeyEsc}, {}, {5, "Esc", "Abbruch"}},
+  }};
+}
+
+NeighbourAction::Kind ActionOf(NeighbourCommand command) {
+  switch (command) {
+    case NeighbourCommand::kEdit: return NeighbourAction::kEdit;
+    case NeighbourCommand::kShow: return NeighbourAction::kShow;
+    case NeighbourCommand::kBack: return NeighbourAction::kBack;
+    case NeighbourCommand::kHelp:
+    case NeighbourCommand::kLeave: break;
+  }
+  return NeighbourAction::kLeave;
+}
+
 class Neighbours {
  public:
   Neighbours(Toolkit& tk, RoadConnectionsContext& ctx) : tk_(tk), ctx_(ctx) {}
@@ -127,6 +156,7 @@ class Neighbours {
  private:
   void Draw(int selected);
   NeighbourAction NextAction();
+  CommandTable<NeighbourCommand> commands_;
   bool SlotUsed(int row) const {
     return row >= 1 && row <= static_cast<int>(kMaxConnections) &&
            place_.connections[static_cast<std::size_t>(row - 1)].neighbour != 0;
@@ -195,14 +225,8 @@ NeighbourAction Neighbours::NextAction() {
                                     action = NeighbourAction{NeighbourAction::kStep, ev.index};
                                   break;
                                 case evKey:
-                                  switch (ev.code) {
-                                    case kKeyEsc: action = NeighbourAction{NeighbourAction::kLeave}; break;
-                                    case kKeyF8: action = NeighbourAction{NeighbourAction::kEdit}; break;
-                                    case kKeyF9: action = NeighbourAction{NeighbourAction::kShow}; break;
-                                    case kKeyDel:
-                                    case kKeyDelE0: action = NeighbourAction{NeighbourAction::kBack}; break;
-                                    default: break;
-                                  }
+                                  if (const auto command = commands_.Find(ev))
+                                    action = NeighbourAction{ActionOf(*command)};
                                   break;
                                 default: break;
                               }
@@ -217,11 +241,9 @@ void Neighbours::Run(PlaceId place) {
   WindowLayout& layout = ctx_.selection.layout;
   const int y = layout.bytes[kNeighbourRowByte];
   OpenWindow(tk_, 1, y, 78, y + 6, 15, 3, "benachbarte Orte");
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk_, "F8", "Bearbeiten", kKeyF8);
-  if (ctx_.showWalkedPath) AddKeyHint(tk_, "F9", "Ausgabe", kKeyF9);
-  AddKeyHint(tk_, "Entf", u8"Zurück"_cp, kKeyDelE0);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<NeighbourCommand> rows = NeighbourRows(bool(ctx_.showWalkedPath));
+  rows.AddHints(tk_);
+  commands_ = rows.Table();
   StartWalk(path_, place);
   int selected = 1;
   for (bool leave = false; !leave;) {
@@ -257,7 +279,20 @@ void Neighbours::Run(PlaceId place) {
 
 // ---- the search window ----
 
-enum class SearchCommand { kCancel, kPlaceKeyMode, kSpecialCharMode, kIndex, kIndexAtLine, kSearchOptions };
+enum class SearchCommand { kHelp, kCancel, kPlaceKeyMode, kSpecialCharMode, kIndex, kIndexAtLine, kSearchOptions };
+
+CommandRows<SearchCommand> SearchRows(bool indexOffered, bool optionsOffered) {
+  using C = SearchCommand;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kIndex, {kKeyF4}, {}, {2, "F4", "Index"}, indexOffered},
+      {C::kSearchOptions, {kKeyF5, kKeyShiftF5}, {}, {3, "F5", "Suchoptionen"}, optionsOffered},
+      {C::kCancel, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
+      {C::kPlaceKeyMode, {kKeyCtrlO}},
+      {C::kSpecialCharMode, {kKeyCtrlU}},
+      {C::kIndexAtLine, {kKeyCtrlF4}, {}, {}, indexOffered},
+  }};
+}
 
 class RoadSearch {
  public:
@@ -289,10 +324,9 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce) {
   const int x = layout.Column(kRoadConnectionsPosition);
   const int y = layout.Row(kRoadConnectionsPosition);
   OpenWindow(tk_, x, y, x + 48, y + 6, 15, 3, u8"Straßenverbindungen"_cp);
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  if (IndexOffered()) AddKeyHint(tk_, "F4", "Index", kKeyF4);
-  if (services() != nullptr && services()->searchOptions) AddKeyHint(tk_, "F5", "Suchoptionen", kKeyF5);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<SearchCommand> rows =
+      SearchRows(IndexOffered(), services() != nullptr && bool(services()->searchOptions));
+  rows.AddHints(tk_);
   SetColors(tk_, 15, 3);
   GotoXY(tk_, 0, 1);
   WriteCentred(tk_, u8"Anzeigen aller Straßenverbindungen"_cp);
@@ -302,14 +336,7 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce) {
   SetColors(tk_, 14, 1);
   GotoXY(tk_, 6, 3);
   line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), name.substr(0, 40));
-  using C = SearchCommand;
-  commands_ = {
-      .keys = {{kKeyEsc, C::kCancel}, {kKeyCtrlO, C::kPlaceKeyMode}, {kKeyCtrlU, C::kSpecialCharMode},
-               {kKeyF4, C::kIndex}, {kKeyCtrlF4, C::kIndexAtLine}, {kKeyF5, C::kSearchOptions},
-               {kKeyShiftF5, C::kSearchOptions}},
-      .items = {},
-      .buttons = {},
-  };
+  commands_ = rows.Table();
   mode_ = SetInputMode(tk_, kInputModeNormal);
 
   const bool done = startAtOnce && Search();
@@ -349,6 +376,8 @@ EventUse RoadSearch::Handle(Event& ev) {
     Do(*command);
     return EventUse::kTaken;
   }
+  // The keys of windows that cannot be opened from here do nothing.
+  if (commands_.Holds(ev)) return EventUse::kTaken;
   switch (ev.kind) {
     case evKey: mode_ = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
     case evInputDone:
@@ -364,14 +393,13 @@ EventUse RoadSearch::Handle(Event& ev) {
 void RoadSearch::Do(SearchCommand command) {
   using C = SearchCommand;
   switch (command) {
+    case C::kHelp: break;
     case C::kCancel: cancelled_ = true; break;
     case C::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
     case C::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
     case C::kIndex: OpenIndex(""); break;
     case C::kIndexAtLine: OpenIndex(line_->Input().text); break;
-    case C::kSearchOptions:
-      if (services() != nullptr && services()->searchOptions) services()->searchOptions();
-      break;
+    case C::kSearchOptions: services()->searchOptions(); break;
   }
 }
 
