@@ -1,4 +1,6 @@
 // kwmap: look into, check and make KURSWERK map files.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -242,7 +244,8 @@ constexpr kw::cli::Subcommand kCommands[] = {
     {"info-dach", InfoDach},
     {"chg", Chg},
     {"synthetic", Synthetic},
-    {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr); }},
+    {"import",
+     [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr, ::isatty(STDERR_FILENO) != 0); }},
 };
 
 }  // namespace

@@ -780,6 +780,61 @@ TEST(OsmImportTest, CommandWritesTheMapAndTheSummary) {
   EXPECT_FALSE(probe.good());
 }
 
+// On a terminal a progress line tells the phases and what has been read,
+// and is gone (written over with blanks) before the summary; anywhere else
+// the output is the summary alone, the same either way.
+TEST(OsmImportTest, ProgressLineOnlyOnATerminal) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.WriteFile("small.osm", SmallExtract()));
+  std::string input = dir.Path("small.osm");
+  struct Case {
+    const char* extract;
+    bool terminal;
+    std::vector<const char*> phases;
+  };
+  {
+    osmium::io::Reader reader(input);
+    osmium::io::Writer writer(dir.Path("small.osm.pbf"), reader.header());
+    while (osmium::memory::Buffer read = reader.read()) writer(std::move(read));
+    writer.close();
+    reader.close();
+  }
+  const Case cases[] = {
+      {"small.osm", false, {}},
+      {"small.osm.pbf", false, {}},
+      {"small.osm", true, {"kwmap: reading: ", "kwmap: making the map: 9 nodes, 2 ways read"}},
+      {"small.osm.pbf", true,
+       {"kwmap: reading the ways: ", "kwmap: reading the nodes: ", "kwmap: making the map: 9 nodes, 2 ways read"}},
+  };
+  std::string plain;
+  for (const Case& c : cases) {
+    std::string in = dir.Path(c.extract), out = dir.Path("SMALL.MAP");
+    std::vector<char*> args = {in.data(), const_cast<char*>("-o"), out.data()};
+    std::ostringstream err;
+    ASSERT_EQ(RunOsmImport(args, err, c.terminal), 0) << err.str();
+    const std::string text = err.str();
+    if (!c.terminal) {
+      EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+      if (plain.empty()) plain = text;
+      EXPECT_EQ(text, plain);
+      continue;
+    }
+    std::size_t at = 0;
+    for (const char* phase : c.phases) {
+      at = text.find(std::string("\r") + phase, at);
+      EXPECT_NE(at, std::string::npos) << phase << " in " << text;
+      if (at == std::string::npos) break;
+    }
+    EXPECT_NE(text.find("100 %"), std::string::npos) << text;
+    // The line is blanked out and the summary follows as without a terminal.
+    const std::size_t last = text.rfind('\r');
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(text.substr(last + 1), plain);
+    const std::size_t blank = text.rfind('\r', last - 1);
+    EXPECT_EQ(text.substr(blank + 1, last - blank - 1).find_first_not_of(' '), std::string::npos);
+  }
+}
+
 // ---- information pages from the places' tags ----
 
 // A road through three villages and a town: Neudorf's and Kulmbach's tags

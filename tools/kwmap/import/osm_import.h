@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -136,19 +137,36 @@ struct OsmImportResult {
   std::vector<OsmPlaceFacts> placeFacts;
 };
 
+// How far an import has got: what it is doing, the nodes and ways read so
+// far, and the share of the file read in this phase (negative when the phase
+// does not read the file).
+struct OsmImportProgress {
+  std::string_view phase;
+  std::size_t nodes = 0;
+  std::size_t ways = 0;
+  double done = -1.0;
+};
+// Called as the import goes on, after every block of the file read and at
+// the start of each phase.
+using OsmProgressReport = std::function<void(const OsmImportProgress&)>;
+
 // Reads the extract at `path` (format and compression from its first bytes)
 // and makes the map. False, with `result.error`, when the file cannot be read
 // or parsed or holds no roads for a map.
-bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, OsmImportResult& result);
+bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, OsmImportResult& result,
+                   const OsmProgressReport& progress = {});
 
 // The same over the bytes of an extract held in memory.
-bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, OsmImportResult& result);
+bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, OsmImportResult& result,
+                    const OsmProgressReport& progress = {});
 
 // The summary for standard error: places, connections, what was dropped and why.
 std::string OsmImportSummary(const OsmImportStats& stats);
 
 // `kwmap import EXTRACT -o MAP [options]`: `args` after the subcommand. The
-// summary and errors go to `err`. Exit code 0 done, 1 failed, 2 bad usage.
-int RunOsmImport(std::span<char*> args, std::ostream& err);
+// summary and errors go to `err`; when `err` is a terminal (`errIsTerminal`)
+// a progress line on it shows how far the import has got. Exit code 0 done,
+// 1 failed, 2 bad usage.
+int RunOsmImport(std::span<char*> args, std::ostream& err, bool errIsTerminal = false);
 
 }  // namespace kw

@@ -1,6 +1,8 @@
 // The `kwmap import` subcommand: options, the import, the map file and the
 // summary on standard error.
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -43,6 +45,50 @@ void Line(std::string& out, std::string_view label, std::size_t n) {
   if (n == 0) return;
   out += "  " + std::to_string(n) + " " + std::string(label) + "\n";
 }
+
+// The line on a terminal that tells how far the import has got: the phase,
+// the nodes and ways read, the share of the file. Written over itself at
+// most five times a second (and at each new phase and its end), and cleared
+// before anything else is written.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& out, bool on) : out_(out), on_(on) {}
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() { Clear(); }
+
+  void Show(const OsmImportProgress& p) {
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (p.phase == phase_ && p.done < 1.0 && now - last_ < std::chrono::milliseconds(200)) return;
+    last_ = now;
+    phase_ = p.phase;
+    std::string line = "kwmap: " + phase_ + ": " + std::to_string(p.nodes) + " nodes, " + std::to_string(p.ways) +
+                       " ways read";
+    if (p.done >= 0) {
+      char percent[16];
+      std::snprintf(percent, sizeof percent, ", %d %%", static_cast<int>(p.done * 100.0));
+      line += percent;
+    }
+    const std::size_t width = line.size();
+    if (line.size() < width_) line.append(width_ - line.size(), ' ');
+    width_ = width;
+    out_ << '\r' << line << std::flush;
+  }
+
+  void Clear() {
+    if (width_ == 0) return;
+    out_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    width_ = 0;
+  }
+
+ private:
+  std::ostream& out_;
+  bool on_;
+  std::string phase_;
+  std::chrono::steady_clock::time_point last_{};
+  std::size_t width_ = 0;  // of the line on the screen
+};
 
 }  // namespace
 
@@ -93,7 +139,7 @@ std::string OsmImportSummary(const OsmImportStats& s) {
   return out;
 }
 
-int RunOsmImport(std::span<char*> args, std::ostream& err) {
+int RunOsmImport(std::span<char*> args, std::ostream& err, bool errIsTerminal) {
   std::string input, output;
   OsmImportOptions options;
   const auto usage = [&err] {
@@ -120,7 +166,11 @@ int RunOsmImport(std::span<char*> args, std::ostream& err) {
   }
   if (input.empty() || output.empty()) return usage();
   OsmImportResult result;
-  if (!ImportOsmFile(input, options, result)) {
+  ProgressLine progress(err, errIsTerminal);
+  const bool imported =
+      ImportOsmFile(input, options, result, [&progress](const OsmImportProgress& p) { progress.Show(p); });
+  progress.Clear();
+  if (!imported) {
     err << "kwmap: " << input << ": " << result.error << "; no map written\n";
     return 1;
   }

@@ -644,36 +644,61 @@ bool OutOfResources(const std::system_error& e) {
   return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
 }
 
-// Libosmium reads the entities `which` of `file` into `handler`.
+// Where a pass over the file reports to.
+struct PassReport {
+  const OsmProgressReport& report;
+  std::string_view phase;
+  std::uint64_t bytes;  // of the file
+  const OsmImportStats& stats;
+
+  void operator()(std::uint64_t offset) const {
+    if (!report) return;
+    const double done = bytes > 0 ? std::min(1.0, static_cast<double>(offset) / static_cast<double>(bytes)) : -1.0;
+    report({phase, stats.nodesRead, stats.waysRead, done});
+  }
+  // At the end of the pass: all of the file.
+  void Done() const {
+    if (report) report({phase, stats.nodesRead, stats.waysRead, bytes > 0 ? 1.0 : -1.0});
+  }
+};
+
+// Libosmium reads the entities `which` of `file` into `handler`, block by block.
 template <typename Handler>
 void Apply(const osmium::io::File& file, osmium::osm_entity_bits::type which, osmium::thread::Pool& pool,
-           Handler& handler) {
+           Handler& handler, const PassReport& report) {
   osmium::io::Reader reader(file, which, osmium::io::read_meta::no, pool);
-  osmium::apply(reader, handler);
+  report(0);
+  while (osmium::memory::Buffer buffer = reader.read()) {
+    osmium::apply(buffer, handler);
+    report(reader.offset());
+  }
   reader.close();
+  report.Done();
 }
 
 // A PBF extract is read twice: its ways, then only the positions of the
 // nodes they use (and the place and junction nodes), so that the memory
 // follows the roads and not the extract's other nodes. An XML extract is
 // read, unpacked and parsed once, all positions kept until its ways are read.
-bool ReadExtract(osmium::io::File file, std::uint64_t bytes, const OsmImportOptions& options, OsmExtract& x,
-                 std::string& error) {
+bool ReadExtract(osmium::io::File file, std::uint64_t bytes, const OsmImportOptions& options,
+                 const OsmProgressReport& progress, OsmExtract& x, std::string& error) {
   try {
     const bool pbf = file.format() == osmium::io::file_format::pbf;
     ReaderThreads threads(bytes, pbf);
     if (pbf) {
       WayPass ways(x, options);
-      Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways);
+      Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways, {progress, "reading the ways", bytes, x.stats});
       const std::vector<std::int64_t> ids = ways.UsedIds();
       NodePass nodes(x, ids);
-      Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes);
+      Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes,
+            {progress, "reading the nodes", bytes, x.stats});
       ways.Resolve(ids, nodes.Locations());
     } else {
       RegisterCheckedDecompressors();
       file.set_compression(Checked(file.compression()));
       ExtractPass pass(x, options);
-      Apply(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way, threads.pool(), pass);
+      Apply(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way, threads.pool(), pass,
+            {progress, "reading", bytes, x.stats});
       pass.Resolve();
     }
   } catch (const CoordinateError& e) {
@@ -696,7 +721,9 @@ bool ReadExtract(osmium::io::File file, std::uint64_t bytes, const OsmImportOpti
   return true;
 }
 
-bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImportResult& result) {
+bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, const OsmProgressReport& progress,
+                   OsmImportResult& result) {
+  if (progress) progress({"making the map", x.stats.nodesRead, x.stats.waysRead, -1.0});
   try {
     if (!ReduceExtract(x, options, result)) return false;
     for (const OsmPlaceNode& p : x.places)
@@ -711,7 +738,8 @@ bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, OsmImpo
 
 }  // namespace
 
-bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, OsmImportResult& result) {
+bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, OsmImportResult& result,
+                   const OsmProgressReport& progress) {
   result = OsmImportResult{};
   std::array<char, 64> head{};
   std::size_t got = 0;
@@ -746,11 +774,12 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
     if (!CheckPbfBlobs(readAt, total, result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract(osmium::io::File(path, format), total, options, x, result.error)) return false;
-  return ImportExtract(x, options, result);
+  if (!ReadExtract(osmium::io::File(path, format), total, options, progress, x, result.error)) return false;
+  return ImportExtract(x, options, progress, result);
 }
 
-bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, OsmImportResult& result) {
+bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, OsmImportResult& result,
+                    const OsmProgressReport& progress) {
   result = OsmImportResult{};
   std::string format;
   if (!SniffFormat(bytes.substr(0, 64), format, result.error)) return false;
@@ -766,9 +795,10 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
     if (!CheckPbfBlobs(readAt, bytes.size(), result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract(osmium::io::File(bytes.data(), bytes.size(), format), bytes.size(), options, x, result.error))
+  if (!ReadExtract(osmium::io::File(bytes.data(), bytes.size(), format), bytes.size(), options, progress, x,
+                   result.error))
     return false;
-  return ImportExtract(x, options, result);
+  return ImportExtract(x, options, progress, result);
 }
 
 }  // namespace kw
