@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/services.h"
 
@@ -48,17 +51,30 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
   SetColors(tk, 15, 3);
 }
 
+enum class RestrictCommand { kHelp, kOptions, kAccept, kCancel };
+
+CommandRows<RestrictCommand> RestrictRows(bool optionsOffered) {
+  using C = RestrictCommand;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kOptions, {kKeyF5}, {}, {2, "F5", "Optionen"}, optionsOffered},
+      {C::kAccept, {kKeyReturn}, {}, {3, "Return", u8"Einschränken"_cp}},
+      {C::kCancel, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
+  }};
+}
+
+// How the restriction window was left.
+enum class RestrictOutcome { kAccepted, kCancelled };
+
 // The restriction step. Returns true when the table was narrowed (its count
 // may then be 0); false leaves it as it was.
 bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   const int x = sel.layout.Column(kRestrictionPosition);
   const int y = sel.layout.Row(kRestrictionPosition);
   OpenWindow(tk, x, y, x + 50, y + 5, 15, 3, u8"Ortsauswahl einschränken"_cp);
-  const bool optionsOffered = sel.services != nullptr && sel.services->searchOptions;
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  if (optionsOffered) AddKeyHint(tk, "F5", "Optionen", kKeyF5);
-  AddKeyHint(tk, "Return", u8"Einschränken"_cp, kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<RestrictCommand> rows = RestrictRows(sel.services != nullptr && sel.services->searchOptions);
+  rows.AddHints(tk);
+  const CommandTable<RestrictCommand> commands = rows.Table();
 
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   Control box = CheckBoxTemplate();
@@ -73,36 +89,30 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   GotoXY(tk, 1, 2);
   Control* line = NewInputLine(tk, 41, 40, DefaultCharset(), "");
 
-  bool accepted = false;
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (ev.kind == evInputDone || ev.kind == evCheckDone) {
-      accepted = ev.flag == 0;
-      break;
+  std::optional<RestrictOutcome> outcome;
+  const auto handle = [&](Event& ev) {
+    if (const std::optional<RestrictCommand> command = commands.Find(ev)) {
+      switch (*command) {
+        case RestrictCommand::kHelp: break;
+        case RestrictCommand::kOptions: sel.services->searchOptions(); break;
+        case RestrictCommand::kAccept: outcome = RestrictOutcome::kAccepted; break;
+        case RestrictCommand::kCancel: outcome = RestrictOutcome::kCancelled; break;
+      }
+      return EventUse::kTaken;
     }
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evKey) {
-      if (ev.code == kKeyF1) {
-        if (tk.help) tk.help(tk, ev.code, u8"Ortsliste einschränken"_cp, 0);
-        continue;
-      }
-      if (ev.code == kKeyAltF1) {
-        if (tk.help) tk.help(tk, ev.code, "", 0);
-        continue;
-      }
-      if (ev.code == kKeyF5) {
-        if (optionsOffered) sel.services->searchOptions();
-        continue;
-      }
-      if (ev.code == kKeyReturn) {
-        accepted = true;
-        break;
-      }
-      if (ev.code == kKeyEsc) break;
+    if (commands.Holds(ev)) return EventUse::kTaken;
+    switch (ev.kind) {
+      case evInputDone:
+      case evCheckDone: outcome = ev.flag == 0 ? RestrictOutcome::kAccepted : RestrictOutcome::kCancelled; break;
+      case evCloseBox: outcome = RestrictOutcome::kCancelled; break;
+      default: return EventUse::kPass;
     }
-    DispatchEvent(tk, ev);
-  }
+    return EventUse::kTaken;
+  };
+  const bool accepted =
+      RunModal<RestrictOutcome>(tk, {.help = [] { return HelpContext{u8"Ortsliste einschränken"_cp, 0}; },
+                                     .handle = handle,
+                                     .settle = [&] { return outcome; }}) == RestrictOutcome::kAccepted;
 
   const bool deleteMatches = check != nullptr && check->CheckBox().state == 1;
   std::string text;
@@ -116,99 +126,136 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   return true;
 }
 
-// F6 / Ctrl+F6: the road connections of the list's current place; F7 /
-// Ctrl+F7: its information. Nothing while the service is missing.
-void OpenForCurrentPlace(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table, std::uint16_t code) {
-  const bool roads = code == kKeyF6 || code == kKeyCtrlF6;
-  const bool information = code == kKeyF7 || code == kKeyCtrlF7;
-  if (!roads && !information) return;
-  // A window that is open already is not opened on top of itself.
-  if (sel.openWindows != nullptr && (roads ? sel.openWindows->connectionsOpen : sel.openWindows->placeInfoOpen))
+// The commands of the list window. Return and Esc reach the list as its own
+// keys; their rows only give the hints.
+enum class ListCommand { kHelp, kChoose, kRestrict, kRoads, kInformation, kCancel };
+
+// F6 and F7 are offered while their windows exist and are not open.
+CommandRows<ListCommand> ListRows(const PlaceSelection& sel) {
+  using C = ListCommand;
+  const bool connectionsOpen = sel.openWindows != nullptr && sel.openWindows->connectionsOpen;
+  const bool placeInfoOpen = sel.openWindows != nullptr && sel.openWindows->placeInfoOpen;
+  const bool roads = sel.services != nullptr && sel.services->roadConnections && !connectionsOpen;
+  const bool information = sel.services != nullptr && sel.services->placeInformationAtOnce && !placeInfoOpen;
+  return {{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kChoose, {}, {}, {2, "Return", "Auswahl", kKeyReturn}},
+      {C::kRestrict, {kKeyF4}, {}, {3, "F4", u8"einschränken"_cp}},
+      {C::kRoads, {kKeyF6, kKeyCtrlF6}, {}, {4, "F6", u8"Straßen"_cp}, roads},
+      {C::kInformation, {kKeyF7, kKeyCtrlF7}, {}, {5, "F7", connectionsOpen ? "Information" : "Info"}, information},
+      {C::kCancel, {}, {}, {6, "Esc", "Abbruch", kKeyEsc}},
+  }};
+}
+
+// The list window over the candidates, until a place is chosen or the list
+// is left.
+class SelectionList {
+ public:
+  SelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) : tk_(tk), sel_(sel), table_(table) {}
+  int Run();
+
+ private:
+  EventUse Handle(Event& ev);
+  void Restrict();
+  void OpenForCurrentPlace(ListCommand command);
+
+  Toolkit& tk_;
+  PlaceSelection& sel_;
+  CandidateTable& table_;
+  CommandTable<ListCommand> commands_;
+  int result_ = -1;
+  bool listPresent_ = true;
+  bool done_ = false;
+};
+
+int SelectionList::Run() {
+  const int r = MaxRow(tk_);
+  const int h = std::min(static_cast<int>(table_.count), r - 4);
+  const int x = sel_.layout.Column(kSelectionListPosition);
+  EnableScrollArrows(tk_);
+  OpenWindow(tk_, x, r - 2 - h, x + 45, r - 2, 15, 3, "");
+  DisableScrollArrows(tk_);
+  const CommandRows<ListCommand> rows = ListRows(sel_);
+  rows.AddHints(tk_);
+  commands_ = rows.Table();
+  SetColors(tk_, 15, 3);
+  WriteTitle(tk_, AreSubstituteProposals(table_) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table_.count));
+  ShowCandidateList(tk_, sel_, table_);
+
+  if (!sel_.quitRequested)
+    RunModalLoop(tk_, ModalLoop{.help = [] { return HelpContext{"Ortsliste", 0}; },
+                                .handle = [this](Event& ev) { return Handle(ev); },
+                                .settle = [this] { return done_ || sel_.quitRequested; }});
+
+  ShowCursor(tk_);
+  if (listPresent_) DropControl(tk_);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetWindowRect(tk_, x1, y1, x2, y2);
+  sel_.layout.bytes[kSelectionListPosition] = static_cast<std::uint8_t>(x1);
+  CloseWindow(tk_);
+  return result_;
+}
+
+// Keys reach the list only as its scroll and choice events; only moving the
+// window and the list's own events are dispatched.
+EventUse SelectionList::Handle(Event& ev) {
+  if (const std::optional<ListCommand> command = commands_.Find(ev)) {
+    if (*command == ListCommand::kRestrict) Restrict();
+    else OpenForCurrentPlace(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evListChosen:
+      if (ev.flag == 0 && ev.index >= 1 && ev.index <= table_.count)
+        result_ = table_.slots[static_cast<std::size_t>(ev.index - 1)].place;
+      done_ = true;
+      return EventUse::kTaken;
+    case evCloseBox: done_ = true; return EventUse::kTaken;
+    case evScrollArrow: {
+      const std::uint16_t code = ev.flag == 0 ? CursorBlockForm(kKeyPgUp) : CursorBlockForm(kKeyPgDn);
+      ev = Event::Key(code);
+      ev.kind = evListScroll;
+      return EventUse::kPass;
+    }
+    case evDragWindow:
+    case evListScroll:
+    case evListSelect: return EventUse::kPass;
+    default: return EventUse::kTaken;
+  }
+}
+
+// F4: the restriction step; a list narrowed to nothing ends the window.
+void SelectionList::Restrict() {
+  if (!RestrictSelection(tk_, sel_, table_)) return;
+  DropControl(tk_);
+  listPresent_ = false;
+  if (table_.count == 0) {
+    done_ = true;
     return;
-  const Control* list = FocusedControl(tk);
-  if (list == nullptr || list->List().selected < 1 || list->List().selected > table.count) return;
-  const std::string name = sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
-  // The information window starts at once with the place; what it gives
-  // back is not used here.
-  if (roads && sel.services->roadConnections) sel.services->roadConnections(name);
-  if (information && sel.services->placeInformationAtOnce) sel.services->placeInformationAtOnce(name);
+  }
+  SetColors(tk_, 14, 3);
+  WriteTitle(tk_, FoundTitle(table_.count));
+  ShowCandidateList(tk_, sel_, table_);
+  listPresent_ = true;
+}
+
+// F6 / Ctrl+F6: the road connections of the list's current place; F7 /
+// Ctrl+F7: its information, started at once with the place (what it gives
+// back is not used here).
+void SelectionList::OpenForCurrentPlace(ListCommand command) {
+  const Control* list = FocusedControl(tk_);
+  if (!listPresent_ || list == nullptr || list->List().selected < 1 || list->List().selected > table_.count) return;
+  const std::string name =
+      sel_.places.DisplayNameOf(table_.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
+  if (command == ListCommand::kRoads) sel_.services->roadConnections(name);
+  if (command == ListCommand::kInformation) sel_.services->placeInformationAtOnce(name);
 }
 
 }  // namespace
 
 int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
-  const int r = MaxRow(tk);
-  const int h = std::min(static_cast<int>(table.count), r - 4);
-  const int x = sel.layout.Column(kSelectionListPosition);
-  EnableScrollArrows(tk);
-  OpenWindow(tk, x, r - 2 - h, x + 45, r - 2, 15, 3, "");
-  DisableScrollArrows(tk);
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", "Auswahl", kKeyReturn);
-  AddKeyHint(tk, "F4", u8"einschränken"_cp, kKeyF4);
-  // F6 and F7 are offered while their windows exist and are not open.
-  const bool connectionsOpen = sel.openWindows != nullptr && sel.openWindows->connectionsOpen;
-  const bool placeInfoOpen = sel.openWindows != nullptr && sel.openWindows->placeInfoOpen;
-  const bool roads = sel.services != nullptr && sel.services->roadConnections && !connectionsOpen;
-  const bool information = sel.services != nullptr && sel.services->placeInformationAtOnce && !placeInfoOpen;
-  if (roads) AddKeyHint(tk, "F6", u8"Straßen"_cp, kKeyF6);
-  if (information) AddKeyHint(tk, "F7", connectionsOpen ? "Information" : "Info", kKeyF7);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  SetColors(tk, 15, 3);
-  WriteTitle(tk, AreSubstituteProposals(table) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table.count));
-  ShowCandidateList(tk, sel, table);
-
-  int result = -1;
-  bool listPresent = true;
-  while (!sel.quitRequested) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (ev.kind == evKey) {
-      if (ev.code == kKeyF4) {
-        if (!RestrictSelection(tk, sel, table)) continue;
-        DropControl(tk);
-        listPresent = false;
-        if (table.count == 0) break;
-        SetColors(tk, 14, 3);
-        WriteTitle(tk, FoundTitle(table.count));
-        ShowCandidateList(tk, sel, table);
-        listPresent = true;
-        continue;
-      }
-      if (ev.code == kKeyF1) {
-        if (tk.help) tk.help(tk, ev.code, "Ortsliste", 0);
-        continue;
-      }
-      if (ev.code == kKeyAltF1) {
-        if (tk.help) tk.help(tk, ev.code, "", 0);
-        continue;
-      }
-      // F6 / F7 (and with Ctrl) open the road connections and the place
-      // information of the current item; other keys do nothing here.
-      if (listPresent && sel.services != nullptr) OpenForCurrentPlace(tk, sel, table, ev.code);
-      continue;
-    }
-    if (ev.kind == evListChosen) {
-      if (ev.flag == 0 && ev.index >= 1 && ev.index <= table.count)
-        result = table.slots[static_cast<std::size_t>(ev.index - 1)].place;
-      break;
-    }
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evScrollArrow) {
-      const std::uint16_t code = ev.flag == 0 ? CursorBlockForm(kKeyPgUp) : CursorBlockForm(kKeyPgDn);
-      ev = Event::Key(code);
-      ev.kind = evListScroll;
-    }
-    if (ev.kind == evDragWindow || ev.kind == evListScroll || ev.kind == evListSelect) DispatchEvent(tk, ev);
-  }
-
-  ShowCursor(tk);
-  if (listPresent) DropControl(tk);
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetWindowRect(tk, x1, y1, x2, y2);
-  sel.layout.bytes[kSelectionListPosition] = static_cast<std::uint8_t>(x1);
-  CloseWindow(tk);
-  return result;
+  SelectionList list(tk, sel, table);
+  return list.Run();
 }
 
 int SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
