@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/path.h"
 #include "text/cp437.h"
@@ -99,14 +100,11 @@ SaveTarget ResolveSaveTarget(std::string_view path_cp437) {
       break;
     }
     if (S_ISLNK(st.st_mode)) {
-      if (links == kMaxLinks) {
-        target.kind = SaveTargetKind::kNotAFile;
-        break;
-      }
       std::string link(PATH_MAX, '\0');
-      const ssize_t n = ::readlink(native.c_str(), link.data(), link.size());
+      const ssize_t n = links == kMaxLinks ? -1 : ::readlink(native.c_str(), link.data(), link.size());
       if (n <= 0) {
         target.kind = SaveTargetKind::kNotAFile;
+        target.refusal = SaveRefusal::kLinkLoop;
         break;
       }
       link.resize(static_cast<std::size_t>(n));
@@ -122,12 +120,21 @@ SaveTarget ResolveSaveTarget(std::string_view path_cp437) {
       target.writable = (st.st_mode & 0222) != 0 && ::access(native.c_str(), W_OK) == 0;
     } else {
       target.kind = SaveTargetKind::kNotAFile;
+      target.refusal = S_ISDIR(st.st_mode) ? SaveRefusal::kDirectory : SaveRefusal::kSpecial;
     }
     break;
   }
+  // A name ending in '/' is meant as a directory, whatever lies there.
+  if (!path_cp437.empty() && path_cp437.back() == '/' && target.kind != SaveTargetKind::kNotAFile) {
+    target.kind = SaveTargetKind::kNotAFile;
+    target.refusal = SaveRefusal::kDirectory;
+  }
   const std::optional<std::string> path = NativeToPath(native);
   // A link to a name without a CP437 form cannot be written by name.
-  if (!path) target.kind = SaveTargetKind::kNotAFile;
+  if (!path) {
+    target.kind = SaveTargetKind::kNotAFile;
+    target.refusal = SaveRefusal::kLinkLoop;
+  }
   target.path = path.value_or(std::string(path_cp437));
   return target;
 }
@@ -205,6 +212,14 @@ FileStatus File::Create(std::string_view path_cp437) {
   writable_ = true;
   path_ = std::string(path_cp437);
   return FileStatus::kOk;
+}
+
+void File::Adopt(int fd, std::string path_cp437) {
+  Close();
+  errno_ = 0;
+  fd_ = fd;
+  writable_ = true;
+  path_ = std::move(path_cp437);
 }
 
 void File::Close() {
@@ -352,61 +367,91 @@ FileStatus ReadWholeFile(std::string_view path_cp437, FileShare share, std::stri
 
 ReplacingWriter::~ReplacingWriter() { Abort(); }
 
+bool ReplacingWriter::Fail(FileStatus status, int error_number) {
+  status_ = status;
+  errno_ = error_number;
+  return false;
+}
+
 FileStatus ReplacingWriter::Begin(std::string_view path_cp437) {
   Abort();
   errno_ = 0;
-  targetNative_ = PathToNative(path_cp437);
+  status_ = FileStatus::kOk;
+  const SaveTarget target = ResolveSaveTarget(path_cp437);
+  switch (target.refusal) {
+    case SaveRefusal::kNone: break;
+    case SaveRefusal::kDirectory: Fail(FileStatus::kIsDirectory, EISDIR); return status_;
+    case SaveRefusal::kSpecial: Fail(FileStatus::kNotRegular, 0); return status_;
+    case SaveRefusal::kLinkLoop: Fail(FileStatus::kIoError, ELOOP); return status_;
+  }
+  if (target.kind == SaveTargetKind::kFile && !target.writable) {
+    Fail(FileStatus::kNoAccess, EACCES);
+    return status_;
+  }
+  targetNative_ = PathToNative(target.path);
   const std::size_t slash = targetNative_.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : targetNative_.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? targetNative_ : targetNative_.substr(slash + 1);
   if (name.empty()) {
-    errno_ = EISDIR;
-    return FileStatus::kIsDirectory;
+    Fail(FileStatus::kIsDirectory, EISDIR);
+    return status_;
   }
   // A hidden name beside the target, unique per attempt; O_EXCL never
-  // overwrites somebody else's file.
+  // overwrites somebody else's file and never follows a link planted there.
   std::random_device rd;
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
     std::string temp = dir + "." + name + suffix;
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      errno_ = errno;
-      return StatusFromErrno(errno_);
+      Fail(StatusFromErrno(errno), errno);
+      return status_;
     }
-    ::close(fd);
-    const auto temp_cp437 = NativeToPath(temp);
-    const FileStatus status = temp_cp437 ? file_.Open(*temp_cp437, FileShare::kReadWrite) : FileStatus::kIoError;
-    if (status != FileStatus::kOk) {
-      ::unlink(temp.c_str());
-      return status;
-    }
+    file_.Adopt(fd, NativeToPath(temp).value_or(std::string()));
     tempNative_ = std::move(temp);
     ok_ = true;
     return FileStatus::kOk;
   }
-  errno_ = EEXIST;
-  return FileStatus::kIoError;
+  Fail(FileStatus::kIoError, EEXIST);
+  return status_;
 }
 
-bool ReplacingWriter::Commit() {
+bool ReplacingWriter::Write(std::span<const std::byte> bytes) {
+  if (!ok_) return false;
+  ok_ = file_.Write(bytes);
+  if (!ok_) Fail(FileStatus::kIoError, file_.error_number());
+  return ok_;
+}
+
+bool ReplacingWriter::Prepare() {
   if (tempNative_.empty()) return false;
-  bool ok = ok_ && file_.Sync();
+  if (prepared_) return true;
+  const bool ok = ok_ && file_.Sync();
+  if (!ok) Fail(FileStatus::kIoError, file_.error_number());
   // The new file keeps the old one's permissions where there is one.
   struct stat st {};
   if (ok && ::stat(targetNative_.c_str(), &st) == 0) ::fchmod(file_.fd(), st.st_mode & 07777);
   file_.Close();
-  if (ok && ::rename(tempNative_.c_str(), targetNative_.c_str()) != 0) {
-    errno_ = errno;
-    ok = false;
+  if (!ok) {
+    Abort();
+    return false;
   }
-  if (!ok) ::unlink(tempNative_.c_str());
-  tempNative_.clear();
-  ok_ = false;
+  prepared_ = true;
+  return true;
+}
+
+bool ReplacingWriter::Rename() {
+  if (!prepared_ && !Prepare()) return false;
+  const bool ok = ::rename(tempNative_.c_str(), targetNative_.c_str()) == 0;
+  if (ok) tempNative_.clear();
+  else Fail(FileStatus::kIoError, errno);
+  Abort();
   return ok;
 }
+
+bool ReplacingWriter::Commit() { return Prepare() && Rename(); }
 
 void ReplacingWriter::Abort() {
   file_.Close();
@@ -415,15 +460,47 @@ void ReplacingWriter::Abort() {
     tempNative_.clear();
   }
   ok_ = false;
+  prepared_ = false;
 }
 
-bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number) {
+bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number, FileStatus* status) {
   ReplacingWriter writer;
   bool ok = writer.Begin(path_cp437) == FileStatus::kOk;
   ok = ok && writer.Write(bytes);
   ok = ok && writer.Commit();
   if (!ok && error_number != nullptr) *error_number = writer.error_number();
+  if (status != nullptr) *status = ok ? FileStatus::kOk : writer.status();
   return ok;
+}
+
+std::optional<FileSetFailure> ReplaceFileSet(std::span<const FileSetMember> members) {
+  std::vector<ReplacingWriter> writers(members.size());
+  const auto failure = [&writers](std::size_t k) {
+    return FileSetFailure{k, writers[k].status() != FileStatus::kOk ? writers[k].status() : FileStatus::kIoError,
+                          writers[k].error_number()};
+  };
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    ReplacingWriter& w = writers[k];
+    if (w.Begin(members[k].path_cp437) != FileStatus::kOk || !w.Write(members[k].bytes) || !w.Prepare())
+      return failure(k);
+  }
+  for (std::size_t k = 0; k < members.size(); ++k)
+    if (!writers[k].Rename()) return failure(k);
+  return std::nullopt;
+}
+
+std::string FileStatusText(FileStatus status, int error_number) {
+  switch (status) {
+    case FileStatus::kOk: return "no error";
+    case FileStatus::kIsDirectory: return "is a directory, not a file";
+    case FileStatus::kNotRegular: return "is not a regular file (a device, FIFO or socket)";
+    case FileStatus::kNoAccess:
+      if (error_number == EACCES || error_number == EPERM || error_number == 0) return "has no write permission";
+      break;
+    case FileStatus::kLocked: return "is in use by another program";
+    default: break;
+  }
+  return error_number != 0 ? std::string(std::strerror(error_number)) : std::string("input/output error");
 }
 
 std::FILE* OpenRegularFileForReading(const std::string& native_path, FileStatus& status) {

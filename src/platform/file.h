@@ -39,6 +39,10 @@ enum class FileStatus : std::uint8_t {
   kNotRegular, // a pipe, device or socket where a file was expected
 };
 
+// What went wrong, in words for the tools' messages (English): "is a
+// directory", "has no write permission", the system's text for an errno.
+std::string FileStatusText(FileStatus status, int error_number);
+
 // Native (UTF-8) form of a CP437 path, and back. A name on disk that has no
 // CP437 form yields nullopt from NativeToPath.
 std::string PathToNative(std::string_view path_cp437);
@@ -68,6 +72,8 @@ class File {
   FileStatus Open(std::string_view path_cp437, FileShare share);
   // Creates (or truncates) the file under the name as given, for writing and reading.
   FileStatus Create(std::string_view path_cp437);
+  // Takes over an open descriptor of a file opened for writing and reading.
+  void Adopt(int fd, std::string path_cp437);
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -125,6 +131,14 @@ enum class SaveTargetKind : std::uint8_t {
   kNotAFile,  // a directory, device, FIFO or socket, or a loop of links
 };
 
+// Which kind of thing a kNotAFile target is.
+enum class SaveRefusal : std::uint8_t {
+  kNone,
+  kDirectory,
+  kSpecial,   // a device, FIFO or socket
+  kLinkLoop,  // links that never reach a file (or a name without a CP437 form)
+};
+
 struct SaveTarget {
   // CP437 path the save writes: symbolic links followed to their final
   // target, so that a link is written through rather than replaced; when the
@@ -135,6 +149,8 @@ struct SaveTarget {
   // all (a file without any is read-only, even for the superuser, as a file
   // with the read-only attribute is on DOS).
   bool writable = true;
+  // For kNotAFile: what lies there.
+  SaveRefusal refusal = SaveRefusal::kNone;
 };
 
 SaveTarget ResolveSaveTarget(std::string_view path_cp437);
@@ -143,10 +159,17 @@ SaveTarget ResolveSaveTarget(std::string_view path_cp437);
 FileStatus ReadWholeFile(std::string_view path_cp437, FileShare share, std::string& out,
                          std::size_t max_bytes = std::size_t{64} << 20);
 
-// A save that replaces an existing file: everything is written to a temporary
-// file in the same directory, and only Commit renames it over the target, so a
-// failed save never destroys the previous file. Without Commit the temporary
-// file is removed.
+// The one writer of every file the program and its tools save. Begin looks at
+// what the name points at (ResolveSaveTarget): a directory, device, FIFO,
+// socket or loop of links is refused (kIsDirectory, kNotRegular, kIoError with
+// ELOOP) and so is a file without any write permission bit (also for the
+// superuser) or one the user may not write (kNoAccess, EACCES), before
+// anything is written. A symbolic
+// link is written through to its target. Everything is written to a temporary
+// file beside the target, created exclusively under a unique name (never
+// through a link), and only Commit renames it over the target, keeping the
+// target's mode, so a failed save never destroys the previous file. Without
+// Commit, and on every failure, the temporary file is removed.
 class ReplacingWriter {
  public:
   ReplacingWriter() = default;
@@ -155,25 +178,60 @@ class ReplacingWriter {
   ReplacingWriter& operator=(const ReplacingWriter&) = delete;
 
   FileStatus Begin(std::string_view path_cp437);
+  // The temporary file, written in the place of the target: for a set of
+  // files that are renamed together (CommitSet).
   File& file() { return file_; }
-  bool Write(std::string_view bytes) { return ok_ && (ok_ = file_.Write(bytes)); }
-  bool Write(std::span<const std::byte> bytes) { return ok_ && (ok_ = file_.Write(bytes)); }
+  bool Write(std::string_view bytes) { return Write(std::as_bytes(std::span(bytes.data(), bytes.size()))); }
+  bool Write(std::span<const std::byte> bytes);
   // Syncs, closes and renames. False (and the old file untouched) when any
   // write failed or the rename did.
   bool Commit();
   void Abort();
   int error_number() const { return file_.error_number() != 0 ? file_.error_number() : errno_; }
+  // Why Begin or Commit failed (kOk while nothing did).
+  FileStatus status() const { return status_; }
+
+  // For a set of files replaced together: Prepare syncs and closes the
+  // temporary file (false on a failed write); Rename then moves it over the
+  // target. Commit is the two in one.
+  bool Prepare();
+  bool Rename();
 
  private:
+  bool Fail(FileStatus status, int error_number);
   File file_;
   std::string tempNative_;
   std::string targetNative_;
   bool ok_ = false;
+  bool prepared_ = false;
   int errno_ = 0;
+  FileStatus status_ = FileStatus::kOk;
 };
 
 // Writes `bytes` as the whole new content of the file through a ReplacingWriter.
-bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number = nullptr);
+bool SaveFileReplacing(std::string_view path_cp437, std::string_view bytes, int* error_number = nullptr,
+                       FileStatus* status = nullptr);
+
+// One file of a set replaced together.
+struct FileSetMember {
+  std::string path_cp437;
+  std::string_view bytes;
+};
+
+// How a set replacement failed: which member (its index), and why.
+struct FileSetFailure {
+  std::size_t member = 0;
+  FileStatus status = FileStatus::kOk;
+  int error_number = 0;
+};
+
+// Replaces files that belong together (a map and its side files, an index
+// and its pages) as a set: every member is written to its temporary file and
+// synced first, and only when all are complete are they renamed over their
+// targets, in the order given, so the file readers start from comes last. On
+// any failure before the renames nothing is replaced and no temporary file is
+// left. Returns nullopt when the whole set was replaced.
+std::optional<FileSetFailure> ReplaceFileSet(std::span<const FileSetMember> members);
 
 // Opens a file by its native (UTF-8) name for reading through stdio, as the
 // tools take paths from their command line. Only a regular file is opened: a

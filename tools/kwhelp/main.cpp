@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "cli/subcommands.h"
 #include "kwhelp/help_source.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -44,18 +46,26 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return !in.bad() && bytes.size() <= kMaxHelpFileBytes;
 }
 
-// Writes through a temporary file renamed into place, so a failed write
-// leaves no half file under the name.
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
+// Writes the pages and the index with the platform's one writer, as a set
+// (the index, which readers start from, last): what is no file (a directory,
+// device, FIFO or socket) or has no write permission is refused, a link is
+// written through, and a failure leaves both earlier files as they were.
+// False with the reason in `error`.
+bool WriteHelpFiles(const std::string& base, const kw::HelpFilesBytes& files, std::string& error) {
+  const std::string paths[] = {base + ".HLP", base + ".IDX"};
+  std::vector<kw::FileSetMember> members;
+  for (const std::string& path : paths) {
+    const std::optional<std::string> name = kw::NativeToPath(path);
+    if (!name) {
+      error = "cannot write " + path + ": the name has no code page 437 form";
+      return false;
+    }
+    members.push_back({*name, path == paths[0] ? std::string_view(files.pages) : std::string_view(files.index)});
   }
-  return true;
+  const std::optional<kw::FileSetFailure> failed = kw::ReplaceFileSet(members);
+  if (!failed) return true;
+  error = "cannot write " + paths[failed->member] + ": " + kw::FileStatusText(failed->status, failed->error_number);
+  return false;
 }
 
 bool Load(const std::string& dir, std::vector<kw::HelpSourcePage>& pages, std::vector<kw::HelpDiagnostic>& faults) {
@@ -82,8 +92,8 @@ int Build(std::span<char*> args) {
     Report(faults);
     return Fail("no help files written");
   }
-  if (!WriteFile(base + ".HLP", files.pages) || !WriteFile(base + ".IDX", files.index))
-    return Fail("cannot write " + base + ".IDX and " + base + ".HLP");
+  std::string error;
+  if (!WriteHelpFiles(base, files, error)) return Fail(error + "; no help files written");
   return 0;
 }
 

@@ -64,7 +64,37 @@ PlaceCoordinates DraftCoordinates(const DraftMap& map) {
   return c;
 }
 
-bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error) {
+namespace {
+
+bool WriteMapSet(const std::string& path, std::string_view mapBytes, const MapSideFiles& sides, std::string& error) {
+  std::vector<std::string> natives;
+  std::vector<FileSetMember> members;
+  for (const auto& [side, bytes] : sides.files) {
+    natives.push_back(side);
+    members.push_back({std::string(), bytes});
+  }
+  natives.push_back(path);
+  members.push_back({std::string(), mapBytes});
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const std::optional<std::string> name = NativeToPath(natives[k]);
+    if (!name) {
+      error = "cannot write " + natives[k] + ": the name has no code page 437 form; no file replaced";
+      return false;
+    }
+    members[k].path_cp437 = *name;
+  }
+  if (const std::optional<FileSetFailure> failed = ReplaceFileSet(members)) {
+    error = "cannot write " + natives[failed->member] + ": " + FileStatusText(failed->status, failed->error_number) +
+            "; the old map and its files are kept";
+    return false;
+  }
+  for (const std::string& stale : sides.stale) std::remove(stale.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error, MapSideFiles sides) {
   std::vector<std::uint8_t> bytes;
   if (!EncodeDraft(map, bytes, error)) return false;
   for (const DraftPlace& p : map)
@@ -73,15 +103,12 @@ bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& e
       return false;
     }
   const std::string geoPath = CoordinatesPathFor(path);
-  // The coordinates go first: a map is never left beside the coordinates of
-  // its predecessor when the second write fails.
-  if (DraftHasPositions(map)) {
-    if (!SaveToolFile(geoPath, EncodeCoordinates(DraftCoordinates(map)), error)) return false;
-  } else {
-    std::remove(geoPath.c_str());
-  }
+  if (DraftHasPositions(map))
+    sides.files.insert(sides.files.begin(), {geoPath, EncodeCoordinates(DraftCoordinates(map))});
+  else
+    sides.stale.push_back(geoPath);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return SaveToolFile(path, text, error);
+  return WriteMapSet(path, text, sides, error);
 }
 
 bool SaveToolFile(const std::string& path, std::string_view bytes, std::string& error) {
@@ -91,8 +118,9 @@ bool SaveToolFile(const std::string& path, std::string_view bytes, std::string& 
     return false;
   }
   int error_number = 0;
-  if (!SaveFileReplacing(*name, bytes, &error_number)) {
-    error = "cannot write " + path + " (" + std::strerror(error_number) + ")";
+  FileStatus status = FileStatus::kOk;
+  if (!SaveFileReplacing(*name, bytes, &error_number, &status)) {
+    error = "cannot write " + path + ": " + FileStatusText(status, error_number);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "map/place_coordinates.h"
@@ -47,12 +48,23 @@ std::string DraftFault(const DraftMap& map);
 // `error`) for a draft outside the format.
 bool EncodeDraft(const DraftMap& map, std::vector<std::uint8_t>& out, std::string& error);
 
-// Writes the file atomically (temporary file, then rename). False on a draft
-// outside the format or an input/output error, with the reason in `error`.
-// When every place has a position the coordinates file beside it
-// (CoordinatesPathFor) is written as well; otherwise an old one there is
-// removed, since it no longer belongs to the map.
-bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error);
+// Files that are replaced together with a map: the information files beside
+// it (native paths and their bytes), and old side files that no longer
+// belong to it, removed once the new map is in place.
+struct MapSideFiles {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> stale;
+};
+
+// Writes the map at `path` (native name) with its side files as one set:
+// every file is written to a temporary file first, then the side files are
+// renamed into place and the .MAP last, so that on any failure before the
+// renames the old set stays whole (and no temporary file is left). When
+// every place has a position the coordinates file beside it
+// (CoordinatesPathFor) is one of the set; otherwise an old one there is
+// removed, since it no longer belongs to the map. False on a draft outside the
+// format or an input/output error, with the reason in `error`.
+bool WriteDraftFile(const DraftMap& map, const std::string& path, std::string& error, MapSideFiles sides = {});
 
 // Writes `bytes` as the whole new content of the file at `path` (the file
 // system's own UTF-8 name) with the platform's replacing save, so that a

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <utility>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "output/place_reader.h"
 #include "output/route_map.h"
 #include "output/route_text.h"
+#include "platform/file.h"
 #include "route/route_search.h"
 #include "text/cp437.h"
 #include "search/map_place_source.h"
@@ -137,24 +139,34 @@ std::string KmComma(double km) {
   return t;
 }
 
-bool WriteTextFile(const std::string& pathCp437, const std::string& bytes) {
-  const std::string path = Cp437ToUtf8Bytes(pathCp437);
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
-      std::remove(temp.c_str());
-      return false;
-    }
+// Why an export file could not be written, for its message.
+std::string SaveProblemText(FileStatus status, int errorNumber) {
+  switch (status) {
+    case FileStatus::kIsDirectory: return "ist ein Verzeichnis";
+    case FileStatus::kNotRegular: return std::string(u8"ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)"_cp);
+    case FileStatus::kNoAccess: return std::string(u8"ist schreibgeschützt"_cp);
+    case FileStatus::kNotFound: return "Pfad nicht gefunden";
+    default: break;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
+  switch (errorNumber) {
+    case ELOOP: return "symbolische Verweise ohne Ende";
+    case ENAMETOOLONG: return "Pfad nicht gefunden";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return std::string(u8"kein Platz auf dem Datenträger"_cp);
+    default: return "Ein-/Ausgabefehler";
   }
-  return true;
+}
+
+// Writes an export file with the platform's one writer: a device, FIFO,
+// directory or write-protected file is refused, a link is written through,
+// and a failure leaves the previous file as it was. The reason is returned
+// for a failure, nothing for success.
+std::optional<std::string> WriteTextFile(const std::string& pathCp437, const std::string& bytes) {
+  int errorNumber = 0;
+  FileStatus status = FileStatus::kOk;
+  if (SaveFileReplacing(pathCp437, bytes, &errorNumber, &status)) return std::nullopt;
+  return SaveProblemText(status, errorNumber);
 }
 
 class StringOutput final : public ByteOutput {
@@ -480,8 +492,8 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
 
   for (const auto& [path, bytes] : {std::pair{parsed.gpxPath, &RouteGpx}, std::pair{parsed.geojsonPath, &RouteGeoJson}}) {
     if (path.empty()) continue;
-    if (!WriteTextFile(path, bytes(it, reader, coordinates))) {
-      output.err += Err("Datei " + path + " kann nicht geschrieben werden");
+    if (const std::optional<std::string> why = WriteTextFile(path, bytes(it, reader, coordinates))) {
+      output.err += Err("Datei " + path + " kann nicht geschrieben werden: " + *why);
       ShutdownProgram(*state);
       return kKwrouteFatal;
     }

@@ -396,7 +396,7 @@ TEST_F(KwrouteGeoTest, BadExportOptionsAndUnwritableFiles) {
   }
   KwrouteOutput out;
   EXPECT_EQ(Run({"--gpx", dir.Path("no/such/dir/x.gpx"), "Hamburg", "Vejle"}, out), 1);
-  EXPECT_EQ(out.err, "Datei " + dir.Path("no/such/dir/x.gpx") + " kann nicht geschrieben werden\n");
+  EXPECT_EQ(out.err, "Datei " + dir.Path("no/such/dir/x.gpx") + " kann nicht geschrieben werden: Pfad nicht gefunden\n");
   EXPECT_EQ(out.out, "");
 }
 

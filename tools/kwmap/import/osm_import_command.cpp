@@ -175,16 +175,15 @@ int RunOsmImport(std::span<char*> args, std::ostream& err, bool errIsTerminal) {
     return 1;
   }
   std::string error;
-  if (!WriteDraftFile(result.map, output, error)) {
+  // The map, its coordinates and its information files are replaced as one set.
+  MapSideFiles sides;
+  std::size_t pages = 0;
+  if (!AddOsmInformationFiles(result, output, sides, pages, error) ||
+      !WriteDraftFile(result.map, output, error, std::move(sides))) {
     err << "kwmap: " << error << "\n";
     return 1;
   }
   err << "kwmap: " << output << ": " << OsmImportSummary(result.stats);
-  std::size_t pages = 0;
-  if (!WriteOsmInformationFiles(result, output, pages, error)) {
-    err << "kwmap: " << error << "\n";
-    return 1;
-  }
   if (pages > 0) err << "kwmap: " << pages << " information pages beside the map\n";
   return 0;
 }

@@ -126,13 +126,13 @@ std::string OsmInformationSource(const OsmImportResult& result, std::size_t& pag
   return source;
 }
 
-bool WriteOsmInformationFiles(const OsmImportResult& result, const std::string& mapPath, std::size_t& pages,
-                              std::string& error) {
+bool AddOsmInformationFiles(const OsmImportResult& result, const std::string& mapPath, MapSideFiles& sides,
+                            std::size_t& pages, std::string& error) {
   const std::string source = OsmInformationSource(result, pages);
   const std::string base = MapBase(mapPath);
   if (pages == 0) {
-    std::remove((base + ".IDX").c_str());
-    std::remove((base + ".HLP").c_str());
+    sides.stale.push_back(base + ".IDX");
+    sides.stale.push_back(base + ".HLP");
     return true;
   }
   std::vector<HelpSourcePage> parsed;
@@ -144,7 +144,19 @@ bool WriteOsmInformationFiles(const OsmImportResult& result, const std::string& 
     error = "information pages: " + faults.front().Text();
     return false;
   }
-  return SaveToolFile(base + ".HLP", files.pages, error) && SaveToolFile(base + ".IDX", files.index, error);
+  sides.files.emplace_back(base + ".HLP", std::move(files.pages));
+  sides.files.emplace_back(base + ".IDX", std::move(files.index));
+  return true;
+}
+
+bool WriteOsmInformationFiles(const OsmImportResult& result, const std::string& mapPath, std::size_t& pages,
+                              std::string& error) {
+  MapSideFiles sides;
+  if (!AddOsmInformationFiles(result, mapPath, sides, pages, error)) return false;
+  for (const std::string& stale : sides.stale) std::remove(stale.c_str());
+  for (const auto& [path, bytes] : sides.files)
+    if (!SaveToolFile(path, bytes, error)) return false;
+  return true;
 }
 
 }  // namespace kw

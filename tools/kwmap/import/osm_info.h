@@ -8,11 +8,19 @@
 #include <string>
 
 #include "kwmap/import/osm_import.h"
+#include "kwmap/map_draft.h"
 
 namespace kw {
 
 // The help source (UTF-8) of the pages; `pages` is how many there are.
 std::string OsmInformationSource(const OsmImportResult& result, std::size_t& pages);
+
+// Adds BASE.HLP and BASE.IDX beside the map at `mapPath` (BASE: the path
+// without its ".MAP") to the files replaced with the map, or names an old pair
+// there as stale when the map has no page. False with the reason in `error`
+// when the pages fail the help checks.
+bool AddOsmInformationFiles(const OsmImportResult& result, const std::string& mapPath, MapSideFiles& sides,
+                            std::size_t& pages, std::string& error);
 
 // Writes BASE.IDX and BASE.HLP beside the map at `mapPath` (BASE: the path
 // without its ".MAP"), or removes an old pair there when the map has no
