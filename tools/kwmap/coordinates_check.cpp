@@ -9,7 +9,19 @@
 
 namespace kw {
 
-CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& map) {
+namespace {
+
+// Whether the file at `a` was changed after the one at `b`.
+bool NewerThan(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec) return sa.st_mtim.tv_sec > sb.st_mtim.tv_sec;
+  return sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& map, const std::string& mapPath) {
   CoordinatesCheck r;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return r;
@@ -35,6 +47,11 @@ CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& m
                        std::to_string(map.size()) + "; it belongs to another map");
   else if (c.checksum != DraftCoordinates(map).checksum)
     r.faults.push_back(path + ": place checksum of another map");
+  if (!r.faults.empty() && NewerThan(path, mapPath))
+    r.faults.back() += "; it is newer than the map: a replacement of the map and its files did not finish "
+                       "(build or import the map again)";
+  else if (!r.faults.empty() && c.positions.size() == map.size())
+    r.faults.back() += "; it belongs to another map";
   if (r.faults.empty()) r.coordinates = std::move(c);
   return r;
 }

@@ -17,8 +17,11 @@ struct CoordinatesCheck {
   PlaceCoordinates coordinates;     // when present and without faults
 };
 
-// Checks the coordinates file at `path` against the places of `map`.
-CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& map);
+// Checks the coordinates file at `path` against the places of `map`. Sound
+// coordinates of another map that are newer than the map file at `mapPath`
+// are what a replacement of the map and its files stopped between its
+// renames leaves; the fault says so, unlike that of damaged coordinates.
+CoordinatesCheck CheckCoordinatesFile(const std::string& path, const DraftMap& map, const std::string& mapPath = "");
 
 // How far a connection's length may stray from the straight line between
 // the positions of its places: no shorter than the line, less 2 % and 100 m

@@ -90,7 +90,7 @@ int Dump(std::span<char*> args) {
     return Fail(std::string(args[0]) + " cannot be read as a map");
   }
   kw::DraftMap map = report.map;
-  const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(kw::CoordinatesPathFor(args[0]), map);
+  const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(kw::CoordinatesPathFor(args[0]), map, args[0]);
   for (const std::string& f : geo.faults) std::cerr << "kwmap: " << f << "; positions left out\n";
   if (geo.present && geo.faults.empty()) kw::AttachPositions(map, geo.coordinates);
   std::cout << kw::DumpMapText(map);
@@ -116,7 +116,7 @@ int Check(std::span<char*> args) {
   kw::MapCheckReport r = kw::CheckMapBytes(bytes);
   if (r.decoded) {
     const std::string geoPath = kw::CoordinatesPathFor(args[0]);
-    const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(geoPath, r.map);
+    const kw::CoordinatesCheck geo = kw::CheckCoordinatesFile(geoPath, r.map, args[0]);
     r.faults.insert(r.faults.end(), geo.faults.begin(), geo.faults.end());
     std::vector<std::string> lengths;
     if (geo.present && geo.faults.empty()) lengths = kw::LengthsAgainstPositions(r.map, geo.coordinates);
