@@ -93,10 +93,17 @@ void TerminalConsole::Pump() {
   std::array<char, 4096> buf{};
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) break;
+    if (::poll(&p, 1, 0) <= 0) break;
+    // A terminal that hung up reports it without input, or input that
+    // ends (a read of nothing, or EIO): nothing will ever arrive again.
+    if ((p.revents & POLLIN) == 0) {
+      if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) tty::EndAfterHangUp();
+      break;
+    }
     const ssize_t n = ::read(fd_, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n == 0 || (n < 0 && errno == EIO)) tty::EndAfterHangUp();
+    if (n < 0) break;
     parser_.Feed(std::string_view(buf.data(), static_cast<std::size_t>(n)), NowMs());
   }
   decoded_.clear();
@@ -112,7 +119,9 @@ void TerminalConsole::WaitDevice(int timeout_ms) {
   if (escWait >= 0 && (timeout_ms < 0 || escWait < timeout_ms)) timeout_ms = escWait;
   std::array<pollfd, 2> p{{{fd_, POLLIN, 0}, {tty::WakeFd(), POLLIN, 0}}};
   const nfds_t n = tty::WakeFd() >= 0 ? 2 : 1;
-  if (::poll(p.data(), n, timeout_ms) > 0 && (p[0].revents & POLLIN) != 0) inputReady_ = true;
+  // A hang-up counts as input, so that the next read finds it.
+  if (::poll(p.data(), n, timeout_ms) > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0)
+    inputReady_ = true;
 }
 
 void TerminalConsole::Suspend() { tty::Leave(); }

@@ -37,6 +37,11 @@ int WakeFd();
 bool Size(int& columns, int& rows);
 // Writes all bytes, retrying on interruption.
 void WriteAll(std::string_view bytes);
+// The terminal has gone away (a hang-up, the end of its input): ends the
+// program as SIGHUP does, with the terminal restored as far as it still
+// can be, also when SIGHUP is ignored (nohup), since nothing can reach the
+// program any more.
+[[noreturn]] void EndAfterHangUp();
 
 // The sequences sent when taking the terminal and when giving it back.
 std::string_view EnterSequence();

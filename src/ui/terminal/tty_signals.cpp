@@ -142,4 +142,15 @@ bool TakeResized() {
 
 int WakeFd() { return g_wake[0]; }
 
+void EndAfterHangUp() {
+  RestoreNow();
+  ::signal(SIGHUP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGHUP);
+  ::_exit(128 + SIGHUP);
+}
+
 }  // namespace kw::tty

@@ -21,11 +21,11 @@ namespace {
 constexpr const char* kOldText =
     "place\t-\tAdorf an der langen Strasse\t50.1\t8.1\n"
     "both\t-\tBedorf am See mit Namen\t1.5\t3\t-\tB 1 Langstrasse\n"
-    "place\t-\tBedorf am See mit Namen\t50.2\t8.2\n";
+    "place\t-\tBedorf am See mit Namen\t50.11\t8.1\n";
 constexpr const char* kNewText =
     "place\t-\tCedorf hinter dem grossen Wald\t51.1\t9.1\n"
     "both\t-\tDedorf an der Furt\t2.5\t3\t-\tL 7 Waldweg\n"
-    "place\t-\tDedorf an der Furt\t51.2\t9.2\n";
+    "place\t-\tDedorf an der Furt\t51.12\t9.1\n";
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
