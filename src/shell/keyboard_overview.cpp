@@ -84,7 +84,8 @@ std::vector<std::string_view> FurtherKeys(int section) {
               "Alt+F2    Konfiguration speichern",
               "Alt+F3    Konfiguration laden",
               "Alt+#     Bildschirmmodus",
-              "Alt+X     Programm beenden"};
+              "Alt+X     Programm beenden",
+              "Shift+F9  Start und Ziel tauschen"};
     case 4: return {"F5        Suchoptionen einstellen"};
     case 5: return {"F2        Geschwindigkeiten speichern", "F3        Geschwindigkeiten laden"};
     case 6: return {"F2        Pausenzeiten speichern", "F3        Pausenzeiten laden"};
@@ -139,7 +140,8 @@ void AddRouteOutputSection(std::vector<OverviewLine>& out) {
              "P         Strecke drucken", "Alt+P     Druckoptionen", kHelpKeys[0], kHelpKeys[1], kHelpKeys[2],
              "F2        Strecke speichern", "F4        Kostenanalyse", "F5        Ausgabeoptionen festlegen",
              u8"F7        Pausenzeiten ändern"_cp, u8"Shift+F7  Übernachtung ändern"_cp,
-             u8"Shift+F8  Kostenfaktoren ändern"_cp, "F10       Programm-Info", "Alt+X     Programm beenden"});
+             u8"Shift+F8  Kostenfaktoren ändern"_cp, "F10       Programm-Info", "Alt+X     Programm beenden",
+             "K         Strecke auf der Karte", u8"Shift+F9  Rückweg berechnen"_cp});
 }
 
 void AddLocationIndexSection(std::vector<OverviewLine>& out) {

@@ -59,6 +59,7 @@ enum class InputCommand {
   kScreenMode,
   kSaveConfiguration,
   kLoadConfiguration,
+  kWayBack,
 };
 
 // The screen's commands; those of windows the program does not have are
@@ -78,6 +79,9 @@ CommandRows<InputCommand> InputCommandRows(const ProgramServices& s) {
       {C::kPlaceInformation, {kKeyF7}, {2, 4, "~Informationen        F7"}, {5, "F7", "Information"},
        bool(s.placeInformation)},
       {C::kSearch, {kKeyF9}, {2, 5, "~Suche starten        F9"}, {6, "F9", "Suche starten"}},
+      // Start and destination change places: the way back. The key-hint
+      // line has no room left for it; the menu and the overview name it.
+      {C::kWayBack, {kKeyShiftF9}, {2, 6, u8"~Rückweg        Shift+F9"_cp}},
       {C::kSpeeds, {kKeyF8}, {3, 1, "~Geschwindigkeiten  F8"}, {}, bool(s.speedDialog)},
       {C::kCosts, {kKeyShiftF8}, {3, 2, "~Kostenfaktoren     Shift+F8"}, {}, bool(s.costDialog)},
       {C::kSearchOptions, {kKeyShiftF5}, {3, 3, "Such~optionen       Shift+F5"}, {}, bool(s.searchOptions)},
@@ -373,6 +377,12 @@ void RouteInput::Do(InputCommand command) {
     case C::kScreenMode: services_.screenModeDialog(); break;
     case C::kSaveConfiguration: services_.saveConfiguration(); break;
     case C::kLoadConfiguration: services_.loadConfiguration(); break;
+    case C::kWayBack: {
+      const std::string start = w_.start->Input().text;
+      SetInputText(tk_, w_.start, w_.destination->Input().text);
+      SetInputText(tk_, w_.destination, start);
+      break;
+    }
   }
 }
 

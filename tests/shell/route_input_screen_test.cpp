@@ -77,6 +77,23 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
+TEST_F(RouteInputScreenTest, ShiftF9AndItsMenuItemSwapStartAndDestination) {
+  // Typed names are swapped as they stand, found or not; the menu item
+  // (Karte, 6) swaps them back.
+  h.Keys({'A', 'a', 'c', 'h', kKeyTab, 'Z', 'e', kKeyShiftF9, kKeyF1});
+  h.Keys({kKeyAltK, 'r'});
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(TextPicture(Snap(0), {kWx + 1, kWy + 1, 20, 2}), R"(
+Startort: Ze
+Zielort: Aach
+)");
+  EXPECT_EQ(TextPicture(Snap(1), {kWx + 1, kWy + 1, 20, 2}), R"(
+Startort: Aach
+Zielort: Ze
+)");
+}
+
 TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
   services.loadNewMap = nullptr;
   services.roadConnections = nullptr;
@@ -88,8 +105,8 @@ TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
   std::string menuColours;
   std::string hints;
   h.console().onScriptEnd = [&] {
-    menuText = TextPicture(h.console(), {22, 1, 25, 7});
-    menuColours = ColourPicture(h.console(), {22, 1, 25, 7},
+    menuText = TextPicture(h.console(), {22, 1, 25, 8});
+    menuColours = ColourPicture(h.console(), {22, 1, 25, 8},
                                 {{'y', 0x1E}, {'g', 0x1A}, {'d', 0x18}, {'Y', 0x2E}, {'G', 0x2A}});
     hints = TextPicture(h.console(), {0, 24, 80, 1});
     h.Keys({kKeyEsc, kKeyF1, kKeyEsc, 'j'});
@@ -102,6 +119,7 @@ TEST_F(RouteInputScreenTest, AbsentWindowsAreDisabledInTheMenus) {
 │Straßenverbindungen  F6│
 │Informationen        F7│
 │Suche starten        F9│
+│Rückweg        Shift+F9│
 └───────────────────────┘
 )"));
   // The items of the absent windows dark grey on blue and without their
@@ -113,6 +131,7 @@ ydddddddddddddddddddddddy
 ygyyyyyyyyyyyyyyyyyyyyyyy
 ydddddddddddddddddddddddy
 ydddddddddddddddddddddddy
+ygyyyyyyyyyyyyyyyyyyyyyyy
 ygyyyyyyyyyyyyyyyyyyyyyyy
 yyyyyyyyyyyyyyyyyyyyyyyyy
 )");

@@ -94,6 +94,7 @@ enum class RouteCommand {
   kColumns,
   kPrinter,
   kRouteMap,
+  kWayBack,
   kTop,
   kBottom,
   kLineUp,
@@ -133,7 +134,10 @@ CommandRows<RouteCommand> RouteCommandRows(const ProgramServices& s) {
       {C::kColumns, {kKeyShiftF5}, {3, 5, u8"~Zeile einstellen  Shift+F5"_cp}},
       {C::kPrinter, {kKeyAltP}, {3, 6, u8"~Druckeranpassung  Alt+P"_cp}, {}, bool(s.editPrinterCodes)},
       // The route on a map, on a page of its own.
-      {C::kRouteMap, {'K', 'k'}},
+      // The key-hint line has no room left for this and the next command.
+      {C::kRouteMap, {'K', 'k'}, {2, 5, "Karte ~zeigen     K"}},
+      // The trip from its last destination back to its start, searched at once.
+      {C::kWayBack, {kKeyShiftF9}, {2, 6, u8"~Rückweg        Shift+F9"_cp}},
       {C::kTop, {kKeyCtrlPgUpE0, kKeyHome, kKeyHomeE0}},
       {C::kBottom, {kKeyCtrlPgDnE0, kKeyEnd, kKeyEndE0}},
       {C::kLineUp, BothForms(kKeyUp)},
@@ -343,6 +347,7 @@ class RouteScreen {
   void ScrollToEnd();
   void ContinueRoute();
   void DropPartialRoute();
+  void WayBack();
   void SaveOrPrint(OutputMode mode);
 
   Toolkit& tk_;
@@ -554,6 +559,7 @@ void RouteScreen::Do(RouteCommand command) {
       break;
     case C::kPrinter: ctx_.services.editPrinterCodes(); break;
     case C::kRouteMap: ShowRouteMapPage(tk_, ctx_.map, it_, reader_); break;
+    case C::kWayBack: WayBack(); break;
     case C::kTop: top_ = it_.displayHead; break;
     case C::kBottom: ScrollToEnd(); break;
     case C::kLineUp: ScrollRoute(-1); break;
@@ -610,6 +616,23 @@ void RouteScreen::ContinueRoute() {
 void RouteScreen::DropPartialRoute() {
   DropLastPartialRoute(it_);
   ContinueRoute();
+  rebuild_ = true;
+}
+
+// The trip from its last destination straight back to its start, in place of
+// the trip shown. A search that is cancelled or finds no way leaves the trip
+// as it was.
+void RouteScreen::WayBack() {
+  const PlaceId from = it_.routeTail->place;
+  const PlaceId to = it_.tripStart;
+  if (from == to || !RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, to)) return;
+  if (!StartItinerary(it_, from, to, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) return;
+  it_.avoided = ctx_.route.avoid;
+  // A new trip: nothing to drop until it is continued.
+  rows_.SetEnabled(RouteCommand::kDropPartialRoute, false);
+  rows_.FillMenus(bar_);
+  commands_ = rows_.Table();
+  SetMenuBar(tk_, bar_);
   rebuild_ = true;
 }
 

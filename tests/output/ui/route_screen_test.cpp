@@ -90,6 +90,50 @@ class RouteScreenTest : public ScreenTest {
   static std::string TopName(const Snapshot& s) { return s.Cells(20, 2, 6); }
 };
 
+TEST_F(RouteScreenTest, ShiftF9ShowsTheWayBackAtOnceAndItsItemEndsTheRouteMenu) {
+  UseChain();
+  // The way back of 2 -> 5; then, from the menu, the way back of that. Keys
+  // waiting during a search belong to the search, so each step is fed in
+  // once the screen waits again.
+  std::string menu;
+  h.Keys({kKeyShiftF9});
+  Then([this, &menu] {
+    h.Keys({kKeyAltT});
+    h.console().onScriptEnd = [this, &menu] {
+      menu = TextPicture(h.console(), {21, 1, 25, 8});
+      h.Keys({'r'});
+    };
+  });
+  Then([this] { h.Keys({kKeyEsc}); });
+  Show(2, 5);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(TextPicture(snaps[0], {0, 2, 80, 4}), R"(
+  0:00        0km   Ort 05                                    B1
+  0:06       10km   Ort 04                                    B1
+  0:13       20km   Ort 03                                    B1
+  0:20       30km   Ort 02
+)");
+  EXPECT_EQ(menu, Picture(u8R"(
+┌───────────────────────┐
+│Neue Strecke     Esc   │
+│Weiter fahren    Return│
+│Teilstrecke neu  Entf  │
+│Kostenanalyse    F4    │
+│Karte zeigen     K     │
+│Rückweg        Shift+F9│
+└───────────────────────┘
+)"));
+  EXPECT_EQ(TextPicture(snaps[1], {0, 2, 80, 4}), R"(
+  0:00        0km   Ort 02                                    B1
+  0:06       10km   Ort 03                                    B1
+  0:13       20km   Ort 04                                    B1
+  0:20       30km   Ort 05
+)");
+  // The last search is the way back's way back.
+  EXPECT_EQ(state->route.lastSearch.start, 2);
+  EXPECT_EQ(state->route.lastSearch.destination, 5);
+}
+
 TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
   UseChain();
   h.Keys({kKeyF1, kKeyEsc});
