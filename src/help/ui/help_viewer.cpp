@@ -7,9 +7,11 @@
 #include "help/help_page.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/menu.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/errors.h"
 #include "ui/toolkit.h"
@@ -129,73 +131,115 @@ struct PageResult {
   ResolvedPage next;
 };
 
+// The keys of a page window. The help keys are the viewer's own here: F1
+// explains the viewer, Alt+F1 goes back a page.
+enum class PageCommand { kHelpOnHelp, kIndex, kBack, kLeave };
+
+const CommandRows<PageCommand>& PageRows() {
+  using C = PageCommand;
+  static const CommandRows<PageCommand> rows{{
+      {C::kHelpOnHelp, {kKeyF1}, {}, {1, "F1", "Hilfe"}},
+      {C::kIndex, {kKeyF4}, {}, {2, "F4", "Index"}},
+      {C::kBack, {kKeyAltF1}, {}, {3, "Alt-F1", u8"Zurück"_cp}},
+      {C::kLeave, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
+  }};
+  return rows;
+}
+
 // One page window from its creation to its disposal.
-PageResult RunPage(Toolkit& tk, HelpState& help, const ResolvedPage& shown) {
-  const HelpWindowRect r = FitHelpWindow(tk, shown.entry);
-  Window* win = CreateWindow(tk, r.x1, r.y1, r.x2, r.y2, kHelpFrameColor, kHelpBackground, shown.entry.name);
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "F4", "Index", kKeyF4);
-  AddKeyHint(tk, "Alt-F1", u8"Zurück"_cp, kKeyAltF1);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  SetTextColor(tk, kHelpTextColor);
-  HideCursor(tk);
-  const bool mouseShownHere = !MouseShown(tk);
-  if (mouseShownHere) ShowMouse(tk);
+class PageWindow {
+ public:
+  PageWindow(Toolkit& tk, HelpState& help, const ResolvedPage& shown) : tk_(tk), help_(help), shown_(shown) {}
+  PageResult Run();
+
+ private:
+  EventUse Handle(const Event& ev);
+  void Do(PageCommand command);
+  // The page `next` is shown instead, or its absence reported.
+  void GoTo(PageExit exit, std::optional<ResolvedPage> next, std::string_view name);
+
+  Toolkit& tk_;
+  HelpState& help_;
+  const ResolvedPage& shown_;
+  CommandTable<PageCommand> commands_ = PageRows().Table();
+  std::vector<HelpLink> links_;
+  PageResult result_;
+  bool done_ = false;
+};
+
+PageResult PageWindow::Run() {
+  const HelpWindowRect r = FitHelpWindow(tk_, shown_.entry);
+  Window* win = CreateWindow(tk_, r.x1, r.y1, r.x2, r.y2, kHelpFrameColor, kHelpBackground, shown_.entry.name);
+  PageRows().AddHints(tk_);
+  SetTextColor(tk_, kHelpTextColor);
+  HideCursor(tk_);
+  const bool mouseShownHere = !MouseShown(tk_);
+  if (mouseShownHere) ShowMouse(tk_);
 
   const int width = r.x2 - r.x1 + 1;
   const int height = r.y2 - r.y1 + 1;
-  const HelpPage page = ReadHelpPage(shown.bytes);
-  DrawPage(tk, page, height);
-  const std::vector<HelpLink> links = ClickableLinks(page, width, height);
+  const HelpPage page = ReadHelpPage(shown_.bytes);
+  DrawPage(tk_, page, height);
+  links_ = ClickableLinks(page, width, height);
 
-  PageResult result;
-  bool done = false;
-  while (!done) {
-    Event ev;
-    GetEvent(tk, ev);
-    switch (ev.kind) {
-      case evCloseBox: done = true; break;
-      case evDragWindow: DispatchEvent(tk, ev); break;
-      case evKey:
-        if (ev.code == kKeyEsc) {
-          done = true;
-        } else if (ev.code == kKeyAltF1 && !help.history.empty()) {
-          const HelpIndexEntry previous = ReadHelpRecord(help, *help.history.Pop());
-          if (auto page_back = Resolve(help, previous)) {
-            result.exit = PageExit::kBack;
-            result.next = std::move(*page_back);
-            done = true;
-          } else {
-            MissingPage(tk, help, previous.name);
-          }
-        } else if (ev.code == kKeyF1) {
-          HelpOnHelp(tk, help);
-        } else if (ev.code == kKeyF4) {
-          if (help.infoIndexOpen)
-            done = true;
-          else if (help.openInformationIndex)
-            help.openInformationIndex();
-        }
-        break;
-      case evMouse:
-        if (const HelpLink* link = LinkAt(links, ev.x, ev.y)) {
-          if (auto target = Resolve(help, FindHelpEntry(help, link->target))) {
-            result.exit = PageExit::kFollow;
-            result.next = std::move(*target);
-            done = true;
-          } else {
-            MissingPage(tk, help, link->target.substr(0, kMaxTopic));
-          }
-        }
-        break;
-      default: break;
-    }
+  RunModalLoop(tk_, ModalLoop{.handle = [this](Event& ev) { return Handle(ev); },
+                              .settle = [this] { return done_; }});
+
+  if (mouseShownHere) HideMouse(tk_);
+  if (result_.exit != PageExit::kBack) help_.history.Push(shown_.entry.record);
+  DisposeWindow(tk_, win);
+  return result_;
+}
+
+// Only moving the window is dispatched; other events end here.
+EventUse PageWindow::Handle(const Event& ev) {
+  if (const std::optional<PageCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
   }
+  switch (ev.kind) {
+    case evCloseBox: done_ = true; break;
+    case evDragWindow: return EventUse::kPass;
+    case evMouse:
+      if (const HelpLink* link = LinkAt(links_, ev.x, ev.y))
+        GoTo(PageExit::kFollow, Resolve(help_, FindHelpEntry(help_, link->target)),
+             link->target.substr(0, kMaxTopic));
+      break;
+    default: break;
+  }
+  return EventUse::kTaken;
+}
 
-  if (mouseShownHere) HideMouse(tk);
-  if (result.exit != PageExit::kBack) help.history.Push(shown.entry.record);
-  DisposeWindow(tk, win);
-  return result;
+void PageWindow::Do(PageCommand command) {
+  switch (command) {
+    case PageCommand::kHelpOnHelp: HelpOnHelp(tk_, help_); break;
+    case PageCommand::kIndex:
+      if (help_.infoIndexOpen) done_ = true;
+      else if (help_.openInformationIndex) help_.openInformationIndex();
+      break;
+    case PageCommand::kBack:
+      if (!help_.history.empty()) {
+        const HelpIndexEntry previous = ReadHelpRecord(help_, *help_.history.Pop());
+        GoTo(PageExit::kBack, Resolve(help_, previous), previous.name);
+      }
+      break;
+    case PageCommand::kLeave: done_ = true; break;
+  }
+}
+
+void PageWindow::GoTo(PageExit exit, std::optional<ResolvedPage> next, std::string_view name) {
+  if (!next) {
+    MissingPage(tk_, help_, name);
+    return;
+  }
+  result_.exit = exit;
+  result_.next = std::move(*next);
+  done_ = true;
+}
+
+PageResult RunPage(Toolkit& tk, HelpState& help, const ResolvedPage& shown) {
+  PageWindow window(tk, help, shown);
+  return window.Run();
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 #include "help/ui/information_index.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "help/ui/help_viewer.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -81,7 +84,8 @@ class InfoIndex {
   void MoveBy(std::int64_t delta);
   void MoveTo(std::int64_t record);
   void Show();
-  bool Key(std::uint16_t code);
+  EventUse Handle(const Event& ev);
+  void Key(const Event& ev);
   void Click(int x, int y);
 
   Toolkit& tk_;
@@ -157,30 +161,51 @@ void InfoIndex::Show() {
   ShowHelpPage(tk_, help_, entry.name.view());
 }
 
-bool InfoIndex::Key(std::uint16_t code) {
+// The keys of the index; every other key goes to the quick search.
+enum class InfoCommand { kShow, kClose, kFirst, kUp, kPageUp, kLast, kDown, kPageDown, kPageBottom, kPageTop,
+                         kBack100, kForward100 };
+
+const CommandRows<InfoCommand>& InfoRows() {
+  using C = InfoCommand;
+  static const CommandRows<InfoCommand> rows{{
+      {C::kFirst, {kKeyHome, kKeyHomeE0, kKeyCtrlPgUpE0}, {}, {1, "Pos1", "Anfang", kKeyHomeE0}},
+      {C::kLast, {kKeyEnd, kKeyEndE0, kKeyCtrlPgDnE0}, {}, {2, "Ende", "Ende", kKeyEndE0}},
+      {C::kPageDown, {kKeyPgDn, kKeyPgDnE0}, {}, {3, "Bild\x19", "weiter", kKeyPgDnE0}},
+      {C::kPageUp, {kKeyPgUp, kKeyPgUpE0}, {}, {4, "Bild\x18", u8"zurück"_cp, kKeyPgUpE0}},
+      {C::kShow, {kKeyReturn}},
+      {C::kClose, {kKeyEsc}},
+      {C::kUp, {kKeyUp, kKeyUpE0}},
+      {C::kDown, {kKeyDown, kKeyDownE0}},
+      {C::kPageBottom, {kKeyCtrlEndE0}},
+      {C::kPageTop, {kKeyCtrlHomeE0}},
+      {C::kBack100, {kKeyAltUp}},
+      {C::kForward100, {kKeyAltDown}},
+  }};
+  return rows;
+}
+
+void InfoIndex::Key(const Event& ev) {
+  static const CommandTable<InfoCommand> commands = InfoRows().Table();
   const std::int64_t page = LastRow();
-  switch (code) {
-    case kKeyReturn: Show(); return true;
-    case kKeyEsc: closing_ = true; return true;
-    case kKeyHome:
-    case kKeyHomeE0:
-    case kKeyCtrlPgUpE0: MoveTo(1); return true;
-    case kKeyUp:
-    case kKeyUpE0: MoveBy(-1); return true;
-    case kKeyPgUp:
-    case kKeyPgUpE0: MoveBy(-page); return true;
-    case kKeyEnd:
-    case kKeyEndE0:
-    case kKeyCtrlPgDnE0: MoveTo(static_cast<std::int64_t>(Count())); return true;
-    case kKeyDown:
-    case kKeyDownE0: MoveBy(1); return true;
-    case kKeyPgDn:
-    case kKeyPgDnE0: MoveBy(page); return true;
-    case kKeyCtrlEndE0: MoveTo(static_cast<std::int64_t>(top_) + page); return true;
-    case kKeyCtrlHomeE0: MoveTo(static_cast<std::int64_t>(top_)); return true;
-    case kKeyAltUp: MoveBy(-100); return true;
-    case kKeyAltDown: MoveBy(100); return true;
-    default: InfoQuickSearch(help_, cursor_, code); return true;
+  const std::optional<InfoCommand> command = commands.Find(ev);
+  if (!command) {
+    InfoQuickSearch(help_, cursor_, ev.code);
+    return;
+  }
+  using C = InfoCommand;
+  switch (*command) {
+    case C::kShow: Show(); break;
+    case C::kClose: closing_ = true; break;
+    case C::kFirst: MoveTo(1); break;
+    case C::kUp: MoveBy(-1); break;
+    case C::kPageUp: MoveBy(-page); break;
+    case C::kLast: MoveTo(static_cast<std::int64_t>(Count())); break;
+    case C::kDown: MoveBy(1); break;
+    case C::kPageDown: MoveBy(page); break;
+    case C::kPageBottom: MoveTo(static_cast<std::int64_t>(top_) + page); break;
+    case C::kPageTop: MoveTo(static_cast<std::int64_t>(top_)); break;
+    case C::kBack100: MoveBy(-100); break;
+    case C::kForward100: MoveBy(100); break;
   }
 }
 
@@ -204,6 +229,21 @@ void InfoIndex::Click(int x, int y) {
   }
 }
 
+// The index has no help key: F1 is a key of the quick search like others.
+EventUse InfoIndex::Handle(const Event& ev) {
+  switch (ev.kind) {
+    case evKey: Key(ev); break;
+    case evMouse: Click(ev.x, ev.y); break;
+    case evButton:
+      if (ev.control == cancelButton_) closing_ = true;
+      else if (ev.control == showButton_) Show();
+      break;
+    case evCloseBox: closing_ = true; break;
+    default: return EventUse::kPass;
+  }
+  return EventUse::kTaken;
+}
+
 void InfoIndex::Run() {
   maxRow_ = MaxRow(tk_);
   middle_ = (maxRow_ - 3) / 2;
@@ -214,10 +254,7 @@ void InfoIndex::Run() {
   OpenWindow(tk_, 1, 2, 57, maxRow_ - 2, kFrame, kBackground, "Informationsindex");
   // The text cursor stays hidden: the focused button must not show it.
   if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
-  AddKeyHint(tk_, "Pos1", "Anfang", kKeyHomeE0);
-  AddKeyHint(tk_, "Ende", "Ende", kKeyEndE0);
-  AddKeyHint(tk_, std::string("Bild") + static_cast<char>(25), "weiter", kKeyPgDnE0);
-  AddKeyHint(tk_, std::string("Bild") + static_cast<char>(24), u8"zurück"_cp, kKeyPgUpE0);
+  InfoRows().AddHints(tk_);
   cancelButton_ = NewButton(tk_, 45, maxRow_ - 6, "Abbruch");
   showButton_ = NewButton(tk_, 45, maxRow_ - 16, "Anzeigen");
   SetColors(tk_, kNameColor, kBackground);
@@ -232,22 +269,14 @@ void InfoIndex::Run() {
 
   Limit();
   Draw();
-  while (!closing_) {
-    Event ev;
-    GetEvent(tk_, ev);
-    switch (ev.kind) {
-      case evKey: Key(ev.code); break;
-      case evMouse: Click(ev.x, ev.y); break;
-      case evButton:
-        if (ev.control == cancelButton_) closing_ = true;
-        else if (ev.control == showButton_) Show();
-        break;
-      case evCloseBox: closing_ = true; break;
-      default: DispatchEvent(tk_, ev); break;
-    }
-    Limit();
-    if (!closing_) Draw();
-  }
+  RunModalLoop(tk_, ModalLoop{.handle = [this](Event& ev) { return Handle(ev); },
+                              .settle =
+                                  [this] {
+                                    Limit();
+                                    if (closing_) return true;
+                                    Draw();
+                                    return false;
+                                  }});
 
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
   CloseWindow(tk_);
