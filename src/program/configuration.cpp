@@ -11,11 +11,12 @@ namespace kw {
 LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view chosen,
                                           const ShowMessageFn& showMessage, const ReloadMapFn& reloadMap) {
   LoadConfigurationResult result;
+  const std::string previousConfigFile = state.configFileName;
   state.configFileName = std::string(chosen);
   ResetLastSearch(state.route);
   if (chosen.empty()) return result;
   const std::string previousMap = state.mapBaseName;
-  const std::uint8_t previousMode = state.settings.screenMode;
+  const Settings previousSettings = state.settings;
   result.read = ReadConfigFile(chosen, state.mapBaseName, state.settings);
   switch (result.read.status) {
     case ConfigReadStatus::kNotFound:
@@ -27,9 +28,6 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
     case ConfigReadStatus::kRead:
       break;
   }
-  if (result.read.costsRefused != CostCheck::kValid && showMessage)
-    showMessage(CostRefusedMessage(result.read.costsRefused, chosen));
-  if (result.read.screenModeChanged) state.start = -2;
   if (state.mapBaseName != previousMap) {
     bool opened = false;
     if (reloadMap) {
@@ -47,9 +45,19 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
       opened = SwitchMap(state, named, showMessage);
     }
     result.mapSwitched = opened;
+    if (!opened) {
+      // A configuration whose map cannot be used changes nothing: its
+      // settings belong to that map, and proposing it for the next save
+      // would overwrite it with the name of the map in use.
+      state.settings = previousSettings;
+      state.configFileName = previousConfigFile;
+      return result;
+    }
   }
-  // The new map's configuration may have changed the mode as well.
-  if (state.settings.screenMode != previousMode) state.start = -2;
+  if (result.read.costsRefused != CostCheck::kValid && showMessage)
+    showMessage(CostRefusedMessage(result.read.costsRefused, chosen));
+  // The configuration or the new map's own one may have changed the mode.
+  if (state.settings.screenMode != previousSettings.screenMode) state.start = -2;
   return result;
 }
 

@@ -36,8 +36,9 @@ void ReadSettingsTriple(const std::string& base, Settings& settings,
 
 }  // namespace
 
-std::string MapNotFoundText(std::string_view mapBaseName) {
+std::string MapNotFoundText(std::string_view mapBaseName, std::string_view configFile) {
   std::string text = "Datei " + std::string(mapBaseName) + ".MAP nicht gefunden!\n";
+  if (!configFile.empty()) text += "Der Kartenname stammt aus " + std::string(configFile) + ".\n";
   text += "Bitte die Environment-Variable KWMAP setzen,\n";
   text += "die Datei in Unterverzeichnis MAP schreiben\n";
   text += "oder KURSWERK map=<anderer Dateiname> aufrufen.\n";
@@ -74,7 +75,12 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   settings.screenMode = InitialScreenMode(display);
   DefaultWindowLayout(settings.windows, display.rows);
 
-  ReadConfiguration(ConfigOrSystemFile(state.dirs, kGlobalConfigFile), state, hooks.showMessage);
+  // The configuration file the map name came from, named when that map is
+  // not found (a stale KW.CNF would otherwise stop every start unexplained).
+  const std::string globalConfig = ConfigOrSystemFile(state.dirs, kGlobalConfigFile);
+  const bool nameFromConfig =
+      ReadConfiguration(globalConfig, state, hooks.showMessage).status == ConfigReadStatus::kRead;
+  const std::string configuredMap = state.mapBaseName;
   state.configFileName = std::string(kDefaultConfigFileName);
 
   if (!params.empty()) {
@@ -98,7 +104,8 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   if (!found) {
     result.outcome = StartupOutcome::kEndWithOutput;
     result.exitCode = kExitMapNotFound;
-    result.output = MapNotFoundText(state.mapBaseName);
+    const bool fromConfig = nameFromConfig && state.mapBaseName == configuredMap;
+    result.output = MapNotFoundText(state.mapBaseName, fromConfig ? std::string_view(globalConfig) : std::string_view());
     return result;
   }
   const std::string fullPath = FullPath(*found);

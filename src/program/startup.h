@@ -68,8 +68,9 @@ inline constexpr std::string_view kMsgMapOpenFailed = u8"Kartendatei kann nicht 
 // Base name of the program's own help files, in the system directory.
 inline constexpr std::string_view kHelpBaseName = "KURSWERK";
 
-// The four lines written when the map cannot be found.
-std::string MapNotFoundText(std::string_view mapBaseName);
+// The four lines written when the map cannot be found; when the name came
+// from the configuration file `configFile`, a line after the first names it.
+std::string MapNotFoundText(std::string_view mapBaseName, std::string_view configFile = {});
 
 // The mode the program starts in: the mode now in use, 80 x 25 when the
 // screen is not 80 columns wide, and 80 x 28 instead of 80 x 25 on a VGA.

@@ -117,6 +117,10 @@ ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName,
     result.status = ConfigReadStatus::kDefective;
     return result;
   }
+  // Only a mode the screen mode dialog offers is taken over; any other keeps
+  // the mode in use (40 columns would leave no room for the windows, 12 lines
+  // would put the input window over the menu bar).
+  if (!IsOfferedScreenMode(record.settings.screenMode)) record.settings.screenMode = settings.screenMode;
   result.costsRefused = CheckCostFactors(record.settings.costs);
   if (result.costsRefused != CostCheck::kValid) record.settings.costs = settings.costs;
   result.status = ConfigReadStatus::kRead;

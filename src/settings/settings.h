@@ -168,6 +168,14 @@ inline constexpr std::uint8_t kDefaultDailyDrivingLimit = 20;
 // Screen mode codes of the text modes (index into the toolkit's mode table).
 inline constexpr std::uint8_t kScreenMode80x25 = 10;
 inline constexpr std::uint8_t kScreenMode80x28 = 11;
+inline constexpr std::uint8_t kScreenMode80x60 = 16;
+
+// The modes the screen mode dialog can offer: 80 columns in 25 to 60 lines.
+// A stored mode outside them (40 columns, 12 lines, a code beyond the table)
+// is never switched to.
+constexpr bool IsOfferedScreenMode(std::uint8_t code) {
+  return code >= kScreenMode80x25 && code <= kScreenMode80x60;
+}
 
 struct Settings {
   SpeedTable speeds;

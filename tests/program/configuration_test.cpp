@@ -185,16 +185,40 @@ TEST_F(ConfigurationTest, TheMapInUseIsLoadedAgain) {
 TEST_F(ConfigurationTest, AConfigurationNamingADamagedMapKeepsTheOldMapAndItsName) {
   const std::string old = state->mapBaseName;
   ASSERT_TRUE(dir.WriteFile("BROKEN.MAP", std::string("\0\0", 2)));
+  state->configFileName = "KW";
+  const Settings before = state->settings;
   Settings loaded = state->settings;
   loaded.speeds.kmh[2] = 44;
+  loaded.screenMode = 15;
+  loaded.placeKeys.names[0] = "Bonn";
   ASSERT_TRUE(WriteConfigFile(dir.Path("TRIP.CNF"), dir.Path("BROKEN"), loaded));
   const auto r = LoadConfiguration(*state, dir.Path("TRIP.CNF"), Recorder());
   EXPECT_EQ(r.read.status, ConfigReadStatus::kRead);
   EXPECT_FALSE(r.mapSwitched);
   EXPECT_EQ(messages, std::vector<std::string>{"Datei BROKEN.MAP fehlerhaft!"});
   ExpectOldMapKept(*state, old);
-  // The rest of the configuration is in force.
-  EXPECT_EQ(state->settings.speeds.kmh[2], 44);
+  // Such a file changes nothing: no setting, no rebuild, and the next save
+  // still proposes the name used before.
+  EXPECT_EQ(state->settings.speeds, before.speeds);
+  EXPECT_EQ(state->settings.placeKeys, before.placeKeys);
+  EXPECT_EQ(state->settings.screenMode, before.screenMode);
+  EXPECT_EQ(state->start, 0);
+  EXPECT_EQ(state->configFileName, "KW");
+}
+
+TEST_F(ConfigurationTest, AConfigurationNamingAMissingMapChangesNothing) {
+  state->configFileName = dir.Path("ALT.CNF");
+  Settings loaded = state->settings;
+  loaded.speeds.kmh[0] = 33;
+  loaded.dailyDrivingLimit = 7;
+  ASSERT_TRUE(WriteConfigFile(dir.Path("TRIP.CNF"), dir.Path("GONE"), loaded));
+  const auto r = LoadConfiguration(*state, dir.Path("TRIP.CNF"), Recorder());
+  EXPECT_FALSE(r.mapSwitched);
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(kMsgMapOpenFailed)});
+  ExpectOldMapKept(*state, dir.Path("kwdata"));
+  EXPECT_NE(state->settings.speeds.kmh[0], 33);
+  EXPECT_EQ(state->settings.dailyDrivingLimit, kDefaultDailyDrivingLimit);
+  EXPECT_EQ(state->configFileName, dir.Path("ALT.CNF"));
 }
 
 TEST(FitWindowLayoutTest, PositionsOffTheScreenGoBackToTheirDefaults) {

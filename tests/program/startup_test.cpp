@@ -280,6 +280,22 @@ TEST_F(StartupTest, AMissingMapEndsWithTheFourLines) {
   EXPECT_EQ(modeSet, -1);
 }
 
+TEST_F(StartupTest, AMissingMapNamedByTheConfigurationNamesThatFile) {
+  Settings s;
+  DefaultSettings(s);
+  ASSERT_TRUE(WriteConfigFile(dir.Path("CONFIG/KW.CNF"), "FORT", s));
+  const StartupResult r = Start();
+  EXPECT_EQ(r.outcome, StartupOutcome::kEndWithOutput);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "Datei FORT.MAP nicht gefunden!\n"
+                      "Der Kartenname stammt aus " + dir.Path("CONFIG/KW.CNF") + ".\n"
+                      "Bitte die Environment-Variable KWMAP setzen,\n"
+                      "die Datei in Unterverzeichnis MAP schreiben\n"
+                      "oder KURSWERK map=<anderer Dateiname> aufrufen.\n");
+  // A name from the command line is the user's own: no file is named.
+  EXPECT_EQ(Start({"map=nowhere"}).output.find("stammt aus"), std::string::npos);
+}
+
 TEST_F(StartupTest, UsageAndUnsupportedModeComeBeforeTheMapSearch) {
   StartupResult r = Start({"x", "y"});
   EXPECT_EQ(r.outcome, StartupOutcome::kShowUsage);

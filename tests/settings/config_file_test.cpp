@@ -172,3 +172,37 @@ TEST(ConfigSaveFileName, CancelsOrNamesTheConfigurationFile) {
 
 }  // namespace
 }  // namespace kw
+
+namespace kw {
+namespace {
+
+// Only the 80-column modes of 25 to 60 lines are taken from a file; any other
+// code keeps the mode in use and asks for no rebuild.
+TEST(ConfigFile, OnlyAnOfferedScreenModeIsTakenOver) {
+  struct Case {
+    std::uint8_t stored;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {{3, 11}, {7, 11}, {0, 11}, {9, 11}, {17, 11}, {28, 11}, {200, 11},
+                        {10, 10}, {12, 12}, {16, 16}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    Settings stored = SampleSettings();
+    stored.screenMode = c.stored;
+    ASSERT_TRUE(dir.WriteFile("KW.CNF", RecordBytes("ANDERS", stored)));
+    Settings s;
+    DefaultSettings(s);
+    s.screenMode = kScreenMode80x28;
+    std::string mapName = "kwdata";
+    const ConfigReadResult r = ReadConfigFile(dir.Path("KW.CNF"), mapName, s);
+    ASSERT_EQ(r.status, ConfigReadStatus::kRead) << int(c.stored);
+    EXPECT_EQ(s.screenMode, c.expected) << int(c.stored);
+    EXPECT_EQ(r.screenModeChanged, c.expected != kScreenMode80x28) << int(c.stored);
+    // The rest of the record is taken over all the same.
+    EXPECT_EQ(mapName, "ANDERS");
+    EXPECT_EQ(s.dailyDrivingLimit, 16);
+  }
+}
+
+}  // namespace
+}  // namespace kw
