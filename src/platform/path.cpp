@@ -98,6 +98,11 @@ std::string WithTrailingSlash(std::string_view dir) {
 
 bool IsRelativePath(std::string_view path) { return path.empty() || path.front() != '/'; }
 
+bool HasEmptyBaseName(std::string_view path) {
+  const std::string_view last = LastComponent(path);
+  return last.empty() || last.front() == '.';
+}
+
 std::string CutExtension(std::string_view path) {
   const std::size_t start = LastComponentStart(path);
   const std::size_t dot = path.find('.', start);

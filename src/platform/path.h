@@ -31,6 +31,9 @@ std::string WithTrailingSlash(std::string_view dir);
 // Not absolute: the program puts a default directory in front of such a name.
 bool IsRelativePath(std::string_view path);
 
+// The last component is empty or begins with '.': as a name typed for saving
+// it has no base name (it would name a directory or a hidden file).
+bool HasEmptyBaseName(std::string_view path);
 // The path with its last component cut before its first '.' (the whole
 // component when it has none, or "" when it begins with '.').
 std::string CutExtension(std::string_view path);

@@ -157,6 +157,9 @@ namespace {
 
 TEST(ConfigSaveFileName, CancelsOrNamesTheConfigurationFile) {
   for (const char* cancel : {"", "\x1b", "CON", "con"}) EXPECT_FALSE(ConfigSaveFileName(cancel, "/cfg/")) << cancel;
+  // No base name: a hidden ".CNF" or a directory would be written.
+  for (const char* cancel : {".HIDDEN", ".", ".CNF", "SUB/.X", "/x/", "/x/.REISE.CNF"})
+    EXPECT_FALSE(ConfigSaveFileName(cancel, "/cfg/")) << cancel;
   struct Case {
     const char* typed;
     const char* expected;

@@ -5,6 +5,7 @@
 
 #include "output/route_text.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
@@ -41,7 +42,8 @@ void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   WindowLayout& layout = ctx.settings.windows;
   const std::string name = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Strecke speichern", "",
                                        "Speichern der Strecke");
-  if (name.empty() || name == "\x1B" || name == "CON") return;
+  // A name without a base name (".txt", "dir/") is refused like an empty one.
+  if (name.empty() || name == "\x1B" || name == "CON" || HasEmptyBaseName(name)) return;
   const SaveTarget target = ResolveSaveTarget(name);
   // A device, a pipe or a directory is no text file to replace.
   if (target.kind == SaveTargetKind::kNotAFile) {

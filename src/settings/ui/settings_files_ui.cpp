@@ -20,7 +20,8 @@ namespace {
 
 std::optional<std::string> SettingsSaveFileName(std::string_view typed, std::string_view extension,
                                                 std::string_view configDir) {
-  if (typed.empty() || typed == "\x1b" || NamesEqualFolded(typed, "CON")) return std::nullopt;
+  if (typed.empty() || typed == "\x1b" || NamesEqualFolded(typed, "CON") || HasEmptyBaseName(typed))
+    return std::nullopt;
   return SaveFileName(typed, extension, configDir);
 }
 

@@ -208,6 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "Fehler! Dateizugriff verweigert."}),
     [](const ::testing::TestParamInfo<RefusedSave>& p) { return std::string(p.param.name); });
 
+TEST_F(SavePrintTest, ANameWithoutABaseNameSavesNothing) {
+  UseSmallMap();
+  SaveAs(".txt");
+  SaveAs(dir.Path(".route"));
+  SaveAs(dir.path() + "/");
+  h.Keys({kKeyF1, kKeyEsc});
+  Show(1, 3);
+  // No message came between: the first F1 after the three answers is the
+  // route display's own.
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(snaps[0].topic, "Ausgabe");
+  EXPECT_FALSE(std::filesystem::exists(".TXT"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
 TEST_F(SavePrintTest, RefusedTargetsKeepTheirContent) {
   UseSmallMap();
   ASSERT_TRUE(dir.WriteFile("ALT.TXT", "alt"));

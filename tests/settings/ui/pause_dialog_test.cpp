@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "settings/settings_file.h"
 #include "settings/ui/pause_dialog.h"
+#include "settings/ui/settings_files_ui.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
 #include "ui/keys.h"
@@ -219,6 +221,22 @@ TEST_F(PauseDialogTest, ASavedFileHoldsTheRecordBytes) {
   h.Keys({'R', 'S', kKeyReturn, kKeyReturn, kKeyEsc});
   EXPECT_FALSE(Edit());
   EXPECT_EQ(config.ReadFile("URLAUB.PAU"), Bytes(Defaults()));
+}
+
+TEST(SettingsSaveFileName, ANameWithoutABaseNameCancels) {
+  for (const char* typed : {"", "\x1b", "CON", ".HIDDEN", ".SPD", "SUB/.X", "/x/"})
+    EXPECT_FALSE(SettingsSaveFileName(typed, ".SPD", "/cfg/")) << typed;
+  EXPECT_EQ(SettingsSaveFileName("A.B", ".KOS", "/cfg/").value_or("-"), "/cfg/A.KOS");
+  EXPECT_EQ(SettingsSaveFileName("SUB/A", ".PAU", "/cfg/").value_or("-"), "/cfg/SUB/A.PAU");
+}
+
+TEST_F(PauseDialogTest, ANameWithoutABaseNameSavesNothing) {
+  h.Keys({'s'}).Type(u8".hidden").Keys({kKeyReturn, kKeyEsc});
+  EXPECT_FALSE(Edit());
+  EXPECT_TRUE(snaps.empty());
+  EXPECT_FALSE(std::filesystem::exists(config.Path(".PAU")));
+  EXPECT_TRUE(std::filesystem::is_empty(config.path()));
+  EXPECT_EQ(state->lastPauseFile, "");
 }
 
 TEST_F(PauseDialogTest, AFailedSaveSaysSo) {
