@@ -1,5 +1,6 @@
 #include "shell/program_info.h"
 
+#include "platform/path.h"
 #include "text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/keyhints.h"
@@ -11,7 +12,7 @@ namespace kw {
 namespace {
 
 constexpr std::size_t kMaxShownName = 24;
-constexpr std::size_t kShownTail = 22;
+constexpr std::string_view kCut = "...";
 
 void WriteCentredAt(Toolkit& tk, int row, std::string_view text) {
   GotoXY(tk, 0, row);
@@ -20,10 +21,14 @@ void WriteCentredAt(Toolkit& tk, int row, std::string_view text) {
 
 }  // namespace
 
-std::string InfoMapName(std::string_view mapBaseName) {
-  const std::string name = UpperCaseFileName(mapBaseName);
-  if (name.size() <= kMaxShownName) return name;
-  return "..." + name.substr(name.size() - kShownTail);
+std::string InfoMapName(std::string_view mapPath) {
+  if (mapPath.size() <= kMaxShownName) return std::string(mapPath);
+  const std::string_view file = LastComponent(mapPath);
+  if (file.size() > kMaxShownName) return std::string(kCut) + std::string(file.substr(file.size() - 21));
+  // The directories nearest the file, whole, as far as they fit.
+  for (std::size_t slash = mapPath.find('/'); slash != std::string_view::npos; slash = mapPath.find('/', slash + 1))
+    if (kCut.size() + mapPath.size() - slash <= kMaxShownName) return std::string(kCut) + std::string(mapPath.substr(slash));
+  return std::string(file);
 }
 
 std::string InfoDate(std::optional<std::time_t> time) {
@@ -40,7 +45,8 @@ void ProgramInfo(Toolkit& tk, ProgramState& state) {
   const int y = layout.Row(kProgramInfoPosition);
   OpenWindow(tk, x, y, x + 33, y + 11, 15, 3, "");
   WriteCentredAt(tk, 1, "KURSWERK   V3.0");
-  WriteCentredAt(tk, 8, "Karte: " + InfoMapName(state.mapBaseName));
+  const std::string path = state.map.file.IsOpen() ? state.map.file.path() : state.mapBaseName + ".MAP";
+  WriteCentredAt(tk, 8, "Karte: " + InfoMapName(path));
   WriteCentredAt(tk, 9, "Stand der Daten: " + InfoDate(state.map.file.ModificationTime()));
   WriteCentredAt(tk, 10, "Anzahl Orte: " + std::to_string(state.map.placeCount));
   AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, kKeyEsc);

@@ -16,10 +16,11 @@ struct Toolkit;
 // Offset of the window's remembered position in the window layout.
 inline constexpr std::size_t kProgramInfoPosition = 0;
 
-// The map's name as the window shows it: the base name with its last path
-// component in upper case (directories keep their case), and when that is
-// longer than 24 characters "..." followed by its last 22.
-std::string InfoMapName(std::string_view mapBaseName);
+// The map as the window shows it, from the path of its file: the whole path
+// when it has at most 24 characters, else the file's name with as many of
+// the directories before it as fit behind "..." (".../MAP/kwdata.MAP"); a
+// file name longer than 24 characters shows as "..." and its last 21.
+std::string InfoMapName(std::string_view mapPath);
 
 // A date as day.month.year in local time, each a plain number without
 // leading zeros ("5.3.1995"); empty when the date is not known.

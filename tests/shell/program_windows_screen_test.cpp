@@ -321,20 +321,24 @@ struct NameCase {
 
 class InfoMapNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(InfoMapNames, AreUpperCaseAndCutToTheirEnd) { EXPECT_EQ(InfoMapName(GetParam().base), GetParam().shown); }
+TEST_P(InfoMapNames, ShowTheFileNameAndTheDirectoriesThatFit) {
+  EXPECT_EQ(InfoMapName(GetParam().base), GetParam().shown);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Names, InfoMapNames,
-    ::testing::Values(NameCase{"kwdata", "KWDATA"},
-                      // 24 characters stay whole; 25 and 30 are cut to "..." and
-                      // their last 22.
-                      NameCase{"abcdefghijklmnopqrstuvwx", "ABCDEFGHIJKLMNOPQRSTUVWX"},
-                      NameCase{"abcdefghijklmnopqrstuvwxy", "...DEFGHIJKLMNOPQRSTUVWXY"},
-                      NameCase{"abcdefghijklmnopqrstuvwxyz1234", "...IJKLMNOPQRSTUVWXYZ1234"},
-                      // Directories keep their case; only the file name is
-                      // upper-cased.
-                      NameCase{"/tmp/Karten/europa", "/tmp/Karten/EUROPA"},
-                      NameCase{"/home/user/Karten/kurswerk/europa", "...Karten/kurswerk/EUROPA"},
+    ::testing::Values(NameCase{"kwdata.MAP", "kwdata.MAP"},
+                      // 24 characters stay whole.
+                      NameCase{"/tmp/Karten/europa.MAP", "/tmp/Karten/europa.MAP"},
+                      NameCase{"/x/abcdefghijklmnopq.MAP", "/x/abcdefghijklmnopq.MAP"},
+                      // The installed map: its name and the directory that fits,
+                      // never a piece of a directory's name.
+                      NameCase{"/usr/share/kurswerk/MAP/kwdata.MAP", ".../MAP/kwdata.MAP"},
+                      NameCase{"/home/user/Karten/kurswerk/europa.MAP", ".../kurswerk/europa.MAP"},
+                      // No directory fits: the file name alone.
+                      NameCase{"/xy/abcdefghijklmnopqr.MAP", "abcdefghijklmnopqr.MAP"},
+                      // A file name too long for the window: its end.
+                      NameCase{"abcdefghijklmnopqrstuvwxyz1234.MAP", "...nopqrstuvwxyz1234.MAP"},
                       NameCase{"", ""}));
 
 std::time_t LocalTime(int day, int month, int year) {
@@ -357,7 +361,7 @@ TEST(InfoDates, HaveNoLeadingZeros) {
 class ProgramInfoTest : public ScreenTest {};
 
 TEST_F(ProgramInfoTest, ShowsVersionMapDateAndPlaces) {
-  // A map whose file name has 30 characters, dated 5 March 1995.
+  // A map whose file name has 34 characters (with ".MAP"), dated 5 March 1995.
   const std::string name = "abcdefghijklmnopqrstuvwxyz1234";
   const std::string base = WriteTestMap(dir, name, {{"Aachen", {}}, {"Bonn", {}}, {"Celle", {}}});
   const std::time_t when = LocalTime(5, 3, 1995);
@@ -376,7 +380,7 @@ TEST_F(ProgramInfoTest, ShowsVersionMapDateAndPlaces) {
   for (int i = 0; i < 31; ++i) frame += u8"═";
   EXPECT_EQ(s.Cells(22, 5, 36), Screen(frame + u8"╗"));
   EXPECT_EQ(s.Cells(23, 7, 34), std::string(9, ' ') + "KURSWERK   V3.0" + std::string(10, ' '));
-  EXPECT_EQ(s.Cells(23, 14, 34), " Karte: ...IJKLMNOPQRSTUVWXYZ1234 ");
+  EXPECT_EQ(s.Cells(23, 14, 34), " Karte: ...nopqrstuvwxyz1234.MAP  ");
   EXPECT_EQ(s.Cells(23, 15, 34), "    Stand der Daten: 5.3.1995     ");
   EXPECT_EQ(s.Cells(23, 16, 34), "          Anzahl Orte: 3          ");
   for (int y = 8; y <= 13; ++y) EXPECT_EQ(s.Cells(23, y, 34), std::string(34, ' ')) << y;

@@ -1,5 +1,7 @@
 #include "settings/ui/cost_dialog.h"
 
+#include <algorithm>
+
 #include <array>
 #include <optional>
 
@@ -97,6 +99,7 @@ void CostWindow::Build() {
   Charset chars;
   for (int c = '0'; c <= '9'; ++c) chars.set(static_cast<std::size_t>(c));
   chars.set('.');
+  chars.set(',');  // the German decimal comma, read as the point
   SetColors(tk_, 14, 1);
   for (std::size_t i = 0; i < CostFactors::kCount; ++i) {
     int fx = 0;
@@ -145,7 +148,7 @@ void CostWindow::Do(CostCommand command) {
 
 CostFactors CostWindow::ReadFields() const {
   CostFactors factors;
-  for (std::size_t i = 0; i < CostFactors::kCount; ++i) factors.factor[i] = StrToReal(fields_[i]->Input().text);
+  for (std::size_t i = 0; i < CostFactors::kCount; ++i) factors.factor[i] = CostFieldValue(fields_[i]->Input().text);
   return factors;
 }
 
@@ -218,6 +221,12 @@ void CostWindow::Load() {
 }
 
 }  // namespace
+
+Real48 CostFieldValue(std::string_view text) {
+  std::string point(text);
+  std::replace(point.begin(), point.end(), ',', '.');
+  return StrToReal(point);
+}
 
 std::string CostFieldText(const Real48& value, int width) { return RealToStr(value.ToDouble(), width, 2); }
 

@@ -35,5 +35,8 @@ bool CostDialog(Toolkit& tk, const CostDialogContext& context);
 // The text of a field: two decimals, right-aligned in `width` characters
 // (6 for the money values, 5 for the consumptions).
 std::string CostFieldText(const Real48& value, int width);
+// The value of a field's text: StrToReal with a ',' read as the decimal
+// point ("1,50" is 1.5).
+Real48 CostFieldValue(std::string_view text);
 
 }  // namespace kw

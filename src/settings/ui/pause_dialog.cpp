@@ -133,7 +133,7 @@ void PauseDialog::BuildPage() {
     for (int k = 1; k <= static_cast<int>(PauseTable::kSlots); ++k) {
       const PauseSlot& slot = slots[static_cast<std::size_t>(k - 1)];
       GotoXY(tk_, 12 * k - 6, row);
-      fields_.push_back(NewInputLine(tk_, 6, 5, clock, MinutesToClock(slot.dueHalfHours * 30)));
+      fields_.push_back(NewInputLine(tk_, 6, 5, clock, DueTimeText(slot.dueHalfHours)));
       GotoXY(tk_, 12 * k + 1, row);
       fields_.push_back(NewInputLine(tk_, 4, 3, digits, LongToStr(slot.minutes)));
     }
@@ -146,7 +146,10 @@ void PauseDialog::ReadPage() {
     const std::size_t q = static_cast<std::size_t>(top_ - 1) + i / kFieldsPerRow;
     PauseSlot& slot = copy_.rows[q][(i % kFieldsPerRow) / 2];
     const std::string& text = fields_[i]->Input().text;
-    if (i % 2 == 0) slot.dueHalfHours = DueTimeFromText(text);
+    // A due time left as shown keeps its stored value (one beyond the field
+    // shows shortened).
+    if (i % 2 == 0 && text != DueTimeText(slot.dueHalfHours)) slot.dueHalfHours = DueTimeFromText(text);
+    else if (i % 2 == 0) continue;
     else slot.minutes = DurationFromText(text);
   }
 }
@@ -163,7 +166,7 @@ void PauseDialog::ShowValues() {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const std::size_t q = static_cast<std::size_t>(top_ - 1) + i / kFieldsPerRow;
     const PauseSlot& slot = copy_.rows[q][(i % kFieldsPerRow) / 2];
-    SetInputText(tk_, fields_[i], i % 2 == 0 ? MinutesToClock(slot.dueHalfHours * 30) : LongToStr(slot.minutes));
+    SetInputText(tk_, fields_[i], i % 2 == 0 ? DueTimeText(slot.dueHalfHours) : LongToStr(slot.minutes));
   }
 }
 
@@ -267,6 +270,11 @@ void ShowMemoryMessage(Toolkit& tk, WindowLayout& layout) {
 }
 
 }  // namespace
+
+std::string DueTimeText(std::uint8_t halfHours) {
+  constexpr std::uint8_t kLongestShown = 199;  // 99:30
+  return MinutesToClock(std::min(halfHours, kLongestShown) * 30);
+}
 
 std::uint8_t DueTimeFromText(std::string_view text) { return Clamp255(ClockToMinutes(text) / 30); }
 

@@ -22,6 +22,12 @@ inline constexpr std::size_t kPauseMemoryMessagePosition = 28;
 // A due time typed as a clock ("2:15") or as minutes ("135"), in whole half
 // hours (truncated); values above 255 become 255.
 std::uint8_t DueTimeFromText(std::string_view text);
+// The text of a due time in its five-character field: the clock
+// (MinutesToClock) up to 99:30; a longer one (100:00 to 127:30, stored only
+// by files) shows as "99:30", which means the same to every driving day (it
+// never falls due within the 12 hours of the table). The field keeps the
+// stored value while its text is left as shown.
+std::string DueTimeText(std::uint8_t halfHours);
 // A duration in minutes; values above 255 become 255.
 std::uint8_t DurationFromText(std::string_view text);
 

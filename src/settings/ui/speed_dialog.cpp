@@ -166,11 +166,14 @@ void SpeedWindow::Reset() {
   std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
   EncodeSpeedTable(table, bytes);
   const std::optional<std::size_t> got = ReadResetFile(ctx_.configDir, ctx_.systemDir, kResetSpeedFile, bytes);
-  // A reset file shorter than one record is reported, and the built-in
-  // values are shown instead.
-  if (got && *got == bytes.size()) DecodeSpeedTable(bytes, table);
+  // A reset file shorter than one record is refused, as Laden refuses a short
+  // file: the message, and the fields stay as they were.
+  if (got && *got < bytes.size()) {
+    ShowFileMessage(tk_, kMsgFileFormat);
+    return;
+  }
+  if (got) DecodeSpeedTable(bytes, table);
   ShowTable(table);
-  if (got && *got < bytes.size()) ShowFileMessage(tk_, kMsgFileFormat);
 }
 
 void SpeedWindow::Save() {
@@ -195,11 +198,16 @@ void SpeedWindow::Load() {
     ShowFileMessage(tk_, kMsgDataNotFound);
     return;
   }
+  // A file shorter than one record is refused: the fields stay as they were
+  // (a part of a table would mix two tables).
+  if (*got < bytes.size()) {
+    ShowFileMessage(tk_, kMsgFileFormat);
+    return;
+  }
   // The fields show what was read; nothing is taken over before Benutzen.
   SpeedTable table;
   DecodeSpeedTable(bytes, table);
-  ShowTable(table, *got);
-  if (*got < bytes.size()) ShowFileMessage(tk_, kMsgFileFormat);
+  ShowTable(table);
 }
 
 }  // namespace

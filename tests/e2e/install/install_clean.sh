@@ -4,7 +4,8 @@
 # test runs as root) then runs kwroute and kurswerk on the installed maps with
 # a home of its own, saves a pause table from the running program (it lands
 # in ~/.config/kurswerk), and starts a second kurswerk while the first still
-# runs: both search a route.
+# runs: both search a route. F7 on the input screen shows a town's page from
+# the installed map's information files.
 
 root=$(mktemp -d)
 trap 'cleanup; rm -rf "$root"' EXIT
@@ -17,7 +18,9 @@ share=$prefix/share/kurswerk
 for f in bin/kurswerk bin/kwroute bin/kwmap bin/kwhelp \
          share/kurswerk/KURSWERK.IDX share/kurswerk/KURSWERK.HLP share/kurswerk/NOTICE \
          share/kurswerk/MAP/kwdata.MAP share/kurswerk/MAP/kwdata.GEO share/kurswerk/MAP/kwdata.CHG \
+         share/kurswerk/MAP/kwdata.IDX share/kurswerk/MAP/kwdata.HLP \
          share/kurswerk/MAP/BAYREUTH.MAP share/kurswerk/MAP/BAYREUTH.GEO \
+         share/kurswerk/MAP/BAYREUTH.IDX share/kurswerk/MAP/BAYREUTH.HLP \
          share/man/man1/kurswerk.1 share/man/man1/kwroute.1 share/man/man1/kwmap.1 share/man/man1/kwhelp.1; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
@@ -80,6 +83,18 @@ route() {
 
 PROGRAM=("${run[@]}" "$prefix/bin/kurswerk")
 kw_start
+# F7: the place information of the installed map; Graz has a page.
+kw_wait_for "F7 Information"
+kw_send_bytes "$F7"
+kw_wait_for "Anzeigen von Informationen"
+kw_keys "Graz"
+kw_send_bytes $'\r'
+kw_wait_for "Bundesland: Steiermark"
+kw_screen | grep -qF "keine Information" && fail "no place information in the installation"
+kw_send_bytes $'\e'
+kw_wait_gone "Bundesland: Steiermark"
+kw_send_bytes $'\e'
+kw_wait_gone "Anzeigen von Informationen"
 route Hamburg Bremen
 kw_send_bytes "$F7"
 kw_wait_for "Pausenzeiten ändern"

@@ -80,6 +80,15 @@ TEST_F(CostDialogTest, TypedValuesAreTakenOverAndReturnAlwaysStartsAfresh) {
   EXPECT_EQ(settings.costs.Value(kCostPerKm), 0.0) << "a text that is not a number counts as 0";
 }
 
+TEST_F(CostDialogTest, TheGermanDecimalCommaIsThePoint) {
+  EXPECT_EQ(CostFieldValue("1,50").ToDouble(), 1.5);
+  EXPECT_EQ(CostFieldValue("0,35"), Real48::FromDouble(0.35));
+  EXPECT_EQ(CostFieldValue("12.5").ToDouble(), 12.5);
+  h.Keys({kKeyCtrlY}).Type(u8"1,50").Keys({kKeyReturn});
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(settings.costs.factor[kCostPerKm], Real48::FromDouble(1.5)) << "not 150";
+}
+
 TEST_F(CostDialogTest, LoeschenShowsZeroEverywhere) {
   h.Type(u8"Ö").Keys({kKeyF1, kKeyReturn});
   EXPECT_TRUE(Run());

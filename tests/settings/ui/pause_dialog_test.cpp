@@ -48,6 +48,15 @@ TEST(PauseFieldText, DueTimesInWholeHalfHoursUpTo255) {
   for (const TextCase& c : cases) EXPECT_EQ(DueTimeFromText(c.text), c.value) << c.text;
 }
 
+TEST(PauseFieldText, DueTimesBeyondTheFieldShowShortened) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, " 0:00"}, {4, " 2:00"}, {24, "12:00"}, {199, "99:30"}, {200, "99:30"}, {255, "99:30"}};
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(DueTimeText(static_cast<std::uint8_t>(value)), text) << value;
+    EXPECT_LE(DueTimeText(static_cast<std::uint8_t>(value)).size(), 5u) << value;
+  }
+}
+
 TEST(PauseFieldText, DurationsUpTo255) {
   const std::vector<TextCase> cases = {{"300", 255}, {"255", 255}, {"15", 15}, {"0", 0}, {"", 0}, {"999", 255}};
   for (const TextCase& c : cases) EXPECT_EQ(DurationFromText(c.text), c.value) << c.text;
@@ -228,6 +237,22 @@ TEST(SettingsSaveFileName, ANameWithoutABaseNameCancels) {
     EXPECT_FALSE(SettingsSaveFileName(typed, ".SPD", "/cfg/")) << typed;
   EXPECT_EQ(SettingsSaveFileName("A.B", ".KOS", "/cfg/").value_or("-"), "/cfg/A.KOS");
   EXPECT_EQ(SettingsSaveFileName("SUB/A", ".PAU", "/cfg/").value_or("-"), "/cfg/SUB/A.PAU");
+}
+
+TEST_F(PauseDialogTest, ADueTimeBeyondTheFieldShowsAValueThatFitsAndIsKept) {
+  DefaultPauseTable(table());
+  table().rows[16][0].dueHalfHours = 255;  // 127:30, from a file
+  table().rows[16][1].dueHalfHours = 230;
+  // The last page; the second value is typed over with 12:00.
+  h.Keys({kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyF1, kKeyTab, kKeyTab});
+  Replace(u8"12:00");
+  h.Keys({kKeyPgUp, kKeyPgDn, kKeyF1, kKeyReturn});
+  EXPECT_TRUE(Edit());
+  ASSERT_EQ(snaps.size(), 2u);
+  for (const auto& snap : snaps) EXPECT_EQ(snap.Cells(7, 5, 6), "99:30 ");
+  EXPECT_EQ(snaps[1].Cells(19, 5, 6), "12:00 ");
+  EXPECT_EQ(table().rows[16][0].dueHalfHours, 255);
+  EXPECT_EQ(table().rows[16][1].dueHalfHours, 24);
 }
 
 TEST_F(PauseDialogTest, ANameWithoutABaseNameSavesNothing) {

@@ -183,14 +183,16 @@ TEST_F(SpeedDialogTest, ResetFallsBackToTheSystemDirectorysFile) {
   }
 }
 
-TEST_F(SpeedDialogTest, AShortResetFileIsReportedAndTheBuiltInSpeedsShown) {
+TEST_F(SpeedDialogTest, AShortResetFileIsRefusedAndTheFieldsStay) {
   settings.speeds.kmh.fill(7);
   ASSERT_TRUE(dir.WriteFile("KWRESET.SPD", std::string(10, '\x28')));
   h.Keys({'r', kKeyF1, ' ', kKeyReturn});
   EXPECT_TRUE(Run());
   EXPECT_EQ(Snap(0).topic, "keine Hilfe");
   EXPECT_TRUE(Snap(0).Shows("Fehler! Dateiformat nicht korrekt"));
-  EXPECT_EQ(settings.speeds.kmh[0], 130);
+  // As Laden of a short file: neither the file's bytes nor the built-in
+  // speeds, the fields as they were.
+  for (std::size_t t = 0; t < 28; ++t) EXPECT_EQ(settings.speeds.kmh[t], 7) << t;
 }
 
 TEST_F(SpeedDialogTest, SavedFileHoldsTheRecordBytesAndLoadsBackEqual) {
@@ -257,17 +259,14 @@ TEST_F(SpeedDialogTest, LoadingThenEscChangesNothing) {
   EXPECT_EQ(lastFile, dir.Path("A.SPD"));
 }
 
-TEST_F(SpeedDialogTest, AShortFileShowsWhatWasReadAndSaysSo) {
+TEST_F(SpeedDialogTest, AShortFileIsRefusedAndTheFieldsStay) {
   ASSERT_TRUE(dir.WriteFile("KURZ.SPD", std::string("\x01\x02\x03", 3)));
+  const SpeedTable before = settings.speeds;
   h.Keys({'l', kKeyReturn, kKeyF1, ' ', kKeyReturn});
   EXPECT_TRUE(Run());
   EXPECT_EQ(Snap(0).topic, "keine Hilfe");
   EXPECT_TRUE(Snap(0).Shows("Fehler! Dateiformat nicht korrekt"));
-  SpeedTable expected = Defaults();
-  expected.kmh[0] = 1;
-  expected.kmh[1] = 2;
-  expected.kmh[2] = 3;
-  EXPECT_EQ(settings.speeds, expected);
+  EXPECT_EQ(settings.speeds, before);
 }
 
 TEST_F(SpeedDialogTest, ALongerFileLoadsItsFirstRecordWithoutAMessage) {

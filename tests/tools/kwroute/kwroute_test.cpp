@@ -454,6 +454,8 @@ TEST_F(KwrouteBinaryTest, ExitCodesAndOutput) {
   out.clear();
   EXPECT_EQ(RunBinary("--help", out), 0);
   EXPECT_EQ(out, KwrouteUsage());
+  // The comma of @LAT,LON separates the two numbers; the usage says so.
+  EXPECT_NE(out.find("das Komma trennt die beiden Zahlen, ihr Dezimalzeichen ist der Punkt."), std::string::npos);
   out.clear();
   EXPECT_EQ(RunBinary("Hamburg Helgoland", out), 4);
   EXPECT_EQ(out, "Ort ist nicht erreichbar\n");
