@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "kwmap/dach_corridors.h"
+#include "kwmap/dach_terrain.h"
 #include "kwmap/text_lines.h"
 #include "text/cp437.h"
 
@@ -65,6 +66,7 @@ struct Edge {
   double km = 0;
   std::uint8_t type = 0;
   std::string road;  // CP437
+  bool fixedName = false;  // a real road's name, kept by the numbering
 };
 
 double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
@@ -262,7 +264,9 @@ class Builder {
   void MergeDistricts();
   void NameTowns();
   bool AddMotorways(std::string& error);
-  void AddFerries();
+  bool AddExtraPlaces(std::string& error);
+  void ReadTerrain();
+  bool AddLinks(std::string& error);
   void AddLocalRoads();
   void ConnectComponents();
   void AddPaths();
@@ -277,6 +281,8 @@ class Builder {
   std::uint8_t LocalType(EdgeClass cls, double km, const Node& a, const Node& b) const;
   double LocalNetworkDistance(std::size_t from, std::size_t to, double limit);
   bool Joined(std::size_t a, std::size_t b) const { return joined_.count({std::min(a, b), std::max(a, b)}) > 0; }
+  bool Allowed(std::size_t a, std::size_t b) const;
+  bool CrossesWater(std::pair<double, double> a, std::pair<double, double> b) const;
   bool Drivable(const Edge& e) const { return e.cls <= EdgeClass::kFerry || e.cls == EdgeClass::kTown; }
 
   std::vector<Town> towns_;
@@ -286,6 +292,11 @@ class Builder {
   std::vector<std::vector<std::size_t>> incident_;
   std::set<std::pair<std::size_t, std::size_t>> joined_;
   std::set<std::string> usedNames_;
+  // Per town: 0 on the mainland, else 1 + its island's number; whether it is car-free.
+  std::vector<int> landMass_;
+  std::vector<bool> carFree_;
+  // Outlines of the waters and lines of the ridges, in degrees (lat, lon).
+  std::vector<std::vector<std::pair<double, double>>> waters_, ridges_;
   std::vector<double> searchDistance_;
   std::vector<std::size_t> searchTouched_;
   DachStats* stats_ = nullptr;
@@ -427,7 +438,7 @@ void Builder::NameTowns() {
       }
     }
   }
-  stats_->towns = townCount_;
+  stats_->towns = townCount_ - stats_->extraPlaces;
 }
 
 std::size_t Builder::FindTown(std::string_view wanted) const {
@@ -586,19 +597,129 @@ double Builder::PlaceJunction(Node& junction, const Node& town, const std::vecto
   double d = count <= 2 ? km : km * std::max(0.25, len / static_cast<double>(count));
   // Never beyond a third of the way to the nearest town on the motorway.
   d = std::min(d, shortest / 3);
-  const auto [lat, lon] = OffsetKm(town, sx / len * d, sy / len * d);
-  junction.lat = lat;
-  junction.lon = lon;
-  return d;
+  // Not out in a lake: the other side of the town, or nearer to it.
+  for (const double scale : {1.0, -1.0, 0.5, -0.5, 0.25, -0.25, 0.0}) {
+    const auto [lat, lon] = OffsetKm(town, sx / len * d * scale, sy / len * d * scale);
+    if (scale != 0.0 && CrossesWater({town.lat, town.lon}, {lat, lon})) continue;
+    junction.lat = lat;
+    junction.lon = lon;
+    return d * std::fabs(scale);
+  }
+  return 0;
 }
 
-void Builder::AddFerries() {
-  for (const dach::Ferry& f : dach::kFerries) {
-    const std::size_t a = FindTown(f.from), b = FindTown(f.to);
-    if (a == SIZE_MAX || b == SIZE_MAX || Joined(a, b)) continue;
-    const double km = std::max(1.0, GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon));
-    AddEdge(a, b, EdgeClass::kFerry, km, std::string(u8"Fähre"_cp));
+// The ports and stations that the links need and the list lacks join the
+// towns, as towns without inhabitants.
+bool Builder::AddExtraPlaces(std::string& error) {
+  for (const dach::ExtraPlace& x : dach::kExtraPlaces) {
+    Town t;
+    t.name = Transliterate(x.name);
+    t.country = std::string(x.country);
+    t.admin1 = std::string(x.admin1);
+    t.feature = "PPL";
+    t.lat = x.lat;
+    t.lon = x.lon;
+    for (const Town& other : towns_)
+      if (other.name == t.name && other.country == t.country) {
+        error = "extra place " + std::string(x.name) + " is in the list already";
+        return false;
+      }
+    towns_.push_back(std::move(t));
+    ++stats_->extraPlaces;
   }
+  return true;
+}
+
+
+std::vector<std::pair<double, double>> ParsePoints(std::string_view text) {
+  std::vector<std::pair<double, double>> points;
+  while (!text.empty()) {
+    const std::size_t semi = text.find(';');
+    const std::string point(text.substr(0, semi));
+    text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
+    const std::size_t comma = point.find(',');
+    points.push_back({std::stod(point.substr(0, comma)), std::stod(point.substr(comma + 1))});
+  }
+  return points;
+}
+
+// Whether the segments p-q and r-s cross, in a plane of degrees with the
+// longitude scaled to the latitude's width.
+bool SegmentsCross(std::pair<double, double> p, std::pair<double, double> q, std::pair<double, double> r,
+                   std::pair<double, double> s) {
+  constexpr double kWidth = 0.68;  // cos 47.5 degrees: the middle of the map
+  auto side = [](std::pair<double, double> a, std::pair<double, double> b, std::pair<double, double> c) {
+    const double v = ((b.second - a.second) * kWidth) * (c.first - a.first) -
+                     (b.first - a.first) * ((c.second - a.second) * kWidth);
+    return (v > 0) - (v < 0);
+  };
+  return side(p, q, r) * side(p, q, s) < 0 && side(r, s, p) * side(r, s, q) < 0;
+}
+
+bool CrossesLine(const std::vector<std::pair<double, double>>& line, bool closed, std::pair<double, double> a,
+                 std::pair<double, double> b) {
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i)
+    if (SegmentsCross(a, b, line[i], line[(i + 1) % n])) return true;
+  return false;
+}
+
+
+// The islands, the car-free places, the waters and the ridges.
+void Builder::ReadTerrain() {
+  landMass_.assign(townCount_, 0);
+  carFree_.assign(townCount_, false);
+  for (std::size_t k = 0; k < dach::kIslands.size(); ++k) {
+    std::string_view rest = dach::kIslands[k].towns;
+    while (!rest.empty()) {
+      const std::size_t semi = rest.find(';');
+      if (const std::size_t t = FindTown(rest.substr(0, semi)); t != SIZE_MAX) landMass_[t] = static_cast<int>(k + 1);
+      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    }
+  }
+  for (const std::string_view name : dach::kCarFree)
+    if (const std::size_t t = FindTown(name); t != SIZE_MAX) carFree_[t] = true;
+  for (const dach::Water& w : dach::kWaters) waters_.push_back(ParsePoints(w.outline));
+  for (const dach::Ridge& r : dach::kRidges) ridges_.push_back(ParsePoints(r.line));
+}
+
+// Whether a generated road may join two towns: on the same land, neither
+// car-free, and not across water or a main crest of the Alps.
+bool Builder::CrossesWater(std::pair<double, double> a, std::pair<double, double> b) const {
+  for (const auto& w : waters_)
+    if (CrossesLine(w, true, a, b)) return true;
+  return false;
+}
+
+bool Builder::Allowed(std::size_t a, std::size_t b) const {
+  if (a >= townCount_ || b >= townCount_) return true;
+  if (landMass_[a] != landMass_[b] || carFree_[a] || carFree_[b]) return false;
+  const std::pair<double, double> pa{nodes_[a].lat, nodes_[a].lon}, pb{nodes_[b].lat, nodes_[b].lon};
+  if (CrossesWater(pa, pb)) return false;
+  for (const auto& r : ridges_)
+    if (CrossesLine(r, false, pa, pb)) return false;
+  return true;
+}
+
+// The real crossings: ferries and trains as ferry connections, the pass and
+// tunnel roads as Bundesstraßen with their own names.
+bool Builder::AddLinks(std::string& error) {
+  for (const dach::Link& l : dach::kLinks) {
+    const std::size_t a = FindTown(l.from), b = FindTown(l.to);
+    if (a == SIZE_MAX || b == SIZE_MAX) {
+      error = "link " + std::string(l.from) + " - " + std::string(l.to) + ": no place " +
+              std::string(a == SIZE_MAX ? l.from : l.to) + " in the list";
+      return false;
+    }
+    if (Joined(a, b)) continue;
+    // Never shorter than the line between the two towns' centres.
+    const double line = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon);
+    const double km = std::max({1.0, l.km, line * 1.02});
+    const EdgeClass cls = l.kind == dach::LinkKind::kRoad ? EdgeClass::kMajor : EdgeClass::kFerry;
+    const std::size_t ei = AddEdge(a, b, cls, km, Utf8ToCp437(l.road));
+    edges_[ei].fixedName = true;
+  }
+  return true;
 }
 
 double Builder::LocalNetworkDistance(std::size_t from, std::size_t to, double limit) {
@@ -660,7 +781,7 @@ void Builder::AddLocalRoads() {
     return nodes_[n].population >= kSignpostedPopulation ? 6 : kDraftMaxConnections;
   };
   for (const Candidate& c : candidates) {
-    if (Joined(c.a, c.b)) continue;
+    if (Joined(c.a, c.b) || !Allowed(c.a, c.b)) continue;
     if (incident_[c.a].size() >= cap(c.a) || incident_[c.b].size() >= cap(c.b)) continue;
     if (LocalNetworkDistance(c.a, c.b, c.km * kSpannerStretch) <= c.km * kSpannerStretch) continue;
     const long smaller = std::min(nodes_[c.a].population, nodes_[c.b].population);
@@ -712,7 +833,7 @@ void Builder::ConnectComponents() {
       for (std::size_t a = 0; a < townCount_; ++a) {
         if (comp[a] != comp[u]) continue;
         for (std::size_t b : grid.Nearest(nodes_[a].lat, nodes_[a].lon, 24, a)) {
-          if (comp[b] == comp[u]) continue;
+          if (comp[b] == comp[u] || !Allowed(a, b)) continue;
           const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon);
           if (km < best_km) { best_km = km; best_a = a; best_b = b; }
         }
@@ -733,7 +854,7 @@ void Builder::AddPaths() {
   for (std::size_t i = townCount_ / 3; i < townCount_ && (cycle < 12 || foot < 8 || closed < 1); i += 37) {
     if (incident_[i].size() >= kDraftMaxConnections) continue;
     for (std::size_t j : grid.Nearest(nodes_[i].lat, nodes_[i].lon, 3, i)) {
-      if (Joined(i, j) || incident_[j].size() >= kDraftMaxConnections) continue;
+      if (Joined(i, j) || incident_[j].size() >= kDraftMaxConnections || !Allowed(i, j)) continue;
       const double km = GreatCircleKm(nodes_[i].lat, nodes_[i].lon, nodes_[j].lat, nodes_[j].lon) * kRoadDetour;
       EdgeClass cls;
       if (closed < 1) { cls = EdgeClass::kClosed; ++closed; }
@@ -862,6 +983,7 @@ void Builder::NameRoads() {
       default: break;
     }
     e.type = LocalType(e.cls, e.km, a, b);
+    if (e.fixedName) continue;
     const std::size_t root = find(ei);
     auto it = names.find(root);
     if (it == names.end()) {
@@ -1017,10 +1139,12 @@ bool Builder::Run(std::string_view tsv, DraftMap& out, DachStats& stats, std::st
   stats_ = &stats;
   if (!ReadTowns(tsv, error)) return false;
   MergeDistricts();
+  if (!AddExtraPlaces(error)) return false;
   NameTowns();
+  ReadTerrain();
   incident_.assign(nodes_.size(), {});
   if (!AddMotorways(error)) return false;
-  AddFerries();
+  if (!AddLinks(error)) return false;
   AddLocalRoads();
   ConnectComponents();
   AddPaths();

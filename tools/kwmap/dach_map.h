@@ -15,6 +15,7 @@ struct DachStats {
   std::size_t rows = 0;          // data rows of the place list
   std::size_t mergedDistricts = 0;
   std::size_t towns = 0;         // places taken from the list
+  std::size_t extraPlaces = 0;   // ports and stations the list lacks
   std::size_t junctions = 0;     // motorway junction places
   std::size_t borderCrossings = 0;
   std::size_t townParts = 0;     // '$' places added for towns that need more than 4 roads

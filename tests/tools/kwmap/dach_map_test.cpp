@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "kwmap/coordinates_check.h"
+#include "kwmap/dach_terrain.h"
 #include "kwmap/map_check.h"
 #include "kwmap/map_text.h"
 #include "kwmap/substitution_source.h"
@@ -102,7 +103,9 @@ TEST_F(BundledMap, HoldsEveryPlaceOfTheListWithAnUnambiguousName) {
     return IsFirstPart(p.name) && p.name.rfind(Cp(u8"Grenzübergang "), 0) != 0 &&
            !(p.name.size() > 2 && (p.name[0] == 'A' || p.name[0] == 'S') && p.name[1] >= '0' && p.name[1] <= '9');
   }));
-  EXPECT_EQ(towns, stats_->towns);
+  // With the ports and stations of the ferries and trains that the list lacks.
+  EXPECT_EQ(stats_->extraPlaces, 7u);
+  EXPECT_EQ(towns, stats_->towns + stats_->extraPlaces);
 }
 
 TEST_F(BundledMap, NamesFollowTheMapConventions) {
@@ -146,11 +149,18 @@ TEST_F(BundledMap, UsesEveryKindOfRoad) {
       if (c.roadType == 25)
         ferries.insert({DisplayName((*map_)[k].name).str(), DisplayName((*map_)[c.neighbour - 1].name).str()});
     }
-  EXPECT_EQ(ferries, (std::set<std::pair<std::string, std::string>>{
-                         {"Friedrichshafen", "Romanshorn"}, {"Romanshorn", "Friedrichshafen"},
-                         {"Meersburg", "Konstanz"}, {"Konstanz", "Meersburg"},
-                         {Cp(u8"Glückstadt"), "Wischhafen"}, {"Wischhafen", Cp(u8"Glückstadt")},
-                         {"Bingen am Rhein", Cp(u8"Rüdesheim am Rhein")}, {Cp(u8"Rüdesheim am Rhein"), "Bingen am Rhein"}}));
+  // Exactly the ferries and trains of the link table, both ways.
+  std::set<std::pair<std::string, std::string>> links;
+  for (const dach::Link& l : dach::kLinks) {
+    if (l.kind == dach::LinkKind::kRoad) continue;
+    links.insert({Utf8ToCp437(l.from), Utf8ToCp437(l.to)});
+    links.insert({Utf8ToCp437(l.to), Utf8ToCp437(l.from)});
+  }
+  EXPECT_EQ(ferries, links);
+  for (const auto& [from, to] : std::vector<std::pair<std::u8string_view, std::u8string_view>>{
+           {u8"Friedrichshafen", u8"Romanshorn"}, {u8"Glückstadt", u8"Wischhafen"}, {u8"Cuxhaven", u8"Helgoland"},
+           {u8"Täsch", u8"Zermatt"}, {u8"Niebüll", u8"Westerland"}})
+    EXPECT_TRUE(ferries.count({Cp(from), Cp(to)})) << std::string(from.begin(), from.end());
   for (const int t : {0, 1, 6, 10, 11, 13, 14, 16, 18, 21, 23, 25, 26, 27, 28}) EXPECT_TRUE(types.count(t)) << t;
 }
 
@@ -329,6 +339,38 @@ TEST_F(BundledMap, BatchRouterFindsTheRealRoadDistances) {
 }
 #endif
 
+#ifdef KWROUTE_EXE
+// Islands and car-free places are reached as in the real world: Helgoland by
+// the ferry from Cuxhaven, not by road over Wangerooge; Zermatt by road to
+// Täsch and on by the shuttle train, not over the mountains from Evolène.
+TEST(BundledMapRoutes, ReachIslandsAndCarFreePlacesAsInTheRealWorld) {
+  const char* build = std::getenv("KW_BUILD_DIR");
+  if (build == nullptr) build = KW_BINARY_DIR;
+  const std::string base = std::string(build) + "/data/kwdata";
+  struct Case {
+    const char* from;
+    const char* to;
+    std::vector<std::string> shown, absent;
+  };
+  const std::vector<Case> cases = {
+      {"Cuxhaven", "Helgoland", {"Cuxhaven", "Fähre", "70km   Helgoland"}, {"Wangerooge", "Jever"}},
+      {"Bern", "Zermatt", {"Täsch", "Pendelzug", "Zermatt"}, {"Evolène", "Hérémence"}},
+      {"Norden", "Juist", {"Norddeich", "Fähre", "Juist"}, {"Norderney"}},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string(KWROUTE_EXE) + " --utf8 MAP=" + base + " '" + c.from + "' '" + c.to + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, got);
+    ASSERT_EQ(pclose(pipe), 0) << command << "\n" << text;
+    for (const std::string& s : c.shown) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    for (const std::string& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s << "\n" << text;
+  }
+}
+#endif
+
 TEST(DachList, RefusesAMalformedList) {
   struct Bad {
     const char* what;
@@ -414,6 +456,67 @@ TEST_F(BundledMap, EveryPlaceLiesWhereTheTownListPutsIt) {
     const PlaceId k = FindTown(Cp(town));
     ASSERT_NE(k, 0) << utf8;
     EXPECT_EQ((*map_)[k - 1].position, GeoFromDegrees(std::stod(fields[5]), std::stod(fields[6]))) << utf8;
+  }
+}
+
+
+// Degrees "lat,lon;..." of the terrain table.
+std::vector<std::pair<double, double>> Points(std::string_view text) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in{std::string(text)};
+  for (std::string point; std::getline(in, point, ';');)
+    points.push_back({std::stod(point.substr(0, point.find(','))), std::stod(point.substr(point.find(',') + 1))});
+  return points;
+}
+
+bool Cross(std::pair<double, double> p, std::pair<double, double> q, std::pair<double, double> r,
+           std::pair<double, double> s) {
+  auto side = [](auto a, auto b, auto c) {
+    const double v = (b.second - a.second) * (c.first - a.first) - (b.first - a.first) * (c.second - a.second);
+    return (v > 0) - (v < 0);
+  };
+  return side(p, q, r) * side(p, q, s) < 0 && side(r, s, p) * side(r, s, q) < 0;
+}
+
+std::pair<double, double> At(const DraftPlace& p) { return {LatDegrees(*p.position), LonDegrees(*p.position)}; }
+
+// No generated road crosses a lake, an estuary or a main crest of the Alps;
+// only the motorways and the real links (ferries, trains, pass and tunnel
+// roads) do. No town lies in a water. Car-free places have no road at all.
+TEST_F(BundledMap, RoadsGoOnlyWhereRoadsAre) {
+  std::set<std::string> link_roads;
+  for (const dach::Link& l : dach::kLinks) link_roads.insert(Utf8ToCp437(l.road));
+  std::vector<std::vector<std::pair<double, double>>> waters, ridges;
+  for (const dach::Water& w : dach::kWaters) waters.push_back(Points(w.outline));
+  for (const dach::Ridge& r : dach::kRidges) ridges.push_back(Points(r.line));
+  for (std::size_t k = 0; k < map_->size(); ++k) {
+    const DraftPlace& p = (*map_)[k];
+    for (const auto& w : waters) {
+      // A point inside a polygon: a ray to the north (a little off the meridian,
+      // past the vertices) crosses its outline an odd number of times.
+      int crossings = 0;
+      for (std::size_t i = 0; i < w.size(); ++i)
+        crossings += Cross(At(p), {90.0, At(p).second + 0.000123}, w[i], w[(i + 1) % w.size()]);
+      EXPECT_EQ(crossings % 2, 0) << Cp437ToUtf8Bytes(p.name) << " lies in a water";
+    }
+    for (const DraftConnection& c : p.connections) {
+      if (c.roadType < 10 || c.roadType == 25 || link_roads.count(c.road)) continue;
+      const DraftPlace& q = (*map_)[c.neighbour - 1];
+      for (const auto& w : waters)
+        for (std::size_t i = 0; i < w.size(); ++i)
+          EXPECT_FALSE(Cross(At(p), At(q), w[i], w[(i + 1) % w.size()]))
+              << Cp437ToUtf8Bytes(p.name) << " - " << Cp437ToUtf8Bytes(q.name) << " crosses water";
+      for (const auto& r : ridges)
+        for (std::size_t i = 0; i + 1 < r.size(); ++i)
+          EXPECT_FALSE(Cross(At(p), At(q), r[i], r[i + 1]))
+              << Cp437ToUtf8Bytes(p.name) << " - " << Cp437ToUtf8Bytes(q.name) << " crosses a ridge";
+    }
+  }
+  for (const std::string_view name : dach::kCarFree) {
+    const PlaceId k = FindTown(Utf8ToCp437(name));
+    ASSERT_NE(k, 0) << name;
+    ASSERT_FALSE((*map_)[k - 1].connections.empty()) << name;
+    for (const DraftConnection& c : (*map_)[k - 1].connections) EXPECT_EQ(c.roadType, 25) << name;
   }
 }
 
