@@ -264,6 +264,23 @@ TEST(OsmPlaceLimit, PathsFirstThenTheLowestClassThenTheNext) {
     std::string error;
     ASSERT_TRUE(EncodeDraft(r.map, one, error) && EncodeDraft(again.map, two, error)) << error;
     EXPECT_EQ(one, two) << c.what;
+    // Counted from the highest class down, as for an extract too large for
+    // a graph of all its roads: the same map, and the summary says which
+    // classes were counted when they were not all.
+    options.largeGraphSegments = 1;
+    OsmImportResult large;
+    ASSERT_TRUE(ImportOsmBytes(c.grid.Xml(), options, large)) << c.what;
+    std::vector<std::uint8_t> three;
+    ASSERT_TRUE(EncodeDraft(large.map, three, error)) << error;
+    EXPECT_EQ(three, one) << c.what;
+    const std::string largeSummary = OsmImportSummary(large.stats);
+    const bool counted = c.classRaised || (c.pathsDropped && c.thinned);
+    const std::string downTo = std::string("the roads down to ") +
+                               (c.classRaised ? "Landstraße" : "Nebenstraße") + " alone made ";
+    EXPECT_EQ(largeSummary.find(downTo) != std::string::npos, counted) << c.what << "\n" << largeSummary;
+    if (!counted) {
+      EXPECT_EQ(largeSummary, summary) << c.what;
+    }
   }
 }
 

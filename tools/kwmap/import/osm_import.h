@@ -39,6 +39,11 @@ struct OsmImportOptions {
   // The most places the map may have: the format's limit. Only a test of
   // the reduction sets it lower, to try it on a small extract.
   std::size_t maxPlaces = 16383;
+  // When the graph of the roads asked for would have more segments than
+  // this (some hundred MB of memory), the classes are added from the highest
+  // down until they make too many places, and the lower ones are never made
+  // into a graph. Only a test sets it lower.
+  std::size_t largeGraphSegments = 500'000;
 };
 
 // One OSM node used by a kept road.
@@ -99,6 +104,10 @@ struct OsmImportStats {
   bool classRaised = false;                 // raised above the option to fit 16,383 places
   bool pathsDropped = false;                // cycle paths and footways left out to fit
   std::size_t placesBeforeRaise = 0;        // places the asked-for classes would have made
+  // When an extract is so large that the classes were counted from the
+  // highest down: the class down to which placesBeforeRaise counts (-1: all
+  // that were asked for).
+  int placesCountedDownTo = -1;
   std::size_t maxPlaces = 16383;            // the limit the reduction kept to
   // The lowest class in the map thinned out to fit: of its ways in the road
   // graph, those left out entirely and those cut short.

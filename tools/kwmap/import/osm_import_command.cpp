@@ -105,7 +105,15 @@ std::string OsmImportSummary(const OsmImportStats& s) {
          std::string(kClassLabels[static_cast<std::size_t>(s.lowestClass)]) + "\n";
   const std::string label(kClassLabels[static_cast<std::size_t>(s.lowestClass)]);
   const std::string limit = std::to_string(s.maxPlaces);
-  if (s.classRaised || s.pathsDropped || s.classThinned) {
+  if (s.placesCountedDownTo >= 0 && (s.classRaised || s.pathsDropped || s.classThinned)) {
+    out += "the roads down to " + std::string(kClassLabels[static_cast<std::size_t>(s.placesCountedDownTo)]) +
+           " alone made " + std::to_string(s.placesBeforeRaise) + " places, more than " + limit;
+    if (s.pathsDropped || s.classRaised) out += ": ";
+    if (s.pathsDropped) out += "cycle paths and footways left out";
+    if (s.pathsDropped && s.classRaised) out += ", ";
+    if (s.classRaised) out += "only roads down to " + label + " kept";
+    out += "\n";
+  } else if (s.classRaised || s.pathsDropped || s.classThinned) {
     out += "the roads asked for made " + std::to_string(s.placesBeforeRaise) + " places, more than " + limit;
     if (s.pathsDropped || s.classRaised) out += ": ";
     if (s.pathsDropped) out += "cycle paths and footways left out";

@@ -1268,6 +1268,23 @@ std::vector<std::uint32_t> Reducer::ThinningOrder(int roadClass, std::size_t& ne
   return order;
 }
 
+// The segments of a graph of the classes down to `lowestClass`, with or
+// without the paths, as BuildGraph would make it at most.
+std::size_t GraphSegments(const OsmExtract& x, int lowestClass, bool paths) {
+  std::size_t n = 0;
+  for (const OsmRoadWay& w : x.roads)
+    if (w.road.roadClass <= lowestClass && (paths || w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry) &&
+        w.nodes.size() > 1)
+      n += w.nodes.size() - 1;
+  return n;
+}
+
+// Whether the extract has cycle paths or footways.
+bool PathsInExtract(const OsmExtract& x) {
+  return std::any_of(x.roads.begin(), x.roads.end(),
+                     [](const OsmRoadWay& w) { return w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry; });
+}
+
 }  // namespace
 
 double DistanceMetres(OsmPoint a, OsmPoint b) { return DistanceWithCosines(a, b, CosLat(a.lat), CosLat(b.lat)); }
@@ -1279,14 +1296,40 @@ bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, O
     result.stats = extract.stats;
     result.stats.maxPlaces = limit;
   };
-  // The roads asked for.
-  fresh();
-  auto reducer = std::make_unique<Reducer>(extract, options, result);
-  reducer->BuildGraph(options.lowestClass, options.paths);
-  if (!reducer->Reduce({})) return false;
-  const std::size_t asked = reducer->PlaceCount();
-  if (asked <= limit) return reducer->Finish();
-  const bool pathsAsked = reducer->PathsInGraph();
+  std::unique_ptr<Reducer> reducer;
+  std::size_t asked = 0;
+  int highest = options.lowestClass + 1;  // the class thinned first
+  int counted = -1;  // the class down to which `asked` counts, when not all were
+  if (GraphSegments(extract, options.lowestClass, options.paths) > options.largeGraphSegments) {
+    // A graph of all the roads asked for would take much memory: the
+    // classes are added from the highest down until they make too many
+    // places, and the lower classes are never made into a graph. When they
+    // all fit, the roads asked for are taken as for any extract.
+    for (highest = kOsmClassAutobahn; highest <= options.lowestClass; ++highest) {
+      fresh();
+      reducer = std::make_unique<Reducer>(extract, options, result);
+      reducer->BuildGraph(highest, false);
+      if (!reducer->Reduce({})) continue;
+      asked = reducer->PlaceCount();
+      if (asked > limit) break;
+    }
+    counted = highest;
+  }
+  const bool pathsAsked = options.paths && PathsInExtract(extract);
+  // Down to the lowest class and without paths to leave out, that count is
+  // the count of all the roads asked for.
+  if (counted == options.lowestClass && !pathsAsked) counted = -1;
+  if (highest > options.lowestClass) {
+    // The roads asked for.
+    highest = options.lowestClass;
+    counted = -1;
+    fresh();
+    reducer = std::make_unique<Reducer>(extract, options, result);
+    reducer->BuildGraph(options.lowestClass, options.paths);
+    if (!reducer->Reduce({})) return false;
+    asked = reducer->PlaceCount();
+    if (asked <= limit) return reducer->Finish();
+  }
   // Too many places: cycle paths and footways go first (the default speeds
   // do not use them). Then the lowest class is thinned out, its segments
   // farthest from the higher classes first, as far as the map needs; when
@@ -1294,11 +1337,12 @@ bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, O
   // goes and the next one is tried.
   const auto raised = [&](int lowestClass) {
     result.stats.placesBeforeRaise = asked;
+    result.stats.placesCountedDownTo = counted;
     result.stats.pathsDropped = pathsAsked;
     result.stats.classRaised = lowestClass != options.lowestClass;
   };
-  for (int c = options.lowestClass; c >= kOsmClassAutobahn; --c) {
-    if (c != options.lowestClass || reducer->PathsInGraph()) {
+  for (int c = highest; c >= kOsmClassAutobahn; --c) {
+    if (c != highest || reducer->PathsInGraph()) {
       // A graph of its own (without the paths, or the lower classes).
       fresh();
       reducer = std::make_unique<Reducer>(extract, options, result);
