@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "settings/ui/window_position.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
@@ -21,6 +22,7 @@ namespace kw {
 namespace {
 
 enum class ConfigCommand {
+  kHelp,
   kSpeeds,
   kCosts,
   kPauses,
@@ -56,38 +58,27 @@ constexpr std::array<ButtonSpec, 11> kButtons = {{
     {"  OK  ", 23, 13, ConfigCommand::kClose},
 }};
 
-CommandTable<ConfigCommand> ConfigKeys() {
+// The window's keys: each dialog's letter (the hotkey of its button, in
+// either case) and its key from the other screens. kHelp only gives the F1
+// hint: the modal loop takes the help keys. The hints are shown whether or
+// not the program has the dialog.
+const CommandRows<ConfigCommand>& ConfigRows() {
   using C = ConfigCommand;
-  CommandTable<C> table;
-  const auto letter = [&table](char upper, C command) {
-    table.keys.push_back({static_cast<std::uint16_t>(static_cast<unsigned char>(upper)), command});
-    table.keys.push_back({static_cast<std::uint16_t>(static_cast<unsigned char>(upper + ('a' - 'A'))), command});
-  };
-  letter('G', C::kSpeeds);
-  letter('K', C::kCosts);
-  letter('P', C::kPauses);
-  letter('T', C::kPlaceKeys);
-  letter('O', C::kSearchOptions);
-  letter('A', C::kOutputOptions);
-  letter('D', C::kPrinter);
-  letter('B', C::kScreenMode);
-  letter('S', C::kSave);
-  letter('L', C::kLoad);
-  table.keys.insert(table.keys.end(), {{kKeyF8, C::kSpeeds},
-                                       {kKeyShiftF8, C::kCosts},
-                                       {kKeyF7, C::kPauses},
-                                       {kKeyShiftF4, C::kPlaceKeys},
-                                       {kKeyF5, C::kSearchOptions},
-                                       {kKeyShiftF5, C::kSearchOptions},
-                                       {kKeyF6, C::kOutputOptions},
-                                       {kKeyAltP, C::kPrinter},
-                                       {kKeyAltHash, C::kScreenMode},
-                                       {kKeyF2, C::kSave},
-                                       {kKeyAltF2, C::kSave},
-                                       {kKeyF3, C::kLoad},
-                                       {kKeyAltF3, C::kLoad},
-                                       {kKeyEsc, C::kClose}});
-  return table;
+  static const CommandRows<C> rows{{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kSave, {'S', 's', kKeyF2, kKeyAltF2}, {}, {2, "F2", "Speichern", kKeyF2}},
+      {C::kLoad, {'L', 'l', kKeyF3, kKeyAltF3}, {}, {3, "F3", "Laden", kKeyF3}},
+      {C::kSpeeds, {'G', 'g', kKeyF8}, {}, {4, "F8", "Geschwind.", kKeyF8}},
+      {C::kCosts, {'K', 'k', kKeyShiftF8}, {}, {5, "Shift+F8", "Kosten", kKeyShiftF8}},
+      {C::kPauses, {'P', 'p', kKeyF7}, {}, {6, "F7", "Pausen", kKeyF7}},
+      {C::kPlaceKeys, {'T', 't', kKeyShiftF4}},
+      {C::kSearchOptions, {'O', 'o', kKeyF5, kKeyShiftF5}},
+      {C::kOutputOptions, {'A', 'a', kKeyF6}},
+      {C::kPrinter, {'D', 'd', kKeyAltP}},
+      {C::kScreenMode, {'B', 'b', kKeyAltHash}},
+      {C::kClose, {kKeyEsc}},
+  }};
+  return rows;
 }
 
 void Call(const std::function<void()>& service) {
@@ -101,15 +92,10 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ProgramServices&
   const int x = layout.Column(kConfigurationMenuPosition);
   const int y = layout.Row(kConfigurationMenuPosition);
   OpenWindow(tk, x, y, x + 53, y + 14, 15, 3, "Konfiguration");
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "F2", "Speichern", kKeyF2);
-  AddKeyHint(tk, "F3", "Laden", kKeyF3);
-  AddKeyHint(tk, "F8", "Geschwind.", kKeyF8);
-  AddKeyHint(tk, "Shift+F8", "Kosten", kKeyShiftF8);
-  AddKeyHint(tk, "F7", "Pausen", kKeyF7);
+  ConfigRows().AddHints(tk);
 
   CheckMemory(tk, static_cast<std::int64_t>(kButtons.size() * sizeof(Control)));
-  CommandTable<C> commands = ConfigKeys();
+  CommandTable<C> commands = ConfigRows().Table();
   Control* last = nullptr;
   for (const ButtonSpec& b : kButtons) {
     last = NewButton(tk, b.x, b.y, b.caption);
@@ -121,6 +107,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ProgramServices&
   bool modeDialogUsed = false;
   const auto run = [&](C command) {
     switch (command) {
+      case C::kHelp: break;
       case C::kSpeeds: Call(services.speedDialog); break;
       case C::kCosts: Call(services.costDialog); break;
       case C::kPauses: Call(services.pauseTable); break;

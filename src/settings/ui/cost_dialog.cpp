@@ -78,11 +78,7 @@ void CostWindow::Build() {
   const int x = ctx_.layout.Column(kCostDialogPosition);
   const int y = ctx_.layout.Row(kCostDialogPosition);
   OpenWindow(tk_, x, y, x + 58, y + 18, 15, 3, "Kostenfaktoren");
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk_, "F2", "Speichern", kKeyF2);
-  AddKeyHint(tk_, "F3", "Laden", kKeyF3);
-  AddKeyHint(tk_, "Return", "Benutzen", kKeyReturn);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  SettingsDialogRows().AddHints(tk_);
   SetColors(tk_, 15, 3);
   WriteAt(tk_, 1, 1, "Kosten pro km:");
   WriteAt(tk_, 1, 3, "Kosten pro Minute:");
@@ -128,6 +124,7 @@ EventUse CostWindow::Handle(Event& ev) {
 
 void CostWindow::Do(CostCommand command) {
   switch (command) {
+    case CostCommand::kHelp: return;
     case CostCommand::kTake: {
       const CostFactors factors = ReadFields();
       if (!Accepted(factors)) return;

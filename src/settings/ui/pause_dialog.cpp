@@ -15,6 +15,7 @@
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/errors.h"
@@ -59,7 +60,24 @@ void ShowFileStatus(Toolkit& tk, PauseFileStatus status) {
   else if (status == PauseFileStatus::kBadFormat) ShowFileMessage(tk, kMsgFileFormat);
 }
 
-enum class Command { kNextPage, kPreviousPage, kDown, kUp, kReset, kSave, kLoad, kAccept, kCancel };
+enum class Command { kHelp, kNextPage, kPreviousPage, kDown, kUp, kReset, kSave, kLoad, kAccept, kCancel };
+
+// kHelp only gives the F1 hint: the modal loop takes the help keys.
+const CommandRows<Command>& PauseRows() {
+  using C = Command;
+  static const CommandRows<C> rows{{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kSave, {kKeyF2, 'S', 's'}, {}, {2, "F2", "Speichern"}},
+      {C::kLoad, {kKeyF3, 'L', 'l'}, {}, {3, "F3", "Laden"}},
+      {C::kNextPage, {kKeyPgDn, kKeyPgDnE0}, {}, {4, "Bild\x19", "weiter", kKeyPgDnE0}},
+      {C::kPreviousPage, {kKeyPgUp, kKeyPgUpE0}, {}, {5, "Bild\x18", u8"zurück"_cp, kKeyPgUpE0}},
+      {C::kCancel, {kKeyEsc}, {}, {6, "Esc", "Abbruch"}},
+      {C::kDown, {kKeyDown, kKeyDownE0}},
+      {C::kUp, {kKeyUp, kKeyUpE0}},
+      {C::kReset, {'R', 'r'}},
+  }};
+  return rows;
+}
 
 class PauseDialog {
  public:
@@ -94,12 +112,7 @@ void PauseDialog::Build() {
   const int x = ctx_.layout.Column(kPauseDialogPosition);
   const int y = ctx_.layout.Row(kPauseDialogPosition);
   OpenWindow(tk_, x, y, x + 77, y + 20, kWhite, kCyan, u8"Pausenzeiten ändern"_cp);
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk_, "F2", "Speichern", kKeyF2);
-  AddKeyHint(tk_, "F3", "Laden", kKeyF3);
-  AddKeyHint(tk_, "Bild\x19", "weiter", kKeyPgDnE0);
-  AddKeyHint(tk_, "Bild\x18", u8"zurück"_cp, kKeyPgUpE0);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  PauseRows().AddHints(tk_);
   SetColors(tk_, kWhite, kCyan);
   WriteAt(tk_, 0, 0, "Fahrt-  Pause 1     Pause 2     Pause 3     Pause 4     Pause 5     Pause 6");
   WriteAt(tk_, 0, 1, "zeit   Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer");
@@ -109,13 +122,8 @@ void PauseDialog::Build() {
   const Control* reset = NewButton(tk_, 48, 19, "  ~Reset   ");
   const Control* use = NewButton(tk_, 62, 19, " Benutzen ");
   using C = Command;
-  commands_ = {
-      .keys = {{kKeyPgDn, C::kNextPage}, {kKeyPgDnE0, C::kNextPage}, {kKeyPgUp, C::kPreviousPage},
-               {kKeyPgUpE0, C::kPreviousPage}, {kKeyDown, C::kDown}, {kKeyDownE0, C::kDown}, {kKeyUp, C::kUp},
-               {kKeyUpE0, C::kUp}, {'R', C::kReset}, {'r', C::kReset}, {'S', C::kSave}, {'s', C::kSave},
-               {kKeyF2, C::kSave}, {'L', C::kLoad}, {'l', C::kLoad}, {kKeyF3, C::kLoad}, {kKeyEsc, C::kCancel}},
-      .buttons = {{load, C::kLoad}, {save, C::kSave}, {cancel, C::kCancel}, {reset, C::kReset}, {use, C::kAccept}},
-  };
+  commands_ = PauseRows().Table(
+      {{load, C::kLoad}, {save, C::kSave}, {cancel, C::kCancel}, {reset, C::kReset}, {use, C::kAccept}});
   BuildPage();
 }
 
@@ -208,6 +216,7 @@ void PauseDialog::Load() {
 
 void PauseDialog::Do(Command command) {
   switch (command) {
+    case Command::kHelp: break;
     case Command::kNextPage: Turn(4); break;
     case Command::kPreviousPage: Turn(-4); break;
     case Command::kDown: MoveFocus(1); break;

@@ -53,17 +53,26 @@ void ShowFileMessage(Toolkit& tk, std::string_view message) {
   CloseWindow(tk);
 }
 
-CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogButtons& b) {
+const CommandRows<SettingsDialogCommand>& SettingsDialogRows() {
   using C = SettingsDialogCommand;
   constexpr std::uint16_t kSmallOe = static_cast<std::uint8_t>(u8"ö"_cp[0]);
   constexpr std::uint16_t kCapitalOe = static_cast<std::uint8_t>(u8"Ö"_cp[0]);
-  return {
-      .keys = {{kKeyReturn, C::kTake}, {kKeyEsc, C::kCancel}, {kKeyF2, C::kSave}, {'s', C::kSave},
-               {'S', C::kSave}, {kKeyF3, C::kLoad}, {'l', C::kLoad}, {'L', C::kLoad}, {'r', C::kReset},
-               {'R', C::kReset}, {kSmallOe, C::kClear}, {kCapitalOe, C::kClear}},
-      .buttons = {{b.clear, C::kClear}, {b.load, C::kLoad}, {b.save, C::kSave}, {b.cancel, C::kCancel},
-                  {b.reset, C::kReset}, {b.take, C::kTake}},
-  };
+  static const CommandRows<C> rows{{
+      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      {C::kSave, {kKeyF2, 's', 'S'}, {}, {2, "F2", "Speichern"}},
+      {C::kLoad, {kKeyF3, 'l', 'L'}, {}, {3, "F3", "Laden"}},
+      {C::kTake, {kKeyReturn}, {}, {4, "Return", "Benutzen"}},
+      {C::kCancel, {kKeyEsc}, {}, {5, "Esc", "Abbruch"}},
+      {C::kReset, {'r', 'R'}},
+      {C::kClear, {kSmallOe, kCapitalOe}},
+  }};
+  return rows;
+}
+
+CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogButtons& b) {
+  using C = SettingsDialogCommand;
+  return SettingsDialogRows().Table({{b.clear, C::kClear}, {b.load, C::kLoad}, {b.save, C::kSave},
+                                     {b.cancel, C::kCancel}, {b.reset, C::kReset}, {b.take, C::kTake}});
 }
 
 CommandTable<SettingsDialogCommand> NewSettingsDialogButtons(Toolkit& tk, int row) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "settings/settings.h"
+#include "ui/command_rows.h"
 #include "ui/event.h"
 #include "ui/modal.h"
 
@@ -23,7 +24,11 @@ struct Control;
 // The commands of the speed and cost dialogs, which share their buttons and
 // keys: Return "Benutzen", Esc "Abbruch", F2 / S "Speichern", F3 / L
 // "Laden", R "Reset", Ö "Löschen".
-enum class SettingsDialogCommand { kTake, kCancel, kSave, kLoad, kReset, kClear };
+enum class SettingsDialogCommand { kHelp, kTake, kCancel, kSave, kLoad, kReset, kClear };
+
+// The keys and key hints of such a dialog (kHelp only gives the F1 hint: the
+// modal loop takes the help keys).
+const CommandRows<SettingsDialogCommand>& SettingsDialogRows();
 
 struct SettingsDialogButtons {
   const Control* clear;

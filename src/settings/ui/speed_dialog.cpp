@@ -76,11 +76,7 @@ void SpeedWindow::Build() {
   const int x = ctx_.layout.Column(kSpeedDialogPosition);
   const int y = ctx_.layout.Row(kSpeedDialogPosition);
   OpenWindow(tk_, x, y, x + 58, y + 20, 15, 3, "Geschwindigkeiten in km/h");
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk_, "F2", "Speichern", kKeyF2);
-  AddKeyHint(tk_, "F3", "Laden", kKeyF3);
-  AddKeyHint(tk_, "Return", "Benutzen", kKeyReturn);
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
+  SettingsDialogRows().AddHints(tk_);
   SetColors(tk_, 15, 3);
   WriteAt(tk_, 15, 1, "schnell normal langsam Ortschaft Innenstadt");
   WriteAt(tk_, 1, 3, "Autobahn");
@@ -120,6 +116,7 @@ EventUse SpeedWindow::Handle(Event& ev) {
 
 void SpeedWindow::Do(SpeedCommand command) {
   switch (command) {
+    case SpeedCommand::kHelp: return;
     case SpeedCommand::kTake: {
       // All fields or none: one that cannot be taken over leaves every speed
       // as it was.
