@@ -133,9 +133,9 @@ CommandRows<RouteCommand> RouteCommandRows(const ProgramServices& s) {
       {C::kCosts, {kKeyShiftF8}, {3, 4, u8"~Kostenfaktoren    Shift+F8"_cp}, {}, bool(s.costDialog)},
       {C::kColumns, {kKeyShiftF5}, {3, 5, u8"~Zeile einstellen  Shift+F5"_cp}},
       {C::kPrinter, {kKeyAltP}, {3, 6, u8"~Druckeranpassung  Alt+P"_cp}, {}, bool(s.editPrinterCodes)},
-      // The route on a map, on a page of its own.
-      // The key-hint line has no room left for this and the next command.
-      {C::kRouteMap, {'K', 'k'}, {2, 5, "Karte ~zeigen     K"}},
+      // The route on a map, on a page of its own. Its hint is the last one
+      // and must end within 80 columns, so it says "Plan".
+      {C::kRouteMap, {'K', 'k'}, {2, 5, "Karte ~zeigen     K"}, {7, "K", "Plan", 'k'}},
       // The trip from its last destination back to its start, searched at once.
       {C::kWayBack, {kKeyShiftF9}, {2, 6, u8"~Rückweg        Shift+F9"_cp}},
       {C::kTop, {kKeyCtrlPgUpE0, kKeyHome, kKeyHomeE0}},

@@ -9,6 +9,7 @@
 #include "route/route_search.h"
 #include "search/map_place_source.h"
 #include "shell/screen_fixture.h"
+#include "support/itinerary_lines.h"
 #include "ui/keys.h"
 
 namespace kw::test {
@@ -93,6 +94,27 @@ TEST_F(RouteMapPageTest, KeyKShowsTheRouteOnItsOwnPageAndAnyKeyReturns) {
     for (int x = 0; x < h.console().Columns(); ++x) grey += CellAttr(h.console().GetCell(1, x, y)) >> 4 == kMapColourRoad;
   EXPECT_GE(grey, 3);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteMapPageTest, TheStreckeMenuAndTheKeyHintOpenThePage) {
+  // Strecke, "Karte zeigen": the map page, which a key leaves; then a click on
+  // the key hint "K Plan" opens it again.
+  ASSERT_TRUE(dir.WriteFile("testmap.GEO", EncodeCoordinates(coordinates)));
+  h.Keys({kKeyF1, kKeyAltT, 'z', 'x', kKeyF1});
+  Then([this] {
+    h.console().PutCell(1, 1, 0, MakeCell(static_cast<unsigned char>('#'), 0x70));
+    const std::size_t at = snaps.back().Row(24).find("K Plan");
+    ASSERT_NE(at, std::string::npos);
+    // The page the click opens is left by the Esc of the ended script.
+    h.Click(static_cast<int>(at), 24);
+  });
+  Show(1, 4);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(RTrim(snaps[0].Row(24)), " F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe  K Plan");
+  // The page drawn anew after the click (the mark put on it is gone).
+  EXPECT_EQ(PageRow(1, 0).substr(0, 33), " Karte der Strecke Ort 1 - Ort 4 ");
+  EXPECT_EQ(snaps[1].rows, snaps[0].rows);
+  EXPECT_EQ(h.console().DisplayPage(), 0);
 }
 
 TEST_F(RouteMapPageTest, WithoutCoordinatesThePageSaysSo) {

@@ -153,7 +153,7 @@ TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
 )");
   EXPECT_EQ(TextPicture(s, {0, 23, 80, 2}), R"(
 
- F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe
+ F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe  K Plan
 )");
   // The bar yellow on blue with the hotkey letters light green; the
   // itinerary black on light grey.
@@ -167,7 +167,7 @@ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
   EXPECT_EQ(s.Cells(0, 0, 8), " System ");
   EXPECT_NE(s.Row(0).find(" Strecke "), std::string::npos);
   EXPECT_NE(s.Row(0).find(" Optionen "), std::string::npos);
-  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe");
+  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F4 Kosten  P Drucken  Ret Weiter  Esc Neueingabe  K Plan");
   EXPECT_EQ(RTrim(s.Cells(0, 2, 80)), "  0:00        0km   Ort 01                                    B1");
   EXPECT_EQ(RTrim(s.Cells(0, 6, 80)), "  0:26       40km   Ort 05");
   EXPECT_EQ(RTrim(s.Cells(0, 7, 80)), "");
@@ -546,7 +546,8 @@ TEST_F(RouteScreenTest, TheOptionKeysAndItemsOpenTheirWindows) {
   EXPECT_EQ(snaps[2].topic, "Ausgabekonfiguration");
   EXPECT_EQ(snaps[3].topic, "Ausgabekonfiguration");
   EXPECT_EQ(snaps[4].topic, "Ausgabe");
-  EXPECT_EQ(RTrim(snaps[4].Row(24)), " F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe");
+  EXPECT_EQ(RTrim(snaps[4].Row(24)),
+            " F1 Hilfe  F4 Kosten  F5 Optionen  P Drucken  Ret Weiter  Esc Neueingabe  K Plan");
   EXPECT_EQ(snaps[4].Cells(0, 0, 8), " System ");
   EXPECT_EQ(state->settings.columns, ColumnLayout1);
   EXPECT_EQ(state->settings.dailyDrivingLimit, kDefaultDailyDrivingLimit);
