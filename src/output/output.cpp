@@ -1,8 +1,19 @@
 #include "output/output.h"
 
+#include "text/cp437.h"
+
 #include "text/text.h"
 
 namespace kw {
+
+bool Utf8TextBuffer::Write(std::string_view bytes) {
+  // OutLine writes kLineEnd itself; a CR LF inside a name stays as it is.
+  if (bytes.data() == kLineEnd.data() && bytes.size() == kLineEnd.size())
+    bytes_ += '\n';
+  else
+    bytes_ += Cp437TextToUtf8Bytes(bytes);
+  return true;
+}
 
 void OutText(Output& out, std::string_view text) {
   if (out.mode == OutputMode::kScreen) {

@@ -55,10 +55,24 @@ class ByteBuffer final : public ByteOutput {
 // Line end of the printer and of text files.
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+// A print job for a spooler whose text filter reads UTF-8 (the default
+// printer): the CP437 text in UTF-8 with LF line ends; form feeds stay.
+class Utf8TextBuffer final : public ByteOutput {
+ public:
+  bool Write(std::string_view bytes) override;
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
 struct Output {
   OutputMode mode = OutputMode::kScreen;
   ScreenOutput* screen = nullptr;  // for kScreen
   ByteOutput* device = nullptr;    // for kPrinter and kFile
+  // A printer that takes text only: the underlined rule of the cost
+  // analysis is a row of '-' (the caller gives empty printer codes).
+  bool plainText = false;
   // Set when a write to the device failed; later text is dropped, and the
   // caller reports the failure once everything is written.
   bool failed = false;

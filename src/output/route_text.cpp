@@ -85,7 +85,9 @@ void WriteCostAnalysis(Output& out, const Itinerary& it, const CostFactors& cost
   OutLine(out, "Gesamtverbrauch:" + Spaces(27) + RealToStr(litres, 6, 1) + " l");
   OutLine(out, "Benzinpreis:    " + Spaces(27) + RealToStr(fuelPrice, 6, 2) + " DM");
   OutLine(out, Spaces(25) + "Zwischensumme Verbrauch:" + Spaces(3) + RealToStr(litres * fuelPrice, 6, 2) + " DM");
-  if (out.mode == OutputMode::kPrinter) {
+  if (out.mode == OutputMode::kPrinter && out.plainText) {
+    OutLine(out, Spaces(50) + std::string(9, '-'));
+  } else if (out.mode == OutputMode::kPrinter) {
     OutLine(out, Spaces(50) + printer.underlineOn.str() + Spaces(9) + printer.underlineOff.str());
   } else if (out.mode == OutputMode::kScreen && out.screen != nullptr) {
     out.screen->GotoXY(0, out.screen->LastRow());

@@ -224,5 +224,22 @@ TEST(HelpTopics, EveryTopicOfTheProgramHasAPage) {
     EXPECT_TRUE(HasHelpPage(help, t.text)) << "no help page for \"" << Cp437ToUtf8Bytes(t.text) << "\" (" << t.where << ")";
 }
 
+// "Drucker ist nicht bereit!" opens "Drucken der Strecke": without a printer
+// command (no KWPRINTER, no lpr) it is the page that says how to set one.
+TEST(HelpTopics, ThePrintingPageSaysHowToSetKwprinter) {
+  const char* build = std::getenv("KW_BUILD_DIR");
+  const std::string base = std::string(build != nullptr ? build : KW_BUILD_DIR_PATH) + "/src/shell/KURSWERK";
+  HelpState help;
+  OpenHelpFiles(help, base, HelpFileOwner::kProgram);
+  ASSERT_FALSE(help.helpFilesMissing) << base;
+  const HelpIndexEntry entry = FindHelpEntry(help, "Drucken der Strecke");
+  const std::optional<std::string> page = ReadHelpPageBytes(help, entry);
+  ASSERT_TRUE(page.has_value());
+  EXPECT_NE(page->find("export KWPRINTER="), std::string::npos);
+  EXPECT_NE(page->find("UTF-8"), std::string::npos);
+  EXPECT_NE(page->find("Druckauftrag"), std::string::npos);
+  CloseHelpFiles(help);
+}
+
 }  // namespace
 }  // namespace kw

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
 
 #include <string>
 
@@ -69,6 +70,43 @@ TEST(SendToPrinter, APrinterThatIsNotReady) {
   const std::string page(1 << 20, 'x');
   for (const std::string command : {"/gibt/es/nicht", "exit 1", "cat > /dev/null; exit 2", "true"})
     EXPECT_FALSE(SendToPrinter(command, page)) << command;
+}
+
+TEST(SendToPrinter, ACommandThatLeavesPartOfASmallJobUnreadIsNotReady) {
+  // The job fits into the pipe, so every write succeeds; the command reads
+  // five bytes and ends with 0, or reads nothing at all.
+  test::TempDir dir;
+  const std::string job = "Weg von Start\r\n   nach Ziel\r\n";
+  EXPECT_FALSE(SendToPrinter("head -c 5 > '" + dir.Path("teil.prn") + "'", job));
+  EXPECT_EQ(dir.ReadFile("teil.prn"), "Weg v");
+  EXPECT_FALSE(SendToPrinter("exit 0", job));
+  EXPECT_TRUE(SendToPrinter("cat > /dev/null", job));
+}
+
+TEST(PrinterIsDefaultFrom, OnlyWithoutKwprinter) {
+  EXPECT_TRUE(PrinterIsDefaultFrom(nullptr));
+  EXPECT_TRUE(PrinterIsDefaultFrom(""));
+  EXPECT_FALSE(PrinterIsDefaultFrom("lpr"));
+}
+
+TEST(PrintJob, ACommandThatHangsIsEndedByCancel) {
+  test::TempDir dir;
+  PrintJob job;
+  ASSERT_TRUE(job.Start("echo $$ > '" + dir.Path("pid") + "'; exec sleep 30", "Seite\r\n"));
+  // Until the command has said who it is, then a few steps: it keeps running.
+  std::string pid;
+  for (int i = 0; i < 500 && pid.empty(); ++i) {
+    EXPECT_EQ(job.Step(10), PrintJob::State::kRunning);
+    pid = dir.ReadFile("pid");
+  }
+  ASSERT_FALSE(pid.empty());
+  EXPECT_EQ(std::stoi(pid), job.pid());
+  const pid_t child = job.pid();
+  job.Cancel();
+  EXPECT_EQ(job.Step(0), PrintJob::State::kFailed);
+  EXPECT_EQ(job.pid(), -1);
+  // Ended and waited for: no such process any more.
+  EXPECT_NE(::kill(child, 0), 0);
 }
 
 }  // namespace

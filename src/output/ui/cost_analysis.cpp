@@ -17,12 +17,11 @@
 namespace kw {
 
 bool PrintCostAnalysis(Toolkit& tk, const Itinerary& itinerary, const Settings& settings) {
-  ByteBuffer job;
-  Output out{OutputMode::kPrinter, nullptr, &job};
-  WritePrintedCostAnalysis(out, itinerary, settings.costs, settings.printer, settings.formFeedAfterPrint);
-  if (SendToPrinter(PrinterCommand(), job.bytes())) return true;
-  ShowPrinterNotReady(tk);
-  return false;
+  const PrinterTarget printer = CurrentPrinter();
+  const std::string job = MakePrintJob(printer, settings, [&](Output& out, const Settings& s) {
+    WritePrintedCostAnalysis(out, itinerary, s.costs, s.printer, s.formFeedAfterPrint);
+  });
+  return RunPrintJob(tk, printer.command, job);
 }
 
 void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {

@@ -11,6 +11,7 @@
 #include "text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
+#include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
 
@@ -31,12 +32,17 @@ void ErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTo
 void PrintRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   // The whole job is made first: whether the printer takes it is known only
   // once the printer command has ended.
-  ByteBuffer job;
-  Output out{OutputMode::kPrinter, nullptr, &job};
-  WriteRoute(out, ctx.itinerary, ctx.places, ctx.settings, ctx.weights);
-  EndPrint(out, ctx.settings.formFeedAfterPrint);
-  if (!SendToPrinter(PrinterCommand(), job.bytes())) ShowPrinterNotReady(tk);
+  const PrinterTarget printer = CurrentPrinter();
+  const std::string job = MakePrintJob(printer, ctx.settings, [&](Output& out, const Settings& settings) {
+    WriteRoute(out, ctx.itinerary, ctx.places, settings, ctx.weights);
+    EndPrint(out, settings.formFeedAfterPrint);
+  });
+  RunPrintJob(tk, printer.command, job);
 }
+
+// How long a print job may take before the window says that it waits.
+constexpr int kQuietPrintMs = 500;
+constexpr int kPrintStepMs = 20;
 
 void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   WindowLayout& layout = ctx.settings.windows;
@@ -101,6 +107,57 @@ void ShowFileError(Toolkit& tk, int code) {
 }
 
 void ShowPrinterNotReady(Toolkit& tk) { ErrorUntilEvent(tk, "Drucker ist nicht bereit!", "Drucken der Strecke"); }
+
+PrinterTarget CurrentPrinter() { return {PrinterCommand(), PrinterIsDefault()}; }
+
+std::string MakePrintJob(const PrinterTarget& printer, const Settings& settings,
+                         const std::function<void(Output& out, const Settings& settings)>& write) {
+  if (!printer.plainText) {
+    ByteBuffer job;
+    Output out{OutputMode::kPrinter, nullptr, &job};
+    write(out, settings);
+    return job.bytes();
+  }
+  Settings plain = settings;
+  plain.printer = PrinterCodes{};
+  Utf8TextBuffer job;
+  Output out{OutputMode::kPrinter, nullptr, &job};
+  out.plainText = true;
+  write(out, plain);
+  return job.bytes();
+}
+
+bool RunPrintJob(Toolkit& tk, const std::string& command, std::string_view job) {
+  PrintJob printer;
+  if (!printer.Start(command, job)) {
+    ShowPrinterNotReady(tk);
+    return false;
+  }
+  // Most commands take the job at once; the window comes only for a wait.
+  PrintJob::State state = PrintJob::State::kRunning;
+  for (int waited = 0; state == PrintJob::State::kRunning && waited < kQuietPrintMs; waited += kPrintStepMs)
+    state = printer.Step(kPrintStepMs);
+  if (state == PrintJob::State::kRunning) {
+    ShowMessage(tk, kMessageInfo, u8"Druckauftrag läuft ...   Esc: Abbruch"_cp);
+    FlushNow(tk);
+    while (state == PrintJob::State::kRunning) {
+      Event ev;
+      PollEvent(tk, ev);
+      if (ev.kind == evKey && ev.code == kKeyEsc) {
+        printer.Cancel();
+        CloseWindow(tk);
+        return false;
+      }
+      // F1 explains the wait; every other key is dropped.
+      HelpKey(tk, ev, "Drucken der Strecke");
+      state = printer.Step(kPrintStepMs);
+    }
+    CloseWindow(tk);
+  }
+  if (state == PrintJob::State::kDone) return true;
+  ShowPrinterNotReady(tk);
+  return false;
+}
 
 void SaveOrPrintRoute(Toolkit& tk, OutputMode mode, const RouteOutputContext& context) {
   switch (mode) {

@@ -2,6 +2,9 @@
 // a printer that is not ready and for a file that cannot be written.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <string_view>
 
 #include "output/itinerary.h"
@@ -40,6 +43,24 @@ void ShowFileError(Toolkit& tk, int code);
 // "Drucker ist nicht bereit!" until one event; F1 there opens the help page
 // "Drucken der Strecke".
 void ShowPrinterNotReady(Toolkit& tk);
+
+// The printer in use: KWPRINTER's command gets the job as it is (CP437, CR
+// LF, the printer codes, for ESC/P printers); without it "lpr" gets it as
+// UTF-8 text without printer codes, which a spooler's text filter prints.
+struct PrinterTarget {
+  std::string command;
+  bool plainText = false;
+};
+PrinterTarget CurrentPrinter();
+// The job for `printer`: made by `write` into an Output of kPrinter mode,
+// with `settings`' printer codes or, for a plain-text printer, none.
+std::string MakePrintJob(const PrinterTarget& printer, const Settings& settings,
+                         const std::function<void(Output& out, const Settings& settings)>& write);
+// Runs the job through the printer command. When the command makes the user
+// wait, a window says so and Esc ends the command (nothing more is said);
+// F1 opens "Drucken der Strecke", other keys typed meanwhile are dropped. "Drucker ist nicht bereit!" when it
+// cannot be started, leaves part of the job unread or fails. True when printed.
+bool RunPrintJob(Toolkit& tk, const std::string& command, std::string_view job);
 
 // kPrinter: the header and the display list with the printer codes, and the
 // form feed when it is switched on, as one job to the printer command

@@ -6,14 +6,17 @@
 # bytes must be those of the printed header with the printer codes, the
 # entries and the analysis under its underlined title. A printer that is not
 # ready shows its message and prints nothing; the form feed is switched on in
-# the printer adaptation (Alt+P) and ends the next print.
+# the printer adaptation (Alt+P) and ends the next print. A printer that hangs
+# shows that the program waits; Esc ends the wait and the command.
 
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 cp "$KW_MAP_DIR/kwdata.MAP" "$KW_MAP_DIR/kwdata.CHG" "$work/" || fail "no bundled map in $KW_MAP_DIR"
 export KWMAP=$work
-# The printer fails while the file "kaputt" exists.
-export KWPRINTER="if [ -e '$work/kaputt' ]; then exit 1; fi; cat >> '$work/druck.prn'"
+# The printer fails while the file "kaputt" exists, and hangs (after writing
+# its process id to "pid") while "haengt" exists.
+export KWPRINTER="if [ -e '$work/kaputt' ]; then exit 1; fi; \
+if [ -e '$work/haengt' ]; then echo \$\$ > '$work/pid'; exec sleep 60; fi; cat >> '$work/druck.prn'"
 # Saved names without a directory land in the current directory.
 cd "$work" || fail "no work directory"
 
@@ -119,6 +122,18 @@ kw_wait_gone "Druckeranpassung"
 kw_keys "p"
 kw_until "[ \"\$(wc -c < druck.prn)\" = \"\$(wc -c < all.prn)\" ]"
 cmp druck.prn all.prn || fail "the form feed did not end the print"
+
+touch haengt
+kw_keys "p"
+kw_wait_for "Druckauftrag läuft ...   Esc: Abbruch"
+kw_until "[ -s pid ]"
+kw_send_bytes "$ESC"
+kw_wait_gone "Druckauftrag läuft"
+kw_until "! kill -0 $(cat pid) 2>/dev/null"
+kw_screen | grep -qF "Drucker ist nicht bereit!" && fail "a cancelled print said the printer is not ready"
+cmp druck.prn all.prn || fail "a cancelled print printed"
+rm haengt
+kw_wait_for "P Drucken  Ret Weiter"
 
 kw_send_bytes "$ESC"
 kw_wait_for "Eingabe der Strecke"

@@ -430,6 +430,90 @@ TEST_F(SavePrintTest, ThePrintedCostAnalysisIsTheGoldenFile) {
   EXPECT_EQ(dir.ReadFile("kosten.prn"), Golden("printed_cost_analysis.prn") + "\f");
 }
 
+TEST_F(SavePrintTest, APrinterThatTakesOnlyPartOfTheJobIsNotReady) {
+  UseSmallMap();
+  ::setenv("KWPRINTER", ("head -c 10 > '" + dir.Path("teil.prn") + "'").c_str(), 1);
+  h.Keys({'p', kKeyF1, kKeyF1, kKeyEsc});
+  Show(1, 3);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].topic, "Drucken der Strecke");
+  EXPECT_TRUE(snaps[0].Shows("Drucker ist nicht bereit!"));
+  EXPECT_EQ(dir.ReadFile("teil.prn").size(), 10u);
+}
+
+TEST_F(SavePrintTest, EscEndsAPrinterThatHangsAndTheKeysMeanwhileAreDropped) {
+  UseSmallMap();
+  ::setenv("KWPRINTER", ("echo $$ > '" + dir.Path("pid") + "'; exec sleep 5").c_str(), 1);
+  // F1 while it waits: the window says so (the program does not hang). 'x'
+  // and F2 typed meanwhile are not for the route display; Esc ends the wait
+  // without a message; F1 then is the display's own.
+  h.Keys({'p', kKeyF1, 'x', kKeyF2, kKeyEsc, kKeyF1, kKeyEsc});
+  Show(1, 3);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].topic, "Drucken der Strecke");
+  EXPECT_TRUE(snaps[0].Shows(Screen(u8"Druckauftrag läuft ...   Esc: Abbruch")));
+  EXPECT_EQ(snaps[1].topic, "Ausgabe");
+  EXPECT_FALSE(snaps[1].Shows("nicht bereit"));
+  EXPECT_FALSE(snaps[1].Shows("Strecke speichern"));
+  const std::string pid = dir.ReadFile("pid");
+  ASSERT_FALSE(pid.empty());
+  EXPECT_NE(::kill(std::stoi(pid), 0), 0) << "the printer command still runs";
+}
+
+// The default printer (no KWPRINTER) is "lpr"; here a script of that name
+// that keeps what it was given.
+class DefaultPrinterTest : public SavePrintTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.MakeDirectory("bin"));
+    ASSERT_TRUE(dir.WriteFile("bin/lpr", "#!/bin/sh\ncat > \"$(dirname \"$0\")/../lpr.out\"\n"));
+    ASSERT_EQ(::chmod(dir.Path("bin/lpr").c_str(), 0755), 0);
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    ::setenv("PATH", (dir.Path("bin") + ":" + oldPath_).c_str(), 1);
+    ::unsetenv("KWPRINTER");
+  }
+  void TearDown() override { ::setenv("PATH", oldPath_.c_str(), 1); }
+  std::string oldPath_;
+};
+
+TEST_F(DefaultPrinterTest, GetsUtf8TextWithoutPrinterCodes) {
+  UseSmallMap();
+  state->settings.formFeedAfterPrint = true;
+  h.Keys({'p', kKeyEsc});
+  Show(1, 3);
+  const std::string job = dir.ReadFile("lpr.out");
+  // The job with codes, made the way KWPRINTER gets it, without its codes, in
+  // UTF-8 with LF line ends.
+  std::string expected = Golden("printed_route.prn");
+  for (const std::string& codes : {std::string("\x1B-\x01\x1B" "E"), std::string("\x1B-\x00\x1B" "F", 5)})
+    for (std::size_t at; (at = expected.find(codes)) != std::string::npos;) expected.erase(at, codes.size());
+  for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, "\n");
+  EXPECT_EQ(job, Cp437TextToUtf8Bytes(expected) + "\f");
+  EXPECT_EQ(job.find('\x1B'), std::string::npos);
+  EXPECT_EQ(job.find('\r'), std::string::npos);
+}
+
+TEST_F(DefaultPrinterTest, WithoutAnyPrinterCommandThePrinterIsNotReadyAndF1TellsWhy) {
+  UseSmallMap();
+  ::setenv("PATH", dir.Path("nirgends").c_str(), 1);  // no lpr anywhere
+  h.Keys({'p', kKeyF1, kKeyF1, kKeyEsc});
+  Show(1, 3);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_TRUE(snaps[0].Shows("Drucker ist nicht bereit!"));
+  EXPECT_EQ(snaps[0].topic, "Drucken der Strecke");
+}
+
+TEST_F(DefaultPrinterTest, TheCostAnalysisRuleIsARowOfDashes) {
+  UseSmallMap();
+  h.Keys({kKeyF4, 'p', kKeyEsc, kKeyEsc});
+  Show(1, 3);
+  const std::string job = dir.ReadFile("lpr.out");
+  EXPECT_NE(job.find(std::string(50, ' ') + "---------\n"), std::string::npos) << job;
+  EXPECT_NE(job.find("Kostenanalyse"), std::string::npos);
+  EXPECT_EQ(job.find('\x1B'), std::string::npos);
+}
+
 TEST_F(SavePrintTest, TheCostWindowSaysWhenThePrinterIsNotReady) {
   UseSmallMap();
   ::setenv("KWPRINTER", "exit 1", 1);
