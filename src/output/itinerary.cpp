@@ -1,11 +1,11 @@
 #include "output/itinerary.h"
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "output/pauses.h"
 #include "route/cost_model.h"
+#include "route/leg_time.h"
 #include "map/place_names.h"
 #include "text/cp437.h"
 #include "text/saturating.h"
@@ -40,8 +40,6 @@ void RemoveDisplayEntry(Itinerary& it, ItineraryEntry* x) {
   x->prev = nullptr;
 }
 
-std::int32_t RoundHalfAway(double v) { return static_cast<std::int32_t>(std::lround(v)); }
-
 // Kilometres of the legs from `from` up to the route tail, added to the bands.
 void AddLegs(Itinerary& it, ItineraryEntry* from, const PlaceReader& places, const SpeedTable& speeds) {
   for (ItineraryEntry* x = from; x != nullptr && x != it.routeTail; x = x->next) {
@@ -51,7 +49,7 @@ void AddLegs(Itinerary& it, ItineraryEntry* from, const PlaceReader& places, con
     for (const Connection& c : it.placeBuffer.connections) {
       if (c.neighbour == 0 || c.neighbour != n->place) continue;
       n->distance = SaturatingAdd(x->distance, c.length);
-      n->time = SaturatingAdd(x->time, LegTime(c.length, c.roadType, speeds));
+      n->time = SaturatingAdd(x->time, LegTime(c.length, c.roadType, speeds).hundredths);
       x->road = c.roadName;
       const int speed = c.roadType < kRoadTypeCount ? speeds.kmh[c.roadType] : 0;
       it.SpeedBandKm[static_cast<std::size_t>(SpeedBand(speed))] += c.length / 100.0;
@@ -78,14 +76,6 @@ void FreeDisplayList(Itinerary& it) {
 }
 
 ItineraryEntry* NewDisplayEntry(Itinerary& it) { return NewEntry(it.displayEntries); }
-
-std::int32_t LegTime(std::uint16_t length, RoadType roadType, const SpeedTable& speeds) {
-  const int speed = roadType < kRoadTypeCount ? speeds.kmh[roadType] : 0;
-  std::int32_t t = 0;
-  if (speed > 0) t = RoundHalfAway(static_cast<double>(length) / speed * 60.0);
-  if (roadType == kFerryRoadType) t += kFerryOverheadMinutes * 100;
-  return t;
-}
 
 bool BuildRouteList(Itinerary& it, std::span<const PlaceId> predecessor, const PlaceReader& places,
                     const SpeedTable& speeds) {

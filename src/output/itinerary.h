@@ -109,10 +109,6 @@ void FreeDisplayList(Itinerary& it);
 // A new entry owned by the display list, not linked in yet.
 ItineraryEntry* NewDisplayEntry(Itinerary& it);
 
-// Driving time of a leg in 1/100 minute: length / speed x 60, rounded, plus
-// 20 minutes on a ferry. A road type without speed (0) adds no driving time.
-std::int32_t LegTime(std::uint16_t length, RoadType roadType, const SpeedTable& speeds);
-
 // Builds the entries of the partial route it.start -> it.destination from the
 // predecessor table of the last search and makes them the route list (first
 // route) or appends them (continuation after the old destination, a pause or

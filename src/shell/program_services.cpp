@@ -9,7 +9,7 @@
 #include "search/ui/location_index_window.h"
 #include "search/ui/place_keys_dialog.h"
 #include "search/ui/search_options_dialog.h"
-#include "search/ui/road_connections_window.h"
+#include "route/ui/road_connections_window.h"
 #include "search/ui/selection_list_window.h"
 #include "settings/ui/output_options_dialog.h"
 #include "settings/ui/pause_dialog.h"

@@ -21,32 +21,6 @@ using test::Leg;
 using test::PredecessorsAlong;
 using test::Range;
 
-struct LegTimeCase {
-  std::uint16_t length;
-  RoadType type;
-  std::uint8_t speed;
-  std::int32_t expected;
-};
-
-class LegTimeTest : public ::testing::TestWithParam<LegTimeCase> {};
-
-TEST_P(LegTimeTest, RoundsAndChargesFerries) {
-  SpeedTable speeds;
-  DefaultSpeedTable(speeds);
-  speeds.kmh[GetParam().type] = GetParam().speed;
-  EXPECT_EQ(LegTime(GetParam().length, GetParam().type, speeds), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Legs, LegTimeTest,
-                         ::testing::Values(LegTimeCase{50, 25, 20, 2150},    // half a km of ferry
-                                           LegTimeCase{10, 0, 130, 5},       // 100 m at 130 rounds up
-                                           LegTimeCase{1, 0, 130, 0},        // 10 m at 130 rounds to 0
-                                           LegTimeCase{1300, 0, 130, 600},   // 13 km at 130: 6 minutes
-                                           LegTimeCase{1000, 16, 60, 1000},  // 10 km at 60: 10 minutes
-                                           LegTimeCase{1, 16, 120, 1},       // exactly half a unit rounds up
-                                           LegTimeCase{500, 26, 0, 0},       // unused road type: no time
-                                           LegTimeCase{500, 25, 0, 2000}));  // unused ferry keeps its charge
-
 TEST(BuildRouteList, StartEqualsDestinationGivesOneEntry) {
   ChainMap map = Chain({"Anfang", "Ende"}, {{"B1", 1000}});
   auto reader = map.Reader();

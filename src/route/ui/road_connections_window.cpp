@@ -1,4 +1,4 @@
-#include "search/ui/road_connections_window.h"
+#include "route/ui/road_connections_window.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +9,6 @@
 #include "search/ui/input_mode.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
-#include "text/saturating.h"
 #include "text/text.h"
 #include "ui/command_rows.h"
 #include "ui/controls.h"
@@ -22,48 +21,6 @@
 #include "ui/toolkit.h"
 
 namespace kw {
-
-// ---- the walked path ----
-
-void StartWalk(WalkedPath& path, PlaceId place) {
-  path = WalkedPath{};
-  path.depth = 1;
-  path.places[0] = place;
-}
-
-void StepWalk(WalkedPath& path, const Connection& connection, const SpeedTable& speeds) {
-  if (path.depth == 0 || connection.neighbour == 0) return;
-  const std::size_t before = path.depth - 1U;
-  const std::int32_t distance = path.distance[before];
-  const std::int32_t time = path.time[before];
-  std::size_t at = path.depth;
-  if (path.depth == WalkedPath::kMaxDepth) {
-    // The oldest step is forgotten; the sums stay those from the first place.
-    std::move(path.places.begin() + 1, path.places.end(), path.places.begin());
-    std::move(path.distance.begin() + 1, path.distance.end(), path.distance.begin());
-    std::move(path.time.begin() + 1, path.time.end(), path.time.begin());
-    at = WalkedPath::kMaxDepth - 1;
-  } else {
-    ++path.depth;
-  }
-  path.places[at] = connection.neighbour;
-  path.distance[at] = SaturatingAdd(distance, connection.length);
-  const int speed = connection.roadType < kRoadTypeCount ? speeds.kmh[connection.roadType] : 0;
-  std::int32_t next = -1;
-  if (time >= 0 && speed > 0) {
-    // length x 0.6 / speed minutes, rounded half away from zero, in whole
-    // numbers: (6 length / 10 speed) rounded.
-    const std::int64_t num = std::int64_t{6} * connection.length;
-    const std::int64_t den = std::int64_t{10} * speed;
-    next = SaturatingAdd(time, static_cast<std::int32_t>((2 * num + den) / (2 * den)));
-    if (connection.roadType == kRoadTypeFerry) next = SaturatingAdd(next, 20);
-  }
-  path.time[at] = next;
-}
-
-void StepBack(WalkedPath& path) {
-  if (path.depth > 1) --path.depth;
-}
 
 std::string_view RoadTypeLabel(RoadType type) {
   if (type <= 4) return "   (Autobahn)";

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "map/map_file.h"
+#include "route/walked_path.h"
 #include "search/ui/edit_road_type.h"
 #include "search/ui/selection_list_window.h"
 #include "search/ui/window_open_flags.h"
@@ -28,34 +29,6 @@ struct Toolkit;
 // column is always 1).
 inline constexpr std::size_t kRoadConnectionsPosition = 10;  // default (30, 4)
 inline constexpr std::size_t kNeighbourRowByte = 33;  // default MaxRow - 11
-
-// The places walked in one opening of the window, with the distance and the
-// driving time from the first of them. At most 100 steps are kept; a longer
-// walk forgets its oldest places but keeps counting from the first.
-struct WalkedPath {
-  static constexpr std::size_t kMaxDepth = 100;
-  // Number of places on the path, 1..100; the current place is the last.
-  std::uint8_t depth = 0;
-  // Index 0 is the first place kept.
-  std::array<PlaceId, kMaxDepth> places{};
-  std::array<std::int32_t, kMaxDepth> distance{};  // 1/100 km
-  std::array<std::int32_t, kMaxDepth> time{};      // minutes; -1: not reachable
-
-  PlaceId Current() const { return depth == 0 ? PlaceId{0} : places[depth - 1U]; }
-  std::int32_t Distance() const { return depth == 0 ? 0 : distance[depth - 1U]; }
-  std::int32_t Time() const { return depth == 0 ? 0 : time[depth - 1U]; }
-  std::span<const PlaceId> Places() const { return {places.data(), depth}; }
-};
-
-// The path of one place.
-void StartWalk(WalkedPath& path, PlaceId place);
-// One step over `connection` of the current place: its neighbour becomes the
-// current place, its length is added, and its driving time at the speed of
-// its road type (a ferry 20 minutes more); a road of speed 0 makes the rest
-// of the walk not reachable.
-void StepWalk(WalkedPath& path, const Connection& connection, const SpeedTable& speeds);
-// Back to the place before; nothing at the first place.
-void StepBack(WalkedPath& path);
 
 // The 13-character label after a connection ("   (Autobahn)" .. "     GESPERRT"),
 // empty for a type outside 0..28.
