@@ -74,7 +74,7 @@ LocationIndexChoice OpenLocationIndex(Toolkit& tk, ProgramState& state, ScreenSt
 // The road connections window for a place name; a name given is searched at
 // once.
 void OpenRoadConnections(Toolkit& tk, ProgramState& state, ScreenState& screen, const ProgramServices& services,
-                         std::string_view name) {
+                         std::string_view name, PlaceId place = 0) {
   if (screen.openWindows.connectionsOpen || state.map.placeCount == 0) return;
   const MapPlaceSource places(state.map);
   PlaceSelection selection{places,
@@ -97,7 +97,7 @@ void OpenRoadConnections(Toolkit& tk, ProgramState& state, ScreenState& screen, 
                                  screen.openWindows, state.quitRequested, edit};
   if (services.showWalkedPath)
     context.showWalkedPath = [&services](std::span<const PlaceId> walked) { services.showWalkedPath(walked); };
-  RoadConnectionsWindow(tk, context, name, !name.empty());
+  RoadConnectionsWindow(tk, context, name, !name.empty(), place);
 }
 
 // The walked places as a route on the next video page: the predecessor of
@@ -181,6 +181,10 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   services.editPrinterCodes = [&tk, &state] { EditPrinterCodes(tk, state.settings); };
   services.roadConnections = [&tk, &state, &screen, &services](std::string_view name) {
     OpenRoadConnections(tk, state, screen, services, name);
+  };
+  services.roadConnectionsOfPlace = [&tk, &state, &screen, &services](PlaceId place) {
+    if (place == 0 || place > state.map.placeCount) return;
+    OpenRoadConnections(tk, state, screen, services, ReadDisplayName(state.map, place).view(), place);
   };
   services.showWalkedPath = [&tk, &state, &screen, &services](std::span<const std::uint16_t> walked) {
     ShowWalkedPath(tk, state, screen, services, walked);

@@ -65,6 +65,10 @@ struct ProgramServices {
   // The road connections of a place given by its name (empty: the window
   // asks for it).
   std::function<void(std::string_view name)> roadConnections;
+  // The road connections of one place record, shown at once (the location
+  // index: each part of a town or junction its own, though they share a
+  // name).
+  std::function<void(std::uint16_t place)> roadConnectionsOfPlace;
   // The information window, its name line holding `name` (empty: the window
   // asks for it).
   std::function<void(std::string_view name)> placeInformation;

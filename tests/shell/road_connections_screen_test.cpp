@@ -122,5 +122,43 @@ TEST_F(RoadConnectionsScreenTest, TheFlagsNestThroughTheContinuationAndTheIndex)
   EXPECT_EQ(snaps.size(), 1u);
 }
 
+// Two parts of one town with roads of their own.
+const std::vector<MapWriterPlace> kTownParts = {
+    {"Aue", {{2, 100, 21, "K1"}}},
+    {"Dorf$1", {{1, 100, 21, "K1"}, {3, 150, 23, "Ring"}}},
+    {"Dorf$2", {{2, 150, 23, "Ring"}, {4, 300, 10, "B2"}}},
+    {"Zell", {{3, 300, 10, "B2"}}},
+};
+
+class TownPartsScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    LoadMap(kTownParts);
+    PrepareRouteTables(state->route, state->map);
+    FillProgramServices(services, h.tk(), *state, screen);
+  }
+};
+
+TEST_F(TownPartsScreenTest, F6InTheIndexShowsTheRoadsOfTheEntrysOwnPart) {
+  // F4 on the input screen: the index at Aue; down to the second part of
+  // Dorf and F6: its neighbours are Dorf's first part and Zell, not Aue.
+  h.Keys({kKeyF4, kKeyDown, kKeyDown, kKeyF6, kKeyF1, kKeyEsc, kKeyF1, kKeyEsc, kKeyEsc, 'j'});
+  const RouteInputOutcome outcome = RouteInputScreen(h.tk(), *state, screen, services);
+  EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
+  ASSERT_GE(snaps.size(), 2u);
+  // The index tells the parts apart by their roads.
+  EXPECT_TRUE(snaps[0].Shows("Dorf K1, Ring"));
+  EXPECT_TRUE(snaps[0].Shows("Dorf Ring, B2"));
+  std::string neighbours;
+  for (int row = 12; row <= 20; ++row) neighbours += snaps[0].Row(row) + "\n";
+  EXPECT_NE(neighbours.find("benachbarte Orte"), std::string::npos) << neighbours;
+  EXPECT_NE(neighbours.find("Zell"), std::string::npos) << neighbours;
+  EXPECT_NE(neighbours.find("B2"), std::string::npos) << neighbours;
+  EXPECT_EQ(neighbours.find("Aue"), std::string::npos) << neighbours;
+  // Back in the index on the same entry.
+  EXPECT_EQ(snaps[1].topic, "Index");
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 }  // namespace
 }  // namespace kw::test

@@ -254,7 +254,7 @@ CommandRows<SearchCommand> SearchRows(bool indexOffered, bool optionsOffered) {
 class RoadSearch {
  public:
   RoadSearch(Toolkit& tk, RoadConnectionsContext& ctx) : tk_(tk), ctx_(ctx) {}
-  void Run(std::string_view name, bool startAtOnce);
+  void Run(std::string_view name, bool startAtOnce, PlaceId place);
 
  private:
   const ProgramServices* services() const { return ctx_.selection.services; }
@@ -276,7 +276,7 @@ class RoadSearch {
   bool cancelled_ = false;
 };
 
-void RoadSearch::Run(std::string_view name, bool startAtOnce) {
+void RoadSearch::Run(std::string_view name, bool startAtOnce, PlaceId place) {
   WindowLayout& layout = ctx_.selection.layout;
   const int x = layout.Column(kRoadConnectionsPosition);
   const int y = layout.Row(kRoadConnectionsPosition);
@@ -296,7 +296,14 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce) {
   commands_ = rows.Table();
   mode_ = SetInputMode(tk_, kInputModeNormal);
 
-  const bool done = startAtOnce && Search();
+  bool done = false;
+  if (startAtOnce && place != 0 && place <= ctx_.map.placeCount) {
+    Neighbours neighbours(tk_, ctx_);
+    neighbours.Run(place);
+    done = true;
+  } else if (startAtOnce) {
+    done = Search();
+  }
   if (!done && !ctx_.quitRequested) {
     RunModalLoop(tk_, ModalLoop{
                           .help = [] { return HelpContext{u8"Straßenverbindungen"_cp, overview::kRoads}; },
@@ -402,10 +409,11 @@ void NeighbourWindow(Toolkit& tk, RoadConnectionsContext& context, PlaceId place
   neighbours.Run(place);
 }
 
-void RoadConnectionsWindow(Toolkit& tk, RoadConnectionsContext& context, std::string_view name, bool startAtOnce) {
+void RoadConnectionsWindow(Toolkit& tk, RoadConnectionsContext& context, std::string_view name, bool startAtOnce,
+                           PlaceId place) {
   const FlagScope open(context.flags.connectionsOpen);
   RoadSearch search(tk, context);
-  search.Run(name, startAtOnce);
+  search.Run(name, startAtOnce, place);
 }
 
 }  // namespace kw

@@ -62,8 +62,11 @@ struct RoadConnectionsContext {
 
 // Runs the window until the user leaves it. `name` (cut to 40 characters)
 // stands in the input line; with startAtOnce its place is searched at once,
-// as if Return had been pressed. Sets flags.connectionsOpen while it runs.
-void RoadConnectionsWindow(Toolkit& tk, RoadConnectionsContext& context, std::string_view name, bool startAtOnce);
+// as if Return had been pressed, or, when `place` is given (the place the
+// name stands for, as the location index knows it), that place is taken
+// without a search. Sets flags.connectionsOpen while it runs.
+void RoadConnectionsWindow(Toolkit& tk, RoadConnectionsContext& context, std::string_view name, bool startAtOnce,
+                           PlaceId place = 0);
 
 // The neighbour window alone, from place `place` on; used by
 // RoadConnectionsWindow once a place is found.

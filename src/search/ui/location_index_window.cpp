@@ -44,6 +44,8 @@ constexpr int kListFg = 0;
 constexpr int kListBg = 7;
 constexpr int kCursorFg = 9;
 constexpr int kPrefixFg = 15;
+// What tells the parts of one name apart, after the name: blue.
+constexpr int kPartDetailFg = 1;
 
 enum class IndexCommand {
   kUp,
@@ -91,6 +93,8 @@ class LocationIndex {
   void DrawFixedParts();
   void Draw(bool full);
   void DrawNameRow(int row, PlaceId k, bool cursorRow);
+  const std::string& PartDetail(PlaceId k);
+  const std::string& PartRoads(PlaceId k);
   void Prepare();
   EventUse Handle(Event& ev);
   void Do(IndexCommand command);
@@ -121,6 +125,10 @@ class LocationIndex {
   ShortStr<kMaxPlaceName> previousPrefix_;
   IndexCursor cursor_;  // the quick search's view of P and F
   std::vector<bool> infoRows_;
+  // What tells each part of a town or junction apart, worked out when its
+  // row is first drawn.
+  std::vector<std::optional<std::string>> partDetails_;
+  std::vector<std::optional<std::string>> partRoads_;
   Control* findButton_ = nullptr;
   Control* startButton_ = nullptr;
   Control* destinationButton_ = nullptr;
@@ -136,7 +144,8 @@ CommandRows<IndexCommand> LocationIndex::Rows() const {
   const ProgramServices* s = services();
   const bool programInfo = s != nullptr && bool(s->programInfo);
   const bool options = s != nullptr && bool(s->searchOptions);
-  const bool roads = !ctx_.flags.connectionsOpen && s != nullptr && bool(s->roadConnections);
+  const bool roads =
+      !ctx_.flags.connectionsOpen && s != nullptr && (bool(s->roadConnectionsOfPlace) || bool(s->roadConnections));
   const bool information =
       ctx_.flags.placeInfoOpen || (s != nullptr && (s->placeInformation || s->placeInformationAtOnce));
   return {{
@@ -173,6 +182,8 @@ void LocationIndex::Open() {
   maxRow_ = MaxRow(tk_);
   middle_ = (maxRow_ - 3) / 2;
   infoRows_.assign(static_cast<std::size_t>(std::max(0, maxRow_ - 3)), false);
+  partDetails_.assign(static_cast<std::size_t>(count_) + 1, std::nullopt);
+  partRoads_.assign(static_cast<std::size_t>(count_) + 1, std::nullopt);
   cursor_.prefix = std::string_view(options_.prefix).substr(0, kMaxPlaceName);
   p_ = 1;
 
@@ -243,10 +254,69 @@ void LocationIndex::DrawNameRow(int row, PlaceId k, bool cursorRow) {
     WriteAt(tk_, 1 + static_cast<int>(k0 + typed), row,
             PadTo(text.substr(k0 + typed), kNameColumns - static_cast<int>(k0 + typed)));
   }
+  // The columns the name leaves free say what tells a part of a town or
+  // junction apart from the others of its name.
+  const std::string& detail = PartDetail(k);
+  if (!detail.empty() && text.size() + 2 < static_cast<std::size_t>(kNameColumns)) {
+    const int column = 1 + static_cast<int>(text.size()) + 1;
+    SetColors(tk_, kPartDetailFg, kListBg);
+    WriteAt(tk_, column, row, std::string_view(detail).substr(0, static_cast<std::size_t>(kNameColumns + 1 - column)));
+  }
   const bool info = ctx_.hasInformationPage && ctx_.hasInformationPage(text);
   SetColors(tk_, kListFg, kListBg);
   WriteAt(tk_, kInfoColumn, row, info ? "i" : " ");
   infoRows_[static_cast<std::size_t>(row)] = info;
+}
+
+// The roads of a part's connections, each name once, in slot order.
+const std::string& LocationIndex::PartRoads(PlaceId k) {
+  std::optional<std::string>& cached = partRoads_[k];
+  if (cached) return *cached;
+  cached.emplace();
+  std::string& roads = *cached;
+  PlaceNames names;
+  ctx_.selection.places.NamesOf(k, names);
+  for (std::size_t i = 0; i < names.roadCount; ++i) {
+    const std::string_view road = names.roads[i].view();
+    bool seen = road.empty();
+    for (std::size_t j = 0; j < i && !seen; ++j) seen = names.roads[j].view() == road;
+    if (seen) continue;
+    if (!roads.empty()) roads += ", ";
+    roads += road;
+  }
+  return roads;
+}
+
+// For a place whose stored name has a '$' (a part of a town or junction):
+// the roads that meet there; where they do not tell it from another part of
+// its name, or it has no named road, also the part's own mark after the '$'.
+// Empty for every other place.
+const std::string& LocationIndex::PartDetail(PlaceId k) {
+  std::optional<std::string>& detail = partDetails_[k];
+  if (detail) return *detail;
+  detail.emplace();
+  PlaceNames own;
+  ctx_.selection.places.NamesOf(k, own);
+  const std::size_t dollar = own.name.view().find('$');
+  if (dollar == std::string_view::npos) return *detail;
+  const std::string& roads = PartRoads(k);
+  // The other parts of the name stand next to it in index order.
+  const ShortStr<kMaxPlaceName> name = ctx_.selection.places.DisplayNameOf(k);
+  bool shared = roads.empty();
+  for (int step : {-1, 1}) {
+    for (int j = k + step; !shared && j >= 1 && j <= count_; j += step) {
+      const PlaceId other = static_cast<PlaceId>(j);
+      if (!(ctx_.selection.places.DisplayNameOf(other) == name)) break;
+      shared = PartRoads(other) == roads;
+    }
+  }
+  *detail = roads;
+  if (shared) {
+    std::string_view mark = own.name.view().substr(dollar + 1);
+    if (LastChar(mark) == '+') mark.remove_suffix(1);
+    *detail += (roads.empty() ? "" : " ") + std::string("(") + std::string(mark) + ")";
+  }
+  return *detail;
 }
 
 void LocationIndex::Draw(bool full) {
@@ -333,6 +403,10 @@ void LocationIndex::TakeInformation(PlaceId k) {
     // The window starts at once with the place; the index then moves to the
     // page the user left last.
     const std::string left = s->placeInformationAtOnce(name);
+    // The page of the entry's own name leaves the cursor on the entry: the
+    // parts of a town share its page, and a search for the name would go
+    // to the first of them.
+    if (left == name) return;
     const ShortStr<kMaxPlaceName> before = cursor_.prefix;
     cursor_.prefix = std::string_view(left).substr(0, kMaxPlaceName);
     if (cursor_.prefix != before) QuickSearch(0);
@@ -372,8 +446,11 @@ void LocationIndex::Do(IndexCommand command) {
       break;
     case C::kOptions: s->searchOptions(); break;
     case C::kRoads:
-      if (count_ > 0)
-        s->roadConnections(ctx_.selection.places.DisplayNameOf(static_cast<PlaceId>(p_)).view());
+      // The roads of the entry's own place record: the parts of a town or
+      // junction share their name, so the name alone would find the first.
+      if (count_ == 0) break;
+      if (s->roadConnectionsOfPlace) s->roadConnectionsOfPlace(static_cast<PlaceId>(p_));
+      else s->roadConnections(ctx_.selection.places.DisplayNameOf(static_cast<PlaceId>(p_)).view());
       break;
     case C::kInformation:
       if (count_ > 0) TakeInformation(static_cast<PlaceId>(p_));

@@ -58,11 +58,12 @@ kw_send_bytes "$ESC"
 kw_wait_gone "Anzeigen von Informationen"
 kw_wait_for "F9 Suche starten"
 
-# The location index marks the places that have a page with an "i".
+# The location index marks the places that have a page with an "i"; the
+# parts of München show their roads between the name and the mark.
 kw_send_bytes "$F4"
 kw_wait_for "Ortsindex"
 kw_keys "MÜNCHEN"
-kw_until "kw_screen | grep -qE 'München +i'"
+kw_until "kw_screen | grep -qE 'München( [A-Z0-9/,]+)+ +i'"
 kw_send_bytes "$ESC"
 kw_wait_gone "Ortsindex"
 kw_wait_for "F9 Suche starten"

@@ -474,6 +474,84 @@ TEST_F(LocationIndexTest, OpenedFromThePlaceInformationF7TakesThePlaceBackThere)
   EXPECT_EQ(PendingEvent(h.tk()).flag, 0);
 }
 
+// A town of four parts and a junction, with the roads of their connections,
+// between two places of their own.
+class TownPartsTest : public LocationIndexTest {
+ protected:
+  void SetUp() override {
+    struct Part {
+      const char* name;
+      std::vector<const char*> roads;
+    };
+    const std::vector<Part> parts = {
+        {"Alt", {"B2"}},
+        {"Dorf$1+", {"B85", "KU18", "B85"}},
+        {"Dorf$2", {"Am Bahnhof", "", "Am Bahnhof"}},
+        {"Dorf$3", {"Am Bahnhof"}},
+        {"Dorf$4", {"", ""}},
+        {"Dorf$Nord", {"B85", "Lange Gasse"}},
+        {"Zell", {"B2"}},
+    };
+    std::vector<PlaceNames> places;
+    for (const Part& part : parts) {
+      PlaceNames p;
+      p.name = std::string_view(part.name);
+      for (const char* road : part.roads) p.roads[p.roadCount++] = std::string_view(road);
+      places.push_back(p);
+    }
+    places_ = std::make_unique<MemoryPlaceSource>(std::move(places));
+  }
+};
+
+TEST_F(TownPartsTest, EachPartShowsTheRoadsThatMeetThereAndItsMarkWhereTheyDoNotTellItApart) {
+  h.Keys({kKeyF1, kKeyEsc});
+  Run();
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = Snap(0);
+  // Each road once; parts 2 and 3 have the same roads, part 4 none: their
+  // marks tell them apart. Places of their own name show nothing more.
+  EXPECT_EQ(NameAt(s, 0), "Alt");
+  EXPECT_EQ(NameAt(s, 1), "Dorf B85, KU18");
+  EXPECT_EQ(NameAt(s, 2), "Dorf Am Bahnhof (2)");
+  EXPECT_EQ(NameAt(s, 3), "Dorf Am Bahnhof (3)");
+  EXPECT_EQ(NameAt(s, 4), "Dorf (4)");
+  EXPECT_EQ(NameAt(s, 5), "Dorf B85, Lange Gasse");
+  EXPECT_EQ(NameAt(s, 6), "Zell");
+  // In blue on the list's light grey, after the name's own colour.
+  EXPECT_EQ(s.Attr(kWx + 1 + 5, kWy + 1), 0x71);
+  EXPECT_EQ(s.Attr(kWx + 1, kWy + 1), 0x70);
+}
+
+TEST_F(TownPartsTest, ALongDetailIsCutBeforeTheInformationColumn) {
+  places_->places()[1].name = std::string_view("Dorf mit einem sehr langen Namen am Ende$1");
+  places_->places()[1].roads[0] = std::string_view("Bundesstrasse 85");
+  information = [](std::string_view name) { return name.substr(0, 4) == "Dorf"; };
+  h.Keys({kKeyF1, kKeyEsc});
+  Run();
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(s.Cells(kWx + 1, kWy + 1, 42), "Dorf mit einem sehr langen Namen am Ende i");
+  EXPECT_EQ(s.Cells(kWx + 1, kWy + 2, 42), "Dorf Am Bahnhof (2)                      i");
+}
+
+TEST_F(TownPartsTest, F6AndF7ActOnTheEntrysOwnPlace) {
+  std::vector<std::string> calls;
+  services.roadConnectionsOfPlace = [&](std::uint16_t place) { calls.push_back("roads " + std::to_string(place)); };
+  services.roadConnections = [&](std::string_view name) { calls.push_back("by name " + std::string(name)); };
+  // The information window shows the town's page, which all its parts share.
+  services.placeInformationAtOnce = [&](std::string_view name) {
+    calls.push_back("page " + std::string(name));
+    return std::string(name);
+  };
+  // Down to the third part of Dorf: F6 gives its own place, F7 its page and
+  // the cursor stays on it.
+  h.Keys({kKeyDown, kKeyDown, kKeyDown, kKeyF6, kKeyF7, kKeyF1, kKeyDown, kKeyF6});
+  h.Keys({kKeyEsc});
+  Run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"roads 4", "page Dorf", "roads 5"}));
+  ASSERT_GE(snaps.size(), 1u);
+  EXPECT_EQ(Snap(0).Attr(kWx + 1, kWy + 3), 0x79) << "the cursor row is the third part's";
+}
+
 TEST_F(LocationIndexTest, AltXAsksAndConfirmedItEndsTheIndex) {
   UsePlaces(IndexOrder(kSmall));
   int asked = 0;
