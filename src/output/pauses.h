@@ -20,7 +20,9 @@ constexpr std::int32_t HalfHours(std::int32_t minutes) { return (minutes + 15) /
 void InsertOvernightStays(Itinerary& it, ItineraryEntry* segStart, ItineraryEntry* segEnd,
                           const PauseTable& pauses, std::uint8_t dailyLimit);
 
-// Inserts the pauses of the day dayStart..dayEnd.
+// Inserts the pauses of the day dayStart..dayEnd. A pause of the table is
+// left out where the pauses already standing at its place (just before or
+// after it) are at least as long.
 void InsertPauses(Itinerary& it, ItineraryEntry* dayStart, ItineraryEntry* dayEnd, const PauseTable& pauses);
 
 // The line of a pause entry and of an overnight entry.
