@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "map/great_circle.h"
 #include "platform/file.h"
 
 namespace kw {
@@ -64,11 +65,7 @@ bool GeoPositionValid(GeoPosition p) {
 }
 
 double GeoDistanceKm(GeoPosition a, GeoPosition b) {
-  constexpr double kRad = 3.14159265358979323846 / 180.0;
-  const double p1 = LatDegrees(a) * kRad, p2 = LatDegrees(b) * kRad;
-  const double dp = p2 - p1, dl = (LonDegrees(b) - LonDegrees(a)) * kRad;
-  const double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-  return 2 * 6371.0 * std::asin(std::sqrt(std::min(1.0, h)));
+  return GreatCircleKm(LatDegrees(a), LonDegrees(a), LatDegrees(b), LonDegrees(b));
 }
 
 std::string GeoDegreesText(std::int32_t units) {

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "map/great_circle.h"
+
 namespace kw {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The braille pattern without dots; a dot pattern is added to it.
 constexpr char32_t kBrailleBlank = U'\u2800';
 // Smallest extent drawn, in degrees of latitude (about 5.5 km), so a route
@@ -93,7 +94,7 @@ RouteMapRaster DrawRouteMap(const Itinerary& it, const PlaceReader& places, std:
   }
   if (!any) return r;
   Projection proj;
-  proj.cosLat = std::max(0.01, std::cos((south + north) / 2 * kPi / 180));
+  proj.cosLat = std::max(0.01, std::cos(Radians((south + north) / 2)));
   double x0 = west * proj.cosLat, x1 = east * proj.cosLat;
   double y0 = south, y1 = north;
   const auto widen = [](double& lo, double& hi, double extent) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <queue>
 #include <set>
@@ -13,6 +14,7 @@
 #include "kwmap/dach_corridors.h"
 #include "kwmap/dach_terrain.h"
 #include "kwmap/text_lines.h"
+#include "map/great_circle.h"
 #include "text/cp437.h"
 
 namespace kw {
@@ -21,8 +23,6 @@ namespace {
 // At namespace scope: clang 14 fails on this literal inside a function body.
 constexpr std::string_view kBorderPrefix = u8"Grenzübergang "_cp;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthRadiusKm = 6371.0;
 
 // Detour factors: great-circle distance times this gives the road length.
 constexpr double kRoadDetour = 1.22;
@@ -69,15 +69,8 @@ struct Edge {
   bool fixedName = false;  // a real road's name, kept by the numbering
 };
 
-double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
-  const double p1 = lat1 * kPi / 180, p2 = lat2 * kPi / 180;
-  const double dp = p2 - p1, dl = (lon2 - lon1) * kPi / 180;
-  const double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-  return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
 double Bearing(const Node& from, const Node& to) {
-  const double dx = (to.lon - from.lon) * std::cos(from.lat * kPi / 180);
+  const double dx = (to.lon - from.lon) * std::cos(Radians(from.lat));
   const double dy = to.lat - from.lat;
   return std::atan2(dy, dx);
 }
@@ -85,14 +78,14 @@ double Bearing(const Node& from, const Node& to) {
 // The way from one place to another in km east and north (a plane about the
 // first place: good for the few km between neighbouring places).
 std::pair<double, double> EastNorthKm(const Node& from, const Node& to) {
-  const double km_per_degree = kEarthRadiusKm * kPi / 180;
-  return {(to.lon - from.lon) * std::cos(from.lat * kPi / 180) * km_per_degree, (to.lat - from.lat) * km_per_degree};
+  const double km_per_degree = Radians(kEarthRadiusKm);
+  return {(to.lon - from.lon) * std::cos(Radians(from.lat)) * km_per_degree, (to.lat - from.lat) * km_per_degree};
 }
 
 // The position `east` and `north` km from a place.
 std::pair<double, double> OffsetKm(const Node& from, double east, double north) {
-  const double km_per_degree = kEarthRadiusKm * kPi / 180;
-  return {from.lat + north / km_per_degree, from.lon + east / (km_per_degree * std::cos(from.lat * kPi / 180))};
+  const double km_per_degree = Radians(kEarthRadiusKm);
+  return {from.lat + north / km_per_degree, from.lon + east / (km_per_degree * std::cos(Radians(from.lat)))};
 }
 
 // Characters that code page 437 lacks, written the way German spelling does.
@@ -951,8 +944,8 @@ void Builder::NameRoads() {
         const double bx = Bearing(nodes_[u], nodes_[x.a == u ? x.b : x.a]);
         const double by = Bearing(nodes_[u], nodes_[y.a == u ? y.b : y.a]);
         double turn = std::fabs(bx - by);
-        if (turn > kPi) turn = 2 * kPi - turn;
-        if (turn > kPi * 2 / 3) pairs.push_back({turn, list[i], list[j]});
+        if (turn > std::numbers::pi) turn = 2 * std::numbers::pi - turn;
+        if (turn > std::numbers::pi * 2 / 3) pairs.push_back({turn, list[i], list[j]});
       }
     std::sort(pairs.begin(), pairs.end(), [](const Pair& p, const Pair& q) {
       if (p.straightness != q.straightness) return p.straightness > q.straightness;
@@ -1020,7 +1013,7 @@ GeoPosition Builder::PartPosition(std::size_t u, std::size_t p, std::size_t part
   }
   double len = std::hypot(sx, sy);
   if (len < 0.1) {
-    const double angle = 2 * kPi * static_cast<double>(p) / static_cast<double>(parts);
+    const double angle = 2 * std::numbers::pi * static_cast<double>(p) / static_cast<double>(parts);
     sx = std::cos(angle);
     sy = std::sin(angle);
     len = 1;

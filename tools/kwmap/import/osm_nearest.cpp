@@ -4,11 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "map/great_circle.h"
+
 namespace kw {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Bounds are widened by this share so that rounding in the measure never
 // makes a point beyond a bound compare as near as one inside it.
@@ -18,7 +19,7 @@ constexpr double kGapSlack = 1e-9;  // degrees
 }  // namespace
 
 double NearSquared(OsmPoint a, OsmPoint b) {
-  const double x = (b.lon - a.lon) * std::cos((a.lat + b.lat) * kPi / 360.0);
+  const double x = (b.lon - a.lon) * std::cos(Radians((a.lat + b.lat) / 2));
   const double y = b.lat - a.lat;
   return x * x + y * y;
 }
@@ -79,7 +80,7 @@ std::ptrdiff_t NearestPoint::Find(OsmPoint at) const {
     return best;
   }
   // The smallest cosine of a mean latitude of `at` and any point.
-  const double cosine = std::min(std::cos((at.lat + minLat_) * kPi / 360.0), std::cos((at.lat + maxLat_) * kPi / 360.0));
+  const double cosine = std::min(std::cos(Radians((at.lat + minLat_) / 2)), std::cos(Radians((at.lat + maxLat_) / 2)));
   const auto clampIndex = [](double v, std::size_t n) {
     if (!(v > 0)) return std::ptrdiff_t{0};
     return static_cast<std::ptrdiff_t>(std::min(static_cast<double>(n - 1), std::floor(v)));

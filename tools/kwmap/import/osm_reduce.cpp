@@ -22,6 +22,7 @@
 
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/import/osm_nearest.h"
+#include "map/great_circle.h"
 #include "map/map_file.h"
 #include "map/place_names.h"
 #include "text/cp437.h"
@@ -29,8 +30,6 @@
 namespace kw {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthRadiusMetres = 6371008.8;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::size_t kMaxLengthUnits = 65535;
 // A node on a motorway or expressway is named after a junction this near.
@@ -41,13 +40,10 @@ bool CarType(std::uint8_t t) { return t <= kRoadTypeFerry; }
 // The great-circle distance with the cosines of both latitudes given: the
 // graph works them out once per node. The same arithmetic as without them.
 double DistanceWithCosines(OsmPoint a, OsmPoint b, double cosA, double cosB) {
-  const double la1 = a.lat * kPi / 180.0, la2 = b.lat * kPi / 180.0;
-  const double dla = la2 - la1, dlo = (b.lon - a.lon) * kPi / 180.0;
-  const double h = std::sin(dla / 2) * std::sin(dla / 2) + cosA * cosB * std::sin(dlo / 2) * std::sin(dlo / 2);
-  return 2.0 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
+  return kImportEarthRadiusMetres * CentralAngle(a.lat, a.lon, b.lat, b.lon, cosA, cosB);
 }
 
-double CosLat(double lat) { return std::cos(lat * kPi / 180.0); }
+double CosLat(double lat) { return std::cos(Radians(lat)); }
 
 // Names of junctions where motorways meet, as the itinerary tells them apart.
 bool IsMotorwayCrossing(std::string_view name) {
@@ -512,11 +508,11 @@ void Reducer::AttachPlaces() {
     suitable[ed.to] = suitable[ed.to] || driveable[ed.to];
   }
   const double cell = std::max(options_.attachMetres, 100.0);
-  const double cellLat = cell / (kEarthRadiusMetres * kPi / 180.0);
+  const double cellLat = cell / Radians(kImportEarthRadiusMetres);  // metres per degree
   double meanLat = 0;
   for (const OsmGraphNode& n : g_.nodes) meanLat += n.lat;
   if (!g_.nodes.empty()) meanLat /= static_cast<double>(g_.nodes.size());
-  const double cellLon = cellLat / std::max(std::cos(meanLat * kPi / 180.0), 0.01);
+  const double cellLon = cellLat / std::max(std::cos(Radians(meanLat)), 0.01);
   const auto key = [&](double lat, double lon) {
     const auto a = static_cast<std::int64_t>(std::floor(lat / cellLat));
     const auto b = static_cast<std::int64_t>(std::floor(lon / cellLon));
