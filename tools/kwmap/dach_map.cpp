@@ -564,8 +564,9 @@ bool Builder::AddMotorways(std::string& error) {
 // A town's junction lies about `km` from its centre where the motorway
 // passes it: towards the one neighbour at a motorway's end, towards the
 // inside of the motorway's bend, beside the town where it runs straight
-// through. Where several motorways meet, the junction stays nearer the
-// centre, so that none of them makes a detour. Gives the distance taken.
+// through, nearer than at its end. Where several motorways meet, the junction
+// stays nearer the centre, so that none of them makes a detour. Gives the
+// distance taken.
 double Builder::PlaceJunction(Node& junction, const Node& town, const std::vector<std::size_t>& neighbours,
                               double km) const {
   double sx = 0, sy = 0, fx = 0, fy = 0, shortest = 1e300;
@@ -587,7 +588,8 @@ double Builder::PlaceJunction(Node& junction, const Node& town, const std::vecto
     sy = fx;
     len = 1;
   }
-  double d = count <= 2 ? km : km * std::max(0.25, len / static_cast<double>(count));
+  // Where it runs past, the motorway passes nearer the town than where it ends.
+  double d = count == 1 ? km : km * std::max(count == 2 ? 0.6 : 0.25, len / static_cast<double>(count));
   // Never beyond a third of the way to the nearest town on the motorway.
   d = std::min(d, shortest / 3);
   // Not out in a lake: the other side of the town, or nearer to it.

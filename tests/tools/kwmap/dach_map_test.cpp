@@ -241,7 +241,7 @@ std::vector<RealDistance> ReadRealDistances() {
 
 // The largest error of the fastest routes against the table that the map
 // is made to hold, in per cent; README and docs/bundled-map.md state it.
-constexpr double kDistanceTolerancePercent = 15.0;
+constexpr double kDistanceTolerancePercent = 5.0;
 
 // Fastest routes (the program's default speeds and weights 100/0/0) between
 // the towns of the distance table come within the tolerance of the real road
