@@ -225,6 +225,9 @@ MapOpenStatus OpenMapFile(MapFile& map, std::string_view mapBaseName) {
   }
   map.data = map.contents.data();
   map.size = map.contents.size();
+  // The whole map is in memory now: another program may write a road type
+  // meanwhile (the write checks its record against the file first).
+  map.file.ReleaseShared();
   return MapOpenStatus::kOk;
 }
 
@@ -289,8 +292,8 @@ PlaceName ReadRawName(const MapFile& map, PlaceId k) {
 
 namespace {
 
-// The map's exclusive lock for the moment of one write; back to the shared
-// lock when it goes.
+// The map's exclusive lock for the moment of one write; given up when it
+// goes.
 class ExclusiveMoment {
  public:
   explicit ExclusiveMoment(File& file) : file_(file), status_(file.LockExclusive()) {}
@@ -344,6 +347,20 @@ RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type) {
   return RoadTypeWrite::kWritten;
 }
 
+RoadTypeWrite CheckRoadTypeWrite(MapFile& map) {
+  if (!map.file.IsOpen() || map.data != map.contents.data()) return RoadTypeWrite::kNoConnection;
+  if (!map.file.writable()) return RoadTypeWrite::kReadOnly;
+  const auto size = map.file.Size();
+  if (map.file.Replaced() || !size || *size != map.size) return RoadTypeWrite::kChanged;
+  const ExclusiveMoment moment(map.file);
+  switch (moment.status()) {
+    case FileStatus::kOk: return RoadTypeWrite::kWritten;
+    case FileStatus::kNoAccess: return RoadTypeWrite::kReadOnly;
+    case FileStatus::kLocked: return RoadTypeWrite::kInUse;
+    default: return RoadTypeWrite::kWriteError;
+  }
+}
+
 std::string RoadTypeWriteText(const MapFile& map, RoadTypeWrite result) {
   const std::string file = map.baseName + ".MAP";
   switch (result) {
@@ -353,7 +370,7 @@ std::string RoadTypeWriteText(const MapFile& map, RoadTypeWrite result) {
       return std::string(u8"Die Karte kann nicht geändert werden:\nkeine Schreibberechtigung für "_cp) + file;
     case RoadTypeWrite::kInUse:
       return std::string(u8"Die Karte kann jetzt nicht geändert werden:\n"_cp) + file +
-             std::string(u8" ist in einem anderen Programm geöffnet."_cp);
+             std::string(u8" ändert gerade ein anderes Programm."_cp);
     case RoadTypeWrite::kChanged:
       return FaultyMapLine(map) + "\n" + std::string(MapDamageText(MapDamage::kFileChanged));
     case RoadTypeWrite::kWriteError:

@@ -119,8 +119,9 @@ struct MapFile {
   MapFile& operator=(const MapFile&) = delete;
 
   std::string baseName;  // CP437 path and base name without ".MAP"
-  // Read and write when the user may write the map, else read only; holds
-  // the shared lock while it is open.
+  // Read and write when the user may write the map, else read only (also a
+  // file without write permission bits, for root too); holds the shared lock
+  // only while its bytes are read, so readers never keep a writer out.
   File file;
   std::vector<std::uint8_t> contents;  // the whole file as read when it was opened
   // The bytes the reader works on: those of `contents` while the map is open
@@ -177,7 +178,7 @@ enum class RoadTypeWrite : std::uint8_t {
   kWritten,
   kNoConnection,  // the slot holds no connection, or the type is above 28
   kReadOnly,      // the map is open for reading only: the user may not write it
-  kInUse,         // another program has the map open, so it may not be changed now
+  kInUse,         // another program is writing the map at this moment
   kChanged,       // the file is no longer the one loaded (shortened, replaced, rewritten)
   kWriteError,    // the system refused the write
 };
@@ -188,6 +189,11 @@ enum class RoadTypeWrite : std::uint8_t {
 // and first checks that the file still holds the record as loaded. Anything
 // but kWritten leaves file and memory unchanged, a failed write too.
 RoadTypeWrite WriteRoadType(MapFile& map, PlaceId k, int slot, RoadType type);
+// Whether a road type could be written now, asked before the user chooses
+// one: kWritten when it could, else kReadOnly, kInUse (another program is
+// writing the map at this moment), kChanged (the file is no longer the one
+// loaded) or kNoConnection (no map file). Writes nothing.
+RoadTypeWrite CheckRoadTypeWrite(MapFile& map);
 // The message for a road-type write that did not happen for kReadOnly,
 // kInUse or kChanged (CP437, two lines); empty otherwise.
 std::string RoadTypeWriteText(const MapFile& map, RoadTypeWrite result);

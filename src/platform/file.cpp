@@ -145,6 +145,7 @@ File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       errno_(other.errno_),
       writable_(other.writable_),
+      shared_(other.shared_),
       path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
@@ -153,6 +154,7 @@ File& File::operator=(File&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     errno_ = other.errno_;
     writable_ = other.writable_;
+    shared_ = other.shared_;
     path_ = std::move(other.path_);
   }
   return *this;
@@ -175,6 +177,12 @@ FileStatus File::Open(std::string_view path_cp437, FileShare share) {
   // Opened without blocking, so that a pipe or device under the name cannot
   // hang the program; only regular files are taken.
   bool writable = share != FileShare::kReadOnlyDenyWrite;
+  // A file without any write permission bit is not written, also not by a
+  // user whom the system would let (root): it was made read-only on purpose.
+  struct stat mode {};
+  if (share == FileShare::kReadWriteDenyWrite && ::stat(native.c_str(), &mode) == 0 && S_ISREG(mode.st_mode) &&
+      (mode.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    writable = false;
   const int common = O_CLOEXEC | O_NONBLOCK;
   int fd = ::open(native.c_str(), (writable ? O_RDWR : O_RDONLY) | common);
   if (fd < 0 && share == FileShare::kReadWriteDenyWrite && WriteRefused(errno)) {
@@ -198,6 +206,7 @@ FileStatus File::Open(std::string_view path_cp437, FileShare share) {
   }
   fd_ = fd;
   writable_ = writable;
+  shared_ = share == FileShare::kReadWriteDenyWrite;
   path_ = *resolved;
   return FileStatus::kOk;
 }
@@ -330,12 +339,17 @@ FileStatus File::LockExclusive() {
   errno_ = errno;
   // Turning a shared lock into an exclusive one is not atomic: a refused
   // attempt has given up the shared lock, so it is taken again.
-  ::flock(fd_, LOCK_SH | LOCK_NB);
+  if (shared_) ::flock(fd_, LOCK_SH | LOCK_NB);
   return errno_ == EWOULDBLOCK ? FileStatus::kLocked : StatusFromErrno(errno_);
 }
 
 void File::ReleaseExclusive() {
-  if (fd_ >= 0) ::flock(fd_, LOCK_SH | LOCK_NB);
+  if (fd_ >= 0) ::flock(fd_, shared_ ? LOCK_SH | LOCK_NB : LOCK_UN);
+}
+
+void File::ReleaseShared() {
+  if (fd_ >= 0 && shared_) ::flock(fd_, LOCK_UN);
+  shared_ = false;
 }
 
 bool File::Replaced() {

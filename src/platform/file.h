@@ -107,6 +107,11 @@ class File {
   // only, kNotOpen without a file. ReleaseExclusive returns to the shared lock.
   FileStatus LockExclusive();
   void ReleaseExclusive();
+  // Gives up the shared lock of a kReadWriteDenyWrite file once its bytes
+  // are read: a program that holds the whole file in memory keeps no other
+  // program from writing it. LockExclusive and ReleaseExclusive then go from
+  // and back to no lock.
+  void ReleaseShared();
   // Whether the file opened is no longer there under its name: removed, or
   // another file renamed over it (false when that cannot be told).
   bool Replaced();
@@ -121,6 +126,7 @@ class File {
   int fd_ = -1;
   int errno_ = 0;
   bool writable_ = false;
+  bool shared_ = false;  // holds the shared lock between writes
   std::string path_;
 };
 

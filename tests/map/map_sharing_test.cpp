@@ -4,6 +4,7 @@
 // program is reported, never a signal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,23 +77,53 @@ TEST(MapSharing, ReadersOpenTogetherAndTheWriteWaitsForNoOne) {
   LoadMapIndex(mine);
   LoadMapIndex(other);
 
-  // While the other program has the map open, the write is refused at once
-  // with a message; nothing changes on disk or in memory.
-  const RoadTypeWrite refused = WriteRoadType(mine, 1, 2, 28);
-  EXPECT_EQ(refused, RoadTypeWrite::kInUse);
-  EXPECT_EQ(Utf8(RoadTypeWriteText(mine, refused)),
-            "Die Karte kann jetzt nicht geändert werden:\n" + Utf8(base) + ".MAP ist in einem anderen Programm geöffnet.");
-  EXPECT_EQ(dir.ReadFile("karte.MAP"), before);
-  EXPECT_EQ(PlacesRead(mine), kThreeTownsRead);
-
-  // Alone with the map, the same write goes into the file and into memory.
-  CloseMapFile(other);
+  // Another program that only reads the map (it holds it in memory) does
+  // not keep the write out: it goes into the file and into memory.
+  EXPECT_EQ(CheckRoadTypeWrite(mine), RoadTypeWrite::kWritten);
   ASSERT_EQ(WriteRoadType(mine, 1, 2, 28), RoadTypeWrite::kWritten);
   EXPECT_EQ(RoadTypeWriteText(mine, RoadTypeWrite::kWritten), "");
   EXPECT_EQ(PlacesRead(mine), "Bamberg:1,28, Coburg:1, Hof:11,");
+  EXPECT_EQ(PlacesRead(other), kThreeTownsRead) << "the other keeps what it read";
+  // The other one's own write of that record is refused: its record is no
+  // longer the file's.
+  EXPECT_EQ(WriteRoadType(other, 1, 2, 5), RoadTypeWrite::kChanged);
+  const std::string written = dir.ReadFile("karte.MAP");
+  EXPECT_NE(written, before);
+
+  // Two writers at once: while another program holds the map for its write,
+  // the check and the write are refused and say why; nothing changes.
+  const int writer = ::open((base + ".MAP").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(CheckRoadTypeWrite(mine), RoadTypeWrite::kInUse);
+  const RoadTypeWrite refused = WriteRoadType(mine, 1, 2, 11);
+  EXPECT_EQ(refused, RoadTypeWrite::kInUse);
+  EXPECT_EQ(Utf8(RoadTypeWriteText(mine, refused)),
+            "Die Karte kann jetzt nicht geändert werden:\n" + Utf8(base) + ".MAP ändert gerade ein anderes Programm.");
+  EXPECT_EQ(dir.ReadFile("karte.MAP"), written);
+  ::close(writer);
+  EXPECT_EQ(CheckRoadTypeWrite(mine), RoadTypeWrite::kWritten);
+
+  CloseMapFile(other);
   ASSERT_EQ(OpenMapFile(other, base), MapOpenStatus::kOk);
   LoadMapIndex(other);
   EXPECT_EQ(PlacesRead(other), "Bamberg:1,28, Coburg:1, Hof:11,");
+}
+
+TEST(ReadOnlyMap, AFileWithoutWritePermissionIsNotWrittenEvenByRoot) {
+  TempDir dir;
+  const std::string base = WriteTestMap(dir, "karte", ThreeTowns());
+  const std::string before = dir.ReadFile("karte.MAP");
+  ASSERT_EQ(::chmod((base + ".MAP").c_str(), 0444), 0);
+  MapFile map;
+  ASSERT_EQ(OpenMapFile(map, base), MapOpenStatus::kOk);
+  LoadMapIndex(map);
+  EXPECT_FALSE(map.file.writable());
+  EXPECT_EQ(CheckRoadTypeWrite(map), RoadTypeWrite::kReadOnly);
+  EXPECT_EQ(WriteRoadType(map, 1, 2, 28), RoadTypeWrite::kReadOnly);
+  EXPECT_EQ(dir.ReadFile("karte.MAP"), before);
+  EXPECT_EQ(PlacesRead(map), kThreeTownsRead);
+  ::chmod((base + ".MAP").c_str(), 0644);
 }
 
 struct Change {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "map/place_names.h"
+#include "platform/path.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
@@ -36,9 +37,22 @@ bool SamePlace(const Place& a, const Place& b) {
   return true;
 }
 
-// A message in the red box until a key or a click.
-void ShowEditProblem(Toolkit& tk, std::string_view text) {
-  ShowMessage(tk, kMessageError, text);
+// A message in the red box until a key or a click; a second line under the
+// first when `reason` is given.
+void ShowEditProblem(Toolkit& tk, std::string_view text, std::string_view reason = {}) {
+  if (reason.empty()) {
+    ShowMessage(tk, kMessageError, text);
+  } else {
+    const int r = MaxRow(tk);
+    DisableCloseBox(tk);
+    OpenWindow(tk, 15, r - 8, 65, r - 5, 15, kMessageError, "");
+    EnableCloseBox(tk);
+    for (const auto& [row, line] : {std::pair{1, text}, std::pair{2, reason}}) {
+      const std::string_view shown = line.substr(0, 48);
+      GotoXY(tk, (50 - static_cast<int>(shown.size())) / 2, row);
+      WriteText(tk, shown);
+    }
+  }
   for (;;) {
     Event ev;
     GetEvent(tk, ev);
@@ -53,9 +67,36 @@ std::string_view ProblemText(RoadTypeWriteResult result) {
     case RoadTypeWriteResult::kRecordChanged: return u8"Kartendatei geändert, nichts gespeichert"_cp;
     case RoadTypeWriteResult::kReadError: return "Lesefehler in der Kartendatei";
     case RoadTypeWriteResult::kRefused: return u8"Die Karte kann nicht geändert werden."_cp;
+    case RoadTypeWriteResult::kReadOnly:
+    case RoadTypeWriteResult::kWriteError: return u8"Die Karte kann nicht geändert werden:"_cp;
+    case RoadTypeWriteResult::kInUse: return u8"Die Karte kann jetzt nicht geändert werden:"_cp;
     case RoadTypeWriteResult::kWritten: break;
   }
   return {};
+}
+
+// The second line of the message: why (the map file by its name only, so
+// that it fits the box).
+std::string ProblemReason(const MapFile& map, RoadTypeWriteResult result) {
+  const std::string file = std::string(LastComponent(map.baseName)) + ".MAP";
+  switch (result) {
+    case RoadTypeWriteResult::kReadOnly: return std::string(u8"keine Schreibberechtigung für "_cp) + file;
+    case RoadTypeWriteResult::kInUse: return file + std::string(u8" ändert gerade ein anderes Programm."_cp);
+    case RoadTypeWriteResult::kWriteError: return "Schreibfehler in " + file;
+    default: return {};
+  }
+}
+
+RoadTypeWriteResult ResultOf(RoadTypeWrite write) {
+  switch (write) {
+    case RoadTypeWrite::kWritten: return RoadTypeWriteResult::kWritten;
+    case RoadTypeWrite::kChanged: return RoadTypeWriteResult::kRecordChanged;
+    case RoadTypeWrite::kReadOnly: return RoadTypeWriteResult::kReadOnly;
+    case RoadTypeWrite::kInUse: return RoadTypeWriteResult::kInUse;
+    case RoadTypeWrite::kWriteError: return RoadTypeWriteResult::kWriteError;
+    case RoadTypeWrite::kNoConnection: break;
+  }
+  return RoadTypeWriteResult::kRefused;
 }
 
 }  // namespace
@@ -77,11 +118,7 @@ RoadTypeWriteResult WriteShownRoadType(MapFile& map, PlaceId k, const Place& sho
   Place onDisk;
   if (DecodePlaceRecord(record, map.placeCount, onDisk) != MapDamage::kNone || !SamePlace(onDisk, shown))
     return RoadTypeWriteResult::kRecordChanged;
-  switch (WriteRoadType(map, k, slot, type)) {
-    case RoadTypeWrite::kWritten: return RoadTypeWriteResult::kWritten;
-    case RoadTypeWrite::kChanged: return RoadTypeWriteResult::kRecordChanged;
-    default: return RoadTypeWriteResult::kRefused;
-  }
+  return ResultOf(WriteRoadType(map, k, slot, type));
 }
 
 void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& record, int slot) {
@@ -89,6 +126,14 @@ void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& recor
   Connection& connection = record.connections[static_cast<std::size_t>(slot - 1)];
   if (connection.neighbour == 0 || connection.neighbour > ctx.map.placeCount) return;
   const RoadType before = connection.roadType;
+  // A map that cannot be written now says so before the user chooses.
+  if (ctx.check) {
+    const RoadTypeWriteResult can = ResultOf(ctx.check(ctx.map));
+    if (can != RoadTypeWriteResult::kWritten) {
+      ShowEditProblem(tk, ProblemText(can), ProblemReason(ctx.map, can));
+      return;
+    }
+  }
 
   WindowLayout& layout = ctx.layout;
   const int x = layout.Column(kEditRoadTypePosition);
@@ -149,7 +194,7 @@ void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& recor
     } else {
       // Nothing was written: the record shows the type the file holds.
       connection.roadType = before;
-      ShowEditProblem(tk, ProblemText(result));
+      ShowEditProblem(tk, ProblemText(result), ProblemReason(ctx.map, result));
     }
   }
   SetFocus(tk, list);

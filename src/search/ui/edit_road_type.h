@@ -25,6 +25,12 @@ enum class RoadTypeWriteResult : std::uint8_t {
   kReadError,
   // The map refused the write (it cannot be changed, or the write failed).
   kRefused,
+  // The map file is open for reading only (no write permission).
+  kReadOnly,
+  // Another program is writing the map at this moment.
+  kInUse,
+  // The system refused the write.
+  kWriteError,
 };
 
 // Writes `type` into connection `slot` (1..4) of place k after checking that
@@ -40,10 +46,13 @@ struct RoadTypeEditContext {
   // The write itself; WriteShownRoadType unless replaced.
   std::function<RoadTypeWriteResult(MapFile& map, PlaceId k, const Place& shown, int slot, RoadType type)> write{
       WriteShownRoadType};
+  // Asked before the dialog opens: kWritten when a write could happen now.
+  std::function<RoadTypeWrite(MapFile& map)> check{CheckRoadTypeWrite};
 };
 
 // The dialog for connection `slot` (1..4, a slot holding a connection) of
-// place k, whose record as shown is `record`. On a confirmed choice the new
+// place k, whose record as shown is `record`. A map that cannot be written
+// now is refused first, with the reason, before anything is asked. On a confirmed choice the new
 // type is written into the map and into `record`; when the write fails,
 // `record` keeps its old type and a message says why.
 void EditRoadType(Toolkit& tk, RoadTypeEditContext& context, PlaceId k, Place& record, int slot);

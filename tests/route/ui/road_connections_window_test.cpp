@@ -335,18 +335,36 @@ TEST_F(RoadConnectionsTest, AMapThatRefusesTheWriteKeepsItsTypeAndSaysSo) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
-TEST_F(RoadConnectionsTest, AWriteTheFileRefusesKeepsTheTypeAndTheSession) {
-  // The map file open for reading only: the write itself fails.
+TEST_F(RoadConnectionsTest, AMapOpenForReadingOnlyIsRefusedBeforeTheChoiceWithItsReason) {
+  // The map file open for reading only: F8 says so at once, without the
+  // dialog or its question.
   state->map.file = File();
   ASSERT_EQ(state->map.file.Open(dir.Path("testmap.MAP"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
   const std::string before = MapBytes();
-  h.Keys({kKeyF8, kKeyEnd, kKeyReturn, 'j', kKeyF1, kKeyEsc, kKeyF1, kKeyEsc});
+  h.Keys({kKeyF8, kKeyF1, kKeyEsc, kKeyF1, kKeyEsc});
   Run("Aue");
   ASSERT_EQ(snaps.size(), 2u);
-  EXPECT_TRUE(snaps[0].Shows(Screen(u8"Die Karte kann nicht geändert werden.")));
+  EXPECT_EQ(snaps[0].topic, "Bearbeiten der Karte");
+  EXPECT_TRUE(snaps[0].Shows(Screen(u8"Die Karte kann nicht geändert werden:")));
+  EXPECT_TRUE(snaps[0].Shows(Screen(u8"keine Schreibberechtigung für testmap.MAP")));
+  EXPECT_FALSE(snaps[0].Shows("Neuer Streckentyp"));
   EXPECT_EQ(N(snaps[1], 40, 1, 38), Screen(u8"  990 m  K1              (Nebenstraße)"));
   EXPECT_EQ(MapBytes(), before);
   EXPECT_EQ(resets, 0);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RoadConnectionsTest, AMapAnotherProgramIsWritingIsRefusedBeforeTheChoice) {
+  edit_->check = [](MapFile&) { return RoadTypeWrite::kInUse; };
+  const std::string before = MapBytes();
+  h.Keys({kKeyF8, kKeyF1, ' ', kKeyF1, kKeyEsc});
+  Run("Aue");
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_TRUE(snaps[0].Shows(Screen(u8"Die Karte kann jetzt nicht geändert werden:")));
+  EXPECT_TRUE(snaps[0].Shows(Screen(u8"testmap.MAP ändert gerade ein anderes Programm.")));
+  EXPECT_FALSE(snaps[0].Shows(Screen(u8"Änderung speichern ?")));
+  EXPECT_FALSE(snaps[1].Shows("Strecke bearbeiten"));
+  EXPECT_EQ(MapBytes(), before);
 }
 
 TEST_F(RoadConnectionsTest, ARecordChangedInTheFileIsNotWritten) {

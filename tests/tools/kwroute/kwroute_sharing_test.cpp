@@ -176,12 +176,6 @@ TEST_F(KwrouteSharingTest, TwentyRunsAndTwoProgramsUseOneMapAtOnce) {
   // Twenty kwroute runs, all started before the first is waited for.
   std::vector<std::pair<pid_t, int>> runs;
   for (int i = 0; i < 20; ++i) runs.push_back(Spawn(args));
-  // A third reader meanwhile: the road-type write is refused, not waited for.
-  MapFile mine;
-  ASSERT_EQ(OpenMapFile(mine, base_), MapOpenStatus::kOk);
-  LoadMapIndex(mine);
-  EXPECT_EQ(WriteRoadType(mine, 1, 1, 28), RoadTypeWrite::kInUse);
-  CloseMapFile(mine);
 
   int succeeded = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -192,6 +186,16 @@ TEST_F(KwrouteSharingTest, TwentyRunsAndTwoProgramsUseOneMapAtOnce) {
     succeeded += code == 0 && out == expected;
   }
   EXPECT_EQ(succeeded, 20);
+  // The two programs still have the map open; holding it in memory, they do
+  // not keep a third one from writing a road type (here the type it has, so
+  // that their routes stay as they were).
+  MapFile mine;
+  ASSERT_EQ(OpenMapFile(mine, base_), MapOpenStatus::kOk);
+  LoadMapIndex(mine);
+  const RoadType type = ReadPlace(mine, 1).connections[0].roadType;
+  EXPECT_EQ(CheckRoadTypeWrite(mine), RoadTypeWrite::kWritten);
+  EXPECT_EQ(WriteRoadType(mine, 1, 1, type), RoadTypeWrite::kWritten);
+  CloseMapFile(mine);
   EXPECT_EQ(EndHolder(first), 0);
   EXPECT_EQ(EndHolder(second), 0);
 }
