@@ -135,7 +135,8 @@ CommandRows<ListCommand> ListRows(const PlaceSelection& sel) {
   using C = ListCommand;
   const bool connectionsOpen = sel.openWindows != nullptr && sel.openWindows->connectionsOpen;
   const bool placeInfoOpen = sel.openWindows != nullptr && sel.openWindows->placeInfoOpen;
-  const bool roads = sel.services != nullptr && sel.services->roadConnections && !connectionsOpen;
+  const bool roads = sel.services != nullptr &&
+                     (sel.services->roadConnectionsOfPlace || sel.services->roadConnections) && !connectionsOpen;
   const bool information = sel.services != nullptr && sel.services->placeInformationAtOnce && !placeInfoOpen;
   return {{
       {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
@@ -245,9 +246,13 @@ void SelectionList::Restrict() {
 void SelectionList::OpenForCurrentPlace(ListCommand command) {
   const Control* list = FocusedControl(tk_);
   if (!listPresent_ || list == nullptr || list->List().selected < 1 || list->List().selected > table_.count) return;
-  const std::string name =
-      sel_.places.DisplayNameOf(table_.slots[static_cast<std::size_t>(list->List().selected - 1)].place).str();
-  if (command == ListCommand::kRoads) sel_.services->roadConnections(name);
+  const PlaceId place = table_.slots[static_cast<std::size_t>(list->List().selected - 1)].place;
+  const std::string name = sel_.places.DisplayNameOf(place).str();
+  // The roads of the candidate's own place: parts of one town share a name.
+  if (command == ListCommand::kRoads) {
+    if (sel_.services->roadConnectionsOfPlace) sel_.services->roadConnectionsOfPlace(place);
+    else sel_.services->roadConnections(name);
+  }
   if (command == ListCommand::kInformation) sel_.services->placeInformationAtOnce(name);
 }
 

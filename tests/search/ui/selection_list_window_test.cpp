@@ -158,6 +158,21 @@ TEST_F(SelectionListTest, F6AndF7OpenTheWindowsOfTheCurrentPlace) {
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
+TEST_F(SelectionListTest, F6OpensTheRoadsOfTheCandidatesOwnPlace) {
+  // Two parts of one town are two candidates of one name: F6 on the second
+  // gives its own place, not the first one of the name.
+  MemoryPlaceSource parts = MemoryPlaceSource::FromNames({"Dorf$1", "Dorf$2", "Zell"});
+  std::vector<int> calls;
+  services.roadConnectionsOfPlace = [&](std::uint16_t place) { calls.push_back(place); };
+  h.Keys({kKeyDown, kKeyF6, kKeyUp, kKeyF6, kKeyEsc});
+  PlaceSelection sel{parts, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "dor"), -1);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(calls[0], calls[1]);
+  EXPECT_TRUE((calls == std::vector<int>{2, 1}) || (calls == std::vector<int>{1, 2}));
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(SelectionListTest, TheF7HintStandsWhileThereIsAnInformationWindow) {
   Candidates("bad");
   h.Keys({kKeyF1, kKeyEsc});
