@@ -35,6 +35,9 @@ void ClearWindow(Toolkit& tk);
 void ClearScreen(Toolkit& tk, unsigned char ch);
 void Clear(Toolkit& tk);
 void DragWindow(Toolkit& tk);
+// Moves the active window by (dx, dy) cells, as dragging would (kept on the
+// screen, above the key hints and below the menu bar).
+void MoveActiveWindow(Toolkit& tk, int dx, int dy);
 void RefreshPage(Toolkit& tk);
 // Draws win's frame, title, close box and scroll arrows (screen of the write page).
 void DrawFrame(Toolkit& tk, const Window& win);

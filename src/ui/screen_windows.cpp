@@ -474,6 +474,54 @@ void CloseWindow(Toolkit& tk) {
   if (ctx.cursorVisible) ShowCursor(tk);
 }
 
+namespace {
+
+// Moves a window of the active page by (dx, dy), its frame kept within the
+// columns 0..maxCol and the rows upper..lower, and draws what it uncovered
+// and the window itself anew.
+void ShiftWindow(Toolkit& tk, Window& w, int dx, int dy, int maxCol, int upper, int lower) {
+  const int page = tk.activePage;
+  MouseHidden hidden(tk);
+  bool moved = false;
+  auto recompose = [&](const Rect& before) {
+    for (int yy = before.y1 - 1; yy <= before.y2 + 1; ++yy)
+      for (int xx = before.x1 - 1; xx <= before.x2 + 1; ++xx)
+        if (!w.Covers(xx, yy)) ComposeCellOn(tk, page, xx, yy);
+  };
+  if (w.x1 + dx > 0 && w.x2 + dx >= maxCol) dx = maxCol - 1 - w.x2;
+  if (w.x1 + dx <= 0) dx = 1 - w.x1;
+  if (dx != 0) {
+    const Rect before = RectOf(w);
+    w.x1 = static_cast<std::uint8_t>(w.x1 + dx);
+    w.x2 = static_cast<std::uint8_t>(w.x2 + dx);
+    recompose(before);
+    moved = true;
+  }
+  if (w.y1 + dy > upper && w.y2 + dy >= lower) dy = lower - 1 - w.y2;
+  if (w.y1 + dy <= upper) dy = upper + 1 - w.y1;
+  if (dy != 0) {
+    const Rect before = RectOf(w);
+    w.y1 = static_cast<std::uint8_t>(w.y1 + dy);
+    w.y2 = static_cast<std::uint8_t>(w.y2 + dy);
+    recompose(before);
+    moved = true;
+  }
+  if (moved) {
+    DrawFrameOn(tk, page, w);
+    DrawContentsOn(tk, page, w);
+    tk.ActivePageState().dirty = true;
+  }
+}
+
+}  // namespace
+
+void MoveActiveWindow(Toolkit& tk, int dx, int dy) {
+  Window* w = tk.activeWindow;
+  if (!w) return;
+  const int lower = w->keyHints ? MaxRow(tk) - 1 : MaxRow(tk);
+  ShiftWindow(tk, *w, dx, dy, MaxColumn(tk), tk.menuBarShown ? 1 : 0, lower);
+}
+
 void DragWindow(Toolkit& tk) {
   Window* w = tk.activeWindow;
   if (!w) return;
@@ -490,7 +538,6 @@ void DragWindow(Toolkit& tk) {
   int x0 = tk.console.Mouse().x;
   int y0 = tk.console.Mouse().y;
   int buttons = tk.console.Mouse().buttons;
-  const int page = tk.activePage;
   while (buttons != 0) {
     int x = x0, y = y0;
     for (;;) {
@@ -505,38 +552,7 @@ void DragWindow(Toolkit& tk) {
       tk.console.Wait(-1);
     }
     if (buttons == 0) break;
-    MouseHidden hidden(tk);
-    bool moved = false;
-    auto recompose = [&](const Rect& before) {
-      for (int yy = before.y1 - 1; yy <= before.y2 + 1; ++yy)
-        for (int xx = before.x1 - 1; xx <= before.x2 + 1; ++xx)
-          if (!w->Covers(xx, yy)) ComposeCellOn(tk, page, xx, yy);
-    };
-    int dx = x - x0;
-    if (w->x1 + dx > 0 && w->x2 + dx >= maxCol) dx = maxCol - 1 - w->x2;
-    if (w->x1 + dx <= 0) dx = 1 - w->x1;
-    if (dx != 0) {
-      const Rect before = RectOf(*w);
-      w->x1 = static_cast<std::uint8_t>(w->x1 + dx);
-      w->x2 = static_cast<std::uint8_t>(w->x2 + dx);
-      recompose(before);
-      moved = true;
-    }
-    int dy = y - y0;
-    if (w->y1 + dy > upper && w->y2 + dy >= lower) dy = lower - 1 - w->y2;
-    if (w->y1 + dy <= upper) dy = upper + 1 - w->y1;
-    if (dy != 0) {
-      const Rect before = RectOf(*w);
-      w->y1 = static_cast<std::uint8_t>(w->y1 + dy);
-      w->y2 = static_cast<std::uint8_t>(w->y2 + dy);
-      recompose(before);
-      moved = true;
-    }
-    if (moved) {
-      DrawFrameOn(tk, page, *w);
-      DrawContentsOn(tk, page, *w);
-      tk.ActivePageState().dirty = true;
-    }
+    ShiftWindow(tk, *w, x - x0, y - y0, maxCol, upper, lower);
     x0 = x;
     y0 = y;
   }

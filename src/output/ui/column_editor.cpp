@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/line_layout.h"
+#include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
@@ -42,7 +43,14 @@ void AddEditorKeyHints(Toolkit& tk) {
   AddKeyHint(tk, "U", "Unterstreichen", 'U');
   AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  // Without a mouse (Ctrl+Tab does not arrive through many terminals) Tab
+  // and Shift+Tab choose a box and the arrow keys move it. The hint must end
+  // within 80 columns.
+  AddKeyHint(tk, "Tab/\x1B\x1A\x18\x19", "Feld", kKeyTab);
 }
+
+// A row of the editor that stands for a line of the entry.
+bool LineRow(int row) { return row == kFirstLineRow || row == kSecondLineRow; }
 
 // The page the editor draws on: page 2, or where the screen mode has fewer
 // pages, a page other than the one shown.
@@ -72,12 +80,20 @@ class ColumnEditor {
   void ToggleStyle(std::uint8_t bit);
   void Accept();
   EventUse Handle(Event& ev);
+  void ChooseBox(int step);
+  bool Taken(const Box& box, int column, int row) const;
+  bool MoveBoxTo(Box& box, int column, int row);
+  void MoveBox(int dx, int lineStep);
+  void Drag(Event& ev);
+  void Refuse();
 
   Toolkit& tk_;
   ColumnTable& columns_;
   // The table the boxes were made from: the one being edited or a preset.
   ColumnTable source_;
   std::vector<Box> boxes_;
+  // Where the n-th hidden box goes, as Build places them.
+  int hiddenPerColumn_ = 1;
   std::optional<bool> accepted_;
 };
 
@@ -88,6 +104,7 @@ void ColumnEditor::Build(const ColumnTable& table) {
   // Hidden boxes go one below the other, three rows apart; boxes that would
   // reach the key-hint row start a second column.
   const int hiddenPerColumn = std::max(1, (MaxRow(tk_) - 3) / 3 + 1);
+  hiddenPerColumn_ = hiddenPerColumn;
   int hidden = 0;
   for (const ColumnEntry& source : table.entries) {
     if (source.kind == kColumnKindEmpty) continue;
@@ -183,6 +200,95 @@ void ColumnEditor::Accept() {
     columns_.entries[i] = i < entries.size() ? entries[i] : ColumnEntry{};
 }
 
+// The next (step 1) or previous (-1) box in table order becomes the active
+// one.
+void ColumnEditor::ChooseBox(int step) {
+  if (boxes_.empty()) return;
+  const Box* active = ActiveBox();
+  const int n = static_cast<int>(boxes_.size());
+  int at = 0;
+  for (int i = 0; i < n; ++i)
+    if (&boxes_[static_cast<std::size_t>(i)] == active) at = i;
+  at = ((at + step) % n + n) % n;
+  ActivateWindow(tk_, boxes_[static_cast<std::size_t>(at)].window);
+}
+
+// Whether another box stands at that column of a line row: two columns of one
+// line at one place would leave the first of them no width.
+bool ColumnEditor::Taken(const Box& box, int column, int row) const {
+  if (!LineRow(row)) return false;
+  for (const Box& other : boxes_)
+    if (&other != &box && other.window->x1 == column && other.window->y1 == row) return true;
+  return false;
+}
+
+// Moves the box (the active window) so that its inner rectangle starts at
+// (column, row); false when it cannot get there.
+bool ColumnEditor::MoveBoxTo(Box& box, int column, int row) {
+  Window& w = *box.window;
+  const int x0 = w.x1;
+  const int y0 = w.y1;
+  MoveActiveWindow(tk_, column - w.x1, row - w.y1);
+  if (w.x1 == column && w.y1 == row) return true;
+  MoveActiveWindow(tk_, x0 - w.x1, y0 - w.y1);
+  return false;
+}
+
+// The arrow keys: Left and Right move the active box by a column (past the
+// columns other boxes of its line hold), Down from the boxes above the bands
+// to the first line and on to the second, Up back; from the first line Up
+// takes a box off the lines, to the first free place above the bands.
+void ColumnEditor::MoveBox(int dx, int lineStep) {
+  Box* box = ActiveBox();
+  if (box == nullptr) return;
+  const Window& w = *box->window;
+  int column = w.x1;
+  int row = w.y1;
+  if (lineStep > 0) {
+    row = row == kFirstLineRow ? kSecondLineRow : row == kSecondLineRow ? row : kFirstLineRow;
+  } else if (lineStep < 0 && row == kSecondLineRow) {
+    row = kFirstLineRow;
+  } else if (lineStep < 0 && row == kFirstLineRow) {
+    for (int k = 0;; ++k) {
+      column = 1 + kHiddenColumnStep * (k / hiddenPerColumn_);
+      row = 1 + 3 * (k % hiddenPerColumn_);
+      bool used = false;
+      for (const Box& other : boxes_) used = used || (other.window->x1 == column && other.window->y1 == row);
+      if (!used || column > MaxColumn(tk_)) break;
+    }
+  } else if (lineStep < 0) {
+    return;
+  }
+  // Onto a line at a column another box holds, or along a line: on to the
+  // next free column in the direction of the move.
+  const int step = dx != 0 ? dx : 1;
+  column += dx;
+  while (Taken(*box, column, row) && column >= 1 && column <= MaxColumn(tk_)) column += step;
+  MoveBoxTo(*box, column, row);
+}
+
+// A box dragged onto a column of a line that another box holds goes back to
+// where the drag began.
+void ColumnEditor::Drag(Event& ev) {
+  Box* box = ActiveBox();
+  const int x0 = box != nullptr ? box->window->x1 : 0;
+  const int y0 = box != nullptr ? box->window->y1 : 0;
+  DispatchEvent(tk_, ev);
+  if (box == nullptr || !Taken(*box, box->window->x1, box->window->y1)) return;
+  MoveBoxTo(*box, x0, y0);
+  Refuse();
+  ActivateWindow(tk_, box->window);
+}
+
+// Says why a box stayed where it was, until a key or a click.
+void ColumnEditor::Refuse() {
+  ShowMessage(tk_, kMessageError, "Die Spalte ist schon belegt.");
+  Event ev;
+  do GetEvent(tk_, ev);
+  while (ev.kind != evKey && ev.kind != evMouse && ev.kind != evCloseBox);
+  CloseWindow(tk_);
+}
+
 EventUse ColumnEditor::Handle(Event& ev) {
   switch (ev.kind) {
     case evKey:
@@ -208,11 +314,17 @@ EventUse ColumnEditor::Handle(Event& ev) {
           accepted_ = true;
           break;
         case kKeyEsc: accepted_ = false; break;
+        case kKeyTab: ChooseBox(1); break;
+        case kKeyShiftTab: ChooseBox(-1); break;
+        case kKeyLeft: case kKeyLeftE0: MoveBox(-1, 0); break;
+        case kKeyRight: case kKeyRightE0: MoveBox(1, 0); break;
+        case kKeyUp: case kKeyUpE0: MoveBox(0, -1); break;
+        case kKeyDown: case kKeyDownE0: MoveBox(0, 1); break;
         default: break;
       }
       return EventUse::kTaken;
-    case evSwitchWindow:
-    case evDragWindow: return EventUse::kPass;
+    case evDragWindow: Drag(ev); return EventUse::kTaken;
+    case evSwitchWindow: return EventUse::kPass;
     default: return EventUse::kTaken;
   }
 }

@@ -44,7 +44,7 @@ TEST_F(ColumnEditorTest, TheBoxesOfTheStartLayout) {
   EXPECT_EQ(s.Attr(0, 19), 0x70);
   EXPECT_EQ(s.Attr(79, 17), 0x70);
   EXPECT_EQ(RTrim(s.Cells(10, 0, 70)), "");
-  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F Fett  U Unterstreichen  Return Benutzen  Esc Abbruch");
+  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F Fett  U Unterstreichen  Return Benutzen  Esc Abbruch  Tab/←→↑↓ Feld");
   EXPECT_EQ(columns(), ColumnLayout1);
   // Back on the page shown before, with close boxes again.
   EXPECT_EQ(h.tk().activePage, 0);
@@ -116,6 +116,79 @@ TEST_F(ColumnEditorTest, AHiddenBoxMovedOntoTheSecondLineIsSortedIn) {
   EXPECT_EQ(columns(), expected);
 }
 
+TEST_F(ColumnEditorTest, AHiddenBoxDroppedOnTheFirstLineIsStoredOneColumnLeft) {
+  // "Richtung" (inner origin (1, 10)) dragged by its frame to inner column 40
+  // of row 17: position 39.
+  h.Click(3, 9);
+  Then([this] { h.console().Drag(3, 9, 42, 16); });
+  Then([this] { h.Keys({kKeyReturn}); });
+  EXPECT_TRUE(Edit());
+  const ColumnTable expected{{{{1, 0, 2}, {11, 0, 1}, {20, 0, 0}, {39, 0, 7}, {62, 0, 3}, {255, 0, 5}, {255, 0, 6},
+                               {255, 0, 4}, {255, 0, 8}, {255, 0, 8}}}};
+  EXPECT_EQ(columns(), expected);
+}
+
+// Keys instead of the mouse: Tab and Shift+Tab choose a box in table order,
+// the arrows move it, past the columns other boxes of the line hold.
+struct KeyMove {
+  const char* what;
+  std::vector<std::uint16_t> keys;
+  ColumnTable expected;
+};
+
+void PrintTo(const KeyMove& m, std::ostream* os) { *os << m.what; }
+
+class ColumnEditorKeys : public ColumnEditorTest, public ::testing::WithParamInterface<KeyMove> {};
+
+TEST_P(ColumnEditorKeys, ChooseAndMoveABox) {
+  for (const std::uint16_t key : GetParam().keys) h.Keys({key});
+  h.Keys({kKeyReturn});
+  EXPECT_TRUE(Edit());
+  EXPECT_EQ(columns(), GetParam().expected);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ColumnEditorKeys,
+    ::testing::Values(
+        KeyMove{"Tab Tab Shift+Tab: the second box two columns right",
+                {kKeyTab, kKeyTab, kKeyShiftTab, kKeyRightE0, kKeyRight},
+                {{{{1, 0, 2}, {13, 0, 1}, {20, 0, 0}, {62, 0, 3}, {255, 0, 4}, {255, 0, 5}, {255, 0, 6},
+                   {255, 0, 7}, {255, 0, 8}, {255, 0, 8}}}}},
+        KeyMove{"the last box (hidden) down to the first line, then the second",
+                {kKeyShiftTab, kKeyDownE0, 'f', kKeyDown},
+                {{{{1, 0, 2}, {11, 0, 1}, {20, 0, 0}, {62, 0, 3}, {81, 1, 7}, {255, 0, 5}, {255, 0, 6},
+                   {255, 0, 4}, {255, 0, 8}, {255, 0, 8}}}}},
+        KeyMove{"left past the column of the first box",
+                {kKeyTab, kKeyLeftE0, kKeyLeftE0, kKeyLeftE0, kKeyLeftE0, kKeyLeftE0, kKeyLeftE0, kKeyLeftE0,
+                 kKeyLeftE0, kKeyLeftE0, kKeyLeftE0},
+                {{{{0, 0, 1}, {1, 0, 2}, {20, 0, 0}, {62, 0, 3}, {255, 0, 4}, {255, 0, 5}, {255, 0, 6},
+                   {255, 0, 7}, {255, 0, 8}, {255, 0, 8}}}}},
+        KeyMove{"up from the first line: off the lines, below the hidden boxes",
+                {kKeyUpE0, kKeyUp},
+                {{{{11, 0, 1}, {20, 0, 0}, {62, 0, 3}, {255, 0, 2}, {255, 0, 4}, {255, 0, 5}, {255, 0, 6},
+                   {255, 0, 7}, {255, 0, 8}, {255, 0, 8}}}}}));
+
+TEST_F(ColumnEditorTest, TwoBoxesOnOneColumnAreRefused) {
+  // "km ges" (inner column 12) dragged by its frame nine columns right, onto
+  // the column of "Ortsname": it goes back, and a message says why.
+  std::string message;
+  h.Click(13, 16);
+  Then([&] {
+    h.console().Drag(13, 16, 22, 16);
+    h.console().onScriptEnd = [&] {
+      for (int y = 0; y < 25; ++y)
+        if (h.Row(y).find("Die Spalte ist schon belegt.") != std::string::npos) message = h.Row(y);
+      h.Keys({kKeyEsc, kKeyF1, kKeyReturn});
+    };
+  });
+  EXPECT_TRUE(Edit());
+  EXPECT_NE(message, "");
+  ASSERT_FALSE(snaps.empty());
+  EXPECT_EQ(snaps.back().Cells(12, 17, 6), "km ges");
+  EXPECT_EQ(columns(), ColumnLayout1);
+}
+
 TEST_F(ColumnEditorTest, TenHiddenBoxesOfUnknownKindStayOnTheScreen) {
   for (ColumnEntry& c : columns().entries) c = {255, 9, 200};
   h.Keys({kKeyF1, kKeyReturn});
@@ -127,7 +200,7 @@ TEST_F(ColumnEditorTest, TenHiddenBoxesOfUnknownKindStayOnTheScreen) {
   for (int row = 1; row <= 22; row += 3) EXPECT_EQ(s.Cells(1, row, 8), "Richtung") << row;
   EXPECT_EQ(s.Cells(41, 1, 8), "Richtung");
   EXPECT_EQ(s.Cells(41, 4, 8), "Richtung");
-  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F Fett  U Unterstreichen  Return Benutzen  Esc Abbruch");
+  EXPECT_EQ(RTrim(s.Row(24)), " F1 Hilfe  F Fett  U Unterstreichen  Return Benutzen  Esc Abbruch  Tab/←→↑↓ Feld");
   for (const ColumnEntry& c : columns().entries) EXPECT_EQ(c, (ColumnEntry{255, 0, 7}));
 }
 
