@@ -15,6 +15,7 @@
 #include "text/cp437.h"
 #include "program/command_line.h"
 #include "program/configuration.h"
+#include "program/extra_settings.h"
 #include "program/main_loop.h"
 #include "shell/map_open_window.h"
 #include "shell/program_screens.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     return CheckedExit(EndAfterStartup(r));
   }
 
+  state->route.avoid = kw::LoadExtraSettings(state->dirs).avoid;
   // Positions read from a configuration saved on a larger screen, or
   // damaged, go back to their defaults for this screen.
   kw::FitWindowLayout(state->settings.windows, kw::MaxRow(*tk) + 1);

@@ -4,6 +4,8 @@
 #include "help/ui/information_index.h"
 #include "help/ui/place_information_window.h"
 #include "output/ui/route_screen.h"
+#include "program/extra_settings.h"
+#include "route/ui/avoid_dialog.h"
 #include "route/ui/progress_window.h"
 #include "search/map_place_source.h"
 #include "search/ui/location_index_window.h"
@@ -22,6 +24,7 @@
 #include "shell/confirm_quit.h"
 #include "shell/keyboard_overview.h"
 #include "shell/program_info.h"
+#include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -162,6 +165,13 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
                         state.dirs.systemDir});
   };
   services.searchOptions = [&tk, &state] { EditSearchOptions(tk, state.settings.search, state.settings.windows); };
+  services.roadAvoidance = [&tk, &state] {
+    RoadAvoidance avoid = state.route.avoid;
+    if (!EditRoadAvoidance(tk, avoid) || avoid == state.route.avoid) return;
+    state.route.avoid = avoid;
+    ResetLastSearch(state.route);
+    if (!SaveExtraSettings(state.dirs, ExtraSettings{avoid})) ShowSaveError(tk);
+  };
   services.locationIndex = [&tk, &state, &screen, &services](const LocationIndexRequest& request) {
     return OpenLocationIndex(tk, state, screen, services, request);
   };

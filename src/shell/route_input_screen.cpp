@@ -60,6 +60,7 @@ enum class InputCommand {
   kSaveConfiguration,
   kLoadConfiguration,
   kWayBack,
+  kRoadAvoidance,
 };
 
 // The screen's commands; those of windows the program does not have are
@@ -91,6 +92,7 @@ CommandRows<InputCommand> InputCommandRows(const ProgramServices& s) {
        bool(s.configurationMenu)},
       {C::kSaveConfiguration, {kKeyAltF2}, {3, 7, "Konfig. ~speichern  Alt+F2"}, {}, bool(s.saveConfiguration)},
       {C::kLoadConfiguration, {kKeyAltF3}, {3, 8, "Konfig. ~laden      Alt+F3"}, {}, bool(s.loadConfiguration)},
+      {C::kRoadAvoidance, {}, {3, 9, u8"Straßen ~meiden"_cp}, {}, bool(s.roadAvoidance)},
       {C::kFocusStart, {kKeyReturn}},
       {C::kSpecialCharMode, {kKeyCtrlU}},
       {C::kPlaceKeyMode, {kKeyCtrlO}},
@@ -377,6 +379,7 @@ void RouteInput::Do(InputCommand command) {
     case C::kScreenMode: services_.screenModeDialog(); break;
     case C::kSaveConfiguration: services_.saveConfiguration(); break;
     case C::kLoadConfiguration: services_.loadConfiguration(); break;
+    case C::kRoadAvoidance: services_.roadAvoidance(); break;
     case C::kWayBack: {
       const std::string start = w_.start->Input().text;
       SetInputText(tk_, w_.start, w_.destination->Input().text);

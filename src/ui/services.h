@@ -61,6 +61,9 @@ struct ProgramServices {
   std::function<bool()> confirmQuit;
   // The search options dialog.
   std::function<void()> searchOptions;
+  // The dialog of the road classes every search leaves out; a change drops
+  // the remembered route search and is kept for the next start.
+  std::function<void()> roadAvoidance;
   std::function<LocationIndexChoice(const LocationIndexRequest&)> locationIndex;
   // The road connections of a place given by its name (empty: the window
   // asks for it).

@@ -205,6 +205,7 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOpenTheServicesThereAre) {
   services.programInfo = [&] { calls.push_back("info"); };
   services.keyboardOverview = [&](int section) { calls.push_back("overview " + std::to_string(section)); };
   services.searchOptions = [&] { calls.push_back("options"); };
+  services.roadAvoidance = [&] { calls.push_back("avoid"); };
   services.roadConnections = [&](std::string_view name) { calls.push_back("roads " + Cp437ToUtf8Bytes(name)); };
   services.placeInformation = [&](std::string_view name) { calls.push_back("place " + Cp437ToUtf8Bytes(name)); };
   h.Type(u8"Bonn").Keys({kKeyShiftF1});
@@ -212,11 +213,12 @@ TEST_F(RouteInputScreenTest, KeysAndMenuItemsOpenTheServicesThereAre) {
   h.Keys({kKeyF10, kKeyShiftF5, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyCtrlF7});
   // The same windows from the menus; Ctrl+F6 with the focus on the sliders
   // has no line to name.
-  h.Keys({kKeyAltS, 't', kKeyAltS, 'i', kKeyAltK, 't', kKeyAltK, 'i', kKeyAltO, 'o', kKeyTab, kKeyTab, kKeyCtrlF6});
+  h.Keys({kKeyAltS, 't', kKeyAltS, 'i', kKeyAltK, 't', kKeyAltK, 'i', kKeyAltO, 'o', kKeyAltO, 'm', kKeyTab,
+          kKeyTab, kKeyCtrlF6});
   h.Keys({kKeyEsc, 'j'});
   Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"info", "options", "roads ", "roads Bonn", "place ", "place Bonn",
-                                             "overview 1", "info", "roads ", "place ", "options", "roads "}));
+                                             "overview 1", "info", "roads ", "place ", "options", "avoid", "roads "}));
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_EQ(Snap(0).key, kKeyShiftF1);
   EXPECT_EQ(Snap(0).section, 1);

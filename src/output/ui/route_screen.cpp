@@ -95,6 +95,7 @@ enum class RouteCommand {
   kPrinter,
   kRouteMap,
   kWayBack,
+  kRoadAvoidance,
   kTop,
   kBottom,
   kLineUp,
@@ -133,6 +134,7 @@ CommandRows<RouteCommand> RouteCommandRows(const ProgramServices& s) {
       {C::kCosts, {kKeyShiftF8}, {3, 4, u8"~Kostenfaktoren    Shift+F8"_cp}, {}, bool(s.costDialog)},
       {C::kColumns, {kKeyShiftF5}, {3, 5, u8"~Zeile einstellen  Shift+F5"_cp}},
       {C::kPrinter, {kKeyAltP}, {3, 6, u8"~Druckeranpassung  Alt+P"_cp}, {}, bool(s.editPrinterCodes)},
+      {C::kRoadAvoidance, {}, {3, 7, u8"Straßen ~meiden"_cp}, {}, bool(s.roadAvoidance)},
       // The route on a map, on a page of its own. Its hint is the last one
       // and must end within 80 columns, so it says "Plan".
       {C::kRouteMap, {'K', 'k'}, {2, 5, "Karte ~zeigen     K"}, {7, "K", "Plan", 'k'}},
@@ -560,6 +562,8 @@ void RouteScreen::Do(RouteCommand command) {
     case C::kPrinter: ctx_.services.editPrinterCodes(); break;
     case C::kRouteMap: ShowRouteMapPage(tk_, ctx_.map, it_, reader_); break;
     case C::kWayBack: WayBack(); break;
+    // Avoiding other roads changes the next search, not the trip shown.
+    case C::kRoadAvoidance: ctx_.services.roadAvoidance(); break;
     case C::kTop: top_ = it_.displayHead; break;
     case C::kBottom: ScrollToEnd(); break;
     case C::kLineUp: ScrollRoute(-1); break;

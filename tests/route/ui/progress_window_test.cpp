@@ -4,6 +4,7 @@
 
 #include "route/ui/progress_window.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
 
@@ -94,6 +95,39 @@ TEST_F(ProgressWindowTest, AnUnreachablePlaceIsReported) {
   // The message stands over the progress window, whose frame shows below it.
   EXPECT_EQ(s.Cells(14, 21, 1), Screen(u8"└"));
   EXPECT_EQ(h.Row(18).find("nicht erreichbar"), std::string::npos);
+}
+
+TEST_F(ProgressWindowTest, AnUnreachablePlaceSaysWhenOnlyAvoidedRoadsLeadThere) {
+  // Zell joined to Aachen by a Nebenstraße only: avoiding minor roads cuts
+  // it off, avoiding motorways does not.
+  std::vector<MapWriterPlace> places = kPlaces;
+  places[3].connections.push_back({1, 500, 21, "K1"});
+  places[0].connections.push_back({4, 500, 21, "K1"});
+  LoadMap(places);
+  state->route.avoid.minorRoads = true;
+  Then([] {});
+  EXPECT_FALSE(Search(1, 4));
+  state->route.avoid = RoadAvoidance{.motorways = true};
+  Then([] {});
+  EXPECT_TRUE(Search(1, 4));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(TextPicture(snaps[0], {15, 17, 51, 3}), R"(
+
+             Ort ist nicht erreichbar
+           (nur über gemiedene Straßen)
+)");
+}
+
+TEST_F(ProgressWindowTest, AnUnreachablePlaceWithoutAnyRoadGetsNoHint) {
+  state->route.avoid.minorRoads = true;
+  Then([] {});
+  EXPECT_FALSE(Search(1, 4));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(TextPicture(snaps[0], {15, 17, 51, 3}), R"(
+
+             Ort ist nicht erreichbar
+
+)");
 }
 
 }  // namespace
