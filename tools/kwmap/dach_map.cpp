@@ -9,10 +9,10 @@
 #include <numeric>
 #include <queue>
 #include <set>
-#include <unordered_map>
 
 #include "kwmap/dach_corridors.h"
 #include "kwmap/dach_terrain.h"
+#include "kwmap/nearest_point.h"
 #include "kwmap/text_lines.h"
 #include "map/great_circle.h"
 #include "text/cp437.h"
@@ -205,49 +205,6 @@ std::string WithAddition(const std::string& base, const std::string& addition, s
   return base + " (" + cut + ")";
 }
 
-// Spatial lookup of towns on a grid of about 10 km cells.
-class TownGrid {
- public:
-  explicit TownGrid(const std::vector<Node>& nodes, std::size_t count) : nodes_(nodes) {
-    for (std::size_t i = 0; i < count; ++i) cells_[Key(nodes[i].lat, nodes[i].lon)].push_back(i);
-  }
-  // The k nearest towns to node i (excluding i).
-  std::vector<std::size_t> Nearest(double lat, double lon, std::size_t k, std::size_t except) const {
-    std::vector<std::pair<double, std::size_t>> found;
-    for (int ring = 1; ring <= 64; ring *= 2) {
-      found.clear();
-      const auto [cy, cx] = Cell(lat, lon);
-      for (long y = cy - ring; y <= cy + ring; ++y)
-        for (long x = cx - ring; x <= cx + ring; ++x) {
-          const auto it = cells_.find(y * 100000 + x);
-          if (it == cells_.end()) continue;
-          for (std::size_t id : it->second)
-            if (id != except) found.push_back({GreatCircleKm(lat, lon, nodes_[id].lat, nodes_[id].lon), id});
-        }
-      // Enough candidates inside the ring's sure radius.
-      const double sure = ring * kCellKm;
-      const auto within = std::count_if(found.begin(), found.end(), [&](const auto& f) { return f.first <= sure; });
-      if (static_cast<std::size_t>(within) >= k) break;
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<std::size_t> ids;
-    for (std::size_t i = 0; i < found.size() && ids.size() < k; ++i) ids.push_back(found[i].second);
-    return ids;
-  }
-
- private:
-  static constexpr double kCellKm = 10.0;
-  static std::pair<long, long> Cell(double lat, double lon) {
-    return {static_cast<long>(std::floor(lat * 111.2 / kCellKm)), static_cast<long>(std::floor(lon * 111.2 * 0.66 / kCellKm))};
-  }
-  static long Key(double lat, double lon) {
-    const auto [y, x] = Cell(lat, lon);
-    return y * 100000 + x;
-  }
-  const std::vector<Node>& nodes_;
-  std::unordered_map<long, std::vector<std::size_t>> cells_;
-};
-
 class Builder {
  public:
   bool Run(std::string_view tsv, DraftMap& out, DachStats& stats, std::string& error);
@@ -290,6 +247,8 @@ class Builder {
   std::vector<bool> carFree_;
   // Outlines of the waters and lines of the ridges, in degrees (lat, lon).
   std::vector<std::vector<std::pair<double, double>>> waters_, ridges_;
+  // The towns' positions, for their nearest neighbours.
+  NearestPoint townGrid_;
   std::vector<double> searchDistance_;
   std::vector<std::size_t> searchTouched_;
   DachStats* stats_ = nullptr;
@@ -752,14 +711,13 @@ double Builder::LocalNetworkDistance(std::size_t from, std::size_t to, double li
 }
 
 void Builder::AddLocalRoads() {
-  TownGrid grid(nodes_, townCount_);
   struct Candidate {
     double km;
     std::size_t a, b;
   };
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < townCount_; ++i) {
-    for (std::size_t j : grid.Nearest(nodes_[i].lat, nodes_[i].lon, kCandidateNeighbours, i)) {
+    for (std::size_t j : townGrid_.Nearest({nodes_[i].lat, nodes_[i].lon}, kCandidateNeighbours, i)) {
       const double km = GreatCircleKm(nodes_[i].lat, nodes_[i].lon, nodes_[j].lat, nodes_[j].lon) * kRoadDetour;
       candidates.push_back({km, std::min(i, j), std::max(i, j)});
     }
@@ -817,7 +775,6 @@ void Builder::ConnectComponents() {
     }
     if (sizes.size() <= 1) return;
     const std::size_t main = static_cast<std::size_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
-    TownGrid grid(nodes_, townCount_);
     bool joined_any = false;
     std::set<std::size_t> done;
     for (std::size_t u = 0; u < townCount_; ++u) {
@@ -827,7 +784,7 @@ void Builder::ConnectComponents() {
       std::size_t best_a = SIZE_MAX, best_b = SIZE_MAX;
       for (std::size_t a = 0; a < townCount_; ++a) {
         if (comp[a] != comp[u]) continue;
-        for (std::size_t b : grid.Nearest(nodes_[a].lat, nodes_[a].lon, 24, a)) {
+        for (std::size_t b : townGrid_.Nearest({nodes_[a].lat, nodes_[a].lon}, 24, a)) {
           if (comp[b] == comp[u] || !Allowed(a, b)) continue;
           const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon);
           if (km < best_km) { best_km = km; best_a = a; best_b = b; }
@@ -844,11 +801,10 @@ void Builder::ConnectComponents() {
 // A few cycle paths and footpaths between neighbouring villages, and one
 // closed road, so every kind of road is on the map.
 void Builder::AddPaths() {
-  TownGrid grid(nodes_, townCount_);
   int cycle = 0, foot = 0, closed = 0;
   for (std::size_t i = townCount_ / 3; i < townCount_ && (cycle < 12 || foot < 8 || closed < 1); i += 37) {
     if (incident_[i].size() >= kDraftMaxConnections) continue;
-    for (std::size_t j : grid.Nearest(nodes_[i].lat, nodes_[i].lon, 3, i)) {
+    for (std::size_t j : townGrid_.Nearest({nodes_[i].lat, nodes_[i].lon}, 3, i)) {
       if (Joined(i, j) || incident_[j].size() >= kDraftMaxConnections || !Allowed(i, j)) continue;
       const double km = GreatCircleKm(nodes_[i].lat, nodes_[i].lon, nodes_[j].lat, nodes_[j].lon) * kRoadDetour;
       EdgeClass cls;
@@ -863,7 +819,6 @@ void Builder::AddPaths() {
 
 // Motorways and major roads that leave the country pass a border crossing.
 void Builder::InsertBorderCrossings() {
-  TownGrid grid(nodes_, townCount_);
   const std::size_t count = edges_.size();
   for (std::size_t ei = 0; ei < count; ++ei) {
     Edge e = edges_[ei];
@@ -877,7 +832,7 @@ void Builder::InsertBorderCrossings() {
     for (int step = 1; step < 20; ++step) {
       const double t = step / 20.0;
       const double lat = a.lat + (b.lat - a.lat) * t, lon = a.lon + (b.lon - a.lon) * t;
-      const auto near = grid.Nearest(lat, lon, 1, SIZE_MAX);
+      const auto near = townGrid_.Nearest({lat, lon}, 1, SIZE_MAX);
       if (near.empty()) continue;
       if (nodes_[near[0]].country == a.country) {
         last_home = near[0];
@@ -1136,6 +1091,9 @@ bool Builder::Run(std::string_view tsv, DraftMap& out, DachStats& stats, std::st
   MergeDistricts();
   if (!AddExtraPlaces(error)) return false;
   NameTowns();
+  std::vector<LatLon> positions;
+  for (std::size_t i = 0; i < townCount_; ++i) positions.push_back({nodes_[i].lat, nodes_[i].lon});
+  townGrid_ = NearestPoint(positions);
   ReadTerrain();
   incident_.assign(nodes_.size(), {});
   if (!AddMotorways(error)) return false;

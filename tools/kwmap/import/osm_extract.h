@@ -11,13 +11,12 @@
 
 #include "kwmap/import/osm_import.h"
 #include "kwmap/import/osm_roads.h"
+#include "kwmap/nearest_point.h"
 
 namespace kw {
 
-struct OsmPoint {
-  double lat = 0.0;
-  double lon = 0.0;
-};
+// A node's position in degrees.
+using OsmPoint = LatLon;
 
 // Kinds of place nodes, in the order in which they pick their road node.
 enum class OsmPlaceKind : std::uint8_t { kCity, kTown, kVillage, kSuburb, kHamlet };

@@ -1,15 +1,15 @@
-#include "kwmap/import/osm_nearest.h"
+#include "kwmap/nearest_point.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "map/great_circle.h"
 
 namespace kw {
 
 namespace {
-
 
 // Bounds are widened by this share so that rounding in the measure never
 // makes a point beyond a bound compare as near as one inside it.
@@ -18,17 +18,17 @@ constexpr double kGapSlack = 1e-9;  // degrees
 
 }  // namespace
 
-double NearSquared(OsmPoint a, OsmPoint b) {
+double NearSquared(LatLon a, LatLon b) {
   const double x = (b.lon - a.lon) * std::cos(Radians((a.lat + b.lat) / 2));
   const double y = b.lat - a.lat;
   return x * x + y * y;
 }
 
-NearestPoint::NearestPoint(const std::vector<OsmPoint>& points) : points_(points) {
+NearestPoint::NearestPoint(const std::vector<LatLon>& points) : points_(points) {
   if (points_.empty()) return;
   minLat_ = maxLat_ = points_[0].lat;
   minLon_ = maxLon_ = points_[0].lon;
-  for (const OsmPoint& p : points_) {
+  for (const LatLon& p : points_) {
     if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) return;
     minLat_ = std::min(minLat_, p.lat);
     maxLat_ = std::max(maxLat_, p.lat);
@@ -64,20 +64,11 @@ NearestPoint::NearestPoint(const std::vector<OsmPoint>& points) : points_(points
   gridded_ = true;
 }
 
-std::ptrdiff_t NearestPoint::Find(OsmPoint at) const {
-  if (points_.empty()) return -1;
-  std::ptrdiff_t best = -1;
-  double bestValue = 0;
-  const auto consider = [&](std::uint32_t i) {
-    const double v = NearSquared(at, points_[i]);
-    if (best < 0 || v < bestValue || (v == bestValue && static_cast<std::ptrdiff_t>(i) < best)) {
-      best = static_cast<std::ptrdiff_t>(i);
-      bestValue = v;
-    }
-  };
+template <typename Consider, typename Enough>
+void NearestPoint::Walk(LatLon at, Consider consider, Enough enough) const {
   if (!gridded_ || !std::isfinite(at.lat) || !std::isfinite(at.lon) || std::abs(at.lat) > 85.0) {
     for (std::uint32_t i = 0; i < points_.size(); ++i) consider(i);
-    return best;
+    return;
   }
   // The smallest cosine of a mean latitude of `at` and any point.
   const double cosine = std::min(std::cos(Radians((at.lat + minLat_) / 2)), std::cos(Radians((at.lat + maxLat_) / 2)));
@@ -110,7 +101,6 @@ std::ptrdiff_t NearestPoint::Find(OsmPoint at) const {
     const bool allRows = row - ring <= 0 && row + ring >= rows - 1;
     const bool allColumns = column - ring <= 0 && column + ring >= columns - 1;
     if (allRows && allColumns) break;
-    if (best < 0) continue;
     // Every point not yet seen lies beyond the block of cells visited so far,
     // across a row or a column boundary of it.
     const double inf = std::numeric_limits<double>::infinity();
@@ -122,10 +112,43 @@ std::ptrdiff_t NearestPoint::Find(OsmPoint at) const {
     // Less a tenth of a millimetre, for the rounding of the cell bounds.
     const double latGap = std::max(0.0, std::min(below, above) - kGapSlack);
     const double lonGap = std::max(0.0, std::min(left, right) - kGapSlack) * std::max(0.0, cosine);
-    const double bound = std::min(latGap * latGap, lonGap * lonGap) * (1.0 - kBoundSlack);
-    if (bound > bestValue) break;
+    if (enough(std::min(latGap * latGap, lonGap * lonGap) * (1.0 - kBoundSlack))) break;
   }
+}
+
+std::ptrdiff_t NearestPoint::Find(LatLon at) const {
+  std::ptrdiff_t best = -1;
+  double bestValue = 0;
+  Walk(
+      at,
+      [&](std::uint32_t i) {
+        const double v = NearSquared(at, points_[i]);
+        if (best < 0 || v < bestValue || (v == bestValue && static_cast<std::ptrdiff_t>(i) < best)) {
+          best = static_cast<std::ptrdiff_t>(i);
+          bestValue = v;
+        }
+      },
+      [&](double bound) { return best >= 0 && bound > bestValue; });
   return best;
+}
+
+std::vector<std::size_t> NearestPoint::Nearest(LatLon at, std::size_t k, std::size_t except) const {
+  // The k best so far, ordered by measure, then index.
+  std::vector<std::pair<double, std::size_t>> best;
+  if (k == 0) return {};
+  Walk(
+      at,
+      [&](std::uint32_t i) {
+        if (i == except) return;
+        const std::pair<double, std::size_t> entry{NearSquared(at, points_[i]), i};
+        if (best.size() == k && !(entry < best.back())) return;
+        best.insert(std::upper_bound(best.begin(), best.end(), entry), entry);
+        if (best.size() > k) best.pop_back();
+      },
+      [&](double bound) { return best.size() == k && bound > best.back().first; });
+  std::vector<std::size_t> ids;
+  for (const auto& entry : best) ids.push_back(entry.second);
+  return ids;
 }
 
 }  // namespace kw
