@@ -171,14 +171,19 @@ CoordinatesStatus LoadPlaceCoordinates(const MapFile& map, PlaceCoordinates& out
     why = "no coordinates file " + path;
     return CoordinatesStatus::kMissing;
   }
+  if (status == FileStatus::kIsDirectory || status == FileStatus::kNotRegular) {
+    why = path + " is not a regular file";
+    return CoordinatesStatus::kNotAFile;
+  }
   if (status != FileStatus::kOk) {
     why = "cannot read " + path;
     return CoordinatesStatus::kDamaged;
   }
   PlaceCoordinates c;
   if (!DecodeCoordinates({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, c, why)) {
+    const bool sizeWrong = why.starts_with("file size");
     why = path + ": " + why;
-    return CoordinatesStatus::kDamaged;
+    return sizeWrong ? CoordinatesStatus::kTruncated : CoordinatesStatus::kDamaged;
   }
   if (c.positions.size() != map.placeCount || c.checksum != PlaceNameChecksum(map)) {
     why = path + " belongs to another map";

@@ -82,6 +82,8 @@ enum class CoordinatesStatus : std::uint8_t {
   kMissing,   // no coordinates file beside the map
   kDamaged,   // cannot be read or decoded
   kOtherMap,  // place count or checksum of another map
+  kNotAFile,  // a directory, device or FIFO under the name
+  kTruncated, // a coordinates file whose size does not fit its place count
 };
 
 // Reads the coordinates file beside the open map (baseName + ".GEO") and

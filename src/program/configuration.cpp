@@ -61,9 +61,9 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
   return result;
 }
 
-bool SaveConfiguration(ProgramState& state, std::string_view name) {
+bool SaveConfiguration(ProgramState& state, std::string_view name, int* errorNumber) {
   state.configFileName = std::string(name);
-  return WriteConfigFile(name, state.mapBaseName, state.settings);
+  return WriteConfigFile(name, state.mapBaseName, state.settings, errorNumber);
 }
 
 namespace {

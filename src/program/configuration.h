@@ -34,7 +34,7 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
 // Writes the current settings and map name as the configuration file `name`
 // (already completed by ConfigSaveFileName) and keeps it as ConfigFileName.
 // False on an input/output error; the caller shows the save error.
-bool SaveConfiguration(ProgramState& state, std::string_view name);
+bool SaveConfiguration(ProgramState& state, std::string_view name, int* errorNumber = nullptr);
 
 // Switches to the map `mapBaseName` (path and base name without ".MAP") only
 // once it has been opened and its index checked: a map that cannot be opened

@@ -131,13 +131,15 @@ ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName,
   return result;
 }
 
-bool WriteConfigFile(std::string_view name, std::string_view mapBaseName, const Settings& settings) {
+bool WriteConfigFile(std::string_view name, std::string_view mapBaseName, const Settings& settings,
+                     int* errorNumber) {
   ConfigRecord record;
   record.mapBaseName = mapBaseName;
   record.settings = settings;
   std::array<std::uint8_t, kConfigRecordSize> bytes{};
   EncodeConfigRecord(record, bytes);
-  return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           errorNumber);
 }
 
 }  // namespace kw

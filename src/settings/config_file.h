@@ -86,6 +86,7 @@ ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName,
 // Writes one record built from mapBaseName and settings as the only record of
 // the file `name`; an existing file is replaced once the new one is complete.
 // Returns false on an input/output error.
-bool WriteConfigFile(std::string_view name, std::string_view mapBaseName, const Settings& settings);
+bool WriteConfigFile(std::string_view name, std::string_view mapBaseName, const Settings& settings,
+                     int* errorNumber = nullptr);
 
 }  // namespace kw

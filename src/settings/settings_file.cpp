@@ -42,8 +42,9 @@ std::optional<std::size_t> ReadSettingsFilePrefix(std::string_view name, std::sp
   return got;
 }
 
-bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record) {
-  return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record, int* errorNumber) {
+  return SaveFileReplacing(name, std::string_view(reinterpret_cast<const char*>(record.data()), record.size()),
+                           errorNumber);
 }
 
 bool ReadSettingsFile(std::string_view name, SpeedTable& table) {
@@ -73,22 +74,22 @@ bool ReadSettingsFile(std::string_view name, CostFactors& factors, CostCheck* ch
   return true;
 }
 
-bool WriteSettingsFile(std::string_view name, const SpeedTable& table) {
+bool WriteSettingsFile(std::string_view name, const SpeedTable& table, int* errorNumber) {
   std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
   EncodeSpeedTable(table, bytes);
-  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes));
+  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes), errorNumber);
 }
 
-bool WriteSettingsFile(std::string_view name, const PauseTable& table) {
+bool WriteSettingsFile(std::string_view name, const PauseTable& table, int* errorNumber) {
   std::array<std::uint8_t, PauseTable::kFileSize> bytes{};
   EncodePauseTable(table, bytes);
-  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes));
+  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes), errorNumber);
 }
 
-bool WriteSettingsFile(std::string_view name, const CostFactors& factors) {
+bool WriteSettingsFile(std::string_view name, const CostFactors& factors, int* errorNumber) {
   std::array<std::uint8_t, CostFactors::kFileSize> bytes{};
   EncodeCostFactors(factors, bytes);
-  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes));
+  return WriteSettingsFile(name, std::span<const std::uint8_t>(bytes), errorNumber);
 }
 
 }  // namespace kw

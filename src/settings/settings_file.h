@@ -39,8 +39,9 @@ bool ReadSettingsFile(std::string_view name, std::span<std::uint8_t> record);
 
 // Writes record as the only record of the file `name`, replacing an existing
 // file only once the new one is complete. Returns false on any input/output
-// error; the previous file is then left as it was.
-bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record);
+// error (its errno in `errorNumber` when given); the previous file is then
+// left as it was.
+bool WriteSettingsFile(std::string_view name, std::span<const std::uint8_t> record, int* errorNumber = nullptr);
 
 // Reads up to record.size() bytes from the start of the file `name` into
 // record; bytes beyond what the file holds are left as they were. Returns the
@@ -54,8 +55,8 @@ bool ReadSettingsFile(std::string_view name, PauseTable& table);
 // Cost factors are taken over only when they pass CheckCostFactors; `check`
 // (when given) receives the verdict on a whole record read, kValid otherwise.
 bool ReadSettingsFile(std::string_view name, CostFactors& factors, CostCheck* check = nullptr);
-bool WriteSettingsFile(std::string_view name, const SpeedTable& table);
-bool WriteSettingsFile(std::string_view name, const PauseTable& table);
-bool WriteSettingsFile(std::string_view name, const CostFactors& factors);
+bool WriteSettingsFile(std::string_view name, const SpeedTable& table, int* errorNumber = nullptr);
+bool WriteSettingsFile(std::string_view name, const PauseTable& table, int* errorNumber = nullptr);
+bool WriteSettingsFile(std::string_view name, const CostFactors& factors, int* errorNumber = nullptr);
 
 }  // namespace kw

@@ -9,6 +9,7 @@
 #include "settings/ui/settings_files_ui.h"
 #include "settings/ui/window_position.h"
 #include "ui/dialogs.h"
+#include "ui/save_file.h"
 #include "ui/file_dialog.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -34,12 +35,10 @@ void SaveConfigurationWindow(Toolkit& tk, ProgramState& state, const ScreenState
   const std::optional<std::string> name = ConfigSaveFileName(typed, state.dirs.configDir);
   if (!name) return;
   state.configFileName = *name;
-  if (FileExists(*name) &&
-      !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei"))
-    return;
+  if (!CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei")) return;
   if (screen.routeInputWindow != nullptr)
     layout.Store(kRouteInputWindowOffset, screen.routeInputWindow->x1, screen.routeInputWindow->y1);
-  if (!SaveConfiguration(state, *name)) ShowSaveError(tk);
+  if (int error = 0; !SaveConfiguration(state, *name, &error)) ShowSaveFailure(tk, error);
 }
 
 void LoadConfigurationWindow(Toolkit& tk, ProgramState& state) {

@@ -152,7 +152,8 @@ TEST_F(ConfigurationScreenTest, AFailedSaveIsReported) {
   EXPECT_EQ(Run(), RouteInputOutcome::kQuit);
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_EQ(Snap(0).topic, "Fehler beim Speichern");
-  EXPECT_TRUE(Snap(0).Shows("Fehler!  Daten nicht abgespeichert!"));
+  // A directory that does not exist is named as the reason.
+  EXPECT_TRUE(Snap(0).Shows("Fehler! Pfad nicht gefunden."));
   EXPECT_FALSE(h.ScriptRanOut());
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/visible_output.h"
 #include "platform/standard_output.h"
 
 namespace kw::cli {
@@ -22,6 +23,10 @@ struct Subcommand {
 inline int RunSubcommands(int argc, char** argv, std::string_view tool, std::string_view usage,
                           std::span<const Subcommand> commands) {
   int code = 2;
+  // Names from the command line and from files are echoed in messages; on a
+  // terminal their control bytes are shown, never sent.
+  const VisibleControlsOnTerminal visibleOut(std::cout, STDOUT_FILENO);
+  const VisibleControlsOnTerminal visibleErr(std::cerr, STDERR_FILENO);
   try {
     if (argc < 2) {
       std::cerr << usage;

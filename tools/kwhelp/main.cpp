@@ -1,6 +1,5 @@
 // kwhelp: compile, check and dump KURSWERK help files.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/input_file.h"
 #include "cli/subcommands.h"
 #include "kwhelp/help_source.h"
 #include "platform/file.h"
@@ -37,13 +37,6 @@ int Fail(const std::string& message) {
 int Report(const std::vector<kw::HelpDiagnostic>& faults) {
   for (const kw::HelpDiagnostic& d : faults) std::cerr << d.Text() << "\n";
   return faults.empty() ? 0 : 1;
-}
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && bytes.size() <= kMaxHelpFileBytes;
 }
 
 // Writes the pages and the index with the platform's one writer, as a set
@@ -110,9 +103,10 @@ int Dump(std::span<char*> args) {
   if (args.size() != 1 || std::string_view(args[0]).starts_with("-")) return Usage();
   const std::string base = args[0];
   std::string index, pages;
-  if (!ReadFile(base + ".IDX", index)) return Fail("cannot read " + base + ".IDX");
-  if (!ReadFile(base + ".HLP", pages)) return Fail("cannot read " + base + ".HLP");
   std::string source, error;
+  if (!kw::ReadInputFile(base + ".IDX", kMaxHelpFileBytes, index, error) ||
+      !kw::ReadInputFile(base + ".HLP", kMaxHelpFileBytes, pages, error))
+    return Fail(error);
   if (!kw::DumpHelpFiles(index, pages, source, error)) return Fail(base + ": " + error);
   std::cout << source;
   std::cout.flush();

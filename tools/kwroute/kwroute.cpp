@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 #include <memory>
+#include <new>
 
 #include "map/map_file.h"
 #include "output/itinerary.h"
@@ -345,8 +346,28 @@ std::string KwrouteUsage() {
          " werden und die Karte keine hat\n";
 }
 
-int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& environment,
-               std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal) {
+namespace {
+
+// Shuts the program state down on every way out of a run.
+class StartedProgram {
+ public:
+  StartedProgram() : state_(std::make_unique<ProgramState>()) {}
+  ~StartedProgram() {
+    if (started_) ShutdownProgram(*state_);
+  }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+  ProgramState& state() { return *state_; }
+  void MarkStarted() { started_ = true; }
+
+ private:
+  std::unique_ptr<ProgramState> state_;
+  bool started_ = false;
+};
+
+// Parse: the arguments in CP437, checked. An exit code when the run ends here
+// (the usage text, or refused options).
+std::optional<int> ParseStage(const std::vector<std::string>& args, KwrouteOutput& output, KwrouteArgs& parsed) {
   std::vector<std::string> cp437Args;
   cp437Args.reserve(args.size());
   std::string invalid;
@@ -355,7 +376,7 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     cp437Args.push_back(ArgumentToCp437(a, &valid));
     if (!valid && invalid.empty()) invalid = cp437Args.back();
   }
-  KwrouteArgs parsed = ParseKwrouteArgs(cp437Args);
+  parsed = ParseKwrouteArgs(cp437Args);
   // An argument that is not UTF-8 is refused by name rather than taken with
   // bytes missing.
   if (!invalid.empty()) {
@@ -370,13 +391,17 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
     output.err += "FEHLER: " + Cp437TextToUtf8Bytes(parsed.error) + "\n" + KwrouteUsage();
     return kKwrouteBadOptions;
   }
+  return std::nullopt;
+}
 
-  auto state = std::make_unique<ProgramState>();
+// Start-up as the program's: settings, map, substitution file.
+std::optional<int> StartStage(const KwrouteArgs& parsed, const EnvironmentLookup& environment,
+                              std::string_view programDataDir, KwrouteOutput& output, StartedProgram& program) {
   const DisplayInfo display = BatchDisplay();
-  InitializeProgram(*state, display, environment, programDataDir);
+  InitializeProgram(program.state(), display, environment, programDataDir);
   StartupHooks hooks;
   hooks.showMessage = [&output](std::string_view message) { output.err += Err(message); };
-  const StartupResult started = RunStartup(*state, parsed.programOptions, display, hooks);
+  const StartupResult started = RunStartup(program.state(), parsed.programOptions, display, hooks);
   switch (started.outcome) {
     case StartupOutcome::kShowUsage:
       output.err += "FEHLER: " + Cp437TextToUtf8Bytes(started.message) + "\n" + KwrouteUsage();
@@ -386,150 +411,224 @@ int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& en
       return started.exitCode != 0 ? started.exitCode : kKwrouteFatal;
     case StartupOutcome::kStarted: break;
   }
+  program.MarkStarted();
+  return std::nullopt;
+}
 
-  const Settings& settings = state->settings;
-  const MapPlaceSource names(state->map);
-  const std::string substitutionPath = state->substitutionFile.IsOpen() ? state->substitutionFile.path() : "";
-  const MapPlaceReader reader(state->map);
-  // The coordinates beside the map, when a feature needs them.
-  PlaceCoordinates coordinates;
+// The coordinates beside the map, when a feature needs them; the message
+// names why they cannot be used.
+std::optional<int> CoordinatesStage(const KwrouteArgs& parsed, const MapFile& map, PlaceCoordinates& coordinates,
+                                    KwrouteOutput& output) {
   const bool wantsPositions =
       parsed.map || !parsed.gpxPath.empty() || !parsed.geojsonPath.empty() ||
       std::any_of(parsed.stops.begin(), parsed.stops.end(), [](const KwrouteStop& s) { return s.position.has_value(); });
-  if (wantsPositions) {
-    std::string why;
-    const CoordinatesStatus status = LoadPlaceCoordinates(state->map, coordinates, why);
-    if (status != CoordinatesStatus::kOk) {
-      const std::string geo = state->map.baseName + std::string(kCoordinatesExtension);
-      switch (status) {
-        case CoordinatesStatus::kMissing:
-          output.err += Err("Die Karte " + state->map.baseName + ".MAP hat keine Koordinaten (" + geo + " fehlt)");
-          break;
-        case CoordinatesStatus::kOtherMap:
-          output.err += Err("Die Koordinaten " + geo + std::string(u8" gehören zu einer anderen Karte"_cp));
-          break;
-        default: output.err += Err("Die Koordinaten " + geo + " sind fehlerhaft"); break;
-      }
-      ShutdownProgram(*state);
-      return kKwrouteFatal;
-    }
+  if (!wantsPositions) return std::nullopt;
+  std::string why;
+  const CoordinatesStatus status = LoadPlaceCoordinates(map, coordinates, why);
+  const std::string geo = map.baseName + std::string(kCoordinatesExtension);
+  switch (status) {
+    case CoordinatesStatus::kOk: return std::nullopt;
+    case CoordinatesStatus::kMissing:
+      output.err += Err("Die Karte " + map.baseName + ".MAP hat keine Koordinaten (" + geo + " fehlt)");
+      break;
+    case CoordinatesStatus::kOtherMap:
+      output.err += Err("Die Koordinaten " + geo + std::string(u8" gehören zu einer anderen Karte"_cp));
+      break;
+    case CoordinatesStatus::kNotAFile:
+      output.err += Err("Die Koordinaten " + geo +
+                        std::string(u8" sind keine gewöhnliche Datei (Verzeichnis, Gerät oder FIFO)"_cp));
+      break;
+    case CoordinatesStatus::kTruncated:
+      output.err += Err("Die Koordinaten " + geo +
+                        std::string(u8" sind unvollständig (die Dateigröße passt nicht zur Zahl der Orte)"_cp));
+      break;
+    case CoordinatesStatus::kDamaged: output.err += Err("Die Koordinaten " + geo + " sind fehlerhaft"); break;
   }
-  std::vector<PlaceId> places;
+  return kKwrouteFatal;
+}
+
+// The message for a name that fits several places: each shown name once, in
+// the order of the candidates, with the number of places that carry it (the
+// parts of one town or junction are one entry to a reader).
+void ReportAmbiguous(const KwrouteStop& stop, std::size_t index, const MapPlaceSource& names,
+                     const CandidateTable& table, KwrouteOutput& output) {
+  output.err += Err(StopLabel(index) + " nicht eindeutig: " + stop.name);
+  std::vector<std::pair<std::string, int>> shown;
+  for (std::size_t k = 0; k < table.count; ++k) {
+    std::string name(names.DisplayNameOf(table.slots[k].place).view());
+    const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& e) { return e.first == name; });
+    if (same != shown.end())
+      ++same->second;
+    else
+      shown.emplace_back(std::move(name), 1);
+  }
+  for (const auto& [name, count] : shown)
+    output.err += Err("  " + name + (count > 1 ? " (" + LongToStr(count) + " Orte)" : std::string()));
+}
+
+// A stop given as a position: the nearest place with a road for cars.
+std::optional<PlaceId> NearestStop(const KwrouteStop& stop, const ProgramState& state, const MapPlaceReader& reader,
+                                   const PlaceCoordinates& coordinates, KwrouteOutput& output) {
+  double km = 0;
+  const std::optional<PlaceId> near =
+      NearestCarPlace(*stop.position, reader, state.map.placeCount, coordinates, state.settings.speeds, km);
+  if (!near) {
+    output.err += Err(stop.name + std::string(u8": kein Ort mit Straße auf der Karte"_cp));
+    return std::nullopt;
+  }
+  const std::string name = reader.ReadDisplayName(*near).str();
+  if (km > kKwrouteMaxSnapKm) {
+    output.err += Err(stop.name + std::string(u8" liegt außerhalb der Karte: der nächste Ort, "_cp) + name + ", ist " +
+                      KmComma(km) + " km entfernt");
+    return std::nullopt;
+  }
+  output.err += Err(stop.name + ": " + name + " (" + KmComma(km) + " km entfernt)");
+  return near;
+}
+
+// Resolve: every stop to one place, by name through the place search or by
+// position.
+std::optional<int> ResolveStage(const KwrouteArgs& parsed, ProgramState& state, const MapPlaceReader& reader,
+                                const PlaceCoordinates& coordinates, KwrouteOutput& output,
+                                std::vector<PlaceId>& places) {
+  const MapPlaceSource names(state.map);
+  const std::string substitutionPath = state.substitutionFile.IsOpen() ? state.substitutionFile.path() : "";
   auto table = std::make_unique<CandidateTable>();
   for (const KwrouteStop& stop : parsed.stops) {
     if (stop.position) {
-      double km = 0;
-      const std::optional<PlaceId> near =
-          NearestCarPlace(*stop.position, reader, state->map.placeCount, coordinates, settings.speeds, km);
-      if (!near) {
-        output.err += Err(stop.name + std::string(u8": kein Ort mit Straße auf der Karte"_cp));
-        ShutdownProgram(*state);
-        return kKwroutePlaceUnresolved;
-      }
-      const std::string name = reader.ReadDisplayName(*near).str();
-      if (km > kKwrouteMaxSnapKm) {
-        output.err += Err(stop.name + std::string(u8" liegt außerhalb der Karte: der nächste Ort, "_cp) + name + ", ist " +
-                          KmComma(km) + " km entfernt");
-        ShutdownProgram(*state);
-        return kKwroutePlaceUnresolved;
-      }
-      output.err += Err(stop.name + ": " + name + " (" + KmComma(km) + " km entfernt)");
+      const std::optional<PlaceId> near = NearestStop(stop, state, reader, coordinates, output);
+      if (!near) return kKwroutePlaceUnresolved;
       places.push_back(*near);
       continue;
     }
     const PlaceQuery q =
-        ResolvePlaceQuery(stop.name, names, settings.search, substitutionPath, *table, ProgressDot{});
+        ResolvePlaceQuery(stop.name, names, state.settings.search, substitutionPath, *table, ProgressDot{});
     if (q.outcome == PlaceQueryOutcome::kFound) {
       places.push_back(q.place);
       continue;
     }
-    if (q.outcome == PlaceQueryOutcome::kNotFound) {
+    if (q.outcome == PlaceQueryOutcome::kNotFound)
       output.err += Err(stop.name + " nicht gefunden");
-    } else {
-      // Each shown name once, in the order of the candidates, with the number
-      // of places that carry it: the parts of one town or junction are one
-      // entry to a reader.
-      output.err += Err(StopLabel(places.size()) + " nicht eindeutig: " + stop.name);
-      std::vector<std::pair<std::string, int>> shown;
-      for (std::size_t k = 0; k < table->count; ++k) {
-        std::string name(names.DisplayNameOf(table->slots[k].place).view());
-        const auto same = std::find_if(shown.begin(), shown.end(), [&](const auto& e) { return e.first == name; });
-        if (same != shown.end())
-          ++same->second;
-        else
-          shown.emplace_back(std::move(name), 1);
-      }
-      for (const auto& [name, count] : shown)
-        output.err += Err("  " + name + (count > 1 ? " (" + LongToStr(count) + " Orte)" : std::string()));
-    }
-    ShutdownProgram(*state);
+    else
+      ReportAmbiguous(stop, places.size(), names, *table, output);
     return kKwroutePlaceUnresolved;
   }
+  return std::nullopt;
+}
 
-  Itinerary it;
-  state->route.avoid = parsed.avoid;
+// Route: the search from stop to stop, into one itinerary.
+std::optional<int> RouteStage(const KwrouteArgs& parsed, ProgramState& state, const MapPlaceReader& reader,
+                              const std::vector<PlaceId>& places, Itinerary& it, KwrouteOutput& output) {
+  const Settings& settings = state.settings;
+  state.route.avoid = parsed.avoid;
   it.avoided = parsed.avoid;
   const auto unreachable = [&](PlaceId from, PlaceId to) {
     output.err += Err("Ort ist nicht erreichbar");
-    if (AvoidingMakesUnreachable(state->route.graph, settings.speeds, parsed.avoid, from, to))
+    if (AvoidingMakesUnreachable(state.route.graph, settings.speeds, parsed.avoid, from, to))
       output.err += Err(std::string(u8"Nur über gemiedene Straßen erreichbar ("_cp) + AvoidanceText(parsed.avoid) + ")");
-    ShutdownProgram(*state);
     return kKwrouteUnreachable;
   };
-  if (!RouteSearch(state->map, settings, parsed.weights, state->route, places[0], places[1]) ||
-      !StartItinerary(it, places[0], places[1], state->route.Predecessor, reader, settings.speeds))
+  if (!RouteSearch(state.map, settings, parsed.weights, state.route, places[0], places[1]) ||
+      !StartItinerary(it, places[0], places[1], state.route.Predecessor, reader, settings.speeds))
     return unreachable(places[0], places[1]);
   for (std::size_t k = 2; k < places.size(); ++k) {
     const PlaceId from = it.routeTail->place;
     // A further destination equal to the current one changes nothing, as on
     // the route screen.
     if (places[k] == from) continue;
-    if (!RouteSearch(state->map, settings, parsed.weights, state->route, from, places[k]) ||
-        !ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state->route.Predecessor, reader,
+    if (!RouteSearch(state.map, settings, parsed.weights, state.route, from, places[k]) ||
+        !ContinueItinerary(it, places[k], parsed.stops[k].pauseMinutes, state.route.Predecessor, reader,
                            settings.speeds))
       return unreachable(from, places[k]);
   }
   BuildDisplayList(it, reader, settings);
+  return std::nullopt;
+}
 
+// The route drawn on the map, for standard output.
+void WriteMapDrawing(const KwrouteArgs& parsed, const ProgramState& state, const MapPlaceReader& reader,
+                     const PlaceCoordinates& coordinates, const Itinerary& it, const KwrouteTerminal& terminal,
+                     KwrouteOutput& output) {
+  const int columns = parsed.width > 0 ? parsed.width
+                      : terminal.isTerminal && terminal.columns > 0 ? terminal.columns
+                                                                    : kKwrouteDefaultMapWidth;
+  // Room for the title, the two legend lines and the shell's prompt.
+  const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 4) : std::max(4, columns / 2);
+  const RouteMapRaster raster = DrawRouteMap(it, reader, state.map.placeCount, coordinates, columns * 2, rows * 4);
+  const ItineraryEntry* end = it.displayTail;
+  while (end != nullptr && !end->IsPlace()) end = end->prev;
+  output.out += RouteTitle(it, reader) + ", " + KmComma((end != nullptr ? end->distance : 0) / 100.0) + " km\n";
+  output.out += BrailleRouteMap(raster, terminal.isTerminal);
+  output.out += "S Start, Z Ziel, o Orte der Liste\n";
+  output.out += terminal.isTerminal ? "Strecke gelb, Straßen grau\n" : "Strecke durchgezogen, Straßen gepunktet\n";
+}
+
+// Write: the export files, then the drawing or the itinerary as the program
+// saves it (with the cost analysis when asked).
+int WriteStage(const KwrouteArgs& parsed, const ProgramState& state, const MapPlaceReader& reader,
+               const PlaceCoordinates& coordinates, const Itinerary& it, const KwrouteTerminal& terminal,
+               KwrouteOutput& output) {
   for (const auto& [path, bytes] : {std::pair{parsed.gpxPath, &RouteGpx}, std::pair{parsed.geojsonPath, &RouteGeoJson}}) {
     if (path.empty()) continue;
     if (const std::optional<std::string> why = WriteTextFile(path, bytes(it, reader, coordinates))) {
       output.err += Err("Datei " + path + " kann nicht geschrieben werden: " + *why);
-      ShutdownProgram(*state);
       return kKwrouteFatal;
     }
   }
   if (parsed.map) {
-    const int columns = parsed.width > 0 ? parsed.width
-                        : terminal.isTerminal && terminal.columns > 0 ? terminal.columns
-                                                                      : kKwrouteDefaultMapWidth;
-    // Room for the title, the two legend lines and the shell's prompt.
-    const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 4) : std::max(4, columns / 2);
-    const RouteMapRaster raster =
-        DrawRouteMap(it, reader, state->map.placeCount, coordinates, columns * 2, rows * 4);
-    const ItineraryEntry* end = it.displayTail;
-    while (end != nullptr && !end->IsPlace()) end = end->prev;
-    output.out += RouteTitle(it, reader) + ", " + KmComma((end != nullptr ? end->distance : 0) / 100.0) + " km\n";
-    output.out += BrailleRouteMap(raster, terminal.isTerminal);
-    output.out += "S Start, Z Ziel, o Orte der Liste\n";
-    output.out += terminal.isTerminal ? "Strecke gelb, Straßen grau\n" : "Strecke durchgezogen, Straßen gepunktet\n";
-    ShutdownProgram(*state);
+    WriteMapDrawing(parsed, state, reader, coordinates, it, terminal, output);
     return kKwrouteOk;
   }
-
   std::string text;
   StringOutput cp437Device(text);
   Utf8Output utf8Device(text);
   const bool asUtf8 = parsed.utf8 || output.toTerminal;
   Output out{OutputMode::kFile, nullptr, asUtf8 ? static_cast<ByteOutput*>(&utf8Device) : &cp437Device};
-  WriteRoute(out, it, reader, settings, parsed.weights);
+  WriteRoute(out, it, reader, state.settings, parsed.weights);
   if (parsed.cost) {
     OutLine(out, "");
-    WriteCostAnalysis(out, it, settings.costs, settings.printer);
+    WriteCostAnalysis(out, it, state.settings.costs, state.settings.printer);
   }
   output.out += text;
-  ShutdownProgram(*state);
   return kKwrouteOk;
+}
+
+int RunStages(const std::vector<std::string>& args, const EnvironmentLookup& environment,
+              std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal) {
+  KwrouteArgs parsed;
+  if (const std::optional<int> code = ParseStage(args, output, parsed)) return *code;
+  StartedProgram program;
+  if (const std::optional<int> code = StartStage(parsed, environment, programDataDir, output, program)) return *code;
+  ProgramState& state = program.state();
+  const MapPlaceReader reader(state.map);
+  PlaceCoordinates coordinates;
+  if (const std::optional<int> code = CoordinatesStage(parsed, state.map, coordinates, output)) return *code;
+  std::vector<PlaceId> places;
+  if (const std::optional<int> code = ResolveStage(parsed, state, reader, coordinates, output, places)) return *code;
+  Itinerary it;
+  if (const std::optional<int> code = RouteStage(parsed, state, reader, places, it, output)) return *code;
+  return WriteStage(parsed, state, reader, coordinates, it, terminal, output);
+}
+
+}  // namespace
+
+int RunKwroute(const std::vector<std::string>& args, const EnvironmentLookup& environment,
+               std::string_view programDataDir, KwrouteOutput& output, const KwrouteTerminal& terminal) {
+  // The message is made before it may be needed: when the memory has run
+  // out, even its few bytes may not be had.
+  std::string noMemory(kKwrouteNoMemory);
+  try {
+    return RunStages(args, environment, programDataDir, output, terminal);
+  } catch (const std::bad_alloc&) {
+    // Everything of the run is freed by now; no file was written.
+    output.out.clear();
+    try {
+      output.err += noMemory;
+    } catch (const std::bad_alloc&) {
+      output.err = std::move(noMemory);
+    }
+    return kKwrouteFatal;
+  }
 }
 
 }  // namespace kw

@@ -24,6 +24,9 @@ inline constexpr int kKwrouteBadOptions = 2;  // with the usage text
 inline constexpr int kKwroutePlaceUnresolved = 3;
 inline constexpr int kKwrouteUnreachable = 4;
 
+// The message (UTF-8) when the memory runs out; the exit code is then 1.
+inline constexpr std::string_view kKwrouteNoMemory = "kwroute: nicht genug Speicher; nichts geschrieben\n";
+
 // A position given as @LAT,LON is taken when the nearest place with a road
 // for cars lies within this many km; farther, it is outside the map's area.
 inline constexpr double kKwrouteMaxSnapKm = 30.0;

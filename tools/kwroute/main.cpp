@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ kw::KwrouteTerminal StdoutTerminal() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   kw::SetFatalHandler(StderrFatal);
   std::vector<std::string> args(argv + 1, argv + argc);
   kw::KwrouteOutput output;
@@ -49,4 +50,8 @@ int main(int argc, char** argv) {
     if (code == 0) code = kw::kKwrouteFatal;
   }
   return code;
+} catch (const std::bad_alloc&) {
+  // Before or after the run itself: the message needs no memory.
+  std::fputs("kwroute: nicht genug Speicher; nichts geschrieben\n", stderr);
+  return kw::kKwrouteFatal;
 }

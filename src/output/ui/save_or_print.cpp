@@ -13,6 +13,7 @@
 #include "ui/event.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
+#include "ui/save_file.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -50,26 +51,16 @@ void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
                                        "Speichern der Strecke");
   // A name without a base name (".txt", "dir/") is refused like an empty one.
   if (name.empty() || name == "\x1B" || name == "CON" || HasEmptyBaseName(name)) return;
-  const SaveTarget target = ResolveSaveTarget(name);
-  // A device, a pipe or a directory is no text file to replace.
-  if (target.kind == SaveTargetKind::kNotAFile) {
-    ShowFileError(tk, kDosAccessDenied);
-    return;
-  }
-  if (target.kind == SaveTargetKind::kFile &&
-      !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), name, "Speichern der Strecke"))
-    return;
-  if (target.kind == SaveTargetKind::kFile && !target.writable) {
-    ShowFileError(tk, kDosAccessDenied);
-    return;
-  }
+  const std::optional<std::string> path =
+      CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), name, "Speichern der Strecke");
+  if (!path) return;
 
   ByteBuffer text;
   Output out{OutputMode::kFile, nullptr, &text};
   WriteRoute(out, ctx.itinerary, ctx.places, ctx.settings, ctx.weights);
   // The old file is replaced only by a complete new one.
   ReplacingWriter writer;
-  if (writer.Begin(target.path) != FileStatus::kOk) {
+  if (writer.Begin(*path) != FileStatus::kOk) {
     ShowFileError(tk, DosErrorCode(writer.error_number()));
     return;
   }
@@ -78,33 +69,6 @@ void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
 }
 
 }  // namespace
-
-int DosErrorCode(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG: return kDosPathNotFound;
-    case EMFILE:
-    case ENFILE: return kDosTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return kDosAccessDenied;
-    default: return kDosOtherError;
-  }
-}
-
-void ShowFileError(Toolkit& tk, int code) {
-  std::string_view text;
-  switch (code) {
-    case kDosPathNotFound: text = "Fehler! Pfad nicht gefunden."; break;
-    case kDosTooManyOpenFiles: text = u8"Fehler! Zu viele Dateien geöffnet."_cp; break;
-    case kDosAccessDenied: text = "Fehler! Dateizugriff verweigert."; break;
-    default: text = "Fehler! Daten nicht abgespeichert!"; break;
-  }
-  ErrorUntilEvent(tk, text, "Fehler beim Speichern");
-}
 
 void ShowPrinterNotReady(Toolkit& tk) { ErrorUntilEvent(tk, "Drucker ist nicht bereit!", "Drucken der Strecke"); }
 

@@ -11,6 +11,7 @@
 #include "output/output.h"
 #include "output/place_reader.h"
 #include "settings/settings.h"
+#include "ui/save_file.h"
 
 namespace kw {
 
@@ -26,19 +27,6 @@ struct RouteOutputContext {
   // The weights named in the third header line.
   const RouteWeights& weights;
 };
-
-// The DOS error codes a failed save is reported by.
-inline constexpr int kDosPathNotFound = 3;
-inline constexpr int kDosTooManyOpenFiles = 4;
-inline constexpr int kDosAccessDenied = 5;
-inline constexpr int kDosOtherError = 0;
-
-// The DOS error code for an errno of a failed file operation.
-int DosErrorCode(int errorNumber);
-
-// The message for a DOS error code, until one event; F1 there opens the help
-// page "Fehler beim Speichern".
-void ShowFileError(Toolkit& tk, int code);
 
 // "Drucker ist nicht bereit!" until one event; F1 there opens the help page
 // "Drucken der Strecke".

@@ -14,6 +14,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/save_file.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
@@ -194,7 +195,7 @@ void CostWindow::Save() {
       AskSettingsSaveFile(tk_, ctx_.layout, "Kostenfaktoren speichern", ctx_.lastFile, kCostExtension,
                           ctx_.configDir, "Speichern der Kostenfaktoren");
   if (!name) return;
-  if (!WriteSettingsFile(*name, factors)) ShowSaveError(tk_);
+  if (int error = 0; !WriteSettingsFile(*name, factors, &error)) ShowSaveFailure(tk_, error);
 }
 
 void CostWindow::Load() {

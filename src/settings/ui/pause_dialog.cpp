@@ -18,6 +18,7 @@
 #include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/save_file.h"
 #include "ui/errors.h"
 #include "ui/event.h"
 #include "ui/file_dialog.h"
@@ -201,7 +202,7 @@ void PauseDialog::Save() {
   const std::optional<std::string> name =
       AskSettingsSaveFile(tk_, ctx_.layout, "Pausenzeiten speichern", ctx_.lastPauseFile, kPauseExtension,
                           ctx_.configDir, u8"Änderung der Pausenzeiten"_cp);
-  if (name && !WriteSettingsFile(*name, copy_)) ShowSaveError(tk_);
+  if (int error = 0; name && !WriteSettingsFile(*name, copy_, &error)) ShowSaveFailure(tk_, error);
 }
 
 void PauseDialog::Load() {

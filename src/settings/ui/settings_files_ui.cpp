@@ -9,6 +9,7 @@
 #include "ui/event.h"
 #include "ui/file_dialog.h"
 #include "ui/keys.h"
+#include "ui/save_file.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -32,8 +33,8 @@ std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout
   std::optional<std::string> name = SettingsSaveFileName(typed, extension, configDir);
   if (!name) return std::nullopt;
   lastFile = *name;
-  if (FileExists(*name) && !ConfirmOverwrite(tk, PositionAt(layout, kConfirmOverwritePosition), *name, topic))
-    return std::nullopt;
+  // The writer itself writes through a link; the name stays as typed.
+  if (!CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), *name, topic)) return std::nullopt;
   return name;
 }
 

@@ -11,6 +11,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/save_file.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
@@ -182,7 +183,7 @@ void SpeedWindow::Save() {
                           ctx_.configDir, "Speichern der Geschwindigkeiten");
   if (!name) return;
   dropLastSearch_ = true;
-  if (!WriteSettingsFile(*name, table)) ShowSaveError(tk_);
+  if (int error = 0; !WriteSettingsFile(*name, table, &error)) ShowSaveFailure(tk_, error);
 }
 
 void SpeedWindow::Load() {

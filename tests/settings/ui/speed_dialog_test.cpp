@@ -8,6 +8,10 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <functional>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "settings/ui/dialog_fixture.h"
 #include "settings/settings_file.h"
@@ -236,7 +240,57 @@ TEST_F(SpeedDialogTest, AFailedSaveIsReported) {
   h.Keys({kKeyF2}).Type(u8"fehlt/x").Keys({kKeyReturn, kKeyF1, kKeyEsc});
   Run();
   EXPECT_EQ(Snap(0).topic, "Fehler beim Speichern");
-  EXPECT_TRUE(Snap(0).Shows("Fehler!  Daten nicht abgespeichert!"));
+  // A directory that does not exist is named as the reason.
+  EXPECT_TRUE(Snap(0).Shows("Fehler! Pfad nicht gefunden."));
+}
+
+// Every save goes through the route save's checks and messages: what is no
+// file is refused before anything is asked, a write-protected file after
+// "Überschreiben", a link is written through, and a missing directory is
+// named as such.
+TEST_F(SpeedDialogTest, SavesRefuseWhatIsNoWritableFileAndWriteThroughLinks) {
+  struct Case {
+    const char* what;
+    std::function<bool(const TempDir&)> make;
+    bool confirm;  // "Überschreiben" is asked (and answered) before the message
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const TempDir& d) { return ::mkfifo(d.Path("X.SPD").c_str(), 0644) == 0; }, false,
+       "Fehler! Dateizugriff verweigert."},
+      {"a directory", [](const TempDir& d) { return d.MakeDirectory("X.SPD"); }, false, "Fehler! Dateizugriff verweigert."},
+      {"a file of mode 0444",
+       [](const TempDir& d) { return d.WriteFile("X.SPD", "alt") && ::chmod(d.Path("X.SPD").c_str(), 0444) == 0; },
+       true, "Fehler! Dateizugriff verweigert."},
+  };
+  for (const Case& c : cases) {
+    TempDir config;
+    ASSERT_TRUE(c.make(config)) << c.what;
+    snaps.clear();
+    lastFile.clear();
+    h.Keys({kKeyF2}).Type(u8"x").Keys({kKeyReturn});
+    if (c.confirm) h.Keys({kKeyReturn});
+    h.Keys({kKeyF1, kKeyEsc});
+    SpeedDialog(h.tk(), {settings.speeds, settings.windows, lastFile, config.path()});
+    ASSERT_EQ(snaps.size(), 1u) << c.what;
+    EXPECT_EQ(Snap(0).topic, "Fehler beim Speichern") << c.what;
+    EXPECT_TRUE(Snap(0).Shows(c.message)) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::lstat(config.Path("X.SPD").c_str(), &st), 0) << c.what;
+    EXPECT_FALSE(S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0) << c.what << ": replaced";
+  }
+  // A link: written through to its target, after "Überschreiben".
+  TempDir config;
+  ASSERT_TRUE(config.WriteFile("ECHT.SPD", "alt"));
+  ASSERT_EQ(::symlink("ECHT.SPD", config.Path("X.SPD").c_str()), 0);
+  snaps.clear();
+  lastFile.clear();
+  h.Keys({kKeyF2}).Type(u8"x").Keys({kKeyReturn, kKeyReturn, kKeyEsc});
+  SpeedDialog(h.tk(), {settings.speeds, settings.windows, lastFile, config.path()});
+  EXPECT_EQ(config.ReadFile("ECHT.SPD").size(), SpeedTable::kFileSize);
+  struct stat st {};
+  ASSERT_EQ(::lstat(config.Path("X.SPD").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(SpeedDialogTest, AnswersThatCancelSaveNothing) {

@@ -3,6 +3,10 @@
 // drawn on the map. On a small fixed map with its coordinates and on the two
 // bundled maps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -385,6 +389,33 @@ TEST_F(KwrouteGeoTest, WithoutCoordinatesTheFeaturesSaySo) {
   out = {};
   EXPECT_EQ(Run({"--map", "Hamburg", "Vejle"}, out), 1);
   EXPECT_EQ(out.err, "Die Koordinaten " + dir.path() + "kwdata.GEO sind fehlerhaft\n");
+}
+
+TEST_F(KwrouteGeoTest, UnusableCoordinatesNameTheirReason) {
+  const std::string geo = dir.Path("kwdata.GEO");
+  const std::string sound = EncodeCoordinates(coordinates);
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a directory", [&] { return std::remove(geo.c_str()) == 0 && dir.MakeDirectory("kwdata.GEO"); },
+       " sind keine gewöhnliche Datei (Verzeichnis, Gerät oder FIFO)"},
+      {"a FIFO", [&] { return ::rmdir(geo.c_str()) == 0 && ::mkfifo(geo.c_str(), 0644) == 0; },
+       " sind keine gewöhnliche Datei (Verzeichnis, Gerät oder FIFO)"},
+      {"a truncated file",
+       [&] { return std::remove(geo.c_str()) == 0 && dir.WriteFile("kwdata.GEO", sound.substr(0, sound.size() - 5)); },
+       " sind unvollständig (die Dateigröße passt nicht zur Zahl der Orte)"},
+      {"not a coordinates file", [&] { return dir.WriteFile("kwdata.GEO", std::string(sound.size(), '\0')); },
+       " sind fehlerhaft"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.make()) << c.what;
+    KwrouteOutput out;
+    EXPECT_EQ(Run({"--map", "Hamburg", "Vejle"}, out), 1) << c.what;
+    EXPECT_EQ(out.err, "Die Koordinaten " + geo + c.says + "\n") << c.what;
+  }
 }
 
 TEST_F(KwrouteGeoTest, BadExportOptionsAndUnwritableFiles) {
