@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "route/route_search.h"
 #include "search/map_place_source.h"
+#include "search/substitution.h"
 #include "settings/settings.h"
 #include "program/directories.h"
 
@@ -32,8 +33,10 @@ struct ProgramState {
   std::uint8_t savedMode = kScreenMode80x25;
 
   MapFile map;
-  // The map's text-substitution file, opened at start when it exists.
+  // The map's text-substitution file, opened at start when it exists, and
+  // its rules, read once when the map is loaded.
   File substitutionFile;
+  SubstitutionRules substitutionRules;
   RouteState route;
   // The place and road names the place search scans, decoded with the map.
   PlaceNameTable placeNames;

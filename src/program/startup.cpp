@@ -129,9 +129,8 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
 
   state.route.lastSearch.start = 0;
   state.route.lastSearch.destination = 0;
-  // The search opens the substitution file again whenever it uses it; a
-  // missing one changes nothing here.
-  state.substitutionFile.Open(state.mapBaseName + ".CHG", FileShare::kReadOnlyDenyWrite);
+  // A missing substitution file changes nothing here.
+  OpenSubstitutionFile(state, state.mapBaseName, hooks.showMessage);
 
   ReadStartupSettingsFiles(state, hooks);
 
@@ -173,11 +172,10 @@ ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<v
 MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::string_view)> showMessage,
                                  std::function<bool(MapOpenStatus)> retryMapOpen) {
   MapReloadHooks hooks;
-  // As at start-up, the new map's substitution file is opened when there is
-  // one; the search opens it again whenever it uses it.
-  hooks.reassignSubstitutionFile = [&state](std::string_view mapBaseName) {
-    state.substitutionFile.Close();
-    state.substitutionFile.Open(std::string(mapBaseName) + ".CHG", FileShare::kReadOnlyDenyWrite);
+  // As at start-up, the new map's substitution file is opened and read when
+  // there is one.
+  hooks.reassignSubstitutionFile = [&state, showMessage](std::string_view mapBaseName) {
+    OpenSubstitutionFile(state, mapBaseName, showMessage);
   };
   hooks.resetLastSearch = [&state] { ResetLastSearch(state.route); };
   hooks.openMap = [retryMapOpen](MapFile& map, std::string_view mapBaseName) {
@@ -194,11 +192,21 @@ MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::st
   return hooks;
 }
 
+void OpenSubstitutionFile(ProgramState& state, std::string_view mapBaseName,
+                          const std::function<void(std::string_view)>& showMessage) {
+  state.substitutionFile.Close();
+  state.substitutionFile.Open(std::string(mapBaseName) + ".CHG", FileShare::kReadOnlyDenyWrite);
+  if (LoadSubstitutionRules(state.substitutionFile, state.substitutionRules) == SubstitutionLoad::kTooLarge &&
+      showMessage)
+    showMessage(SubstitutionTooLargeText(state.substitutionFile.path()));
+}
+
 void ShutdownProgram(ProgramState& state) {
   CloseHelpFiles(state.help);
   FreeMapTables(state.map);
   CloseMapFile(state.map);
   state.substitutionFile.Close();
+  state.substitutionRules = {};
 }
 
 }  // namespace kw

@@ -110,4 +110,10 @@ MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::st
 // the text-substitution file.
 void ShutdownProgram(ProgramState& state);
 
+// Opens the substitution file beside the map `mapBaseName` (when there is
+// one) and reads its rules; a file too large to be used is named through
+// `showMessage` and gives no rules.
+void OpenSubstitutionFile(ProgramState& state, std::string_view mapBaseName,
+                          const std::function<void(std::string_view)>& showMessage);
+
 }  // namespace kw

@@ -72,10 +72,10 @@ void CandidateTable::Recount() {
 bool AreSubstituteProposals(const CandidateTable& table) { return table.count > 0 && table.slots[0].score >= 100; }
 
 ShortStr<kMaxPlaceName> PrepareQuery(std::string_view query, const SearchOptions& options,
-                                     const std::string& substitutionPath) {
+                                     const SubstitutionSource& substitutions) {
   ShortStr<kMaxPlaceName> q(query);
   if (!options.caseSensitive) LowerCaseName(q);
-  if (options.useSubstitutionFile) ApplySubstitutionFile(substitutionPath, q, options.caseSensitive);
+  if (options.useSubstitutionFile) substitutions.Apply(q, options.caseSensitive);
   return q;
 }
 
@@ -124,11 +124,11 @@ void ScanPlaces(std::string_view preparedQuery, const PlaceNameSource& places, c
 }
 
 PlaceQuery ResolvePlaceQuery(std::string_view query, const PlaceNameSource& places, const SearchOptions& options,
-                             const std::string& substitutionPath, CandidateTable& table,
+                             const SubstitutionSource& substitutions, CandidateTable& table,
                              const ProgressDot& progressDot) {
   PlaceQuery result;
   table.Clear();
-  result.query = PrepareQuery(query, options, substitutionPath);
+  result.query = PrepareQuery(query, options, substitutions);
   const std::string_view q = result.query.view();
   if (const PlaceId hit = ExactPlaceLookup(q, places, options.caseSensitive); hit != 0) {
     result.outcome = PlaceQueryOutcome::kFound;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "search/score.h"
+#include "search/substitution.h"
 #include "text/short_str.h"
 
 namespace kw {
@@ -102,10 +103,9 @@ struct PlaceQuery {
 using ProgressDot = std::function<void()>;
 
 // Cuts the query to 40, lower-cases it unless caseSensitive, and applies the
-// substitution file at `substitutionPath` when useSubstitutionFile is on
-// (an empty path means the map has none).
+// substitution rules when useSubstitutionFile is on.
 ShortStr<kMaxPlaceName> PrepareQuery(std::string_view query, const SearchOptions& options,
-                                     const std::string& substitutionPath);
+                                     const SubstitutionSource& substitutions);
 
 // Binary search over the places in index order for a display name equal to
 // the prepared query byte for byte (names lower-cased unless caseSensitive).
@@ -122,7 +122,7 @@ void ScanPlaces(std::string_view preparedQuery, const PlaceNameSource& places, c
 // The whole lookup: prepare, exact lookup, full scan. For kChoose the
 // candidates are in `table`.
 PlaceQuery ResolvePlaceQuery(std::string_view query, const PlaceNameSource& places, const SearchOptions& options,
-                             const std::string& substitutionPath, CandidateTable& table,
+                             const SubstitutionSource& substitutions, CandidateTable& table,
                              const ProgressDot& progressDot);
 
 // Narrows the table by a further text (cut to 40, lower-cased unless

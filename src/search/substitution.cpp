@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <utility>
+
+#include "text/cp437.h"
 
 #include "platform/file.h"
 #include "map/place_names.h"
@@ -89,6 +93,8 @@ bool ApplySubstitutionFile(const std::string& path, ShortStr<kMaxPlaceName>& que
   if (path.empty()) return false;
   File file;
   if (file.Open(path, FileShare::kReadOnlyDenyWrite) != FileStatus::kOk) return false;
+  const std::optional<std::uint64_t> size = file.Size();
+  if (!size || *size > kMaxSubstitutionFileBytes) return false;
   RuleReader reader(query, caseSensitive);
   std::array<std::byte, 4096> buf;
   for (;;) {
@@ -100,6 +106,31 @@ bool ApplySubstitutionFile(const std::string& path, ShortStr<kMaxPlaceName>& que
   }
   reader.Finish();
   return true;
+}
+
+SubstitutionLoad LoadSubstitutionRules(File& file, SubstitutionRules& rules) {
+  rules.text.clear();
+  if (!file.IsOpen()) return SubstitutionLoad::kNoFile;
+  const std::optional<std::uint64_t> size = file.Size();
+  if (!size) return SubstitutionLoad::kUnreadable;
+  if (*size > kMaxSubstitutionFileBytes) return SubstitutionLoad::kTooLarge;
+  std::string text(static_cast<std::size_t>(*size), '\0');
+  const std::ptrdiff_t n = file.ReadAt(0, std::as_writable_bytes(std::span(text.data(), text.size())));
+  if (n < 0) return SubstitutionLoad::kUnreadable;
+  text.resize(static_cast<std::size_t>(n));
+  rules.text = std::move(text);
+  return SubstitutionLoad::kLoaded;
+}
+
+std::string SubstitutionTooLargeText(std::string_view path) {
+  return "Die Ersetzungsdatei " + std::string(path) + std::string(u8" ist größer als 4 MB und bleibt unbenutzt."_cp);
+}
+
+void SubstitutionSource::Apply(ShortStr<kMaxPlaceName>& query, bool caseSensitive) const {
+  if (rules_ != nullptr)
+    ApplySubstitutionText(rules_->text, query, caseSensitive);
+  else
+    ApplySubstitutionFile(path_, query, caseSensitive);
 }
 
 std::string SubstitutionFileName(std::string_view mapBaseName) {

@@ -93,7 +93,7 @@ bool DosShell(Toolkit& tk, ProgramState& state, const ShellHooks& hooks) {
     return false;
   }
   // A text-substitution file that has gone meanwhile is not needed to go on.
-  state.substitutionFile.Open(state.mapBaseName + ".CHG", FileShare::kReadOnlyDenyWrite);
+  OpenSubstitutionFile(state, state.mapBaseName, nullptr);
   LoadMapIndex(state.map);
   // The map may have been replaced by one of another size.
   PrepareRouteTables(state.route, state.map);

@@ -35,8 +35,7 @@ void ShowSearchedRoute(Toolkit& tk, ProgramState& state, ScreenState& screen, co
                        PlaceId start, PlaceId destination) {
   const MapPlaceSource places(state.map, &state.placeNames);
   PlaceSelection selection{places, state.settings.search,
-                           state.substitutionFile.IsOpen() ? state.substitutionFile.path()
-                                                           : state.mapBaseName + ".CHG",
+                           SubstitutionSource(state.substitutionRules),
                            state.settings.windows, state.quitRequested, &services, &screen.openWindows};
   RouteScreenContext context{state.map, state.settings, screen.weights, state.route, state.quitRequested,
                              selection, services};
@@ -59,8 +58,7 @@ LocationIndexChoice OpenLocationIndex(Toolkit& tk, ProgramState& state, ScreenSt
   if (screen.openWindows.indexOpen || state.map.placeCount == 0) return {};
   const MapPlaceSource places(state.map, &state.placeNames);
   PlaceSelection selection{places, state.settings.search,
-                           state.substitutionFile.IsOpen() ? state.substitutionFile.path()
-                                                           : state.mapBaseName + ".CHG",
+                           SubstitutionSource(state.substitutionRules),
                            state.settings.windows, state.quitRequested, &services};
   HelpState information;
   OpenHelpFiles(information, state.mapBaseName, HelpFileOwner::kInformation);
@@ -82,8 +80,7 @@ void OpenRoadConnections(Toolkit& tk, ProgramState& state, ScreenState& screen, 
   const MapPlaceSource places(state.map);
   PlaceSelection selection{places,
                            state.settings.search,
-                           state.substitutionFile.IsOpen() ? state.substitutionFile.path()
-                                                           : state.mapBaseName + ".CHG",
+                           SubstitutionSource(state.substitutionRules),
                            state.settings.windows,
                            state.quitRequested,
                            &services,

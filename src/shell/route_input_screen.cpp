@@ -258,8 +258,7 @@ void RouteInput::Build() {
 
   places_.emplace(state_.map, &state_.placeNames);
   selection_.emplace(PlaceSelection{*places_, settings.search,
-                                    state_.substitutionFile.IsOpen() ? state_.substitutionFile.path()
-                                                                     : state_.mapBaseName + ".CHG",
+                                    SubstitutionSource(state_.substitutionRules),
                                     layout, state_.quitRequested, &services_, &screen_.openWindows});
   mode_ = SetInputMode(tk_, kInputModeNormal);
 }

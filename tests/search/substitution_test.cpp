@@ -1,9 +1,11 @@
 #include "search/substitution.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "platform/file.h"
 #include "text/cp437.h"
 #include "support/temp_dir.h"
 
@@ -127,6 +129,38 @@ TEST(Substitution, MissingFileChangesNothing) {
   EXPECT_FALSE(ApplySubstitutionFile("", q, false));
   ApplySubstitutionFile(dir.path(), q, false);  // a directory
   EXPECT_EQ(q.view(), "muenchen");
+}
+
+TEST(Substitution, RulesAreReadOnceAndKeptWhileTheMapIsLoaded) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.WriteFile("kwdata.CHG", Rule(u8"kbh", u8"kopenhagen") + "\r\n"));
+  File file;
+  ASSERT_EQ(file.Open(dir.Path("kwdata.CHG"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
+  SubstitutionRules rules;
+  ASSERT_EQ(LoadSubstitutionRules(file, rules), SubstitutionLoad::kLoaded);
+  // Later changes of the file do not reach the loaded rules.
+  ASSERT_TRUE(dir.WriteFile("kwdata.CHG", Rule(u8"kbh", u8"kiel") + "\r\n"));
+  ShortStr<kMaxPlaceName> q("kbh");
+  SubstitutionSource(rules).Apply(q, false);
+  EXPECT_EQ(q.view(), "kopenhagen");
+  File none;
+  EXPECT_EQ(LoadSubstitutionRules(none, rules), SubstitutionLoad::kNoFile);
+  EXPECT_TRUE(rules.text.empty());
+}
+
+TEST(Substitution, AFileAboveTheLimitIsNotReadAtAll) {
+  test::TempDir dir;
+  // Sparse: its size is all there is to it.
+  ASSERT_TRUE(dir.WriteFile("kwdata.CHG", Rule(u8"a", u8"b") + "\r\n"));
+  ASSERT_EQ(::truncate(dir.Path("kwdata.CHG").c_str(), static_cast<off_t>(kMaxSubstitutionFileBytes + 1)), 0);
+  File file;
+  ASSERT_EQ(file.Open(dir.Path("kwdata.CHG"), FileShare::kReadOnlyDenyWrite), FileStatus::kOk);
+  SubstitutionRules rules;
+  EXPECT_EQ(LoadSubstitutionRules(file, rules), SubstitutionLoad::kTooLarge);
+  EXPECT_TRUE(rules.text.empty());
+  ShortStr<kMaxPlaceName> q("a");
+  EXPECT_FALSE(ApplySubstitutionFile(dir.Path("kwdata.CHG"), q, false));
+  EXPECT_EQ(q.view(), "a");
 }
 
 TEST(Substitution, FileNameBesideTheMap) {

@@ -21,6 +21,7 @@
 #include "text/cp437.h"
 #include "settings/settings.h"
 #include "program/program_state.h"
+#include "program/startup.h"
 #include "shell/screen_state.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
@@ -140,7 +141,7 @@ class ScreenTest : public ::testing::Test {
     state->mapBaseName = base;
     ASSERT_EQ(OpenMapFile(state->map, base), MapOpenStatus::kOk) << base;
     LoadMapIndex(state->map);
-    state->substitutionFile.Open(base + ".CHG", FileShare::kReadOnlyDenyWrite);
+    OpenSubstitutionFile(*state, base, nullptr);
   }
 
   // A further piece of script, fed in when a snapshot has been taken on an

@@ -492,7 +492,6 @@ std::optional<int> ResolveStage(const KwrouteArgs& parsed, ProgramState& state, 
                                 const PlaceCoordinates& coordinates, KwrouteOutput& output,
                                 std::vector<PlaceId>& places) {
   const MapPlaceSource names(state.map);
-  const std::string substitutionPath = state.substitutionFile.IsOpen() ? state.substitutionFile.path() : "";
   auto table = std::make_unique<CandidateTable>();
   for (const KwrouteStop& stop : parsed.stops) {
     if (stop.position) {
@@ -502,7 +501,8 @@ std::optional<int> ResolveStage(const KwrouteArgs& parsed, ProgramState& state, 
       continue;
     }
     const PlaceQuery q =
-        ResolvePlaceQuery(stop.name, names, state.settings.search, substitutionPath, *table, ProgressDot{});
+        ResolvePlaceQuery(stop.name, names, state.settings.search, SubstitutionSource(state.substitutionRules), *table,
+                          ProgressDot{});
     if (q.outcome == PlaceQueryOutcome::kFound) {
       places.push_back(q.place);
       continue;

@@ -179,7 +179,7 @@ NeighbourAction Neighbours::NextAction() {
                                 case evListChosen:
                                   if (ev.flag != 0) action = NeighbourAction{NeighbourAction::kLeave};
                                   else if (SlotUsed(ev.index))
-                                    action = NeighbourAction{NeighbourAction::kStep, ev.index};
+                                    action = NeighbourAction{NeighbourAction::kStep, static_cast<int>(ev.index)};
                                   break;
                                 case evKey:
                                   if (const auto command = commands_.Find(ev))

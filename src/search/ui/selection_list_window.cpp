@@ -269,7 +269,7 @@ int SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
   // dots follow at most every 50 ms.
   FlushNow(tk);
   auto table = std::make_unique<CandidateTable>();
-  const PlaceQuery q = ResolvePlaceQuery(query, sel.places, sel.options, sel.substitutionPath, *table, [&tk] {
+  const PlaceQuery q = ResolvePlaceQuery(query, sel.places, sel.options, sel.substitutions, *table, [&tk] {
     WriteText(tk, ".");
     FlushProgress(tk);
   });

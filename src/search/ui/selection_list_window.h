@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "search/place_search.h"
+#include "search/substitution.h"
 #include "search/ui/window_open_flags.h"
 #include "settings/settings.h"
 
@@ -28,8 +29,8 @@ inline constexpr std::size_t kRestrictionPosition = 30;    // default (10, 15)
 struct PlaceSelection {
   const PlaceNameSource& places;
   const SearchOptions& options;
-  // The map's text-substitution file; empty when the map has none.
-  std::string substitutionPath;
+  // The map's text-substitution rules (a path: the file read at each use).
+  SubstitutionSource substitutions;
   WindowLayout& layout;
   // Set when another window has confirmed the end of the program; the list
   // then ends as cancelled.

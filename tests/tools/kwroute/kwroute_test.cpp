@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -309,6 +310,17 @@ TEST_F(KwrouteTest, SubstitutionFileBesideTheMap) {
   // With the file switched off the rule is not used.
   KwrouteOutput off;
   EXPECT_EQ(Run({"E-", "Hamburg", "KBH"}, off), 3);
+}
+
+TEST_F(KwrouteTest, ASubstitutionFileTooLargeToUseIsNamedAndLeftOut) {
+  // 20 GB, sparse: only its size is read, and the route is found without it.
+  ASSERT_TRUE(dir.WriteFile("kwdata.CHG", "kbh" + std::string(37, ' ') + "kopenhagen\r\n"));
+  ASSERT_EQ(::truncate(dir.Path("kwdata.CHG").c_str(), off_t{20} << 30), 0);
+  KwrouteOutput out;
+  EXPECT_EQ(Run({"Hamburg", "Vejle", "+10", "Kopenhagen"}, out), 0) << out.err;
+  EXPECT_EQ(out.err, "Die Ersetzungsdatei " + dir.Path("kwdata.CHG") + " ist größer als 4 MB und bleibt unbenutzt.\n");
+  KwrouteOutput abbreviated;
+  EXPECT_EQ(Run({"Hamburg", "KBH"}, abbreviated), 3) << "the rule is not used";
 }
 
 TEST_F(KwrouteTest, SettingsFilesAreReadAsAtStartUp) {
