@@ -102,7 +102,7 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
               }
               const bool chosen = entry == d.selected;
               ev = ControlEvent(chosen ? evListChosen : evListSelect);
-              ev.index = static_cast<std::uint16_t>(entry);
+              ev.index = static_cast<std::uint32_t>(entry);
               ev.flag = 0;
               return true;
             }
@@ -127,7 +127,7 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
               } else {
                 ev = ControlEvent(evFileSelect);
               }
-              ev.index = static_cast<std::uint16_t>(entry);
+              ev.index = static_cast<std::uint32_t>(entry);
               ev.flag = 0;
               return true;
             }

@@ -65,9 +65,11 @@ struct FileListData {
   std::vector<FileEntry> entries;
   std::uint8_t rowWidth = 0;
   std::uint8_t shown = 0;
-  std::uint16_t top = 1;       // first shown entry
-  std::uint16_t selected = 1;  // selected entry
-  std::uint16_t count = 0;
+  // Entry numbers are not cut at 16 bits: a directory of more than 65,535
+  // entries is listed whole.
+  std::int32_t top = 1;       // first shown entry
+  std::int32_t selected = 1;  // selected entry
+  std::int32_t count = 0;
 };
 
 struct SliderGroupData {

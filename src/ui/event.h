@@ -57,7 +57,7 @@ struct Event {
   std::int16_t y = 0;
   Window* window = nullptr;
   Control* control = nullptr;
-  std::uint16_t index = 0;
+  std::uint32_t index = 0;  // an entry number: a file list may hold more than 65,535
   std::uint8_t flag = 0;
   std::uint8_t menu = 0;
   std::uint8_t item = 0;

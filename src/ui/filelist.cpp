@@ -1,6 +1,7 @@
 #include "ui/filelist.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -250,9 +251,10 @@ void DrawAllRows(Toolkit& tk, Control& c, bool focused) {
 void FillFileList(Toolkit& tk, Control& c) {
   auto& d = c.FileList();
   d.entries = ReadFileEntries(d.path, d.pattern, d.flags);
-  if (d.entries.size() > 65535) d.entries.resize(65535);
+  constexpr std::size_t kMaxEntries = INT32_MAX;
+  if (d.entries.size() > kMaxEntries) d.entries.resize(kMaxEntries);
   RequireMemory(tk, static_cast<std::int64_t>(d.entries.size() * sizeof(FileEntry)));
-  d.count = static_cast<std::uint16_t>(d.entries.size());
+  d.count = static_cast<std::int32_t>(d.entries.size());
   d.top = 1;
   d.selected = 1;
   d.shown = static_cast<std::uint8_t>(std::min<int>(d.count, c.width));
@@ -285,8 +287,8 @@ void FileListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
   const int oldTop = d.top;
   const int oldSelected = d.selected;
   if (!ScrollFileList(v, code) || d.count == 0) return;
-  d.top = static_cast<std::uint16_t>(v.top);
-  d.selected = static_cast<std::uint16_t>(v.selected);
+  d.top = v.top;
+  d.selected = v.selected;
   if (d.top != oldTop) {
     DrawAllRows(tk, c, true);
   } else if (d.selected != oldSelected) {
@@ -299,7 +301,7 @@ void FileListSelect(Toolkit& tk, Control& c, int entry) {
   auto& d = c.FileList();
   if (entry < 1 || entry > d.count) return;
   DrawFileRow(tk, c, d.selected, false);
-  d.selected = static_cast<std::uint16_t>(entry);
+  d.selected = entry;
   DrawFileRow(tk, c, entry, true);
 }
 

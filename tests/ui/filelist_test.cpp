@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/time.h>
 
 #include <cstdlib>
@@ -237,6 +241,31 @@ TEST_F(FileListControlTest, ReturnEntersDirectoriesAndChoosesFiles) {
   RemoveFileList(h.tk(), path);
   EXPECT_EQ(path, t.Path() + "KW.SPD");
   EXPECT_EQ(h.Cells(12, 5, 28), std::string(28, ' ')) << "the control is blanked";
+}
+
+TEST_F(FileListControlTest, MoreThan65535EntriesAreAllListed) {
+  // 65,600 files, then the directories: the last entries ("../" and SUB/)
+  // lie beyond what 16 bits count.
+  for (int i = 0; i < 65600; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%05d.SPD", i);
+    const int fd = ::open((t.Path() + name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  Control* fl = Add(t.Path());
+  ASSERT_NE(fl, nullptr);
+  EXPECT_EQ(fl->FileList().count, 65600 + 4);
+  h.Keys({kKeyEndE0});
+  h.NextDispatched();
+  EXPECT_EQ(fl->FileList().selected, 65604);
+  EXPECT_EQ(RowText(10), "SUB/         ");
+  EXPECT_EQ(RowText(9), "../          ");
+  h.Keys({kKeyUp, kKeyReturn});
+  h.NextDispatched();
+  const Event ev = h.Next();
+  ASSERT_EQ(ev.kind, evFileDir);
+  EXPECT_EQ(ev.index, 65603);
 }
 
 TEST_F(FileListControlTest, EmptyListGivesNoChoiceOnReturn) {
