@@ -76,6 +76,13 @@ TEST(KwhelpCli, RefusalsNameFileAndLineAndWriteNothing) {
   ASSERT_TRUE(dir.MakeDirectory("empty"));
   EXPECT_EQ(RunKwhelp("check " + dir.Path("empty"), dir, &err), 1);
   EXPECT_NE(err.find("no page files"), std::string::npos) << err;
+  // Page files without a page: nothing to check, nothing written.
+  ASSERT_TRUE(dir.WriteFile("empty/a.txt", "@# nur ein Kommentar\n\n"));
+  EXPECT_EQ(RunKwhelp("check " + dir.Path("empty"), dir, &err), 1);
+  EXPECT_NE(err.find(dir.Path("empty") + ":0: no pages (@page) in the page files"), std::string::npos) << err;
+  EXPECT_EQ(RunKwhelp("build " + dir.Path("empty") + " -o " + dir.Path("E"), dir, &err), 1);
+  EXPECT_EQ(dir.ReadFile("E.IDX"), "");
+  EXPECT_EQ(dir.ReadFile("E.HLP"), "");
   EXPECT_EQ(RunKwhelp("dump " + dir.Path("missing"), dir, &err), 1);
   ASSERT_TRUE(dir.WriteFile("bad.IDX", dir.ReadFile("H.IDX")));
   ASSERT_TRUE(dir.WriteFile("bad.HLP", dir.ReadFile("H.HLP").substr(0, 5)));

@@ -111,6 +111,7 @@ TEST(HelpSource, EveryRefusalNamesItsFileAndLine) {
       {ok + test::AsString(u8"☺\n"), "seiten.txt:4: character U+263A is a control byte of the .HLP file"},
       {ok + "a\tb\n", "seiten.txt:4: control character U+0009"},
       {ok + "[|Ziel]\n", "seiten.txt:4: a link without text cannot be clicked"},
+      {ok + "[a|]\n", "seiten.txt:4: a link with '|' and no page after it"},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> faults = AllFaults(c.source);
@@ -118,6 +119,26 @@ TEST(HelpSource, EveryRefusalNamesItsFileAndLine) {
     EXPECT_EQ(faults[0].substr(0, c.fault.size()), c.fault) << c.source;
   }
   EXPECT_TRUE(AllFaults(ok + "[Ziel-mehr] [ziel] @ am Ende\n").empty());
+}
+
+TEST(HelpSource, AByteOrderMarkAtTheStartIsSkipped) {
+  std::vector<HelpSourcePage> pages;
+  std::vector<HelpDiagnostic> faults;
+  ParseHelpSource("seiten.txt", "\xEF\xBB\xBF@page Ziel\n@window 10 2 40 3\nText\n", pages, faults);
+  EXPECT_TRUE(faults.empty());
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].name, "Ziel");
+  EXPECT_EQ(pages[0].lines, std::vector<std::string>{"Text"});
+  // Elsewhere it is the character U+FEFF, which code page 437 has not.
+  EXPECT_EQ(AllFaults("@page Ziel\n@window 10 2 40 3\n\xEF\xBB\xBFText\n").size(), 1u);
+}
+
+TEST(HelpSource, NoPagesAreNothingToCompile) {
+  HelpFilesBytes files;
+  std::vector<HelpDiagnostic> faults;
+  EXPECT_FALSE(CompileHelpPages({}, files, faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].message, "no pages to compile");
 }
 
 TEST(HelpSource, AFullPageAtTheLimitsPasses) {

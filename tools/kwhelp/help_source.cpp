@@ -89,6 +89,11 @@ bool TranslateTextLine(std::string_view utf8, std::string& out, std::string& why
                 " (write \\" + static_cast<char>(cp) + " for the character)";
           return false;
         }
+        if (run == Run::kLinkTarget && out.back() == helpbyte::kTargetSeparator) {
+          why = "a link with '|' and no page after it (write the page after '|', or leave '|' out to link to "
+                "the text)";
+          return false;
+        }
         out.push_back(helpbyte::kEndOfRun);
         run = Run::kNone;
         continue;
@@ -222,6 +227,8 @@ void ParseHelpSource(std::string_view file, std::string_view utf8, std::vector<H
     page = nullptr;
   };
 
+  // Editors may start a UTF-8 file with a byte order mark; it is no text.
+  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
   int lineNo = 0;
   std::size_t at = 0;
   while (at < utf8.size()) {
@@ -338,6 +345,9 @@ bool LoadHelpSourceDir(const std::string& dir, std::vector<HelpSourcePage>& page
     }
     ParseHelpSource(f.string(), text, pages, faults);
   }
+  // Help files without a page would be installed as the program's help, and
+  // every help key would then stop the program with a missing topic.
+  if (pages.empty() && faults.empty()) faults.push_back({dir, 0, "no pages (@page) in the page files"});
   return true;
 }
 
@@ -352,6 +362,10 @@ std::string EncodeHelpPage(const HelpSourcePage& page) {
 }
 
 bool CompileHelpPages(std::vector<HelpSourcePage> pages, HelpFilesBytes& out, std::vector<HelpDiagnostic>& faults) {
+  if (pages.empty()) {
+    faults.push_back({"", 0, "no pages to compile"});
+    return false;
+  }
   std::stable_sort(pages.begin(), pages.end(), NameBefore);
   bool ok = true;
   for (std::size_t i = 1; i < pages.size(); ++i) {
