@@ -133,14 +133,6 @@ TEST(HelpSource, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(AllFaults("@page Ziel\n@window 10 2 40 3\n\xEF\xBB\xBFText\n").size(), 1u);
 }
 
-TEST(HelpSource, NoPagesAreNothingToCompile) {
-  HelpFilesBytes files;
-  std::vector<HelpDiagnostic> faults;
-  EXPECT_FALSE(CompileHelpPages({}, files, faults));
-  ASSERT_EQ(faults.size(), 1u);
-  EXPECT_EQ(faults[0].message, "no pages to compile");
-}
-
 TEST(HelpSource, AFullPageAtTheLimitsPasses) {
   std::string source = "@page Voll\n@window 1 1 78 22\n";
   for (int i = 0; i < 22; ++i) source += std::string(77, 'x') + "\n";

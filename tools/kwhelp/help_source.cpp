@@ -362,10 +362,6 @@ std::string EncodeHelpPage(const HelpSourcePage& page) {
 }
 
 bool CompileHelpPages(std::vector<HelpSourcePage> pages, HelpFilesBytes& out, std::vector<HelpDiagnostic>& faults) {
-  if (pages.empty()) {
-    faults.push_back({"", 0, "no pages to compile"});
-    return false;
-  }
   std::stable_sort(pages.begin(), pages.end(), NameBefore);
   bool ok = true;
   for (std::size_t i = 1; i < pages.size(); ++i) {
