@@ -205,6 +205,22 @@ std::string WithAddition(const std::string& base, const std::string& addition, s
   return base + " (" + cut + ")";
 }
 
+// A motorway leg between two corridor towns.
+struct MotorwaySegment {
+  std::size_t from, to;
+  std::string road;
+  bool expressway;
+  double detour;
+};
+
+struct CorridorPlan {
+  std::vector<MotorwaySegment> segments;
+  std::map<std::size_t, std::vector<std::string>> roadsAt;
+  // Corridor ends per town and road number: a number that ends once at a
+  // town stops there (a Dreieck); two ends are one road passing through.
+  std::map<std::size_t, std::map<std::string, int>> endsAt;
+};
+
 class Builder {
  public:
   bool Run(std::string_view tsv, DraftMap& out, DachStats& stats, std::string& error);
@@ -213,6 +229,8 @@ class Builder {
   bool ReadTowns(std::string_view tsv, std::string& error);
   void MergeDistricts();
   void NameTowns();
+  bool ReadCorridors(CorridorPlan& plan, std::string& error) const;
+  std::string JunctionName(std::size_t town, std::vector<std::string> roads, std::map<std::string, int>& ends) const;
   bool AddMotorways(std::string& error);
   bool AddExtraPlaces(std::string& error);
   void ReadTerrain();
@@ -223,6 +241,8 @@ class Builder {
   void InsertBorderCrossings();
   void NameRoads();
   void Assemble(DraftMap& out);
+  std::vector<std::size_t> SlotOrder(std::size_t u, std::size_t parts) const;
+  void AddParts(std::size_t u, DraftMap& out, std::vector<std::size_t>& ids, std::vector<std::size_t>& place_of_end);
   GeoPosition PartPosition(std::size_t u, std::size_t p, std::size_t parts, const std::vector<std::size_t>& roads) const;
 
   std::size_t FindTown(std::string_view wanted) const;
@@ -421,20 +441,9 @@ std::size_t Builder::AddEdge(std::size_t a, std::size_t b, EdgeClass cls, double
   return edges_.size() - 1;
 }
 
-bool Builder::AddMotorways(std::string& error) {
-  // One motorway node per town on a corridor, shared where corridors meet.
-  std::map<std::size_t, std::size_t> node_of_town;
-  std::map<std::size_t, std::vector<std::string>> roads_at;
-  // Corridor ends per town and road number: a number that ends once at a
-  // town stops there (a Dreieck); two ends are one road passing through.
-  std::map<std::size_t, std::map<std::string, int>> ends_at;
-  struct Segment {
-    std::size_t from, to;
-    std::string road;
-    bool expressway;
-    double detour;
-  };
-  std::vector<Segment> segments;
+// The corridors of the table as motorway legs between towns, the road
+// numbers at each town and how many corridors of each number end there.
+bool Builder::ReadCorridors(CorridorPlan& plan, std::string& error) const {
   for (const dach::Corridor& c : dach::kCorridors) {
     std::vector<std::size_t> ids;
     std::string_view rest = c.towns;
@@ -452,46 +461,57 @@ bool Builder::AddMotorways(std::string& error) {
     const std::string road = Utf8ToCp437(c.road);
     const std::string number = road.substr(0, road.find('/'));
     for (std::size_t k = 0; k < ids.size(); ++k) {
-      auto& list = roads_at[ids[k]];
+      auto& list = plan.roadsAt[ids[k]];
       if (std::find(list.begin(), list.end(), number) == list.end()) list.push_back(number);
-      if (k == 0 || k + 1 == ids.size()) ++ends_at[ids[k]][number];
-      if (k > 0) {
-        // Corridor towns are listed a short way apart; a long leg means the
-        // list names a different place of the same name.
-        const Node& from = nodes_[ids[k - 1]];
-        const Node& to = nodes_[ids[k]];
-        if (GreatCircleKm(from.lat, from.lon, to.lat, to.lon) > kMaxCorridorLegKm) {
-          error = "motorway " + std::string(c.road) + ": " + Cp437ToUtf8Bytes(from.name) + " and " +
-                  Cp437ToUtf8Bytes(to.name) + " are too far apart for neighbours on the road";
-          return false;
-        }
-        segments.push_back({ids[k - 1], ids[k], road, c.expressway, c.detour});
+      if (k == 0 || k + 1 == ids.size()) ++plan.endsAt[ids[k]][number];
+      if (k == 0) continue;
+      // Corridor towns are listed a short way apart; a long leg means the
+      // list names a different place of the same name.
+      const Node& from = nodes_[ids[k - 1]];
+      const Node& to = nodes_[ids[k]];
+      if (GreatCircleKm(from.lat, from.lon, to.lat, to.lon) > kMaxCorridorLegKm) {
+        error = "motorway " + std::string(c.road) + ": " + Cp437ToUtf8Bytes(from.name) + " and " +
+                Cp437ToUtf8Bytes(to.name) + " are too far apart for neighbours on the road";
+        return false;
       }
+      plan.segments.push_back({ids[k - 1], ids[k], road, c.expressway, c.detour});
     }
   }
-  for (auto& [town, roads] : roads_at) {
+  return true;
+}
+
+// "A7 Flensburg", "A1/A7 Kreuz Hamburg", "A2/A30 Dreieck Bad Oeynhausen".
+std::string Builder::JunctionName(std::size_t town, std::vector<std::string> roads,
+                                  std::map<std::string, int>& ends) const {
+  // The index sets a road number aside only when it is an A-road, so an
+  // expressway is named in the junction only where no motorway meets it.
+  std::vector<std::string> motorways;
+  for (const std::string& r : roads)
+    if (r[0] == 'A') motorways.push_back(r);
+  if (!motorways.empty()) roads = motorways;
+  std::string prefix;
+  if (roads.size() == 1) {
+    prefix = roads[0] + " ";
+  } else {
+    const bool one_ends = roads.size() == 2 && (ends[roads[0]] == 1 || ends[roads[1]] == 1);
+    prefix = roads[0] + "/" + roads[1] + (one_ends ? " Dreieck " : " Kreuz ");
+  }
+  return prefix + CutName(nodes_[town].name, kDraftMaxNameLength - 3 - prefix.size());
+}
+
+bool Builder::AddMotorways(std::string& error) {
+  CorridorPlan plan;
+  if (!ReadCorridors(plan, error)) return false;
+  // One motorway node per town on a corridor, shared where corridors meet.
+  std::map<std::size_t, std::size_t> node_of_town;
+  for (auto& [town, roads] : plan.roadsAt) {
     Node n;
     n.kind = NodeKind::kJunction;
     n.lat = nodes_[town].lat;
     n.lon = nodes_[town].lon;
     n.country = nodes_[town].country;
     n.alpine = nodes_[town].alpine;
-    std::string base = nodes_[town].name;
-    // The index sets a road number aside only when it is an A-road, so an
-    // expressway is named in the junction only where no motorway meets it.
-    std::vector<std::string> motorways;
-    for (const std::string& r : roads)
-      if (r[0] == 'A') motorways.push_back(r);
-    if (!motorways.empty()) roads = motorways;
-    std::string prefix;
-    if (roads.size() == 1) {
-      prefix = roads[0] + " ";
-    } else {
-      auto& ends = ends_at[town];
-      const bool one_ends = roads.size() == 2 && (ends[roads[0]] == 1 || ends[roads[1]] == 1);
-      prefix = roads[0] + "/" + roads[1] + (one_ends ? " Dreieck " : " Kreuz ");
-    }
-    n.name = prefix + CutName(base, kDraftMaxNameLength - 3 - prefix.size());
+    n.name = JunctionName(town, roads, plan.endsAt[town]);
     if (!usedNames_.insert(n.name).second) continue;
     node_of_town[town] = nodes_.size();
     nodes_.push_back(std::move(n));
@@ -499,7 +519,7 @@ bool Builder::AddMotorways(std::string& error) {
   }
   incident_.resize(nodes_.size());
   std::map<std::size_t, std::vector<std::size_t>> neighbours;
-  for (const Segment& s : segments) {
+  for (const MotorwaySegment& s : plan.segments) {
     neighbours[s.from].push_back(s.to);
     neighbours[s.to].push_back(s.from);
   }
@@ -511,7 +531,7 @@ bool Builder::AddMotorways(std::string& error) {
     const double off = PlaceJunction(nodes_[node], nodes_[town], neighbours[town], km / kRoadDetour);
     AddEdge(town, node, EdgeClass::kMajor, std::max(1.0, off * kRoadDetour));
   }
-  for (const Segment& s : segments) {
+  for (const MotorwaySegment& s : plan.segments) {
     const std::size_t a = node_of_town.at(s.from), b = node_of_town.at(s.to);
     if (Joined(a, b)) continue;
     const double km = GreatCircleKm(nodes_[a].lat, nodes_[a].lon, nodes_[b].lat, nodes_[b].lon) * s.detour;
@@ -980,6 +1000,78 @@ GeoPosition Builder::PartPosition(std::size_t u, std::size_t p, std::size_t part
   return GeoFromDegrees(lat, lon);
 }
 
+// The roads of node u in the order of its parts' slots: by bearing, and
+// when it is split, its three most important roads (its motorway feeder
+// first) at the front for the first part, so a trip by motorway starts and
+// ends at the town's own place rather than passing through its other parts.
+std::vector<std::size_t> Builder::SlotOrder(std::size_t u, std::size_t parts) const {
+  const Node& n = nodes_[u];
+  std::vector<std::size_t> list = incident_[u];
+  std::sort(list.begin(), list.end(), [&](std::size_t x, std::size_t y) {
+    const double bx = Bearing(n, nodes_[edges_[x].a == u ? edges_[x].b : edges_[x].a]);
+    const double by = Bearing(n, nodes_[edges_[y].a == u ? edges_[y].b : edges_[y].a]);
+    if (bx != by) return bx < by;
+    return x < y;
+  });
+  if (parts <= 1) return list;
+  auto rank = [&](std::size_t ei) {
+    const Edge& e = edges_[ei];
+    const std::size_t other = e.a == u ? e.b : e.a;
+    if (e.cls == EdgeClass::kMotorway || e.cls == EdgeClass::kExpressway) return 0;
+    if (nodes_[other].kind == NodeKind::kJunction) return 0;
+    return static_cast<int>(e.cls);
+  };
+  std::vector<std::size_t> order = list;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return rank(x) < rank(y); });
+  std::vector<std::size_t> first(order.begin(), order.begin() + 3);
+  std::vector<std::size_t> arranged;
+  for (std::size_t ei : list)
+    if (std::find(first.begin(), first.end(), ei) != first.end()) arranged.push_back(ei);
+  for (std::size_t ei : list)
+    if (std::find(first.begin(), first.end(), ei) == first.end()) arranged.push_back(ei);
+  return arranged;
+}
+
+// The place, or the chain of places, of node u: its ids in `ids`, and for
+// each end of its roads the place it starts from.
+void Builder::AddParts(std::size_t u, DraftMap& out, std::vector<std::size_t>& ids,
+                       std::vector<std::size_t>& place_of_end) {
+  const Node& n = nodes_[u];
+  const std::size_t m = incident_[u].size();
+  const std::size_t parts = m <= kDraftMaxConnections ? 1 : (m - 2 + 1) / 2;
+  const std::vector<std::size_t> list = SlotOrder(u, parts);
+  // Every part of a split place carries a suffix, so the itinerary shows the
+  // place once whichever part a route enters by. A signposted town keeps its
+  // '+' at the very end ("Köln$1+"): the direction column and the
+  // compressed itinerary look at the stored name's last character.
+  const bool signposted = n.kind == NodeKind::kTown && n.population >= kSignpostedPopulation;
+  std::string main_name = n.name;
+  if (parts > 1) main_name = CutName(n.name, kDraftMaxNameLength - 3) + "$1";
+  if (signposted) main_name += '+';
+  std::size_t next = 0;
+  for (std::size_t p = 0; p < parts; ++p) {
+    DraftPlace place;
+    if (p == 0) {
+      place.name = main_name;
+    } else {
+      const std::string suffix = "$" + std::to_string(p + 1);
+      place.name = CutName(n.name, kDraftMaxNameLength - suffix.size()) + suffix;
+      ++stats_->townParts;
+    }
+    const std::size_t id = out.size();
+    ids.push_back(id);
+    const std::size_t take = parts == 1 ? m : (p == 0 || p + 1 == parts) ? 3 : 2;
+    std::vector<std::size_t> own;
+    for (std::size_t k = 0; k < take && next < m; ++k, ++next) {
+      const std::size_t ei = list[next];
+      own.push_back(ei);
+      place_of_end[ei * 2 + (edges_[ei].a == u ? 0 : 1)] = id;
+    }
+    place.position = PartPosition(u, p, parts, own);
+    out.push_back(std::move(place));
+  }
+}
+
 void Builder::Assemble(DraftMap& out) {
   // Every node becomes one place, or a chain of places when it has more than
   // four roads: the parts keep the name with a '$' suffix and are joined by
@@ -987,69 +1079,7 @@ void Builder::Assemble(DraftMap& out) {
   std::vector<std::vector<std::size_t>> part_ids(nodes_.size());
   std::vector<std::size_t> place_of_end(edges_.size() * 2, SIZE_MAX);
   out.clear();
-  for (std::size_t u = 0; u < nodes_.size(); ++u) {
-    const Node& n = nodes_[u];
-    std::vector<std::size_t> list = incident_[u];
-    std::sort(list.begin(), list.end(), [&](std::size_t x, std::size_t y) {
-      const double bx = Bearing(n, nodes_[edges_[x].a == u ? edges_[x].b : edges_[x].a]);
-      const double by = Bearing(n, nodes_[edges_[y].a == u ? edges_[y].b : edges_[y].a]);
-      if (bx != by) return bx < by;
-      return x < y;
-    });
-    const std::size_t m = list.size();
-    const std::size_t parts = m <= kDraftMaxConnections ? 1 : (m - 2 + 1) / 2;
-    if (parts > 1) {
-      // The first part keeps the town's most important roads (its motorway
-      // feeder first), so a trip by motorway starts and ends at the town's own
-      // place rather than passing through its other parts.
-      auto rank = [&](std::size_t ei) {
-        const Edge& e = edges_[ei];
-        const std::size_t other = e.a == u ? e.b : e.a;
-        if (e.cls == EdgeClass::kMotorway || e.cls == EdgeClass::kExpressway) return 0;
-        if (nodes_[other].kind == NodeKind::kJunction) return 0;
-        return static_cast<int>(e.cls);
-      };
-      std::vector<std::size_t> order = list;
-      std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return rank(x) < rank(y); });
-      std::vector<std::size_t> first(order.begin(), order.begin() + 3);
-      std::vector<std::size_t> arranged;
-      for (std::size_t ei : list)
-        if (std::find(first.begin(), first.end(), ei) != first.end()) arranged.push_back(ei);
-      for (std::size_t ei : list)
-        if (std::find(first.begin(), first.end(), ei) == first.end()) arranged.push_back(ei);
-      list = std::move(arranged);
-    }
-    // Every part of a split place carries a suffix, so the itinerary shows the
-    // place once whichever part a route enters by. A signposted town keeps its
-    // '+' at the very end ("Köln$1+"): the direction column and the
-    // compressed itinerary look at the stored name's last character.
-    const bool signposted = n.kind == NodeKind::kTown && n.population >= kSignpostedPopulation;
-    std::string main_name = n.name;
-    if (parts > 1) main_name = CutName(n.name, kDraftMaxNameLength - 3) + "$1";
-    if (signposted) main_name += '+';
-    std::size_t next = 0;
-    for (std::size_t p = 0; p < parts; ++p) {
-      DraftPlace place;
-      if (p == 0) {
-        place.name = main_name;
-      } else {
-        const std::string suffix = "$" + std::to_string(p + 1);
-        place.name = CutName(n.name, kDraftMaxNameLength - suffix.size()) + suffix;
-        ++stats_->townParts;
-      }
-      const std::size_t id = out.size();
-      part_ids[u].push_back(id);
-      const std::size_t take = parts == 1 ? m : (p == 0 || p + 1 == parts) ? 3 : 2;
-      std::vector<std::size_t> own;
-      for (std::size_t k = 0; k < take && next < m; ++k, ++next) {
-        const std::size_t ei = list[next];
-        own.push_back(ei);
-        place_of_end[ei * 2 + (edges_[ei].a == u ? 0 : 1)] = id;
-      }
-      place.position = PartPosition(u, p, parts, own);
-      out.push_back(std::move(place));
-    }
-  }
+  for (std::size_t u = 0; u < nodes_.size(); ++u) AddParts(u, out, part_ids[u], place_of_end);
   auto connect = [&](std::size_t from, std::size_t to, double km, std::uint8_t type, const std::string& road) {
     DraftConnection c;
     c.neighbour = static_cast<std::uint16_t>(to + 1);
