@@ -247,11 +247,9 @@ void LoadMapIndex(MapFile& map) {
   }
   std::vector<std::uint32_t> offsets;
   const MapDamage damage = CheckMapIndex(bytes, offsets);
-  if (damage != MapDamage::kNone) {
-    // A map without places gets the faulty-map line alone, without a reason.
-    if (damage == MapDamage::kNoPlaces) FatalStop(FaultyMapLine(map), 1);
-    StopFaultyMap(map, damage, 0);
-  }
+  // A map without places (a file of zeros) gets its reason line as every
+  // other damage does.
+  if (damage != MapDamage::kNone) StopFaultyMap(map, damage, 0);
   const std::size_t n = offsets.size() - 1;
   map.OffsetTable = std::move(offsets);
   map.placeCount = static_cast<std::uint16_t>(n);

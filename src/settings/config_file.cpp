@@ -89,7 +89,14 @@ std::string ConfigDefectiveText(std::string_view name) {
 ConfigReadResult ReadConfigFile(std::string_view name, std::string& mapBaseName, Settings& settings) {
   ConfigReadResult result;
   File file;
-  if (file.Open(name, FileShare::kReadOnlyDenyWrite) != FileStatus::kOk) {
+  const FileStatus opened = file.Open(name, FileShare::kReadOnlyDenyWrite);
+  // A directory, device or pipe under the name is there, but no
+  // configuration: it is reported as defective, not as missing.
+  if (opened == FileStatus::kIsDirectory || opened == FileStatus::kNotRegular) {
+    result.status = ConfigReadStatus::kDefective;
+    return result;
+  }
+  if (opened != FileStatus::kOk) {
     result.status = ConfigReadStatus::kNotFound;
     return result;
   }

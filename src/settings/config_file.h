@@ -54,7 +54,7 @@ void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, Con
 enum class ConfigReadStatus {
   kRead,       // the record was taken over
   kNotFound,   // missing or cannot be opened: nothing changed
-  kDefective,  // not exactly one whole record: nothing changed
+  kDefective,  // not exactly one whole record, or no file (a directory): nothing changed
 };
 
 struct ConfigReadResult {

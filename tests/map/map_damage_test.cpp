@@ -143,9 +143,11 @@ class MapDeathTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(MapDeathTest, NoPlacesStopsWithTheFaultyMapLine) {
-  const std::string base = Write(Le16(0) + "xyz");
-  EXPECT_EXIT(Load(base), ::testing::ExitedWithCode(1), "^Datei .*/bad\\.MAP fehlerhaft!\n$");
+TEST_F(MapDeathTest, NoPlacesStopsWithTheFaultyMapLineAndItsReason) {
+  for (const std::string& bytes : {Le16(0) + "xyz", std::string(4096, '\0')}) {
+    const std::string base = Write(bytes);
+    EXPECT_EXIT(Load(base), ::testing::ExitedWithCode(1), "^Datei .*/bad\\.MAP fehlerhaft!\nkeine Orte\n$");
+  }
 }
 
 TEST_F(MapDeathTest, DamagedOffsetTableStopsAtLoad) {

@@ -126,6 +126,17 @@ TEST(ConfigFile, OnlyAFileOfOneWholeRecordIsRead) {
   }
 }
 
+TEST(ConfigFile, ADirectoryUnderTheNameIsDefectiveNotMissing) {
+  test::TempDir dir;
+  ASSERT_TRUE(dir.MakeDirectory("KW.CNF"));
+  Settings s;
+  DefaultSettings(s);
+  std::string map = "kwdata";
+  EXPECT_EQ(ReadConfigFile(dir.Path("KW.CNF"), map, s).status, ConfigReadStatus::kDefective);
+  EXPECT_EQ(ReadConfigFile(dir.Path("FEHLT.CNF"), map, s).status, ConfigReadStatus::kNotFound);
+  EXPECT_EQ(map, "kwdata");
+}
+
 TEST(ConfigFile, MissingFileChangesNothing) {
   test::TempDir dir;
   Settings s;

@@ -293,6 +293,15 @@ TEST_F(SpeedDialogTest, SavesRefuseWhatIsNoWritableFileAndWriteThroughLinks) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+TEST_F(SpeedDialogTest, APathTooLongIsAPathNotFound) {
+  // A directory name longer than the file system allows.
+  const std::string tooLong = dir.path() + std::string(300, 'a') + "/";
+  h.Keys({kKeyF2}).Type(u8"x").Keys({kKeyReturn, kKeyF1, kKeyEsc});
+  SpeedDialog(h.tk(), {settings.speeds, settings.windows, lastFile, tooLong});
+  EXPECT_EQ(Snap(0).topic, "Fehler beim Speichern");
+  EXPECT_TRUE(Snap(0).Shows("Fehler! Pfad nicht gefunden."));
+}
+
 TEST_F(SpeedDialogTest, AnswersThatCancelSaveNothing) {
   h.Keys({kKeyF2, kKeyEsc}).Keys({kKeyF2}).Type(u8"con").Keys({kKeyReturn, kKeyEsc});
   EXPECT_FALSE(Run());
