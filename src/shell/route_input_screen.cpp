@@ -22,7 +22,7 @@
 #include "ui/modal.h"
 #include "ui/modes.h"
 #include "ui/screen.h"
-#include "ui/services.h"
+#include "shell/program_services.h"
 #include "ui/toolkit.h"
 
 namespace kw {

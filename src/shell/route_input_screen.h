@@ -9,6 +9,11 @@
 
 namespace kw {
 
+// The keyboard overview section of the screen.
+namespace overview {
+inline constexpr int kRouteInput = 1;
+}  // namespace overview
+
 struct Toolkit;
 struct ProgramServices;
 

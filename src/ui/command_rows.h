@@ -6,8 +6,8 @@
 //   const CommandRows<Command> rows{{
 //       {Command::kHelp, {kKeyF1}, {}, {1, "F1", "Hilfe"}},
 //       {Command::kSearch, {kKeyF9}, {2, 5, "~Suche starten  F9"}, {2, "F9", "Suche starten"}},
-//       {Command::kIndex, {kKeyF4}, {2, 2, "~Ortsindex      F4"}, {3, "F4", "Index"},
-//        bool(context.locationIndex)},
+//       {Command::kIndex, {kKeyF4}, {2, 2, "~Index          F4"}, {3, "F4", "Index"},
+//        bool(context.openIndex)},
 //   }};
 //   rows.FillMenus(bar);          // texts and enabled states of the items
 //   rows.AddHints(tk);            // the hints of the enabled rows, in order

@@ -12,7 +12,7 @@
 //       .items = {{1, 4, Command::kQuit}},
 //       .buttons = {{searchButton, Command::kSearch}}};
 //   const Outcome outcome = RunModal<Outcome>(tk, {
-//       .help = [] { return HelpContext{"Eingabe", overview::kRouteInput}; },
+//       .help = [] { return HelpContext{"Eingabe", kInputSection}; },
 //       .handle = [&](Event& ev) {
 //         if (const auto c = commands.Find(ev)) { ...; return EventUse::kTaken; }
 //         return EventUse::kPass;

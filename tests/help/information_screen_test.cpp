@@ -20,7 +20,7 @@
 #include "ui/event.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/services.h"
+#include "shell/program_services.h"
 #include "ui/toolkit.h"
 
 namespace kw {

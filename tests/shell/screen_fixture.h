@@ -28,7 +28,7 @@
 #include "ui/event.h"
 #include "support/ui_harness.h"
 #include "ui/screen.h"
-#include "ui/services.h"
+#include "shell/program_services.h"
 #include "ui/keys.h"
 
 namespace kw::test {

@@ -1,5 +1,4 @@
-// The modal event loop, the command tables of screens, and the help hook
-// routed to the program services.
+// The modal event loop and the command tables of screens.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,7 +10,6 @@
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 
 namespace kw {
 namespace {
@@ -151,44 +149,6 @@ TEST_F(ModalTest, PassedEventsAreDispatchedTakenOnesNot) {
   EXPECT_EQ(seen, "abC");
   EXPECT_EQ(line->Input().text, "aC");
   EXPECT_FALSE(h.ScriptRanOut());
-}
-
-TEST(RouteHelpToServices, EachHelpKeyReachesItsService) {
-  UiHarness h;
-  std::vector<std::string> calls;
-  ProgramServices services;
-  services.helpPage = [&](std::string_view topic) { calls.push_back("page " + std::string(topic)); };
-  services.lastHelpPage = [&] { calls.push_back("last"); };
-  services.keyboardOverview = [&](int section) { calls.push_back("overview " + std::to_string(section)); };
-  RouteHelpToServices(h.tk(), services);
-  for (const std::uint16_t key : {kKeyF1, kKeyAltF1, kKeyShiftF1}) {
-    Event ev = Event::Key(key);
-    EXPECT_TRUE(HelpKey(h.tk(), ev, "Startort", overview::kRouteInput));
-  }
-  // A window without an overview section gives none.
-  Event ev = Event::Key(kKeyShiftF1);
-  HelpKey(h.tk(), ev, "Ortsliste", 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"page Startort", "last", "overview 1"}));
-}
-
-TEST(RouteHelpToServices, MissingServicesMakeTheKeysDoNothing) {
-  UiHarness h;
-  const ProgramServices none;
-  RouteHelpToServices(h.tk(), none);
-  for (const std::uint16_t key : {kKeyF1, kKeyAltF1, kKeyShiftF1}) {
-    Event ev = Event::Key(key);
-    EXPECT_TRUE(HelpKey(h.tk(), ev, "Startort", overview::kRouteInput));
-    EXPECT_EQ(ev.kind, evNone);
-  }
-}
-
-TEST(QuitDeclined, OnlyAnAnsweredQuestionDeclines) {
-  ProgramServices services;
-  EXPECT_FALSE(QuitDeclined(services)) << "without the question the end is confirmed";
-  services.confirmQuit = [] { return false; };
-  EXPECT_TRUE(QuitDeclined(services));
-  services.confirmQuit = [] { return true; };
-  EXPECT_FALSE(QuitDeclined(services));
 }
 
 }  // namespace

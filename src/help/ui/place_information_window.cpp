@@ -13,7 +13,6 @@
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 #include "ui/toolkit.h"
 
 namespace kw {

@@ -15,6 +15,11 @@
 
 namespace kw {
 
+// The keyboard overview section of the window.
+namespace overview {
+inline constexpr int kInformation = 8;
+}  // namespace overview
+
 struct Toolkit;
 
 // WindowLayout pair of the window: the one of the index's place search

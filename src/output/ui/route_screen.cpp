@@ -60,7 +60,7 @@ enum class ContinueCommand {
   kSearchOptions,
 };
 
-CommandRows<ContinueCommand> ContinueCommandRows(const ProgramServices& s) {
+CommandRows<ContinueCommand> ContinueCommandRows(const PlaceWindows& s) {
   using C = ContinueCommand;
   return {{
       {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
@@ -112,7 +112,7 @@ std::vector<std::uint16_t> BothForms(std::uint16_t padKey) { return {padKey, Cur
 // The items of windows the program has are enabled. "Teilstrecke neu" drops
 // the last continuation, so its item waits for the first one (ContinueRoute
 // enables it); its key works from the start.
-CommandRows<RouteCommand> RouteCommandRows(const ProgramServices& s) {
+CommandRows<RouteCommand> RouteCommandRows(const RouteDisplayWindows& s) {
   using C = RouteCommand;
   return {{
       {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
@@ -182,7 +182,7 @@ class ContinueDialog {
 
   Toolkit& tk_;
   RouteScreenContext& ctx_;
-  const ProgramServices& services_;
+  const PlaceWindows& services_;
   MapPlaceReader& reader_;
   Control* pause_ = nullptr;
   Control* sliders_ = nullptr;

@@ -17,7 +17,6 @@
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 #include "ui/toolkit.h"
 
 namespace kw {
@@ -257,7 +256,7 @@ class RoadSearch {
   void Run(std::string_view name, bool startAtOnce, PlaceId place);
 
  private:
-  const ProgramServices* services() const { return ctx_.selection.services; }
+  const PlaceWindows* services() const { return ctx_.selection.services; }
   bool IndexOffered() const {
     return !ctx_.flags.indexOpen && services() != nullptr && bool(services()->locationIndex);
   }

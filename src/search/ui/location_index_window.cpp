@@ -19,7 +19,6 @@
 #include "ui/menu.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 #include "ui/toolkit.h"
 
 namespace kw {
@@ -86,7 +85,7 @@ class LocationIndex {
   PlaceId Run();
 
  private:
-  const ProgramServices* services() const { return ctx_.selection.services; }
+  const PlaceWindows* services() const { return ctx_.selection.services; }
   void Open();
   void Close();
   CommandRows<IndexCommand> Rows() const;
@@ -141,7 +140,7 @@ class LocationIndex {
 // the place is taken as start or destination where the index offers it.
 CommandRows<IndexCommand> LocationIndex::Rows() const {
   using C = IndexCommand;
-  const ProgramServices* s = services();
+  const PlaceWindows* s = services();
   const bool programInfo = s != nullptr && bool(s->programInfo);
   const bool options = s != nullptr && bool(s->searchOptions);
   const bool roads =
@@ -396,7 +395,7 @@ void LocationIndex::TakeInformation(PlaceId k) {
     PendingEvent(tk_) = done;
     return;
   }
-  const ProgramServices* s = services();
+  const PlaceWindows* s = services();
   if (s == nullptr) return;
   const std::string name = ctx_.selection.places.DisplayNameOf(k).str();
   if (s->placeInformationAtOnce) {
@@ -417,7 +416,7 @@ void LocationIndex::TakeInformation(PlaceId k) {
 
 void LocationIndex::Do(IndexCommand command) {
   using C = IndexCommand;
-  const ProgramServices* s = services();
+  const PlaceWindows* s = services();
   const int page = maxRow_ - 4;
   switch (command) {
     case C::kUp: MoveTo(p_ - 1); break;
@@ -520,7 +519,7 @@ PlaceId LocationIndexWindow(Toolkit& tk, LocationIndexContext& context, const Lo
 
 PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
   WindowLayout& layout = context.selection.layout;
-  const ProgramServices* services = context.selection.services;
+  const PlaceWindows* services = context.selection.services;
   const int x = layout.Column(kFindPlacePosition);
   const int y = layout.Row(kFindPlacePosition);
   OpenWindow(tk, x, y, x + 48, y + 6, 15, 3, "Ort im Index suchen");

@@ -13,13 +13,12 @@
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 #include "ui/toolkit.h"
 
 namespace kw {
 
 bool EditPlaceKeys(Toolkit& tk, PlaceKeysContext& ctx) {
-  const ProgramServices* services = ctx.services;
+  const PlaceWindows* services = ctx.services;
   const int x = ctx.layout.Column(kPlaceKeysPosition);
   const int y = ctx.layout.Row(kPlaceKeysPosition);
   OpenWindow(tk, x, y, x + 70, y + 16, 15, 3, "Orte auf Tasten speichern");

@@ -5,12 +5,12 @@
 #include <cstddef>
 
 #include "search/place_search.h"
+#include "search/ui/place_windows.h"
 #include "settings/settings.h"
 
 namespace kw {
 
 struct Toolkit;
-struct ProgramServices;
 struct WindowOpenFlags;
 
 inline constexpr std::size_t kPlaceKeysPosition = 48;  // default (4, 3)
@@ -23,7 +23,7 @@ struct PlaceKeysContext {
   // The index is offered while it is not open already.
   const WindowOpenFlags& flags;
   // The location index and the search options; none without services.
-  const ProgramServices* services = nullptr;
+  const PlaceWindows* services = nullptr;
 };
 
 // Edits the 26 names; Return in a line or "OK" stores all of them, Esc,

@@ -10,13 +10,13 @@
 
 #include "search/place_search.h"
 #include "search/substitution.h"
+#include "search/ui/place_windows.h"
 #include "search/ui/window_open_flags.h"
 #include "settings/settings.h"
 
 namespace kw {
 
 struct Toolkit;
-struct ProgramServices;
 
 // WindowLayout pairs of the windows opened here: the list window keeps only
 // its column (its rows follow from the number of candidates).
@@ -37,7 +37,7 @@ struct PlaceSelection {
   const bool& quitRequested;
   // The windows the list opens for its current place (road connections,
   // place information); none without services.
-  const ProgramServices* services = nullptr;
+  const PlaceWindows* services = nullptr;
   // Which of the windows that open one another are open; none without it.
   const WindowOpenFlags* openWindows = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 #include "ui/toolkit.h"
 
 namespace kw {
@@ -87,7 +86,7 @@ void Call(const std::function<void()>& service) {
 
 }  // namespace
 
-void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ProgramServices& services) {
+void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ConfigurationWindows& services) {
   using C = ConfigCommand;
   const int x = layout.Column(kConfigurationMenuPosition);
   const int y = layout.Row(kConfigurationMenuPosition);

@@ -11,6 +11,11 @@
 
 namespace kw {
 
+// The keyboard overview section of the dialog.
+namespace overview {
+inline constexpr int kCosts = 9;
+}  // namespace overview
+
 struct Toolkit;
 
 // WindowLayout pair of the cost window.

@@ -26,7 +26,6 @@
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
-#include "ui/services.h"
 
 namespace kw {
 

@@ -12,6 +12,11 @@
 
 namespace kw {
 
+// The keyboard overview section of the dialog.
+namespace overview {
+inline constexpr int kPauses = 6;
+}  // namespace overview
+
 struct Toolkit;
 
 // WindowLayout pairs of the dialog, default (1, 2), and of its message when

@@ -13,6 +13,11 @@
 
 namespace kw {
 
+// The keyboard overview section of the dialog.
+namespace overview {
+inline constexpr int kSpeeds = 5;
+}  // namespace overview
+
 struct Toolkit;
 
 // WindowLayout pair of the speed window.

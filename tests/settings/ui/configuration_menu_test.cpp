@@ -13,7 +13,7 @@
 #include "shell/screen_fixture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
-#include "ui/services.h"
+#include "shell/program_services.h"
 #include "ui/toolkit.h"
 
 namespace kw::test {
