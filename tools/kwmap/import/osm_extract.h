@@ -18,6 +18,14 @@ namespace kw {
 // A node's position in degrees.
 using OsmPoint = LatLon;
 
+// A position as an extract gives it, in 10^-7 degrees (8 bytes, not 16).
+struct OsmFixedPoint {
+  std::int32_t lat = 0;
+  std::int32_t lon = 0;
+  // In degrees, as libosmium gives them.
+  OsmPoint Degrees() const { return {static_cast<double>(lat) / 10000000, static_cast<double>(lon) / 10000000}; }
+};
+
 // Kinds of place nodes, in the order in which they pick their road node.
 enum class OsmPlaceKind : std::uint8_t { kCity, kTown, kVillage, kSuburb, kHamlet };
 
@@ -55,8 +63,10 @@ struct OsmExtract {
   // The node table: every node a road or ring uses that has a position, in
   // the order of the ids.
   std::vector<std::int64_t> nodeIds;
-  std::vector<OsmPoint> nodePoints;
+  std::vector<OsmFixedPoint> nodePoints;
   OsmImportStats stats;  // the counts of reading
+
+  OsmPoint NodeAt(std::uint32_t i) const { return nodePoints[i].Degrees(); }
 };
 
 // Turns what was read into the map, keeping the roads of the classes and

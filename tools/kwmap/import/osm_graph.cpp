@@ -58,7 +58,7 @@ class LandUseIndex {
     for (const std::vector<std::uint32_t>& ids : x.landUseRings) {
       Ring ring;
       for (std::uint32_t id : ids)
-        if (id != kOsmMissingNode) ring.points.push_back(x.nodePoints[id]);
+        if (id != kOsmMissingNode) ring.points.push_back(x.NodeAt(id));
       if (ring.points.size() < 4) continue;
       ring.minLat = ring.maxLat = ring.points[0].lat;
       ring.minLon = ring.maxLon = ring.points[0].lon;
@@ -79,7 +79,7 @@ class LandUseIndex {
     for (const OsmRoadWay& w : x.roads)
       for (std::uint32_t id : w.nodes)
         if (id != kOsmMissingNode) {
-          const OsmPoint& p = x.nodePoints[id];
+          const OsmPoint p = x.NodeAt(id);
           roadMinLat_ = std::min(roadMinLat_, p.lat);
           roadMaxLat_ = std::max(roadMaxLat_, p.lat);
           roadMinLon_ = std::min(roadMinLon_, p.lon);
@@ -200,7 +200,7 @@ std::uint8_t GraphBuilder::RoadType(const OsmRoadWay& w) const {
   std::size_t m = 0;
   for (std::size_t before = known / 2;; ++m)
     if (w.nodes[m] != kOsmMissingNode && before-- == 0) break;
-  return landUse_.Contains(x_.nodePoints[w.nodes[m]]) ? w.roadTypeInArea : w.road.roadType;
+  return landUse_.Contains(x_.NodeAt(w.nodes[m])) ? w.roadTypeInArea : w.road.roadType;
 }
 
 // The segments of a way between its nodes that have a position, the nodes
@@ -216,7 +216,7 @@ std::size_t GraphBuilder::AddSegments(const OsmRoadWay& w, std::uint8_t type, bo
       prev = kNone;
       continue;
     }
-    const OsmPoint& pos = x_.nodePoints[id];
+    const OsmPoint pos = x_.NodeAt(id);
     if (index[id] == kNone) {
       index[id] = static_cast<std::uint32_t>(g_.nodes.size());
       g_.nodes.push_back({x_.nodeIds[id], pos.lat, pos.lon});

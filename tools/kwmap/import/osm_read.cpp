@@ -156,7 +156,7 @@ class WayPass : public osmium::handler::Handler {
   // The node table of the nodes the roads and rings use that have a
   // position in `nodes` (sorted by id, each id once; an invalid location for
   // one without), and their indexes in place of the ids.
-  void Resolve(const std::vector<std::int64_t>& ids, const std::vector<osmium::Location>& locs) {
+  void Resolve(std::vector<std::int64_t> ids, std::vector<osmium::Location> locs) {
     std::vector<std::uint32_t> table(ids.size(), kOsmMissingNode);  // index in the node table, once used
     const auto use = [&](std::int64_t id) {
       const auto it = std::lower_bound(ids.begin(), ids.end(), id);
@@ -184,13 +184,18 @@ class WayPass : public osmium::handler::Handler {
     std::uint32_t next = 0;
     for (std::uint32_t& t : table)
       if (t == 0) t = next++;
-    x_.nodeIds.reserve(next);
+    // The table in place of the ids, and the positions of the nodes used.
     x_.nodePoints.reserve(next);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (table[i] == kOsmMissingNode) continue;
-      x_.nodeIds.push_back(ids[i]);
-      x_.nodePoints.push_back({locs[i].lat(), locs[i].lon()});
+      ids[kept++] = ids[i];
+      x_.nodePoints.push_back({locs[i].y(), locs[i].x()});
     }
+    std::vector<osmium::Location>().swap(locs);
+    ids.resize(kept);
+    ids.shrink_to_fit();
+    x_.nodeIds = std::move(ids);
     const auto renumber = [&](std::vector<std::uint32_t>& list) {
       for (std::uint32_t& n : list)
         if (n != kOsmMissingNode) n = table[n];
@@ -234,7 +239,7 @@ class NodePass : public osmium::handler::Handler {
     ReadNodeTags(n, loc, x_);
   }
 
-  const std::vector<osmium::Location>& Locations() const { return locs_; }
+  std::vector<osmium::Location> TakeLocations() { return std::move(locs_); }
 
  private:
   OsmExtract& x_;
@@ -265,7 +270,7 @@ class ExtractPass : public osmium::handler::Handler {
   void Resolve() {
     const auto before = [](const NodeAt& a, const NodeAt& b) { return a.id < b.id; };
     if (!sorted_) std::stable_sort(nodes_.begin(), nodes_.end(), before);
-    const std::vector<std::int64_t> ids = ways_.UsedIds();
+    std::vector<std::int64_t> ids = ways_.UsedIds();
     std::vector<osmium::Location> locs(ids.size());
     // Both in the order of the ids; of an id given twice the first position.
     std::size_t k = 0;
@@ -274,7 +279,7 @@ class ExtractPass : public osmium::handler::Handler {
       if (k < nodes_.size() && nodes_[k].id == ids[i]) locs[i] = nodes_[k].loc;
     }
     std::vector<NodeAt>().swap(nodes_);
-    ways_.Resolve(ids, locs);
+    ways_.Resolve(std::move(ids), std::move(locs));
   }
 
  private:
@@ -688,11 +693,11 @@ bool ReadExtract(osmium::io::File file, std::uint64_t bytes, const OsmImportOpti
     if (pbf) {
       WayPass ways(x, options);
       Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways, {progress, "reading the ways", bytes, x.stats});
-      const std::vector<std::int64_t> ids = ways.UsedIds();
+      std::vector<std::int64_t> ids = ways.UsedIds();
       NodePass nodes(x, ids);
       Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes,
             {progress, "reading the nodes", bytes, x.stats});
-      ways.Resolve(ids, nodes.Locations());
+      ways.Resolve(std::move(ids), nodes.TakeLocations());
     } else {
       RegisterCheckedDecompressors();
       file.set_compression(Checked(file.compression()));
