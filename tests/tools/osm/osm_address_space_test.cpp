@@ -18,7 +18,7 @@ namespace {
 
 // A grid of 40 x 40 crossings of streets with a village in every corner:
 // about 100 KB of XML.
-std::string GridXml() {
+[[maybe_unused]] std::string GridXml() {
   std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n";
   constexpr int kSide = 40;
   char line[160];
