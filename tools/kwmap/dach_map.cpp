@@ -14,6 +14,7 @@
 #include "kwmap/dach_terrain.h"
 #include "kwmap/nearest_point.h"
 #include "kwmap/text_lines.h"
+#include "kwmap/transliterate.h"
 #include "map/great_circle.h"
 #include "text/cp437.h"
 
@@ -88,44 +89,16 @@ std::pair<double, double> OffsetKm(const Node& from, double east, double north) 
   return {from.lat + north / km_per_degree, from.lon + east / (km_per_degree * std::cos(Radians(from.lat)))};
 }
 
-// Characters that code page 437 lacks, written the way German spelling does.
+// A name of the source tables in code page 437 as TransliterateToCp437
+// writes it, made fit to be stored: control characters go, a backquote is
+// an apostrophe, and '$' and '+', which carry meaning in stored names, go.
 std::string Transliterate(std::string_view utf8) {
-  std::u8string_view s(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size());
-  std::string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const char32_t cp = DecodeUtf8(s, i);
-    if (const auto c = UnicodeToCp437(cp); c && cp >= 0x20 && cp != 0x7F) {
-      out.push_back(static_cast<char>(*c));
-      continue;
-    }
-    switch (cp) {
-      case U'œ': out += "oe"; break;
-      case U'Œ': out += "Oe"; break;
-      case U'À': case U'Á': case U'Â': case U'Ã': out += 'A'; break;
-      case U'ã': out += 'a'; break;
-      case U'È': case U'Ê': case U'Ë': out += 'E'; break;
-      case U'Ì': case U'Í': case U'Î': case U'Ï': out += 'I'; break;
-      case U'Ò': case U'Ó': case U'Ô': case U'Õ': out += 'O'; break;
-      case U'õ': case U'ø': out += 'o'; break;
-      case U'Ø': out += 'O'; break;
-      case U'Ù': case U'Ú': case U'Û': out += 'U'; break;
-      case U'ý': out += 'y'; break;
-      case U'Ý': out += 'Y'; break;
-      case U'š': out += 's'; break;
-      case U'Š': out += 'S'; break;
-      case U'ž': out += 'z'; break;
-      case U'Ž': out += 'Z'; break;
-      case U'č': case U'ć': out += 'c'; break;
-      case U'Č': case U'Ć': out += 'C'; break;
-      case U'ř': out += 'r'; break;
-      case U'ł': out += 'l'; break;
-      case U'\u2019': case U'`': out += '\''; break;
-      default: break;  // nothing sensible to write
-    }
-  }
-  // '$' and '+' carry meaning in stored names.
-  std::erase_if(out, [](char c) { return c == '$' || c == '+'; });
+  std::string out = TransliterateToCp437(utf8);
+  std::erase_if(out, [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F || c == '$' || c == '+';
+  });
+  std::replace(out.begin(), out.end(), '`', '\'');
   return out;
 }
 
