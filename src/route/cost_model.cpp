@@ -29,7 +29,7 @@ void BuildEdgeWeights(const SpeedTable& speeds, const CostFactors& factors, cons
     out.weight[j] = ((60.0 / kmh) * out.minuteWeight + wc * perKm + wd) / 100.0;
     out.usable[j] = true;
   }
-  out.fixedCharge[kFerryRoadType] = out.minuteWeight * kFerryOverheadMinutes;
+  out.fixedCharge[kRoadTypeFerry] = out.minuteWeight * kFerryOverheadMinutes;
 }
 
 }  // namespace kw

@@ -10,18 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "map/map_file.h"
 #include "settings/settings.h"
 
 namespace kw {
 
-// Road types 0..28, one speed each.
-inline constexpr std::size_t kRouteRoadTypes = 29;
-static_assert(SpeedTable::kFileSize == kRouteRoadTypes);
+// Road types 0..28 (map/map_file.h), one speed each.
+static_assert(SpeedTable::kFileSize == kRoadTypeCount);
 
-inline constexpr std::uint8_t kFerryRoadType = 25;
-inline constexpr std::uint8_t kClosedRoadType = 28;
 // Road types 0..27 may carry a weight; the closed road type never does.
-inline constexpr std::size_t kEdgeWeightCount = 28;
+inline constexpr std::size_t kEdgeWeightCount = kRoadTypeClosed;
 // Minutes charged for boarding a ferry, on top of the crossing itself.
 inline constexpr int kFerryOverheadMinutes = 20;
 
@@ -67,7 +65,7 @@ struct EdgeWeights {
   double minuteWeight = 0.0;
   // Road types the search may use: speed not 0 and not the closed road type.
   // Entry 28 is always false.
-  std::array<bool, kRouteRoadTypes> usable{};
+  std::array<bool, kRoadTypeCount> usable{};
 };
 
 // Fills `out` from the speeds, the cost factors and the route weights. Road
@@ -78,7 +76,7 @@ void BuildEdgeWeights(const SpeedTable& speeds, const CostFactors& factors, cons
 // Whether the search may travel a connection of this road type (any byte
 // value; road types above 28 are not usable).
 inline bool RoadTypeUsable(const EdgeWeights& weights, std::uint8_t roadType) {
-  return roadType < kRouteRoadTypes && weights.usable[roadType];
+  return roadType < kRoadTypeCount && weights.usable[roadType];
 }
 
 // Cost of a connection of `length` (1/100 km) on a usable road type.

@@ -86,12 +86,12 @@ TEST(EdgeWeightsTest, WorkedExamplesForPureTime) {
   // 13 km of "Autobahn schnell" at 130 km/h: 6 minutes.
   EXPECT_EQ(ConnectionCost(w, 1300, 0), 600);
   // 10 km of ferry at 20 km/h: 30 minutes crossing plus 20 minutes.
-  EXPECT_DOUBLE_EQ(w.weight[kFerryRoadType], 3.0);
-  EXPECT_EQ(ConnectionCost(w, 1000, kFerryRoadType), 5000);
+  EXPECT_DOUBLE_EQ(w.weight[kRoadTypeFerry], 3.0);
+  EXPECT_EQ(ConnectionCost(w, 1000, kRoadTypeFerry), 5000);
   // 60 km at 60 km/h is an hour.
   EXPECT_EQ(ConnectionCost(w, 6000, 16), 6000);
   // A ferry of length 0 still costs the 20 minutes.
-  EXPECT_EQ(ConnectionCost(w, 0, kFerryRoadType), 2000);
+  EXPECT_EQ(ConnectionCost(w, 0, kRoadTypeFerry), 2000);
 }
 
 TEST(EdgeWeightsTest, PureDistanceCostsTheLength) {
@@ -115,7 +115,7 @@ TEST(EdgeWeightsTest, PureCostWithDefaultFactorsIsTheFuelTerm) {
   EXPECT_EQ(ConnectionCost(w, 1000, 6), 900);
   // 10 km of ferry at 20 km/h: consumption 12 l; no cost per minute, so no
   // charge for the 20 minutes.
-  EXPECT_EQ(ConnectionCost(w, 1000, kFerryRoadType), 1800);
+  EXPECT_EQ(ConnectionCost(w, 1000, kRoadTypeFerry), 1800);
 }
 
 TEST(EdgeWeightsTest, EachSpeedUsesItsBandsConsumption) {
@@ -153,14 +153,14 @@ TEST(EdgeWeightsTest, MixedWeightsCombineTimeDistanceAndMoney) {
   EXPECT_EQ(ConnectionCost(w, 1000, 16), 600 + 260 + 300);
   // 10 km of ferry at 20 km/h: 30 minutes crossing and 20 minutes charge at
   // 60, money 20 x (0.25 + 12 x 1.5 / 10) per km, distance 300.
-  EXPECT_EQ(ConnectionCost(w, 1000, kFerryRoadType), 1800 + 1200 + 410 + 300);
+  EXPECT_EQ(ConnectionCost(w, 1000, kRoadTypeFerry), 1800 + 1200 + 410 + 300);
 }
 
 TEST(EdgeWeightsTest, RoadTypesWithoutSpeedAndClosedRoadsAreUnusable) {
   const Defaults d;
   SpeedTable speeds = d.speeds;
   speeds.kmh[3] = 0;
-  speeds.kmh[kClosedRoadType] = 50;  // never used, whatever it holds
+  speeds.kmh[kRoadTypeClosed] = 50;  // never used, whatever it holds
   const EdgeWeights w = Build(speeds, d.factors, RouteWeights{100, 0, 0});
   for (int type = 0; type < 256; ++type) {
     const bool expected = type < 26 && type != 3;  // cycle path and footpath have speed 0
@@ -195,7 +195,7 @@ TEST(EdgeWeightsTest, HugeFactorsSaturateInsteadOfWrapping) {
   factors.factor[kCostPerMinute] = Real48::FromDouble(1e30);
   const EdgeWeights w = Build(d.speeds, factors, RouteWeights{0, 0, 100});
   EXPECT_EQ(ConnectionCost(w, 65535, 0), kMaxCost);
-  EXPECT_EQ(ConnectionCost(w, 1, kFerryRoadType), kMaxCost);
+  EXPECT_EQ(ConnectionCost(w, 1, kRoadTypeFerry), kMaxCost);
   EXPECT_EQ(ConnectionCost(w, 0, 0), 0);
 }
 
@@ -226,7 +226,7 @@ TEST(CostCheckBoundTest, AcceptedFactorsKeepEveryWeightWithinTheBound) {
         const EdgeWeights e = Build(speeds, f, w);
         for (std::size_t j = 0; j < kEdgeWeightCount; ++j) ASSERT_LE(e.weight[j], bound) << kmh << " km/h";
         // The longest connection a map holds, ferry charge included.
-        ASSERT_LT(ConnectionCost(e, 65535, kFerryRoadType), kMaxCost);
+        ASSERT_LT(ConnectionCost(e, 65535, kRoadTypeFerry), kMaxCost);
       }
     }
     EXPECT_LE(bound * kCheckedRouteKm * 100.0, static_cast<double>(kMaxCost));

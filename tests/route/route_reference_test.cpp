@@ -350,9 +350,9 @@ TEST(RouteReference, AChangedRoadTypeIsSeenByTheNextSearch) {
   EXPECT_EQ(state.Predecessor[3], 2);
   // Closing 2 -> 3 ("gesperrt") sends the route over 4, in the file and in
   // the search; the edit drops the remembered search.
-  ASSERT_TRUE(ChangeRoadType(state, map, 2, 1, kClosedRoadType));
+  ASSERT_TRUE(ChangeRoadType(state, map, 2, 1, kRoadTypeClosed));
   EXPECT_EQ(state.lastSearch.start, 0);
-  EXPECT_EQ(ReadPlace(map, 2).connections[0].roadType, kClosedRoadType);
+  EXPECT_EQ(ReadPlace(map, 2).connections[0].roadType, kRoadTypeClosed);
   ASSERT_TRUE(RouteSearch(map, settings, RouteWeights{100, 0, 0}, state, 1, 3));
   EXPECT_EQ(state.Predecessor[3], 4);
   // Refused writes change nothing.
