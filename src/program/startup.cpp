@@ -195,7 +195,7 @@ MapReloadHooks MapReloadHooksFor(ProgramState& state, std::function<void(std::st
 void OpenSubstitutionFile(ProgramState& state, std::string_view mapBaseName,
                           const std::function<void(std::string_view)>& showMessage) {
   state.substitutionFile.Close();
-  state.substitutionFile.Open(std::string(mapBaseName) + ".CHG", FileShare::kReadOnlyDenyWrite);
+  state.substitutionFile.Open(SubstitutionFileName(mapBaseName), FileShare::kReadOnlyDenyWrite);
   if (LoadSubstitutionRules(state.substitutionFile, state.substitutionRules) == SubstitutionLoad::kTooLarge &&
       showMessage)
     showMessage(SubstitutionTooLargeText(state.substitutionFile.path()));
