@@ -106,6 +106,27 @@ TEST_F(MapSet, AKilledBuildLeavesTheOldPairWhole) {
   EXPECT_EQ(Shell(dir, std::string(KWMAP_EXE) + " check " + dir.Path("K.MAP")).status, 0);
 }
 
+TEST(MapSetImport, AFullDiskLeavesTheOldMapWithItsCoordinatesAndInformationFiles) {
+  kw::test::TempDir dir;
+  const std::string extract = std::string(KW_SOURCE_DIR) + "/data/osm/krems.osm.gz";
+  const std::string import = std::string(KWMAP_EXE) + " import " + extract + " -o " + dir.Path("K.MAP");
+  // The old set: the main roads only, with information pages.
+  ASSERT_EQ(Shell(dir, import + " --lowest-class bundesstrasse").status, 0);
+  std::set<std::string> names = Entries(dir);
+  ASSERT_EQ(names, (std::set<std::string>{"K.GEO", "K.HLP", "K.IDX", "K.MAP"}));
+  std::string old[4];
+  const char* files[4] = {"K.GEO", "K.HLP", "K.IDX", "K.MAP"};
+  for (int i = 0; i < 4; ++i) old[i] = dir.ReadFile(files[i]);
+  // Every road: its coordinates and pages fit under the limit, its map not.
+  const ShellRun r = Shell(dir, "trap \"\" XFSZ; prlimit --fsize=10000 " + import + " 2>&1 | cat; exit ${PIPESTATUS[0]}");
+  ASSERT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.out;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dir.ReadFile(files[i]), old[i]) << files[i];
+  EXPECT_EQ(Entries(dir), names);
+  const ShellRun check = Shell(dir, std::string(KWMAP_EXE) + " check " + dir.Path("K.MAP"));
+  EXPECT_EQ(check.status, 0) << check.out;
+}
+
 TEST_F(MapSet, CheckTellsInterruptedReplacementFromDamage) {
   // What a replacement stopped between its renames leaves: the new
   // coordinates beside the old map, newer than it.
