@@ -57,7 +57,7 @@ LoadConfigurationResult LoadConfiguration(ProgramState& state, std::string_view 
   if (result.read.costsRefused != CostCheck::kValid && showMessage)
     showMessage(CostRefusedMessage(result.read.costsRefused, chosen));
   // The configuration or the new map's own one may have changed the mode.
-  if (state.settings.screenMode != previousSettings.screenMode) state.start = -2;
+  if (state.settings.screenMode != previousSettings.screenMode) state.rebuildInputScreen = true;
   return result;
 }
 

@@ -49,10 +49,13 @@ struct ProgramState {
   std::string lastCostFile;
 
   // The places of the route the input screen ended with (RouteInputOutcome
-  // says how it ended). Reading a configuration that changes the screen mode
-  // leaves -2 in start as the request to build the input screen again.
+  // says how it ended).
   int start = 0;
   int destination = 0;
+  // Set by reading a configuration that changes the screen mode: the route
+  // input screen is to be built again in that mode. The input screen clears
+  // it when it ends.
+  bool rebuildInputScreen = false;
   bool quitRequested = false;
 };
 

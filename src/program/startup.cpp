@@ -14,7 +14,7 @@ ConfigReadResult ReadConfiguration(const std::string& name, ProgramState& state,
   const ConfigReadResult r = ReadConfigFile(name, state.mapBaseName, state.settings);
   if (r.status == ConfigReadStatus::kDefective && showMessage) showMessage(ConfigDefectiveText(name));
   if (r.costsRefused != CostCheck::kValid && showMessage) showMessage(CostRefusedMessage(r.costsRefused, name));
-  if (r.screenModeChanged) state.start = -2;
+  if (r.screenModeChanged) state.rebuildInputScreen = true;
   return r;
 }
 
@@ -158,7 +158,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   // A configuration read above may have asked for a rebuild in its screen
   // mode; start-up has just set that mode, so the first input screen is
   // built in it anyway.
-  state.start = 0;
+  state.rebuildInputScreen = false;
   return result;
 }
 

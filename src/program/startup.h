@@ -95,8 +95,8 @@ void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks);
 
 // Reads the map's own configuration mapBaseName + ".CNF", without a message
 // when it is missing; the map name is kept, so a map's configuration cannot
-// switch to another map. A changed screen mode sets the main loop's start
-// variable to -2, so the route input screen rebuilds itself in that mode.
+// switch to another map. A changed screen mode sets rebuildInputScreen, so
+// the route input screen rebuilds itself in that mode.
 ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<void(std::string_view)>& showMessage);
 
 // What ReloadMap needs from the rest of the program, bound to `state`: the

@@ -59,7 +59,7 @@ void LoadNewMap(Toolkit& tk, ProgramState& state) {
     const std::uint8_t mode = state.settings.screenMode;
     SwitchMap(state, chosen.substr(0, chosen.size() - 4), MessageBox(tk));
     // The new map's own configuration may name another screen mode.
-    if (state.settings.screenMode != mode) state.start = -2;
+    if (state.settings.screenMode != mode) state.rebuildInputScreen = true;
     FitWindowLayout(state.settings.windows, MaxRow(tk) + 1);
   }
   if (bar != nullptr) SetMenuBar(tk, *bar);

@@ -226,7 +226,7 @@ void FillProgramServices(ProgramServices& services, Toolkit& tk, ProgramState& s
   // Another mode takes effect when the route input screen rebuilds itself.
   services.screenModeDialog = [&tk, &state] {
     const bool changed = ScreenModeDialog(tk, state.settings.screenMode, state.settings.windows);
-    if (changed) state.start = -2;
+    if (changed) state.rebuildInputScreen = true;
     return changed;
   };
   services.configurationMenu = [&tk, &state, &services] { ConfigurationMenu(tk, state.settings.windows, services); };

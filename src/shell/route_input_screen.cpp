@@ -291,6 +291,7 @@ RouteInputOutcome RouteInput::Run() {
             .settle = [this] { return Settle(); }});
   TearDown();
   state_.start = outcome == RouteInputOutcome::kRoute ? start_ : 0;
+  state_.rebuildInputScreen = false;
   state_.destination = outcome == RouteInputOutcome::kRoute ? destination_ : 0;
   // The shell runs with the window and the menu bar gone; "Programm
   // beenden" in one of its retry windows has ended the program.
@@ -410,7 +411,7 @@ std::optional<RouteInputOutcome> RouteInput::Settle() {
   screen_.weights = ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
   if (shellAsked_) return RouteInputOutcome::kShellReturned;
   // A configuration or the screen mode dialog asked for another mode.
-  if (state_.start == -2) return RouteInputOutcome::kModeChanged;
+  if (state_.rebuildInputScreen) return RouteInputOutcome::kModeChanged;
   if (state_.quitRequested) quitAsked_ = true;
   const bool search = searchRequested_ && !quitAsked_;
   searchRequested_ = false;

@@ -64,6 +64,7 @@ TEST_F(ConfigurationTest, MissingAndDefectiveFilesAreReportedAndChangeNothing) {
   EXPECT_EQ(state->settings.speeds, before.speeds);
   EXPECT_EQ(state->settings.screenMode, 11);
   EXPECT_EQ(state->start, 0);
+  EXPECT_FALSE(state->rebuildInputScreen);
 }
 
 TEST_F(ConfigurationTest, ANegativeCostFactorIsRefusedAndTheRestLoaded) {
@@ -91,7 +92,7 @@ TEST_F(ConfigurationTest, SavedConfigurationLoadsBackAndAModeChangeAsksForARebui
   EXPECT_EQ(r.read.status, ConfigReadStatus::kRead);
   EXPECT_FALSE(r.mapSwitched);
   EXPECT_EQ(state->settings.speeds.kmh[3], 66);
-  EXPECT_EQ(state->start, -2);
+  EXPECT_TRUE(state->rebuildInputScreen);
   EXPECT_EQ(state->map.placeCount, 2);
 }
 
@@ -203,6 +204,7 @@ TEST_F(ConfigurationTest, AConfigurationNamingADamagedMapKeepsTheOldMapAndItsNam
   EXPECT_EQ(state->settings.placeKeys, before.placeKeys);
   EXPECT_EQ(state->settings.screenMode, before.screenMode);
   EXPECT_EQ(state->start, 0);
+  EXPECT_FALSE(state->rebuildInputScreen);
   EXPECT_EQ(state->configFileName, "KW");
 }
 

@@ -374,7 +374,7 @@ TEST_F(StartupTest, SwitchingTheMapReadsItsConfigurationButNotItsSettingsFiles) 
   EXPECT_EQ(state->mapBaseName, other);
   EXPECT_EQ(state->settings.speeds.kmh[0], 99);
   EXPECT_EQ(state->settings.screenMode, 15);
-  EXPECT_EQ(state->start, -2) << "the input screen rebuilds itself in the new mode";
+  EXPECT_TRUE(state->rebuildInputScreen) << "the input screen rebuilds itself in the new mode";
   EXPECT_EQ(state->route.lastSearch.start, 0);
   EXPECT_FALSE(state->substitutionFile.IsOpen()) << "OTHER has no substitution file";
 
