@@ -122,13 +122,15 @@ class ScreenTest : public ::testing::Test {
     OpenMap(WriteTestMap(dir, "testmap", places));
   }
 
-  // The bundled map that the build generates, with its substitution file,
-  // copied into this test's directory: an open map is locked against other
-  // writers, and tests run side by side.
-  void LoadBundledMap() {
+  // The bundled map that the build generates, with its substitution file
+  // (and its coordinates when asked for), copied into this test's directory:
+  // an open map is locked against other writers, and tests run side by side.
+  void LoadBundledMap(bool withCoordinates = false) {
     const char* build = std::getenv("KW_BUILD_DIR");
     const std::string base = std::string(build != nullptr ? build : KW_BUILD_DIR_PATH) + "/data/kwdata";
-    for (const char* ext : {".MAP", ".CHG"}) {
+    std::vector<const char*> extensions = {".MAP", ".CHG"};
+    if (withCoordinates) extensions.push_back(".GEO");
+    for (const char* ext : extensions) {
       std::ifstream in(base + ext, std::ios::binary);
       ASSERT_TRUE(in) << base << ext;
       const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

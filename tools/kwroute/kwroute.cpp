@@ -24,7 +24,7 @@
 #include "text/text.h"
 #include "program/command_line.h"
 #include "program/startup.h"
-#include "tools/kwroute/geo_export.h"
+#include "output/geo_export.h"
 
 namespace kw {
 

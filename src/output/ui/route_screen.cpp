@@ -641,7 +641,7 @@ void RouteScreen::WayBack() {
 }
 
 void RouteScreen::SaveOrPrint(OutputMode mode) {
-  SaveOrPrintRoute(tk_, mode, RouteOutputContext{it_, reader_, ctx_.settings, ctx_.weights});
+  SaveOrPrintRoute(tk_, mode, RouteOutputContext{it_, reader_, ctx_.settings, ctx_.weights, &ctx_.map});
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "output/ui/save_or_print.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
+#include "map/place_coordinates.h"
+#include "output/geo_export.h"
 #include "output/route_text.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -45,30 +48,74 @@ void PrintRoute(Toolkit& tk, const RouteOutputContext& ctx) {
 constexpr int kQuietPrintMs = 500;
 constexpr int kPrintStepMs = 20;
 
+// Why the map's coordinates cannot be used, for the message window.
+std::string_view CoordinatesMessage(CoordinatesStatus status) {
+  switch (status) {
+    case CoordinatesStatus::kMissing: return "Zur Karte fehlen die Koordinaten (.GEO)";
+    case CoordinatesStatus::kOtherMap: return u8"Koordinaten gehören zu anderer Karte"_cp;
+    default: return "Die Koordinaten sind fehlerhaft";
+  }
+}
+
+// The file's bytes for the format: the itinerary as text, or an export with
+// the map's coordinates. nullopt, with the message shown, when the
+// coordinates are not there to export.
+std::optional<std::string> RouteFileBytes(Toolkit& tk, const RouteOutputContext& ctx, RouteFileFormat format) {
+  if (format == RouteFileFormat::kText || ctx.map == nullptr) {
+    ByteBuffer text;
+    Output out{OutputMode::kFile, nullptr, &text};
+    WriteRoute(out, ctx.itinerary, ctx.places, ctx.settings, ctx.weights);
+    return text.bytes();
+  }
+  PlaceCoordinates coordinates;
+  std::string why;
+  const CoordinatesStatus status = LoadPlaceCoordinates(*ctx.map, coordinates, why);
+  if (status != CoordinatesStatus::kOk) {
+    ErrorUntilEvent(tk, CoordinatesMessage(status), "Speichern der Strecke");
+    return std::nullopt;
+  }
+  return format == RouteFileFormat::kGpx ? RouteGpx(ctx.itinerary, ctx.places, coordinates)
+                                         : RouteGeoJson(ctx.itinerary, ctx.places, coordinates);
+}
+
 void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   WindowLayout& layout = ctx.settings.windows;
   const std::string name = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Strecke speichern", "",
                                        "Speichern der Strecke");
   // A name without a base name (".txt", "dir/") is refused like an empty one.
   if (name.empty() || name == "\x1B" || name == "CON" || HasEmptyBaseName(name)) return;
+  const std::optional<std::string> bytes = RouteFileBytes(tk, ctx, RouteFileFormatOf(name));
+  if (!bytes) return;
   const std::optional<std::string> path =
       CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), name, "Speichern der Strecke");
   if (!path) return;
 
-  ByteBuffer text;
-  Output out{OutputMode::kFile, nullptr, &text};
-  WriteRoute(out, ctx.itinerary, ctx.places, ctx.settings, ctx.weights);
   // The old file is replaced only by a complete new one.
   ReplacingWriter writer;
   if (writer.Begin(*path) != FileStatus::kOk) {
     ShowFileError(tk, DosErrorCode(writer.error_number()));
     return;
   }
-  const bool written = writer.Write(text.bytes());
+  const bool written = writer.Write(*bytes);
   if (!written || !writer.Commit()) ShowFileError(tk, DosErrorCode(writer.error_number()));
 }
 
 }  // namespace
+
+RouteFileFormat RouteFileFormatOf(std::string_view name) {
+  const auto endsWith = [name](std::string_view ending) {
+    if (name.size() <= ending.size()) return false;
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+      const char c = tail[i] >= 'a' && tail[i] <= 'z' ? static_cast<char>(tail[i] - 'a' + 'A') : tail[i];
+      if (c != ending[i]) return false;
+    }
+    return true;
+  };
+  if (endsWith(".GPX")) return RouteFileFormat::kGpx;
+  if (endsWith(".GEOJSON") || endsWith(".JSON")) return RouteFileFormat::kGeoJson;
+  return RouteFileFormat::kText;
+}
 
 void ShowPrinterNotReady(Toolkit& tk) { ErrorUntilEvent(tk, "Drucker ist nicht bereit!", "Drucken der Strecke"); }
 

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "map/map_file.h"
 #include "output/itinerary.h"
 #include "output/output.h"
 #include "output/place_reader.h"
@@ -26,7 +27,16 @@ struct RouteOutputContext {
   Settings& settings;
   // The weights named in the third header line.
   const RouteWeights& weights;
+  // The map, whose coordinates a GPX or GeoJSON file needs; without it only
+  // text is saved.
+  const MapFile* map = nullptr;
 };
+
+// What a saved route becomes, by the ending of the name typed (in any case):
+// ".GPX" GPX 1.1, ".GEOJSON" and ".JSON" GeoJSON, the same files kwroute
+// writes; any other name the itinerary as text.
+enum class RouteFileFormat { kText, kGpx, kGeoJson };
+RouteFileFormat RouteFileFormatOf(std::string_view name);
 
 // "Drucker ist nicht bereit!" until one event; F1 there opens the help page
 // "Drucken der Strecke".

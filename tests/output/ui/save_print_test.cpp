@@ -111,6 +111,53 @@ TEST_F(SavePrintTest, TheSavedFileIsWhatTheBatchRouterPrints) {
   EXPECT_EQ(dir.ReadFile("ROUTE.TXT"), expected);
 }
 
+TEST_F(SavePrintTest, ANameEndingInGpxOrJsonSavesTheExportsKwrouteWrites) {
+  LoadBundledMap(true);
+  Kwroute({"--gpx", dir.Path("kwroute.gpx"), "--geojson", dir.Path("kwroute.geojson"), "Hamburg", "Muenchen"});
+  const std::string gpx = dir.ReadFile("kwroute.gpx");
+  const std::string geojson = dir.ReadFile("kwroute.geojson");
+  ASSERT_NE(gpx.find("<gpx"), std::string::npos);
+  ASSERT_NE(geojson.find("\"FeatureCollection\""), std::string::npos);
+  SaveAs(dir.Path("route.gpx"));
+  SaveAs(dir.Path("route.json"));
+  SaveAs(dir.Path("route.geojson"));
+  SaveAs(dir.Path("route.txt"));
+  h.Keys({kKeyEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  EXPECT_EQ(dir.ReadFile("ROUTE.GPX"), gpx);
+  EXPECT_EQ(dir.ReadFile("ROUTE.JSON"), geojson);
+  EXPECT_EQ(dir.ReadFile("ROUTE.GEOJSON"), geojson);
+  EXPECT_EQ(dir.ReadFile("ROUTE.TXT").substr(0, 8), "Weg von ");
+  // gpsbabel takes the GPX the screen saved.
+  const std::string check = "gpsbabel -r -i gpx -f '" + dir.Path("ROUTE.GPX") + "' -o unicsv -F /dev/null";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST_F(SavePrintTest, AnExportWithoutCoordinatesSaysSoAndWritesNothing) {
+  LoadBundledMap();
+  h.Keys({kKeyF2}).Type(U8(dir.Path("route.gpx"))).Keys({kKeyReturn, kKeyF1, kKeyEsc, kKeyEsc});
+  Show(Find(u8"Hamburg"), Find(u8"Muenchen"));
+  ASSERT_GE(snaps.size(), 1u);
+  EXPECT_EQ(snaps[0].topic, "Speichern der Strecke");
+  EXPECT_TRUE(snaps[0].Shows("Zur Karte fehlen die Koordinaten (.GEO)"));
+  EXPECT_EQ(dir.ReadFile("ROUTE.GPX"), "");
+}
+
+TEST(RouteFileFormat, TheEndingOfTheNameChoosesIt) {
+  struct Case {
+    const char* name;
+    RouteFileFormat format;
+  };
+  const Case cases[] = {
+      {"ROUTE.GPX", RouteFileFormat::kGpx},       {"/tmp/x.gpx", RouteFileFormat::kGpx},
+      {"ROUTE.JSON", RouteFileFormat::kGeoJson},  {"R.GeoJson", RouteFileFormat::kGeoJson},
+      {"ROUTE.TXT", RouteFileFormat::kText},      {"ROUTE", RouteFileFormat::kText},
+      {".GPX", RouteFileFormat::kText},           {"GPX", RouteFileFormat::kText},
+      {"ROUTE.GPX.TXT", RouteFileFormat::kText},  {"ROUTEGPX", RouteFileFormat::kText},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RouteFileFormatOf(c.name), c.format) << c.name;
+}
+
 TEST_F(SavePrintTest, TheSavedFileShowsEveryTownOnceAndNoBreakRightAfterABreak) {
   LoadBundledMap();
   // Freiburg to Nürnberg, on with a pause of 60 minutes to Dresden, saved.

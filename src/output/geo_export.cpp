@@ -1,4 +1,4 @@
-#include "tools/kwroute/geo_export.h"
+#include "output/geo_export.h"
 
 #include <cstdio>
 #include <optional>
