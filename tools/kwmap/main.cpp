@@ -236,6 +236,20 @@ int Chg(std::span<char*> args) {
   return 0;
 }
 
+// The progress line of `import` goes to standard error as it is when that is
+// a terminal, past the filter that shows the control bytes of names.
+kw::OsmTerminalWriter TerminalWriter() {
+  if (::isatty(STDERR_FILENO) != 1) return {};
+  return [](std::string_view text) {
+    std::cerr.flush();
+    while (!text.empty()) {
+      const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+      if (n <= 0) return;
+      text.remove_prefix(static_cast<std::size_t>(n));
+    }
+  };
+}
+
 constexpr kw::cli::Subcommand kCommands[] = {
     {"dump", Dump},
     {"build", Build},
@@ -244,8 +258,7 @@ constexpr kw::cli::Subcommand kCommands[] = {
     {"info-dach", InfoDach},
     {"chg", Chg},
     {"synthetic", Synthetic},
-    {"import",
-     [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr, ::isatty(STDERR_FILENO) != 0); }},
+    {"import", [](std::span<char*> args) { return kw::RunOsmImport(args, std::cerr, TerminalWriter()); }},
 };
 
 }  // namespace

@@ -811,7 +811,8 @@ TEST(OsmImportTest, ProgressLineOnlyOnATerminal) {
     std::string in = dir.Path(c.extract), out = dir.Path("SMALL.MAP");
     std::vector<char*> args = {in.data(), const_cast<char*>("-o"), out.data()};
     std::ostringstream err;
-    ASSERT_EQ(RunOsmImport(args, err, c.terminal), 0) << err.str();
+    const OsmTerminalWriter terminal = [&err](std::string_view text) { err << text; };
+    ASSERT_EQ(RunOsmImport(args, err, c.terminal ? terminal : OsmTerminalWriter()), 0) << err.str();
     const std::string text = err.str();
     if (!c.terminal) {
       EXPECT_EQ(text.find('\r'), std::string::npos) << text;

@@ -172,10 +172,14 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
 // The summary for standard error: places, connections, what was dropped and why.
 std::string OsmImportSummary(const OsmImportStats& stats);
 
+// Writes to the terminal that standard error is, byte for byte (the progress
+// line's carriage returns are no text to be made visible).
+using OsmTerminalWriter = std::function<void(std::string_view)>;
+
 // `kwmap import EXTRACT -o MAP [options]`: `args` after the subcommand. The
-// summary and errors go to `err`; when `err` is a terminal (`errIsTerminal`)
-// a progress line on it shows how far the import has got. Exit code 0 done,
-// 1 failed, 2 bad usage.
-int RunOsmImport(std::span<char*> args, std::ostream& err, bool errIsTerminal = false);
+// summary and errors go to `err`; when standard error is a terminal,
+// `terminal` writes to it, and a progress line there shows how far the
+// import has got. Exit code 0 done, 1 failed, 2 bad usage.
+int RunOsmImport(std::span<char*> args, std::ostream& err, const OsmTerminalWriter& terminal = {});
 
 }  // namespace kw

@@ -52,7 +52,7 @@ void Line(std::string& out, std::string_view label, std::size_t n) {
 // before anything else is written.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& out, bool on) : out_(out), on_(on) {}
+  explicit ProgressLine(const OsmTerminalWriter& out) : out_(out), on_(static_cast<bool>(out)) {}
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
   ~ProgressLine() { Clear(); }
@@ -73,17 +73,17 @@ class ProgressLine {
     const std::size_t width = line.size();
     if (line.size() < width_) line.append(width_ - line.size(), ' ');
     width_ = width;
-    out_ << '\r' << line << std::flush;
+    out_("\r" + line);
   }
 
   void Clear() {
     if (width_ == 0) return;
-    out_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    out_("\r" + std::string(width_, ' ') + "\r");
     width_ = 0;
   }
 
  private:
-  std::ostream& out_;
+  const OsmTerminalWriter& out_;
   bool on_;
   std::string phase_;
   std::chrono::steady_clock::time_point last_{};
@@ -147,7 +147,7 @@ std::string OsmImportSummary(const OsmImportStats& s) {
   return out;
 }
 
-int RunOsmImport(std::span<char*> args, std::ostream& err, bool errIsTerminal) {
+int RunOsmImport(std::span<char*> args, std::ostream& err, const OsmTerminalWriter& terminal) {
   std::string input, output;
   OsmImportOptions options;
   const auto usage = [&err] {
@@ -174,7 +174,7 @@ int RunOsmImport(std::span<char*> args, std::ostream& err, bool errIsTerminal) {
   }
   if (input.empty() || output.empty()) return usage();
   OsmImportResult result;
-  ProgressLine progress(err, errIsTerminal);
+  ProgressLine progress(terminal);
   const bool imported =
       ImportOsmFile(input, options, result, [&progress](const OsmImportProgress& p) { progress.Show(p); });
   progress.Clear();
