@@ -8,7 +8,7 @@
 #include "map/place_names.h"
 #include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
-#include "search/ui/not_found_box.h"
+#include "search/ui/place_line_search.h"
 #include "search/ui/selection_list_window.h"
 #include "shell/dos_shell.h"
 #include "text/cp437.h"
@@ -153,24 +153,6 @@ std::string_view FocusTopic(const Control* focused, const InputWindow& w) {
   return "Schalter im Eingabefenster";
 }
 
-// Resolves one place line: the place, or 0 when the user has to go on
-// editing (not found, or the list was left).
-int ResolveLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Control* line,
-                std::string_view message) {
-  ShowMessage(tk, kMessageInfo, message);
-  const int found = SelectPlace(tk, selection, line->Input().text);
-  if (found > 0) {
-    CloseWindow(tk);
-    return found;
-  }
-  if (found == 0) {
-    NotFoundBox(tk, layout, line);
-  } else {
-    CloseWindow(tk);
-    SetFocus(tk, line);
-  }
-  return 0;
-}
 
 class RouteInput {
  public:
@@ -397,13 +379,13 @@ bool RouteInput::ResolvePlaces() {
     SetFocus(tk_, w_.start);
     return false;
   }
-  start_ = ResolveLine(tk_, *selection_, layout, w_.start, "Startort wird gesucht");
+  start_ = SearchPlaceOfLine(tk_, *selection_, layout, w_.start, "Startort wird gesucht");
   if (start_ <= 0) return false;
   if (w_.destination->Input().text.empty()) {
     SetFocus(tk_, w_.destination);
     return false;
   }
-  destination_ = ResolveLine(tk_, *selection_, layout, w_.destination, "Zielort wird gesucht");
+  destination_ = SearchPlaceOfLine(tk_, *selection_, layout, w_.destination, "Zielort wird gesucht");
   return destination_ > 0;
 }
 

@@ -22,7 +22,7 @@
 #include "text/text.h"
 #include "search/ui/index_button.h"
 #include "search/ui/input_mode.h"
-#include "search/ui/not_found_box.h"
+#include "search/ui/place_line_search.h"
 #include "ui/command_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -302,18 +302,10 @@ std::optional<ContinueOutcome> ContinueDialog::Settle() {
   const bool search = searchRequested_ && !target_->Input().text.empty();
   searchRequested_ = false;
   if (search) {
-    ShowMessage(tk_, kMessageInfo, "Zielort wird gesucht");
-    const int found = SelectPlace(tk_, ctx_.selection, target_->Input().text);
+    const int found = SearchPlaceOfLine(tk_, ctx_.selection, ctx_.settings.windows, target_, "Zielort wird gesucht");
     if (found > 0) {
-      CloseWindow(tk_);
       destination_ = static_cast<PlaceId>(found);
       return ContinueOutcome::kRoute;
-    }
-    if (found == 0) {
-      NotFoundBox(tk_, ctx_.settings.windows, target_);
-    } else {
-      CloseWindow(tk_);
-      SetFocus(tk_, target_);
     }
   }
   if (cancelled_) return ContinueOutcome::kCancelled;

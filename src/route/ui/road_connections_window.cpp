@@ -7,6 +7,7 @@
 
 #include "map/place_names.h"
 #include "search/ui/input_mode.h"
+#include "search/ui/place_line_search.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
@@ -378,25 +379,13 @@ void RoadSearch::OpenIndex(std::string_view prefix) {
 bool RoadSearch::Search() {
   const std::string text = line_->Input().text;
   if (text.empty()) return false;
-  SetColors(tk_, 15, 3);
-  WriteAt(tk_, 16, 5, std::string(30, ' '));
-  WriteAt(tk_, 16, 5, "Ort wird gesucht");
-  // The search's progress dots follow the message, not the input line's
-  // cursor (they would overwrite the typed name).
-  GotoXY(tk_, 16 + 16, 5);
-  const int found = SelectPlace(tk_, ctx_.selection, text);
+  const int found =
+      SearchPlaceWithStatus(tk_, ctx_.selection, text, {.left = 16, .row = 5, .width = 30, .messageColumn = 16});
   if (found > 0) {
     Neighbours neighbours(tk_, ctx_);
     neighbours.Run(static_cast<PlaceId>(found));
     return true;
   }
-  SetColors(tk_, 15, 3);
-  WriteAt(tk_, 16, 5, std::string(30, ' '));
-  if (found == 0) {
-    SetColors(tk_, 15, 4);
-    WriteAt(tk_, 16, 5, CentreText("Ort nicht gefunden", 30));
-  }
-  SetColors(tk_, 14, 1);
   SetFocus(tk_, line_);
   return false;
 }

@@ -8,6 +8,7 @@
 #include "map/place_names.h"
 #include "search/ui/index_quick_search.h"
 #include "search/ui/input_mode.h"
+#include "search/ui/place_line_search.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
@@ -545,27 +546,14 @@ PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
   const auto search = [&] {
     const std::string text = line->Input().text;
     if (text.empty()) return;
-    SetColors(tk, 15, 3);
-    WriteAt(tk, 9, 3, Spaces(32));
-    WriteAt(tk, 14, 3, "Ort wird gesucht");
-    // The search's progress dots follow the message, not the input line's
-    // cursor (they would overwrite the typed name).
-    GotoXY(tk, 14 + 16, 3);
     HideCursor(tk);
-    const int place = SelectPlace(tk, context.selection, text);
+    const int place =
+        SearchPlaceWithStatus(tk, context.selection, text, {.left = 9, .row = 3, .width = 32, .messageColumn = 14});
     if (place > 0) {
       found = static_cast<PlaceId>(place);
       closing = true;
       return;
     }
-    if (place == 0) {
-      SetColors(tk, 15, 4);
-      WriteAt(tk, 9, 3, CentreText("Ort nicht gefunden", 32));
-    } else {
-      SetColors(tk, 15, 3);
-      WriteAt(tk, 9, 3, Spaces(32));
-    }
-    SetColors(tk, 14, 1);
     ShowCursor(tk);
     SetFocus(tk, line);
   };

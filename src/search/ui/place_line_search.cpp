@@ -1,0 +1,53 @@
+#include "search/ui/place_line_search.h"
+
+#include <cstdint>
+#include <string>
+
+#include "search/ui/not_found_box.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+namespace kw {
+
+int SearchPlaceOfLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Control* line,
+                      std::string_view message) {
+  ShowMessage(tk, kMessageInfo, message);
+  const int found = SelectPlace(tk, selection, line->Input().text);
+  if (found > 0) {
+    CloseWindow(tk);
+    return found;
+  }
+  if (found == 0) {
+    NotFoundBox(tk, layout, line);
+  } else {
+    CloseWindow(tk);
+    SetFocus(tk, line);
+  }
+  return 0;
+}
+
+int SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
+                          const SearchStatusField& field) {
+  constexpr std::string_view kSearching = "Ort wird gesucht";
+  SetColors(tk, 15, 3);
+  WriteAt(tk, field.left, field.row, std::string(static_cast<std::size_t>(field.width), ' '));
+  WriteAt(tk, field.messageColumn, field.row, kSearching);
+  // The search's progress dots follow the message, not the input line's
+  // cursor (they would overwrite the typed name).
+  GotoXY(tk, field.messageColumn + static_cast<int>(kSearching.size()), field.row);
+  const int found = SelectPlace(tk, selection, text);
+  if (found > 0) return found;
+  if (found == 0) {
+    SetColors(tk, 15, 4);
+    WriteAt(tk, field.left, field.row, CentreText("Ort nicht gefunden", static_cast<std::uint8_t>(field.width)));
+  } else {
+    SetColors(tk, 15, 3);
+    WriteAt(tk, field.left, field.row, std::string(static_cast<std::size_t>(field.width), ' '));
+  }
+  SetColors(tk, 14, 1);
+  return found;
+}
+
+}  // namespace kw
