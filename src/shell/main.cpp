@@ -5,10 +5,12 @@
 // terminal and ends with exit code 1.
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "help/ui/help_viewer.h"
+#include "platform/fatal.h"
 #include "platform/path.h"
 #include "platform/standard_output.h"
 #include "platform/terminal.h"
@@ -113,9 +115,24 @@ int CheckedExit(int code) {
   return code != 0 ? code : 1;
 }
 
+// A request for memory that nothing can meet, outside the memory guards, ends
+// the program as the guards do: the message, the terminal restored, exit code
+// 1. Should the stop itself find no memory, the handler steps aside and the
+// failed request ends the program as before.
+void OnNoMemory() {
+  static bool stopping = false;
+  if (stopping) {
+    std::set_new_handler(nullptr);
+    return;
+  }
+  stopping = true;
+  kw::FatalStop("Laufzeitfehler: Zu wenig Speicherplatz vorhanden\nProgramm wird beendet.", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(OnNoMemory);
   auto state = std::make_unique<kw::ProgramState>();
   const std::vector<std::string> params = Parameters(argc, argv);
   if (!kw::IsTerminal(kw::StandardStream::kInput) || !kw::IsTerminal(kw::StandardStream::kOutput))

@@ -35,9 +35,18 @@ kw::KwrouteTerminal StdoutTerminal() {
   return t;
 }
 
+// A request for memory that cannot be met ends the run at once with the
+// message: nothing has reached standard output yet, and the message needs no
+// memory (not even for the exception a failed request would throw).
+void OnNoMemory() {
+  std::fputs("kwroute: nicht genug Speicher; nichts geschrieben\n", stderr);
+  std::_Exit(kw::kKwrouteFatal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
+  std::set_new_handler(OnNoMemory);
   kw::SetFatalHandler(StderrFatal);
   std::vector<std::string> args(argv + 1, argv + argc);
   kw::KwrouteOutput output;
