@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "help/help_files.h"
+#include "help/help_page.h"
 #include "text/cp437.h"
 
 namespace kw {
@@ -238,6 +239,64 @@ TEST(HelpTopics, ThePrintingPageSaysHowToSetKwprinter) {
   EXPECT_NE(page->find("export KWPRINTER="), std::string::npos);
   EXPECT_NE(page->find("UTF-8"), std::string::npos);
   EXPECT_NE(page->find("Druckauftrag"), std::string::npos);
+  CloseHelpFiles(help);
+}
+
+// The text of a page as the viewer shows it, one string per line (CP437).
+std::vector<std::string> ShownLines(HelpState& help, std::string_view name) {
+  std::vector<std::string> lines;
+  const std::optional<std::string> bytes = ReadHelpPageBytes(help, FindHelpEntry(help, name));
+  if (!bytes) return lines;
+  for (const HelpLine& line : ReadHelpPage(*bytes).lines) {
+    std::string text;
+    for (const HelpRun& run : line.runs) text += run.text;
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+bool Mentions(const std::vector<std::string>& lines, std::u8string_view utf8) {
+  const std::string needle = Utf8ToCp437(utf8);
+  std::string all;
+  for (const std::string& l : lines) all += l + " ";
+  return all.find(needle) != std::string::npos;
+}
+
+// Pages that said less than the program does: each names what it left out.
+TEST(HelpTopics, PagesSayWhatTheProgramDoes) {
+  const char* build = std::getenv("KW_BUILD_DIR");
+  const std::string base = std::string(build != nullptr ? build : KW_BUILD_DIR_PATH) + "/src/shell/KURSWERK";
+  HelpState help;
+  OpenHelpFiles(help, base, HelpFileOwner::kProgram);
+  ASSERT_FALSE(help.helpFilesMissing) << base;
+  const struct {
+    std::u8string_view page;
+    std::vector<std::u8string_view> says;
+  } cases[] = {
+      // The file dialog opens from every window that loads a file.
+      {u8"Dateisuche", {u8"Geschwindigkeiten", u8"Kostenfaktoren", u8"Pausenzeiten", u8"Konfiguration laden",
+                        u8"Neue Karte laden"}},
+      // A defective configuration file is reported with F1 on this page.
+      {u8"keine Hilfe", {u8"Konfigurationsdatei defekt"}},
+      // F1 has no effect in the information index; F10 in some terminals.
+      {u8"Tastaturbelegung", {u8"Informationsindex", u8"Funktionstasten im Terminal"}},
+      {u8"Funktionstasten im Terminal", {u8"GNOME Terminal", u8"xfce4-terminal", u8"LXTerminal", u8"KW-Info",
+                                         u8"DOS Shell"}},
+      // Alt+X in the location index asks too.
+      {u8"Programmende", {u8"im Index"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = ShownLines(help, Utf8ToCp437(c.page));
+    ASSERT_FALSE(lines.empty()) << Cp437ToUtf8Bytes(Utf8ToCp437(c.page));
+    for (std::u8string_view text : c.says)
+      EXPECT_TRUE(Mentions(lines, text)) << Cp437ToUtf8Bytes(Utf8ToCp437(c.page)) << ": "
+                                          << Cp437ToUtf8Bytes(Utf8ToCp437(text));
+  }
+  // The first paragraph of "Bildschirmmodus" runs on to the window's width:
+  // no line of it broken short after a link's shorter text.
+  const std::vector<std::string> mode = ShownLines(help, "Bildschirmmodus");
+  ASSERT_GE(mode.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(mode[i].size(), 50u) << Cp437ToUtf8Bytes(mode[i]);
   CloseHelpFiles(help);
 }
 

@@ -40,7 +40,7 @@ void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
   HideCursor(tk);
 
   bool done = false;
-  RunModal<bool>(tk, {.help = [] { return HelpContext{"keine Hilfe", 0}; },
+  RunModal<bool>(tk, {.help = [] { return HelpContext{"Kostenanalyse", 0}; },
                       .handle =
                           [&](Event& ev) {
                             if (ev.kind == evCloseBox) {

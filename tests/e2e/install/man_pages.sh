@@ -39,6 +39,8 @@ has() { tr -d '\n' <"$tmp/$1.txt" | sed 's/‐ *//g; s/- \+//g' | grep -qF -- "$
 for o in H E T K S J G A P Z B MAP= KWDIR= KWMAP= KWCONFIG= KWPRINTER XDG_CONFIG_HOME .config/kurswerk share/kurswerk; do
   has kurswerk "$o"
 done
+# Terminals that keep F10 for their menus: how to free it, and the menus.
+for o in "GNOME Terminal" xfce4-terminal LXTerminal "menu shortcut key" KW-Info "DOS Shell"; do has kurswerk "$o"; done
 for o in $("$kwroute" --help | grep -o -- '--[a-z0-9]\+' | sort -u); do has kwroute "$o"; done
 for o in $("$kwmap" 2>&1 | sed -n 's/^\(usage:\)\? *kwmap \([a-z-]*\).*/\2/p'; "$kwmap" import 2>&1 | grep -o -- '--[a-z-]\+'); do
   has kwmap "$o"

@@ -427,7 +427,7 @@ TEST_F(CostWindowTest, TwentyTwoRowsWithAllNineBands) {
   Show(1, 10);
   ASSERT_EQ(snaps.size(), 2u);
   const Snapshot& s = snaps[0];
-  EXPECT_EQ(s.topic, "keine Hilfe");
+  EXPECT_EQ(s.topic, "Kostenanalyse");
   // Inner rows 1 .. 22 from column 5, white on cyan, frame on rows 0 and 23.
   EXPECT_NE(s.Row(0).find(" Kostenanalyse "), std::string::npos);
   EXPECT_EQ(s.Cells(4, 23, 1), Screen(u8"╚"));
@@ -468,7 +468,7 @@ TEST_F(SavePrintTest, ThePrintedCostAnalysisIsTheGoldenFile) {
   h.Keys({kKeyF4, 'P', kKeyF1, kKeyEsc, kKeyEsc});
   Show(1, 3);
   ASSERT_EQ(snaps.size(), 1u);
-  EXPECT_EQ(snaps[0].topic, "keine Hilfe");
+  EXPECT_EQ(snaps[0].topic, "Kostenanalyse");
   EXPECT_EQ(dir.ReadFile("kosten.prn"), Golden("printed_cost_analysis.prn"));
 
   state->settings.formFeedAfterPrint = true;
@@ -569,7 +569,7 @@ TEST_F(SavePrintTest, TheCostWindowSaysWhenThePrinterIsNotReady) {
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(snaps[1].topic, "Drucken der Strecke");
   EXPECT_TRUE(snaps[1].Shows("Drucker ist nicht bereit!"));
-  EXPECT_EQ(snaps[2].topic, "keine Hilfe");
+  EXPECT_EQ(snaps[2].topic, "Kostenanalyse");
   EXPECT_EQ(snaps[2].rows, snaps[0].rows);
 }
 
@@ -584,7 +584,7 @@ TEST_F(SavePrintTest, TheCostWindowReopensWhereItWasDragged) {
   EXPECT_EQ(state->settings.windows.Column(kCostAnalysisPosition), 8);
   EXPECT_EQ(state->settings.windows.Row(kCostAnalysisPosition), 1);
   ASSERT_FALSE(snaps.empty());
-  EXPECT_EQ(snaps.back().topic, "keine Hilfe");
+  EXPECT_EQ(snaps.back().topic, "Kostenanalyse");
   EXPECT_EQ(snaps.back().Cells(7, 0, 1), Screen(u8"╔"));
   EXPECT_EQ(snaps.back().Cells(8, 1, 18), "Gefahrene Strecke:");
 }
