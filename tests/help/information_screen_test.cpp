@@ -197,6 +197,27 @@ TEST_F(InformationTest, QuickSearchCases) {
   }
 }
 
+// A prefix that the first record and later ones start with: the cursor goes
+// to the first record, from wherever it stood.
+TEST_F(InformationTest, QuickSearchOnAPrefixOfTheFirstRecordGoesToRecordOne) {
+  const std::string base = MakeHelpFiles(dir, "Anfang",
+                                         "@page Anfang\n@window 1 1 20 3\nx\n@page Anker\n@window 1 1 20 3\nx\n"
+                                         "@page Ast\n@window 1 1 20 3\nx\n@page Berg\n@window 1 1 20 3\nx\n");
+  HelpState pages;
+  OpenHelpFiles(pages, base, HelpFileOwner::kProgram);
+  ASSERT_FALSE(pages.helpFilesMissing);
+  for (const std::uint64_t from : {1u, 2u, 3u, 4u}) {
+    InfoIndexCursor cursor{from, ""};
+    InfoQuickSearch(pages, cursor, 'a');
+    EXPECT_EQ(cursor.record, 1u) << "from " << from;
+    InfoQuickSearch(pages, cursor, 'N');
+    EXPECT_EQ(cursor.record, 1u) << "from " << from;
+    InfoQuickSearch(pages, cursor, 'k');
+    EXPECT_EQ(cursor.record, 2u) << "from " << from;
+  }
+  CloseHelpFiles(pages);
+}
+
 TEST_F(InformationTest, ClicksOnLettersRowsAndTheScrollColumn) {
   // "K" on the alphabet block, "O" (row 1), "<" empties; a click on row 1 of
   // the list; the bottom arrow jumps to the end, the top one to the start.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "output/place_reader.h"
 #include "route/route_search.h"
 #include "search/map_place_source.h"
+#include "settings/settings.h"
 #include "map/place_names.h"
 #include "search/place_search.h"
 #include "support/temp_dir.h"
@@ -328,6 +330,21 @@ TEST_F(KwrouteGeoTest, GpxAndGeoJsonOfAContinuedRouteWithPauseAndOvernightStay) 
   // Six decimals in the file.
   EXPECT_NE(ReadAll(json).find("[9.993000, 53.550700]"), std::string::npos);
   EXPECT_NE(ReadAll(gpx).find("lat=\"53.550700\" lon=\"9.993000\""), std::string::npos);
+}
+
+// Husum's only road is of type 15; at speed 0 (the map's own speed file) it
+// carries no car, and a position at Husum never stands for Husum.
+TEST_F(KwrouteGeoTest, APlaceWhoseRoadsHaveNoSpeedIsNoPlaceForAPosition) {
+  SpeedTable speeds;
+  DefaultSpeedTable(speeds);
+  speeds.kmh[15] = 0;
+  std::array<std::uint8_t, SpeedTable::kFileSize> bytes{};
+  EncodeSpeedTable(speeds, bytes);
+  ASSERT_TRUE(dir.WriteFile("kwdata.SPD", std::string(bytes.begin(), bytes.end())));
+  KwrouteOutput out;
+  Run({"@54.4858,9.0524", "Hamburg"}, out);
+  EXPECT_EQ(out.err.find("Husum"), std::string::npos) << out.err;
+  EXPECT_NE(out.err.find("der nächste Ort, Flensburg,"), std::string::npos) << out.err;
 }
 
 TEST_F(KwrouteGeoTest, PositionsStandForTheNearestPlaceWithARoad) {
