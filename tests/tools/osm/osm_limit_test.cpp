@@ -158,7 +158,7 @@ TEST(OsmPlaceLimit, GridOverTheLimitKeepsTheNearestStreets) {
   OsmImportResult r;
   ASSERT_TRUE(ImportOsmBytes(xml, OsmImportOptions{}, r)) << r.error;
   EXPECT_LE(r.map.size(), kMaxPlaces);
-  EXPECT_GE(r.map.size(), kMaxPlaces * 99 / 100);
+  EXPECT_GE(r.map.size() * 1000, kMaxPlaces * 995) << r.map.size();
   EXPECT_GT(r.stats.placesBeforeRaise, 21000u);
   EXPECT_FALSE(r.stats.classRaised);
   EXPECT_FALSE(r.stats.pathsDropped);
@@ -232,6 +232,11 @@ TEST(OsmPlaceLimit, PathsFirstThenTheLowestClassThenTheNext) {
     EXPECT_EQ(r.stats.classRaised, c.classRaised) << c.what;
     EXPECT_EQ(r.stats.classThinned, c.thinned) << c.what;
     EXPECT_EQ(r.stats.lowestClass, c.lowestClass) << c.what;
+    // Thinning ends close below the limit: within 0.5 % of it, or one place
+    // where that is less than a place.
+    if (c.thinned) {
+      EXPECT_GE((r.map.size() + 1) * 1000, c.limit * 995) << c.what << ": " << r.map.size();
+    }
     const std::string summary = OsmImportSummary(r.stats);
     EXPECT_EQ(summary.find("cycle paths and footways left out") != std::string::npos, c.pathsDropped) << summary;
     EXPECT_EQ(summary.find("only roads down to Landstraße kept") != std::string::npos, c.classRaised) << summary;
