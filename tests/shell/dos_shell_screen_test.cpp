@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "search/map_place_source.h"
 #include "map/map_file.h"
 #include "shell/dos_shell.h"
 #include "shell/map_open_window.h"
@@ -145,6 +146,12 @@ TEST_F(DosShellTest, AMapReplacedMeanwhileIsTheOneUsed) {
   EXPECT_TRUE(DosShell(h.tk(), *state, hooks));
   EXPECT_EQ(state->map.placeCount, 2);
   EXPECT_EQ(ReadPlace(state->map, 2).name.str(), "Neu-Ulm");
+  // The decoded place names are those of the map opened again, so that the
+  // searches after the shell score from them, and find the new names.
+  EXPECT_TRUE(PlaceNameTableFits(state->placeNames, state->map));
+  EXPECT_EQ(state->placeNames.placeCount, 2);
+  EXPECT_NE(state->placeNames.text.find("Neu-Ulm"), std::string::npos);
+  EXPECT_EQ(state->placeNames.text.find("Aachen"), std::string::npos);
 }
 
 struct DamageCase {
