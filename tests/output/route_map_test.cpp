@@ -101,10 +101,11 @@ TEST(RouteMap, BrailleCells) {
   const RouteMapRaster left = Raster(2, 4, {kRoute, kRoad, kRoute, kRoad, kRoute, kRoad, kRoute, kRoad});
   EXPECT_EQ(BrailleRouteMap(left, false), "\u2847\n");
   EXPECT_EQ(BrailleRouteMap(left, true), "\x1b[93m\u2847\x1b[0m\n");
-  // Roads alone: all dots in colour, every other one without.
+  // Roads alone: all dots, with colour and without (roads drawn as lines,
+  // not dotted, so they read as roads).
   const RouteMapRaster road = Raster(2, 4, {kRoad, kRoad, kRoad, kRoad, kRoad, kRoad, kRoad, kRoad});
   EXPECT_EQ(BrailleRouteMap(road, true), "\x1b[90m\u28FF\x1b[0m\n");
-  EXPECT_EQ(BrailleRouteMap(road, false), "\u2895\n");
+  EXPECT_EQ(BrailleRouteMap(road, false), "\u28FF\n");
   // Marks are letters; blank cells are spaces, trailing ones left out.
   const RouteMapRaster marks = Raster(8, 4, {kNone, kStart, kNone, kListed, kNone, kDestination, kNone, kNone,  //
                                              kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,            //

@@ -552,15 +552,22 @@ void WriteMapDrawing(const KwrouteArgs& parsed, const ProgramState& state, const
   const int columns = parsed.width > 0 ? parsed.width
                       : terminal.isTerminal && terminal.columns > 0 ? terminal.columns
                                                                     : kKwrouteDefaultMapWidth;
-  // Room for the title, the two legend lines and the shell's prompt.
-  const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 4) : std::max(4, columns / 2);
-  const RouteMapRaster raster = DrawRouteMap(it, reader, state.map.placeCount, coordinates, columns * 2, rows * 4);
+  // Room for the title, the scale bar, the two legend lines and the shell's prompt.
+  const int rows = terminal.isTerminal && terminal.rows > 0 ? std::max(4, terminal.rows - 5) : std::max(4, columns / 2);
+  int height = 0;
+  MapView view = FitRouteView(it, state.map.placeCount, coordinates, columns * 2, rows * 4, height);
+  view.routeWidth = 2;
+  // About one town's name for every 250 cells.
+  const std::size_t towns = static_cast<std::size_t>(std::max(1, columns * (height / 4) / 250));
+  const RouteMapRaster raster =
+      DrawRouteMap(it, reader, state.map.placeCount, coordinates, view, columns * 2, height, towns);
   const ItineraryEntry* end = it.displayTail;
   while (end != nullptr && !end->IsPlace()) end = end->prev;
   output.out += RouteTitle(it, reader) + ", " + KmComma((end != nullptr ? end->distance : 0) / 100.0) + " km\n";
   output.out += BrailleRouteMap(raster, terminal.isTerminal);
-  output.out += "S Start, Z Ziel, o Orte der Liste\n";
-  output.out += terminal.isTerminal ? "Strecke gelb, Straßen grau\n" : "Strecke durchgezogen, Straßen gepunktet\n";
+  output.out += BrailleScaleLine(raster.kmPerPixel * 2, columns);
+  output.out += "S Start, Z Ziel, o Orte der Liste, \u2022 größere Orte\n";
+  output.out += terminal.isTerminal ? "Strecke gelb, Straßen grau\n" : "Strecke breit, Straßen schmal\n";
 }
 
 // Write: the export files, then the drawing or the itinerary as the program

@@ -1,7 +1,9 @@
 # Scenario for tmux_run.sh with the kurswerk executable and the bundled map
 # beside it (KW_MAP_DIR): K on the route display shows the route on a map on
-# a page of its own, any key returns to the itinerary; a map without its
-# coordinates file says so on that page.
+# a page of its own with the names of the start, the destination and larger
+# towns and a scale bar; + zooms in, the arrow keys move the view with the
+# route still drawn, any other key returns to the itinerary; a map without
+# its coordinates file says so on that page.
 
 maps=$(mktemp -d)
 trap 'cleanup; rm -rf "$maps"' EXIT
@@ -12,6 +14,7 @@ export KWMAP=$maps
 F9=$'\e[20~'
 TAB=$'\t'
 ESC=$'\e'
+RIGHT=$'\e[C'
 
 route_to() {
   kw_wait_for "Eingabe der Strecke"
@@ -36,8 +39,26 @@ kw_until "kw_screen_escapes | grep -q $'\e\\[93m'"
 kw_until "kw_screen_escapes | grep -q $'\e\\[92m'"
 kw_until "kw_screen_escapes | grep -q $'\e\\[91m'"
 kw_wait_gone "Esc Neueingabe"
+# The names of both ends on the drawing, the scale bar on the legend row.
+kw_until "kw_screen | sed -n '2,29p' | grep -q 'Hamburg'"
+kw_until "kw_screen | sed -n '2,29p' | grep -q 'München'"
+bar() { kw_screen | grep -o '├─*┤ [0-9,]* km'; }
+kw_until "bar"
+scale=$(bar)
 
-# Any key returns to the itinerary as it was.
+# + comes twice as close: another scale; the route stays drawn.
+kw_keys "+"
+kw_until "bar && [ \"\$(bar)\" != $(printf '%q' "$scale") ]"
+kw_until "kw_screen_escapes | grep -q $'\e\\[93m'"
+before=$(kw_screen)
+
+# An arrow moves the view; the route is still there.
+kw_send_bytes "$RIGHT"
+kw_until "[ \"\$(kw_screen)\" != $(printf '%q' "$before") ]"
+kw_wait_row_has 0 "Karte der Strecke Hamburg - München"
+kw_until "kw_screen_escapes | grep -q $'\e\\[93m'"
+
+# Any other key returns to the itinerary as it was.
 kw_keys "x"
 kw_wait_for "Ret Weiter  Esc Neueingabe"
 kw_wait_row_has 2 "Hamburg"

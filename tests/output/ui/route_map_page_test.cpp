@@ -61,6 +61,19 @@ class RouteMapPageTest : public ScreenTest {
     return n;
   }
 
+  // The map page after K and `keys` on the route display (then a key that
+  // leaves the page and Esc, which leaves the display), as CP437 rows.
+  std::vector<std::string> PageAfter(std::initializer_list<std::uint16_t> keys) {
+    h.Keys({'K'});
+    for (const std::uint16_t key : keys) h.Keys({key});
+    h.Keys({kKeyEsc, kKeyEsc});
+    Show(1, 4);
+    std::vector<std::string> rows;
+    for (int y = 0; y < h.console().Rows(); ++y) rows.push_back(PageRow(1, y));
+    return rows;
+  }
+  static std::string Cp437(std::u8string_view text) { return Utf8ToCp437(text); }
+
   PlaceCoordinates coordinates;
 };
 
@@ -84,15 +97,62 @@ TEST_F(RouteMapPageTest, KeyKShowsTheRouteOnItsOwnPageAndAnyKeyReturns) {
   EXPECT_EQ(legend.substr(0, 56), Utf8ToCp437(std::u8string_view(u8" █ Start  █ Ziel  █ Orte der Liste  █ Strecke  █ Straßen")));
   EXPECT_EQ(CellAttr(h.console().GetCell(1, 1, h.console().Rows() - 1)), kMapColourStart);
   EXPECT_EQ(CellAttr(h.console().GetCell(1, 10, h.console().Rows() - 1)), kMapColourDestination);
-  // One start, one destination; the route in yellow between them; the road
-  // on to Ort 5 in grey (a background colour).
-  EXPECT_EQ(CountAttr(1, kMapColourStart), 1);
-  EXPECT_EQ(CountAttr(1, kMapColourDestination), 1);
+  // One start, one destination, each with its name ("Ort 1": four
+  // characters and a blank); the route in yellow between them; the road on
+  // to Ort 5 in grey (a background colour).
+  EXPECT_EQ(CountAttr(1, kMapColourStart), 1 + 4);
+  EXPECT_EQ(CountAttr(1, kMapColourDestination), 1 + 4);
   EXPECT_GT(CountAttr(1, kMapColourRoute), 30);
   int grey = 0;
   for (int y = 1; y < h.console().Rows() - 1; ++y)
-    for (int x = 0; x < h.console().Columns(); ++x) grey += CellAttr(h.console().GetCell(1, x, y)) >> 4 == kMapColourRoad;
+    for (int x = 0; x < h.console().Columns(); ++x) {
+      const Cell c = h.console().GetCell(1, x, y);
+      grey += CellAttr(c) >> 4 == kMapColourRoad || ((CellAttr(c) & 0x0F) == kMapColourRoad && CellChar(c) != ' ');
+    }
   EXPECT_GE(grey, 3);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RouteMapPageTest, NamesTheEndsAndTheTownsAndShowsAScaleBar) {
+  ASSERT_TRUE(dir.WriteFile("testmap.GEO", EncodeCoordinates(coordinates)));
+  const std::vector<std::string> rows = PageAfter({});
+  // Above the route: the start's name in green, the destination's in red,
+  // the towns between them in white; the route and the road on to Ort 5
+  // below them; at the bottom right a bar of 5 km (11 cells of 0.45 km).
+  EXPECT_EQ(rows[0], Cp437(u8" Karte der Strecke Ort 1 - Ort 4                      + - Pfeile  Taste: zurück "));
+  EXPECT_EQ(rows[11], "      Ort 1                  Ort 2                  Ort 3                  Ort 4");
+  EXPECT_EQ(rows[12], "     " + std::string(75, '\xDF'));
+  EXPECT_EQ(rows[24].substr(56), Cp437(u8"       ├─────────┤ 5 km "));
+  EXPECT_EQ(CellAttr(h.console().GetCell(1, 6, 11)), kMapColourStart);
+  EXPECT_EQ(CellAttr(h.console().GetCell(1, 75, 11)), kMapColourDestination);
+  EXPECT_EQ(CellAttr(h.console().GetCell(1, 29, 11)), kMapColourListed);
+  EXPECT_EQ(CellAttr(h.console().GetCell(1, 79, 12)), kMapColourRoad) << "the road on to Ort 5";
+  EXPECT_EQ(CellAttr(h.console().GetCell(1, 40, 12)), kMapColourRoute);
+}
+
+TEST_F(RouteMapPageTest, PlusAndMinusZoomTheArrowsMoveAndTheRouteStaysDrawn) {
+  ASSERT_TRUE(dir.WriteFile("testmap.GEO", EncodeCoordinates(coordinates)));
+  const std::vector<std::string> fitted = PageAfter({});
+  // Twice as close: the bar is 2 km (9 cells of 0.23 km); the route runs across the whole width,
+  // the start and the destination are out of view.
+  const std::vector<std::string> closer = PageAfter({'+'});
+  EXPECT_NE(closer[24].find(Cp437(u8"├───────┤ 2 km")), std::string::npos) << closer[24];
+  EXPECT_EQ(closer[12], std::string(80, '\xDF'));
+  EXPECT_EQ(CountAttr(1, kMapColourStart), 0);
+  // Plus then minus is the fitted view again; minus alone is twice as far.
+  EXPECT_EQ(PageAfter({'+', '-'}), fitted);
+  const std::vector<std::string> farther = PageAfter({'-'});
+  EXPECT_NE(farther[24].find(Cp437(u8"├─────────┤ 10 km")), std::string::npos) << farther[24];
+  EXPECT_EQ(CountAttr(1, kMapColourStart), 1 + 4);
+  // Right moves the view a quarter of the width east: the route and its
+  // names move 20 columns west; down moves the route up 12 pixels (6 rows).
+  const std::vector<std::string> east = PageAfter({kKeyRight});
+  EXPECT_EQ(east[11].substr(0, 60), fitted[11].substr(20, 60));
+  EXPECT_EQ(east[12].substr(0, 55), std::string(55, '\xDF'));
+  const std::vector<std::string> south = PageAfter({kKeyDownE0});
+  EXPECT_EQ(south[5], fitted[11]);
+  EXPECT_EQ(south[6], fitted[12]);
+  EXPECT_EQ(PageAfter({kKeyLeft, kKeyRightE0, kKeyUp, kKeyDown}), fitted);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
