@@ -141,7 +141,8 @@ void AddRouteOutputSection(std::vector<OverviewLine>& out) {
              "F2        Strecke speichern", "F4        Kostenanalyse", "F5        Ausgabeoptionen festlegen",
              u8"F7        Pausenzeiten ändern"_cp, u8"Shift+F7  Übernachtung ändern"_cp,
              u8"Shift+F8  Kostenfaktoren ändern"_cp, "F10       Programm-Info", "Alt+X     Programm beenden",
-             "K         Strecke auf der Karte", u8"Shift+F9  Rückweg berechnen"_cp});
+             "K         Strecke auf der Karte", u8"Shift+F9  Rückweg berechnen"_cp,
+             u8"Einfg     Zwischenziel einfügen"_cp});
 }
 
 void AddLocationIndexSection(std::vector<OverviewLine>& out) {

@@ -96,6 +96,7 @@ enum class RouteCommand {
   kRouteMap,
   kWayBack,
   kRoadAvoidance,
+  kInsertStop,
   kTop,
   kBottom,
   kLineUp,
@@ -140,6 +141,8 @@ CommandRows<RouteCommand> RouteCommandRows(const RouteDisplayWindows& s) {
       {C::kRouteMap, {'K', 'k'}, {2, 5, "Karte ~zeigen     K"}, {7, "K", "Plan", 'k'}},
       // The trip from its last destination back to its start, searched at once.
       {C::kWayBack, {kKeyShiftF9}, {2, 6, u8"~Rückweg        Shift+F9"_cp}},
+      // A further stop inside the leg at the top of the screen.
+      {C::kInsertStop, BothForms(kKeyIns), {2, 7, "Zw~ischenziel     Einfg"}},
       {C::kTop, {kKeyCtrlPgUpE0, kKeyHome, kKeyHomeE0}},
       {C::kBottom, {kKeyCtrlPgDnE0, kKeyEnd, kKeyEndE0}},
       {C::kLineUp, BothForms(kKeyUp)},
@@ -170,10 +173,12 @@ class ContinueDialog {
       : tk_(tk), ctx_(ctx), services_(ctx.services), reader_(reader) {}
 
   // kRoute: the destination found and the pause typed before it (minutes).
-  ContinueOutcome Run(PlaceId tripStart, PlaceId from, PlaceId& destination, std::int32_t& pauseMinutes);
+  // The pause field starts with `pauseProposal`.
+  ContinueOutcome Run(PlaceId tripStart, PlaceId from, PlaceId& destination, std::int32_t& pauseMinutes,
+                      std::string_view pauseProposal = "");
 
  private:
-  void Build(PlaceId tripStart, PlaceId from);
+  void Build(PlaceId tripStart, PlaceId from, std::string_view pauseProposal);
   void Prepare(Event& ev);
   EventUse Handle(Event& ev);
   void Do(ContinueCommand command);
@@ -195,7 +200,7 @@ class ContinueDialog {
   PlaceId destination_ = 0;
 };
 
-void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
+void ContinueDialog::Build(PlaceId tripStart, PlaceId from, std::string_view pauseProposal) {
   WindowLayout& layout = ctx_.settings.windows;
   const int x = layout.Column(kContinueRoutePosition);
   const int y = layout.Row(kContinueRoutePosition);
@@ -217,7 +222,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
   Charset digits;
   for (int c = '0'; c <= '9'; ++c) digits.set(static_cast<std::size_t>(c));
   GotoXY(tk_, pauseColumn, 3);
-  pause_ = NewInputLine(tk_, 5, 4, digits, "");
+  pause_ = NewInputLine(tk_, 5, 4, digits, pauseProposal);
   sliders_ = NewWeightSliders(tk_, 30, 7, ctx_.weights);
   ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
   Control* search = NewButton(tk_, 3, 11, "Suche starten");
@@ -231,8 +236,8 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from) {
 }
 
 ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& destination,
-                                    std::int32_t& pauseMinutes) {
-  Build(tripStart, from);
+                                    std::int32_t& pauseMinutes, std::string_view pauseProposal) {
+  Build(tripStart, from, pauseProposal);
   const ContinueOutcome outcome = RunModal<ContinueOutcome>(
       tk_, {.help = [] { return HelpContext{"Weiterfahren", overview::kContinueRoute}; },
             .prepare = [this](Event& ev) { Prepare(ev); },
@@ -342,6 +347,12 @@ class RouteScreen {
   void ContinueRoute();
   void DropPartialRoute();
   void WayBack();
+  void InsertStop();
+  std::vector<Cell> DimItinerary();
+  void RestoreItinerary(const std::vector<Cell>& saved);
+  bool BuildTrip();
+  void EnableDrop();
+  std::size_t LegAtTop() const;
   void SaveOrPrint(OutputMode mode);
 
   Toolkit& tk_;
@@ -352,6 +363,15 @@ class RouteScreen {
   MenuBar bar_;
   CommandTable<RouteCommand> commands_;
   Itinerary it_;
+  // The trip's stops from its start: each with the pause taken at the stop
+  // before it (minutes; the start's is 0) and, once the trip is built, the
+  // distance from the start at which it is reached.
+  struct TripStop {
+    PlaceId place = 0;
+    std::int32_t pauseBefore = 0;
+    std::int32_t distance = 0;
+  };
+  std::vector<TripStop> stops_;
   ItineraryEntry* top_ = nullptr;
   // The entry at the top when the display was drawn last.
   const ItineraryEntry* drawnTop_ = nullptr;
@@ -367,6 +387,7 @@ void RouteScreen::Run(PlaceId start, PlaceId destination) {
   rows_.AddHints(tk_);
   if (StartItinerary(it_, start, destination, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
     it_.avoided = ctx_.route.avoid;
+    stops_ = {{start, 0, 0}, {destination, 0, it_.routeTail->distance}};
     StartDisplay();
     RunModal<RouteDisplayClosed>(
         tk_, {.help = [] { return HelpContext{"Ausgabe", overview::kRouteOutput}; },
@@ -554,6 +575,7 @@ void RouteScreen::Do(RouteCommand command) {
     case C::kPrinter: ctx_.services.editPrinterCodes(); break;
     case C::kRouteMap: ShowRouteMapPage(tk_, ctx_.map, it_, reader_); break;
     case C::kWayBack: WayBack(); break;
+    case C::kInsertStop: InsertStop(); break;
     // Avoiding other roads changes the next search, not the trip shown.
     case C::kRoadAvoidance: ctx_.services.roadAvoidance(); break;
     case C::kTop: top_ = it_.displayHead; break;
@@ -567,11 +589,9 @@ void RouteScreen::Do(RouteCommand command) {
   }
 }
 
-void RouteScreen::ContinueRoute() {
+// Every cell above the key-hint row dimmed, as it was before in the result.
+std::vector<Cell> RouteScreen::DimItinerary() {
   const int r = R();
-  RemoveMenuBar(tk_);
-  // The itinerary behind the dialog is dimmed; its own colours come back
-  // afterwards.
   Console& con = tk_.console;
   const int page = tk_.writePage;
   const int columns = MaxColumn(tk_) + 1;
@@ -585,6 +605,33 @@ void RouteScreen::ContinueRoute() {
       con.PutCell(page, x, y, MakeCell(CellChar(c), kDimmedAttr));
     }
   ShowMouse(tk_);
+  return saved;
+}
+
+void RouteScreen::RestoreItinerary(const std::vector<Cell>& saved) {
+  const int r = R();
+  Console& con = tk_.console;
+  const int page = tk_.writePage;
+  const int columns = MaxColumn(tk_) + 1;
+  HideMouse(tk_);
+  for (int y = 0; y < r; ++y)
+    for (int x = 0; x < columns; ++x) con.PutCell(page, x, y, saved[static_cast<std::size_t>(y * columns + x)]);
+  ShowMouse(tk_);
+}
+
+// "Teilstrecke neu" from now on, and the menu bar back.
+void RouteScreen::EnableDrop() {
+  rows_.SetEnabled(RouteCommand::kDropPartialRoute, true);
+  rows_.FillMenus(bar_);
+  commands_ = rows_.Table();
+  SetMenuBar(tk_, bar_);
+}
+
+void RouteScreen::ContinueRoute() {
+  RemoveMenuBar(tk_);
+  // The itinerary behind the dialog is dimmed; its own colours come back
+  // afterwards.
+  const std::vector<Cell> saved = DimItinerary();
 
   PlaceId destination = 0;
   std::int32_t pauseMinutes = 0;
@@ -593,24 +640,80 @@ void RouteScreen::ContinueRoute() {
     const PlaceId from = it_.routeTail->place;
     if (destination != from &&
         RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, destination)) {
-      if (ContinueItinerary(it_, destination, pauseMinutes, ctx_.route.Predecessor, reader_, ctx_.settings.speeds))
+      if (ContinueItinerary(it_, destination, pauseMinutes, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) {
         it_.avoided = AvoidedByBoth(it_.avoided, ctx_.route.avoid);
+        stops_.push_back({destination, pauseMinutes, it_.routeTail->distance});
+      }
     }
     rebuild_ = true;
   }
 
-  HideMouse(tk_);
-  for (int y = 0; y < r; ++y)
-    for (int x = 0; x < columns; ++x) con.PutCell(page, x, y, saved[static_cast<std::size_t>(y * columns + x)]);
-  ShowMouse(tk_);
-  rows_.SetEnabled(RouteCommand::kDropPartialRoute, true);
-  rows_.FillMenus(bar_);
-  commands_ = rows_.Table();
+  RestoreItinerary(saved);
+  EnableDrop();
+}
+
+// The leg (1 .. stops - 1) that the entry at the top of the screen belongs
+// to: the first whose end lies farther from the start.
+std::size_t RouteScreen::LegAtTop() const {
+  const std::int32_t at = top_ != nullptr ? top_->distance : 0;
+  for (std::size_t k = 1; k + 1 < stops_.size(); ++k)
+    if (at < stops_[k].distance) return k;
+  return stops_.size() - 1;
+}
+
+// Searches and joins every leg of stops_ afresh; false when one cannot be
+// searched (cancelled, unreachable).
+bool RouteScreen::BuildTrip() {
+  for (std::size_t k = 1; k < stops_.size(); ++k) {
+    const PlaceId from = stops_[k - 1].place;
+    const PlaceId to = stops_[k].place;
+    if (!RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, to)) return false;
+    if (k == 1) {
+      if (!StartItinerary(it_, from, to, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) return false;
+      it_.avoided = ctx_.route.avoid;
+    } else {
+      if (!ContinueItinerary(it_, to, stops_[k].pauseBefore, ctx_.route.Predecessor, reader_, ctx_.settings.speeds))
+        return false;
+      it_.avoided = AvoidedByBoth(it_.avoided, ctx_.route.avoid);
+    }
+    stops_[k].distance = it_.routeTail->distance;
+  }
+  return true;
+}
+
+// A further stop inside the leg at the top of the screen, asked for as a
+// continuation is: the dialog names the leg's first stop, where the pause
+// typed (the leg's pause to begin with) is taken before the new stop; the
+// new stop goes on to the leg's end without a pause. The whole trip is then
+// searched again; when that fails the trip stays as it was.
+void RouteScreen::InsertStop() {
+  if (stops_.size() < 2) return;
+  const std::size_t leg = LegAtTop();
+  RemoveMenuBar(tk_);
+  const std::vector<Cell> saved = DimItinerary();
+  PlaceId stop = 0;
+  std::int32_t pauseMinutes = 0;
+  ContinueDialog dialog(tk_, ctx_, reader_);
+  const std::int32_t pause = stops_[leg].pauseBefore;
+  const ContinueOutcome outcome = dialog.Run(it_.tripStart, stops_[leg - 1].place, stop, pauseMinutes,
+                                             pause > 0 ? LongToStr(pause) : std::string());
+  RestoreItinerary(saved);
   SetMenuBar(tk_, bar_);
+  if (outcome != ContinueOutcome::kRoute || stop == stops_[leg - 1].place || stop == stops_[leg].place) return;
+  const std::vector<TripStop> before = stops_;
+  stops_[leg].pauseBefore = 0;
+  stops_.insert(stops_.begin() + static_cast<std::ptrdiff_t>(leg), TripStop{stop, pauseMinutes, 0});
+  if (!BuildTrip()) {
+    stops_ = before;
+    BuildTrip();
+  }
+  if (stops_.size() > 2) EnableDrop();
+  rebuild_ = true;
 }
 
 void RouteScreen::DropPartialRoute() {
   DropLastPartialRoute(it_);
+  if (stops_.size() > 2) stops_.pop_back();
   ContinueRoute();
   rebuild_ = true;
 }
@@ -624,6 +727,7 @@ void RouteScreen::WayBack() {
   if (from == to || !RouteSearchOnScreen(tk_, ctx_.map, ctx_.settings, ctx_.weights, ctx_.route, from, to)) return;
   if (!StartItinerary(it_, from, to, ctx_.route.Predecessor, reader_, ctx_.settings.speeds)) return;
   it_.avoided = ctx_.route.avoid;
+  stops_ = {{from, 0, 0}, {to, 0, it_.routeTail->distance}};
   // A new trip: nothing to drop until it is continued.
   rows_.SetEnabled(RouteCommand::kDropPartialRoute, false);
   rows_.FillMenus(bar_);

@@ -100,7 +100,7 @@ TEST_F(RouteScreenTest, ShiftF9ShowsTheWayBackAtOnceAndItsItemEndsTheRouteMenu) 
   Then([this, &menu] {
     h.Keys({kKeyAltT});
     h.console().onScriptEnd = [this, &menu] {
-      menu = TextPicture(h.console(), {21, 1, 25, 8});
+      menu = TextPicture(h.console(), {21, 1, 25, 9});
       h.Keys({'r'});
     };
   });
@@ -121,6 +121,7 @@ TEST_F(RouteScreenTest, ShiftF9ShowsTheWayBackAtOnceAndItsItemEndsTheRouteMenu) 
 │Kostenanalyse    F4    │
 │Karte zeigen     K     │
 │Rückweg        Shift+F9│
+│Zwischenziel     Einfg │
 └───────────────────────┘
 )"));
   EXPECT_EQ(TextPicture(snaps[1], {0, 2, 80, 4}), R"(
@@ -132,6 +133,37 @@ TEST_F(RouteScreenTest, ShiftF9ShowsTheWayBackAtOnceAndItsItemEndsTheRouteMenu) 
   // The last search is the way back's way back.
   EXPECT_EQ(state->route.lastSearch.start, 2);
   EXPECT_EQ(state->route.lastSearch.destination, 5);
+}
+
+TEST_F(RouteScreenTest, EinfgPutsAFurtherStopIntoTheLegAtTheTopAndKeepsThePauses) {
+  // Ort A - Ort B directly, or over Ort C; Ort B - Ort D.
+  LoadMap({{"Ort A", {{2, 1000, 10, "B1"}, {3, 1500, 10, "B3"}}},
+           {"Ort B", {{1, 1000, 10, "B1"}, {3, 1500, 10, "B3"}, {4, 1000, 10, "B1"}}},
+           {"Ort C", {{1, 1500, 10, "B3"}, {2, 1500, 10, "B3"}}},
+           {"Ort D", {{2, 1000, 10, "B1"}}}});
+  state->settings.output.compressPlaces = false;
+  state->settings.output.showPauses = false;
+  // A - B, on to D after 30 minutes at B; then Ort C into the first leg.
+  h.Keys({kKeyReturn}).Type(u8"Ort D").Keys({kKeyTab, '3', '0', kKeyF9});
+  Then([this] { h.Keys({kKeyIns}).Type(u8"Ort C").Keys({kKeyF9}); });
+  Then([this] { h.Keys({kKeyEsc}); });
+  Show(1, 2);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(TextPicture(snaps[0], {0, 2, 80, 5}), R"(
+  0:00        0km   Ort A                                     B1
+  0:06       10km   Ort B
+                        -- 30 min Pause --
+  0:36       10km   Ort B                                     B1
+  0:43       20km   Ort D
+)");
+  EXPECT_EQ(TextPicture(snaps[1], {0, 2, 80, 6}), R"(
+  0:00        0km   Ort A                                     B3
+  0:10       15km   Ort C                                     B3
+  0:20       30km   Ort B
+                        -- 30 min Pause --
+  0:50       30km   Ort B                                     B1
+  0:56       40km   Ort D
+)");
 }
 
 TEST_F(RouteScreenTest, HeaderColumnTitlesAndKeyHints) {
