@@ -379,11 +379,11 @@ void RoadSearch::OpenIndex(std::string_view prefix) {
 bool RoadSearch::Search() {
   const std::string text = line_->Input().text;
   if (text.empty()) return false;
-  const int found =
+  const PlaceId found =
       SearchPlaceWithStatus(tk_, ctx_.selection, text, {.left = 16, .row = 5, .width = 30, .messageColumn = 16});
-  if (found > 0) {
+  if (found != 0) {
     Neighbours neighbours(tk_, ctx_);
-    neighbours.Run(static_cast<PlaceId>(found));
+    neighbours.Run(found);
     return true;
   }
   SetFocus(tk_, line_);

@@ -547,10 +547,10 @@ PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
     const std::string text = line->Input().text;
     if (text.empty()) return;
     HideCursor(tk);
-    const int place =
+    const PlaceId place =
         SearchPlaceWithStatus(tk, context.selection, text, {.left = 9, .row = 3, .width = 32, .messageColumn = 14});
-    if (place > 0) {
-      found = static_cast<PlaceId>(place);
+    if (place != 0) {
+      found = place;
       closing = true;
       return;
     }

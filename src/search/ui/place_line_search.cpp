@@ -14,12 +14,12 @@ namespace kw {
 int SearchPlaceOfLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layout, Control* line,
                       std::string_view message) {
   ShowMessage(tk, kMessageInfo, message);
-  const int found = SelectPlace(tk, selection, line->Input().text);
-  if (found > 0) {
+  const SelectedPlace found = SelectPlace(tk, selection, line->Input().text);
+  if (found.outcome == SelectOutcome::kChosen) {
     CloseWindow(tk);
-    return found;
+    return found.place;
   }
-  if (found == 0) {
+  if (found.outcome == SelectOutcome::kNotFound) {
     NotFoundBox(tk, layout, line);
   } else {
     CloseWindow(tk);
@@ -28,8 +28,8 @@ int SearchPlaceOfLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layo
   return 0;
 }
 
-int SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
-                          const SearchStatusField& field) {
+PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
+                              const SearchStatusField& field) {
   constexpr std::string_view kSearching = "Ort wird gesucht";
   SetColors(tk, 15, 3);
   WriteAt(tk, field.left, field.row, std::string(static_cast<std::size_t>(field.width), ' '));
@@ -37,9 +37,9 @@ int SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_vi
   // The search's progress dots follow the message, not the input line's
   // cursor (they would overwrite the typed name).
   GotoXY(tk, field.messageColumn + static_cast<int>(kSearching.size()), field.row);
-  const int found = SelectPlace(tk, selection, text);
-  if (found > 0) return found;
-  if (found == 0) {
+  const SelectedPlace found = SelectPlace(tk, selection, text);
+  if (found.outcome == SelectOutcome::kChosen) return found.place;
+  if (found.outcome == SelectOutcome::kNotFound) {
     SetColors(tk, 15, 4);
     WriteAt(tk, field.left, field.row, CentreText("Ort nicht gefunden", static_cast<std::uint8_t>(field.width)));
   } else {
@@ -47,7 +47,7 @@ int SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_vi
     WriteAt(tk, field.left, field.row, std::string(static_cast<std::size_t>(field.width), ' '));
   }
   SetColors(tk, 14, 1);
-  return found;
+  return 0;
 }
 
 }  // namespace kw

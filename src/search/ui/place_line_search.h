@@ -31,10 +31,10 @@ struct SearchStatusField {
 };
 
 // Searches `text` with "Ort wird gesucht" in the field (the progress dots
-// follow it) and gives SelectPlace's answer. When no place was taken, the
+// follow it): the place taken, or 0. When no place was taken, the
 // field shows "Ort nicht gefunden" (no place answers) or is cleared (the
 // list was left), and the colours are the input line's again.
-int SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
-                          const SearchStatusField& field);
+PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
+                              const SearchStatusField& field);
 
 }  // namespace kw

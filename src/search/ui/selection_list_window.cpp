@@ -262,7 +262,7 @@ int RunSelectionList(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   return list.Run();
 }
 
-int SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
+SelectedPlace SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
   HideCursor(tk);
   // The caller's "... wird gesucht" is shown before the work begins; the
   // dots follow at most every 50 ms.
@@ -273,11 +273,13 @@ int SelectPlace(Toolkit& tk, PlaceSelection& sel, std::string_view query) {
     FlushProgress(tk);
   });
   switch (q.outcome) {
-    case PlaceQueryOutcome::kFound: return q.place;
-    case PlaceQueryOutcome::kNotFound: return 0;
+    case PlaceQueryOutcome::kFound: return {SelectOutcome::kChosen, q.place};
+    case PlaceQueryOutcome::kNotFound: return {SelectOutcome::kNotFound, 0};
     case PlaceQueryOutcome::kChoose: break;
   }
-  return RunSelectionList(tk, sel, *table);
+  const int chosen = RunSelectionList(tk, sel, *table);
+  if (chosen < 0) return {SelectOutcome::kLeft, 0};
+  return {SelectOutcome::kChosen, static_cast<PlaceId>(chosen)};
 }
 
 }  // namespace kw

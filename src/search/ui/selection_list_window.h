@@ -42,11 +42,22 @@ struct PlaceSelection {
   const WindowOpenFlags* openWindows = nullptr;
 };
 
-// Resolves `query` into a place: the PlaceId chosen (> 0), 0 when no place
-// answers the query, -1 when the user left the list without choosing. While
-// the map is scanned, ten progress dots are written at the cursor of the
-// current output window (the caller's "... wird gesucht" message).
-int SelectPlace(Toolkit& tk, PlaceSelection& selection, std::string_view query);
+// How SelectPlace resolved a name.
+enum class SelectOutcome : std::uint8_t {
+  kChosen,    // one place, found at once or chosen in the list
+  kNotFound,  // no place answers the query
+  kLeft,      // the user left the list without choosing
+};
+
+struct SelectedPlace {
+  SelectOutcome outcome = SelectOutcome::kNotFound;
+  PlaceId place = 0;  // kChosen: the place
+};
+
+// Resolves `query` into a place. While the map is scanned, ten progress dots
+// are written at the cursor of the current output window (the caller's
+// "... wird gesucht" message).
+SelectedPlace SelectPlace(Toolkit& tk, PlaceSelection& selection, std::string_view query);
 
 // The list window over a candidate table of at least two places, with the
 // restriction step on F4: the place chosen, or -1.

@@ -417,13 +417,13 @@ TEST_F(RoadConnectionsTest, TheSelectionListOffersOnlyTheWindowsThatAreNotOpen) 
     return std::string();
   };
   h.Keys({kKeyF1, kKeyF6, kKeyEsc});
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad").outcome, SelectOutcome::kLeft);
   flags.connectionsOpen = true;
   h.Keys({kKeyF1, kKeyF6, kKeyCtrlF6, kKeyF7, kKeyEsc});
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad").outcome, SelectOutcome::kLeft);
   flags.placeInfoOpen = true;
   h.Keys({kKeyF1, kKeyF7, kKeyEsc});
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad").outcome, SelectOutcome::kLeft);
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_NE(snaps[0].Row(24).find(Screen(u8"F6 Straßen  F7 Info  Esc")), std::string::npos);
   EXPECT_EQ(snaps[1].Row(24).find("F6"), std::string::npos);

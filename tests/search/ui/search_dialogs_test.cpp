@@ -274,7 +274,7 @@ TEST_F(ScreenTest, TheRestrictionWindowOpensTheSearchOptionsOnF5) {
   // The list for "bad"; F4: the restriction window; F5; F1 looks; Esc, Esc.
   h.Keys({kKeyF4, kKeyF5, kKeyF1, kKeyEsc, kKeyEsc});
   PlaceSelection sel{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad").outcome, SelectOutcome::kLeft);
   EXPECT_EQ(options, 1);
   EXPECT_EQ(Snap(0).topic, Screen(u8"Ortsliste einschränken"));
   EXPECT_EQ(Snap(0).Row(24).find(Screen(u8" F1 Hilfe  F5 Optionen  Return Einschränken  Esc Abbruch ")), 0u);

@@ -31,9 +31,17 @@ class SelectionListTest : public ScreenTest {
  protected:
   SelectionListTest() : places(MemoryPlaceSource::FromNames(Cp437Names())) {}
 
+  // The place chosen, 0 when none answers the query, -1 when the list was
+  // left without a choice.
   int Select(std::string_view query) {
     PlaceSelection sel{places, state->settings.search, "", state->settings.windows, state->quitRequested};
-    return SelectPlace(h.tk(), sel, query);
+    const SelectedPlace selected = SelectPlace(h.tk(), sel, query);
+    switch (selected.outcome) {
+      case SelectOutcome::kChosen: return selected.place;
+      case SelectOutcome::kNotFound: return 0;
+      case SelectOutcome::kLeft: break;
+    }
+    return -1;
   }
 
   // What the engine finds for the query (narrowed by `restriction` when it
@@ -94,7 +102,7 @@ TEST_F(SelectionListTest, TheMessageAndTheDotsReachTheScreenWhileTheScanRuns) {
   // One place answers after the full scan of 11 places (110 ms): the
   // caller's message is shown before the scan, the dots at most every 50 ms
   // while it runs.
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "nauor"), 11);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "nauor").place, 11);
   const int flushes = h.console().FlushCount() - before;
   EXPECT_GE(flushes, 3);
   EXPECT_LE(flushes, 4);
@@ -152,7 +160,7 @@ TEST_F(SelectionListTest, F6AndF7OpenTheWindowsOfTheCurrentPlace) {
   // nothing; Esc leaves.
   h.Keys({kKeyF6, kKeyCtrlF6, kKeyDown, kKeyDown, kKeyF7, kKeyCtrlF7, kKeyF8, kKeyEsc});
   PlaceSelection sel{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "bad").outcome, SelectOutcome::kLeft);
   EXPECT_EQ(calls, (std::vector<std::string>{"roads " + expected[0], "roads " + expected[0], "place " + expected[2],
                                              "place " + expected[2]}));
   EXPECT_FALSE(h.ScriptRanOut());
@@ -166,7 +174,7 @@ TEST_F(SelectionListTest, F6OpensTheRoadsOfTheCandidatesOwnPlace) {
   services.roadConnectionsOfPlace = [&](std::uint16_t place) { calls.push_back(place); };
   h.Keys({kKeyDown, kKeyF6, kKeyUp, kKeyF6, kKeyEsc});
   PlaceSelection sel{parts, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
-  EXPECT_EQ(SelectPlace(h.tk(), sel, "dor"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), sel, "dor").outcome, SelectOutcome::kLeft);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_NE(calls[0], calls[1]);
   EXPECT_TRUE((calls == std::vector<int>{2, 1}) || (calls == std::vector<int>{1, 2}));
@@ -177,11 +185,11 @@ TEST_F(SelectionListTest, TheF7HintStandsWhileThereIsAnInformationWindow) {
   Candidates("bad");
   h.Keys({kKeyF1, kKeyEsc});
   PlaceSelection without{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
-  EXPECT_EQ(SelectPlace(h.tk(), without, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), without, "bad").outcome, SelectOutcome::kLeft);
   services.placeInformationAtOnce = [](std::string_view) { return std::string(); };
   h.Keys({kKeyF1, kKeyEsc});
   PlaceSelection with{places, state->settings.search, "", state->settings.windows, state->quitRequested, &services};
-  EXPECT_EQ(SelectPlace(h.tk(), with, "bad"), -1);
+  EXPECT_EQ(SelectPlace(h.tk(), with, "bad").outcome, SelectOutcome::kLeft);
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0].Row(24).find("F7 Info"), std::string::npos);
   EXPECT_NE(snaps[1].Row(24).find(Screen(u8"F4 einschränken  F7 Info  Esc Abbruch")), std::string::npos);
