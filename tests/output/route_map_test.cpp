@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "output/itinerary_fixture.h"
 
@@ -84,6 +86,123 @@ TEST(RouteMap, EmptyWithoutPositionsOrRoom) {
   EXPECT_EQ(r.height, 20);
   EXPECT_NE(Find(r, MapInk::kDestination).first, -1);
   EXPECT_GT(std::count(r.ink.begin(), r.ink.end(), MapInk::kRoad), 5);
+}
+
+// A coarse map around a route A - B - C along 50° north, a degree apart: a
+// signposted town with a Nebenstraße, a town with two Bundesstraßen, a small
+// town with a Landstraße and a motorway junction with its motorway.
+struct Towns {
+  ChainMap map = Chain({"A", "B", "C", "Gross+", "Mittel", "Klein", "A7 Kreuz Mittel"},
+                       {{"B1", 8000, 10}, {"B1", 8000, 10}});
+  PlaceCoordinates coordinates;
+  Settings settings;
+  Itinerary it;
+
+  Towns() {
+    map.ConnectBoth(2, 4, {"K1", 6000, 21});
+    map.ConnectBoth(5, 1, {"B2", 8000, 10});
+    map.ConnectBoth(5, 2, {"B2", 8000, 10});
+    map.ConnectBoth(6, 3, {"L1", 6000, 16});
+    map.ConnectBoth(7, 3, {"A7", 6000, 0});
+    coordinates.positions = {GeoFromDegrees(50, 10), GeoFromDegrees(50, 11), GeoFromDegrees(50, 12),
+                             GeoFromDegrees(51, 11), GeoFromDegrees(49, 10.5), GeoFromDegrees(49, 13),
+                             GeoFromDegrees(51, 12)};
+    DefaultSettings(settings);
+    const MemoryPlaceReader reader = map.Reader();
+    EXPECT_TRUE(StartItinerary(it, 1, 3, PredecessorsAlong(map, {1, 2, 3}), reader, settings.speeds));
+    BuildDisplayList(it, reader, settings);
+  }
+};
+
+TEST(RouteMap, RoadClassesByScale) {
+  Towns f;
+  const MemoryPlaceReader reader = f.map.Reader();
+  const double cosLat = std::cos(50.0 * std::numbers::pi / 180);
+  // The middle of each road, and the largest km a pixel it is drawn at.
+  struct Road {
+    const char* name;
+    double lat, lon;
+    double drawnUpTo;
+  };
+  const Road roads[] = {{"Autobahn", 50.5, 12, 1e9}, {"Bundesstraße", 49.5, 10.25, 3},
+                        {"Landstraße", 49.5, 12.5, 1}, {"Nebenstraße", 50.5, 11, 0.25}};
+  for (const double km : {10.0, 2.0, 0.5, 0.2})
+    for (const Road& road : roads) {
+      // A small view centred on the road's middle at `km` a pixel.
+      MapView view;
+      view.cosLat = cosLat;
+      view.centreX = road.lon * cosLat;
+      view.centreY = road.lat;
+      view.pixelsPerDegree = 6371.0 * std::numbers::pi / 180 / km;
+      EXPECT_NEAR(view.KmPerPixel(), km, 1e-9);
+      const RouteMapRaster r = DrawRouteMap(f.it, reader, 7, f.coordinates, view, 21, 21, 0);
+      EXPECT_EQ(r.At(10, 10) == MapInk::kRoad, km <= road.drawnUpTo) << road.name << " at " << km << " km";
+    }
+}
+
+TEST(RouteMap, LabelsNameTheEndsThenTheLargerTowns) {
+  Towns f;
+  const MemoryPlaceReader reader = f.map.Reader();
+  // 20 pixels a degree around B: 80 braille cells by 20.
+  MapView view;
+  view.cosLat = std::cos(50.0 * std::numbers::pi / 180);
+  view.centreX = 11 * view.cosLat;
+  view.centreY = 50;
+  view.pixelsPerDegree = 20;
+  const int height = 80;
+  const RouteMapRaster r = DrawRouteMap(f.it, reader, 7, f.coordinates, view, 160, height, 5);
+  // The signposted town first, then by the roads that meet there (B: two
+  // Bundesstraßen of the route and one more counted twice, a Nebenstraße
+  // once); the junction is no town, the start's and the destination's
+  // places are named as the ends.
+  std::vector<std::pair<std::string, MapInk>> labels;
+  for (const MapLabel& l : r.labels) labels.emplace_back(l.name, l.ink);
+  EXPECT_EQ(labels, (std::vector<std::pair<std::string, MapInk>>{{"A", MapInk::kStart},
+                                                                 {"C", MapInk::kDestination},
+                                                                 {"Gross", MapInk::kNone},
+                                                                 {"B", MapInk::kNone},
+                                                                 {"Mittel", MapInk::kNone},
+                                                                 {"Klein", MapInk::kNone}}));
+  // Placed on braille cells: B is left out, its place too near the start's
+  // (names spread over the area); each name is beside its place, no town's
+  // name on the route.
+  const std::vector<PlacedLabel> placed = PlaceLabels(r, 2, 4);
+  std::vector<std::string> names;
+  for (const PlacedLabel& p : placed) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "Gross", "Mittel", "Klein"}));
+  for (const PlacedLabel& p : placed) {
+    EXPECT_LE(std::abs(p.row - p.markRow), 1) << p.name;
+    EXPECT_TRUE(p.column == p.markColumn + 1 || p.column + static_cast<int>(p.name.size()) == p.markColumn) << p.name;
+    if (p.ink != MapInk::kNone) continue;
+    for (int c = p.column; c < p.column + static_cast<int>(p.name.size()); ++c)
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 2; ++dx) EXPECT_LT(r.At(c * 2 + dx, p.row * 4 + dy), MapInk::kRoute) << p.name;
+  }
+  const std::string text = BrailleRouteMap(r, false);
+  for (const char* name : {"Gross", "Mittel", "Klein"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+  // At most as many towns as asked for, the larger first.
+  const std::string one = BrailleRouteMap(DrawRouteMap(f.it, reader, 7, f.coordinates, view, 160, height, 1), false);
+  EXPECT_NE(one.find("Gross"), std::string::npos);
+  EXPECT_EQ(one.find("Mittel"), std::string::npos);
+  EXPECT_NE(one.find("\u2022Gross"), std::string::npos) << "a town's place is a bullet";
+}
+
+TEST(RouteMap, ScaleBarIsARoundLength) {
+  struct Case {
+    double kmPerCell;
+    int maxCells;
+    int cells;
+    const char* text;
+  };
+  const Case cases[] = {{0.45, 20, 11, "5 km"}, {0.05, 15, 10, "0,5 km"}, {10, 20, 20, "200 km"},
+                        {4.5, 14, 11, "50 km"}, {0.02, 5, 5, "0,1 km"}, {0, 20, 0, ""}, {1, 0, 0, ""}};
+  for (const Case& c : cases) {
+    const ScaleBar bar = ChooseScaleBar(c.kmPerCell, c.maxCells);
+    EXPECT_EQ(bar.cells, c.cells) << c.kmPerCell;
+    EXPECT_EQ(bar.text, c.text) << c.kmPerCell;
+  }
+  EXPECT_EQ(BrailleScaleLine(4.5, 60), "\u251C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2524 50 km\n");
+  EXPECT_EQ(BrailleScaleLine(0, 60), "");
 }
 
 RouteMapRaster Raster(int w, int h, std::initializer_list<MapInk> ink) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -534,6 +535,36 @@ class BundledGeoTest : public ::testing::Test {
     return n;
   }
 };
+
+TEST_F(BundledGeoTest, HamburgMuenchenDrawnAt80ColumnsReadsAsRoadsWithNamesAndScale) {
+  const std::string base = Copy("kwdata");
+  KwrouteOutput out;
+  ASSERT_EQ(Run({"--map", "--width=80", "MAP=" + base, "Hamburg", "München"}, out), 0) << out.err;
+  const std::vector<std::string> lines = Lines(out.out);
+  ASSERT_GE(lines.size(), 10u);
+  std::string drawing;
+  for (std::size_t i = 1; i + 3 < lines.size(); ++i) drawing += lines[i] + "\n";
+  // Both ends named, further towns marked and named.
+  EXPECT_NE(drawing.find("Hamburg"), std::string::npos);
+  EXPECT_NE(drawing.find("München"), std::string::npos);
+  std::size_t towns = 0;
+  for (std::size_t at = drawing.find("\u2022"); at != std::string::npos; at = drawing.find("\u2022", at + 1)) ++towns;
+  EXPECT_GE(towns, 5u);
+  EXPECT_TRUE(std::regex_match(lines[lines.size() - 3], std::regex("\u251C(\u2500)+\u2524 [0-9]+ km")))
+      << lines[lines.size() - 3];
+  // Roads as lines, not dust: few braille cells hold a single dot (the
+  // dotted roads of a drawing without colour made more than half of them).
+  std::size_t cells = 0, single = 0;
+  const std::u8string text(drawing.begin(), drawing.end());
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = DecodeUtf8(text, i);
+    if (cp <= U'\u2800' || cp > U'\u28FF') continue;
+    ++cells;
+    single += std::popcount(static_cast<unsigned>(cp - U'\u2800')) == 1 ? 1 : 0;
+  }
+  EXPECT_GT(cells, 400u);
+  EXPECT_LT(static_cast<double>(single), 0.25 * static_cast<double>(cells)) << single << " of " << cells;
+}
 
 TEST_F(BundledGeoTest, HamburgMuenchenPassesGpsbabelAndTheJsonCheck) {
   const std::string base = Copy("kwdata");
