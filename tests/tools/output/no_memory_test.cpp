@@ -19,7 +19,7 @@ struct Result {
   std::string out;
 };
 
-Result UnderLimit(const kw::test::TempDir& dir, int kilobytes, const std::string& command) {
+[[maybe_unused]] Result UnderLimit(const kw::test::TempDir& dir, int kilobytes, const std::string& command) {
   const std::string out = dir.Path("out.txt");
   const std::string line = "prlimit --core=0 --as=" + std::to_string(kilobytes * 1024) + " " + command +
                            " </dev/null >" + out + " 2>&1";
