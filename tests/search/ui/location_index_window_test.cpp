@@ -238,6 +238,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeCase{"MenuZielort", {kKeyAltK, 'z'}, true, false}),
     [](const auto& param) { return param.param.name; });
 
+// The pull-down gives an item chosen by its letter even while it is
+// switched off; a start or destination the index does not offer is not
+// taken that way either.
+TEST_F(LocationIndexTest, SwitchedOffTakeItemsTakeNothing) {
+  UsePlaces(IndexOrder(kSmall));
+  h.Type(u8"b").Keys({kKeyAltK, 'z', kKeyEsc});
+  EXPECT_EQ(Run("", true, false), 0);
+  h.Type(u8"b").Keys({kKeyAltK, 's', kKeyEsc});
+  EXPECT_EQ(Run("", false, true), 0);
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(LocationIndexTest, TheZielortButtonByMouseTakesTheDisplayName) {
   UsePlaces(IndexOrder({"Hamburg$2", "Soest+", "Zell"}));
   h.Type(u8"so");
