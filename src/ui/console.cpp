@@ -103,13 +103,27 @@ std::uint16_t Console::NextKey() {
     });
     if (it != queue_.end()) {
       const std::uint16_t key = it->key;
-      queue_.erase(it);
+      const auto end = queue_.erase(it);
+      queue_.erase(std::remove_if(queue_.begin(), end,
+                                  [](const ConsoleInput& in) { return in.kind == ConsoleInput::Kind::kWheel; }),
+                   end);
       return key;
     }
     // Waiting mouse reports do not end this wait; only the device does.
     Flush();
     WaitDevice(-1);
   }
+}
+
+bool Console::TakeWheel(ConsoleInput& notch) {
+  Pump();
+  const auto it = std::find_if(queue_.begin(), queue_.end(), [](const ConsoleInput& in) {
+    return in.kind == ConsoleInput::Kind::kWheel;
+  });
+  if (it == queue_.end()) return false;
+  notch = *it;
+  queue_.erase(it);
+  return true;
 }
 
 bool Console::MouseWaiting() {

@@ -37,20 +37,23 @@ inline constexpr std::uint8_t kMouseRight = 2;
 inline constexpr std::uint8_t kMouseMiddle = 4;
 
 // One item of raw input: a key in the BIOS code form (character code, or scan
-// code x 256, cursor-block keys with 0xE0 in the low byte), or a mouse report
-// (absolute 0-based cells, the buttons held after the report).
+// code x 256, cursor-block keys with 0xE0 in the low byte), a mouse report
+// (absolute 0-based cells, the buttons held after the report), or one notch
+// of the mouse wheel at a cell (`down` false: away from the user).
 struct ConsoleInput {
-  enum class Kind : std::uint8_t { kKey, kMouse };
+  enum class Kind : std::uint8_t { kKey, kMouse, kWheel };
   Kind kind = Kind::kKey;
   std::uint16_t key = 0;
   int x = 0;
   int y = 0;
   std::uint8_t buttons = 0;
+  bool down = false;
 
-  static ConsoleInput Key(std::uint16_t code) { return {Kind::kKey, code, 0, 0, 0}; }
+  static ConsoleInput Key(std::uint16_t code) { return {Kind::kKey, code, 0, 0, 0, false}; }
   static ConsoleInput Mouse(int x, int y, std::uint8_t buttons) {
-    return {Kind::kMouse, 0, x, y, buttons};
+    return {Kind::kMouse, 0, x, y, buttons, false};
   }
+  static ConsoleInput Wheel(int x, int y, bool down) { return {Kind::kWheel, 0, x, y, 0, down}; }
   friend bool operator==(const ConsoleInput&, const ConsoleInput&) = default;
 };
 
@@ -138,8 +141,11 @@ class Console {
   // ---- input ----
   // True when a key is waiting (reads what the device has, never blocks).
   bool KeyWaiting();
-  // Takes the next key, sleeping until one arrives.
+  // Takes the next key, sleeping until one arrives. Wheel notches that came
+  // before it are dropped: whoever waits for a key does not scroll.
   std::uint16_t NextKey();
+  // Takes the first waiting wheel notch into `notch`; false when none waits.
+  bool TakeWheel(ConsoleInput& notch);
   // Applies the next waiting mouse report (at most one per call, so a press
   // and its release are both seen) and gives the mouse state.
   MouseState ReadMouse();

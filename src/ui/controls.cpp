@@ -453,7 +453,23 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
   }
 }
 
+// A wheel notch scrolls the focused list or file list as its arrow keys
+// would, kWheelLines lines at once; other controls leave it to the window.
+void TranslateControlWheel(Control& focused, Event& ev) {
+  const bool list = focused.Is<ListData>();
+  if (!list && !focused.Is<FileListData>()) return;
+  const std::uint16_t code = ev.flag == 0 ? kKeyUpE0 : kKeyDownE0;
+  ev = Event::Key(code);
+  ev.kind = list ? evListScroll : evFileScroll;
+  ev.ch = 0;
+  ev.repeat = kWheelLines;
+}
+
 void TranslateControlMouse(Toolkit& tk, Control& focused, Event& ev) {
+  if (ev.kind == evWheel) {
+    TranslateControlWheel(focused, ev);
+    return;
+  }
   if (ev.kind != evMouse) return;
   if (FocusedMouse(tk, focused, ev)) return;
   for (Control* c = &focused; c; c = c->next.get()) {
@@ -478,7 +494,8 @@ void DispatchControlEvent(Toolkit& tk, Control& c, Event& ev) {
       ev = Event{};
       break;
     case evListScroll:
-      if (c.Is<ListData>()) ListScroll(tk, c, ev.code);
+      if (c.Is<ListData>())
+        for (int k = 0; k < std::max(1, static_cast<int>(ev.repeat)); ++k) ListScroll(tk, c, ev.code);
       break;
     case evListSelect:
       if (c.Is<ListData>()) ListSelect(tk, c, ev.index);
@@ -493,7 +510,8 @@ void DispatchControlEvent(Toolkit& tk, Control& c, Event& ev) {
       if (c.Is<CheckBoxData>()) CheckBoxToggle(tk, c);
       break;
     case evFileScroll:
-      if (c.Is<FileListData>()) FileListScroll(tk, c, ev.code);
+      if (c.Is<FileListData>())
+        for (int k = 0; k < std::max(1, static_cast<int>(ev.repeat)); ++k) FileListScroll(tk, c, ev.code);
       break;
     case evFileSelect:
       if (c.Is<FileListData>()) FileListSelect(tk, c, ev.index);

@@ -202,7 +202,7 @@ unsigned char SpecialCharFor(unsigned char ch);
 
 // The control-kind translation of PollEvent for a key, and Tab / Shift+Tab.
 void TranslateControlKey(Toolkit& tk, Control& focused, Event& ev);
-// The same for an evMouse with window-relative coordinates.
+// The same for an evMouse or evWheel with window-relative coordinates.
 void TranslateControlMouse(Toolkit& tk, Control& focused, Event& ev);
 // The control reactions of DispatchEvent (evKey and the kinds 10..24).
 void DispatchControlEvent(Toolkit& tk, Control& focused, Event& ev);

@@ -60,6 +60,23 @@ void RouteMouseToWindows(Toolkit& tk, Event& ev) {
   }
 }
 
+// A waiting wheel notch as an evWheel event for the active window, wherever
+// the pointer is (the window does not change, as with the arrow keys), its
+// cell relative to the window's inner origin; the focused control may turn
+// it into its own scroll event.
+bool WheelEvent(Toolkit& tk, Event& ev) {
+  ConsoleInput notch;
+  if (!tk.console.TakeWheel(notch)) return false;
+  ev = Event{};
+  ev.kind = evWheel;
+  ev.flag = notch.down ? 1 : 0;
+  ev.x = static_cast<std::int16_t>(notch.x - (tk.activeWindow ? tk.activeWindow->x1 : 0));
+  ev.y = static_cast<std::int16_t>(notch.y - (tk.activeWindow ? tk.activeWindow->y1 : 0));
+  Control* head = ControlListHead(tk).get();
+  if (head && tk.hooks.controlMouse) tk.hooks.controlMouse(tk, *head, ev);
+  return true;
+}
+
 }  // namespace
 
 Event Event::Key(std::uint16_t code) {
@@ -143,6 +160,10 @@ void PollEvent(Toolkit& tk, Event& ev) {
       ev.kind = evSwitchWindow;
       ev.window = bottom;
     }
+    tk.events.lastEvent = ev;
+    return;
+  }
+  if (WheelEvent(tk, ev)) {
     tk.events.lastEvent = ev;
     return;
   }

@@ -35,11 +35,18 @@ enum EventKind : std::uint8_t {
   evFileDir = 22,
   evSliderClick = 23,
   evSliderKey = 24,
+  evWheel = 25,
 };
 
+// Lines one notch of the mouse wheel scrolls.
+inline constexpr std::uint8_t kWheelLines = 3;
+
 // One event. The fields a kind uses:
-//   evKey, evListScroll, evFileScroll, evSliderKey: code, ch
+//   evKey, evSliderKey: code, ch
+//   evListScroll, evFileScroll: code, ch, repeat (a wheel notch scrolls
+//     several lines with one event)
 //   evMouse: buttons, x, y
+//   evWheel: flag (0 away from the user, like Up; 1 towards, like Down), x, y
 //   evSwitchWindow: window; evFocusNext, evButton: control
 //   evListChosen, evListSelect, evFileSelect, evFileChosen, evFileDir: index, flag
 //   evScrollArrow, evInputDone, evCheckDone: flag
@@ -64,6 +71,7 @@ struct Event {
   std::uint8_t position = 0;
   std::uint16_t row = 0;
   std::uint16_t sliderPosition = 0;
+  std::uint8_t repeat = 1;
 
   // A key event with the char byte derived from the code: the low byte,
   // or 0 when the low byte is the 0xE0 prefix of a cursor-block key.

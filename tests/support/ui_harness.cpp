@@ -48,6 +48,11 @@ UiHarness& UiHarness::Move(int x, int y, std::uint8_t buttons) {
   return *this;
 }
 
+UiHarness& UiHarness::Wheel(int x, int y, bool down) {
+  console_.Wheel(x, y, down);
+  return *this;
+}
+
 UiHarness& UiHarness::Release(int x, int y) {
   console_.PushMouse(x, y, 0);
   return *this;

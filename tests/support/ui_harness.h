@@ -37,6 +37,8 @@ class UiHarness {
   UiHarness& Press(int x, int y, std::uint8_t buttons = kMouseLeft);
   UiHarness& Move(int x, int y, std::uint8_t buttons = kMouseLeft);
   UiHarness& Release(int x, int y);
+  // One notch of the mouse wheel with the pointer at a screen cell.
+  UiHarness& Wheel(int x, int y, bool down);
 
   // ---- running ----
   // One PollEvent: evNone when the input was used up by something that

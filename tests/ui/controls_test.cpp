@@ -6,6 +6,7 @@
 
 #include "ui/controls.h"
 #include "ui/errors.h"
+#include "support/screen_picture.h"
 #include "support/ui_harness.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -157,6 +158,50 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"CtrlPgUp", 10, 10, 5, {kKeyEnd, kKeyCtrlPgUpE0}, 1, 1},
         ScrollCase{"DownNeverEmpty", 10, 2, 5, {kKeyDown, kKeyDown, kKeyDown}, 1, 2}),
     [](const ::testing::TestParamInfo<ScrollCase>& p) { return std::string(p.param.name); });
+
+TEST_F(ControlsTest, WheelScrollsTheListThreeLinesANotchLikeTheArrows) {
+  Control* list = MakeList(12, 12, 5);
+  const test::ScreenArea rows{SX(2), SY(1), 8, 5};
+  const test::ScreenArea highlight{SX(2), SY(1), 1, 5};
+  h.Wheel(SX(4), SY(2), true).Wheel(SX(4), SY(2), true);
+  Event ev = h.Next();
+  ASSERT_EQ(ev.kind, evListScroll);
+  EXPECT_EQ(ev.code, kKeyDownE0);
+  EXPECT_EQ(ev.repeat, kWheelLines);
+  DispatchEvent(tk(), ev);
+  EXPECT_EQ(ev.kind, evNone);
+  EXPECT_EQ(test::ColourPicture(h.console(), highlight, {{'s', 0xE1}, {'.', 0x1E}}), "\n.\n.\n.\ns\n.\n");
+  h.NextDispatched();
+  EXPECT_EQ(test::TextPicture(h.console(), rows), test::Picture(u8R"(
+  Ort 3
+  Ort 4
+  Ort 5
+  Ort 6
+  Ort 7
+)"));
+  EXPECT_EQ(list->List().selected, 7);
+  EXPECT_EQ(test::ColourPicture(h.console(), highlight, {{'s', 0xE1}, {'.', 0x1E}}), "\n.\n.\n.\n.\ns\n");
+  // Up, with the pointer anywhere: the focused list scrolls back.
+  h.Wheel(0, 0, false);
+  h.NextDispatched();
+  EXPECT_EQ(list->List().selected, 4);
+  EXPECT_EQ(list->List().top, 3);
+  // The wheel stops where the arrows stop.
+  h.Wheel(SX(4), SY(2), true).Wheel(SX(4), SY(2), true).Wheel(SX(4), SY(2), true);
+  h.DispatchAll();
+  EXPECT_EQ(list->List().selected, 12);
+  EXPECT_EQ(list->List().top, 8);
+}
+
+TEST_F(ControlsTest, WheelWithoutAListIsTheWindowsOwnEvent) {
+  NewButton(tk(), 30, 1, "OK");
+  h.Wheel(SX(5), SY(4), false);
+  const Event ev = h.Next();
+  ASSERT_EQ(ev.kind, evWheel);
+  EXPECT_EQ(ev.flag, 0);
+  EXPECT_EQ(ev.x, 5) << "relative to the window's inner origin";
+  EXPECT_EQ(ev.y, 4);
+}
 
 TEST_F(ControlsTest, ReturnAndEscChooseFromAList) {
   Control* list = MakeList(5, 5);

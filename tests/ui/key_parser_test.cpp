@@ -258,7 +258,18 @@ INSTANTIATE_TEST_SUITE_P(
         MouseRow{"drag", "\x1b[<0;10;10M\x1b[<32;11;12M\x1b[<0;11;12m",
                  {ConsoleInput::Mouse(9, 9, kMouseLeft), ConsoleInput::Mouse(10, 11, kMouseLeft),
                   ConsoleInput::Mouse(10, 11, 0)}},
-        MouseRow{"wheel ignored", "\x1b[<64;3;3M\x1b[<65;3;3M", {}},
+        MouseRow{"wheel up and down", "\x1b[<64;3;7M\x1b[<65;12;4M",
+                 {ConsoleInput::Wheel(2, 6, false), ConsoleInput::Wheel(11, 3, true)}},
+        MouseRow{"wheel with Ctrl and Shift", "\x1b[<80;1;1M\x1b[<69;2;2M",
+                 {ConsoleInput::Wheel(0, 0, false), ConsoleInput::Wheel(1, 1, true)}},
+        MouseRow{"wheel does not change the buttons held", "\x1b[<0;5;5M\x1b[<65;5;5M\x1b[<0;5;5m",
+                 {ConsoleInput::Mouse(4, 4, kMouseLeft), ConsoleInput::Wheel(4, 4, true),
+                  ConsoleInput::Mouse(4, 4, 0)}},
+        MouseRow{"sideways wheel, wheel release and zero cell dropped",
+                 "\x1b[<66;3;3M\x1b[<67;3;3M\x1b[<64;3;3m\x1b[<65;0;3M", {}},
+        MouseRow{"X10 wheel up and down", "\x1b[M`%#\x1b[Ma!!",
+                 {ConsoleInput::Wheel(4, 2, false), ConsoleInput::Wheel(0, 0, true)}},
+        MouseRow{"X10 buttons dropped", "\x1b[M %#\x1b[M#%#", {}},
         MouseRow{"zero coordinates ignored", "\x1b[<0;0;3M", {}}));
 
 }  // namespace

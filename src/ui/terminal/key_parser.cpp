@@ -299,6 +299,14 @@ bool X10Report(std::string_view b) {
   return true;
 }
 
+// A wheel report's button code: 64 is a notch away from the user, 65 one
+// towards the user (modifier bits 4, 8 and 16 aside); 66 and 67, the
+// sideways wheel, and reports outside the screen are dropped.
+void WheelNotch(std::vector<ConsoleInput>& out, long button, int x, int y) {
+  if ((button & 64) == 0 || (button & 128) != 0 || (button & 3) > 1 || x < 0 || y < 0) return;
+  out.push_back(ConsoleInput::Wheel(x, y, (button & 1) != 0));
+}
+
 // Modifier bits from the xterm parameter (2 Shift, 3 Alt, 5 Ctrl ...).
 int Mods(long m) { return m >= 2 && m <= 16 ? static_cast<int>((m - 1) & 7) : 0; }
 
@@ -411,10 +419,14 @@ std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<Con
   }
   // ESC [ M is st's Ctrl+Delete; with three more bytes of 0x20 or above it
   // is a mouse report in the old X10 form, which only a terminal without
-  // SGR reports would send: it is dropped.
+  // SGR reports would send: a wheel notch is taken, buttons are dropped.
   if (s.size() >= 3 && s[2] == 'M') {
     if (s.size() < 6 && !flush) return 0;
-    if (s.size() >= 6 && X10Report(s.substr(3, 3))) return 6;
+    if (s.size() >= 6 && X10Report(s.substr(3, 3))) {
+      const auto cell = [&](std::size_t k) { return static_cast<unsigned char>(s[k]) - 33; };
+      WheelNotch(out, static_cast<unsigned char>(s[3]) - 32, cell(4), cell(5));
+      return 6;
+    }
   }
   std::size_t i = 2;
   char prefix = 0;
@@ -453,9 +465,12 @@ std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<Con
   if (prefix == '<') {
     if ((final != 'M' && final != 'm') || params < 3) return used;
     const long b = p[0];
-    if (b & 64) return used;  // wheel
     const int x = static_cast<int>(p[1]) - 1;
     const int y = static_cast<int>(p[2]) - 1;
+    if (b & 64) {
+      if (final == 'M') WheelNotch(out, b, x, y);
+      return used;
+    }
     if (x < 0 || y < 0) return used;
     std::uint8_t bit = 0;
     switch (b & 3) {

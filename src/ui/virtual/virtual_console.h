@@ -34,6 +34,9 @@ class VirtualConsole : public Console {
   void Click(int x, int y, std::uint8_t buttons = kMouseLeft);
   // Press at (x0, y0), move to (x1, y1) in one step, release there.
   void Drag(int x0, int y0, int x1, int y1);
+  // One notch of the mouse wheel with the pointer at a cell (`down`: towards
+  // the user, as the terminal's button 5).
+  void Wheel(int x, int y, bool down) { Push(ConsoleInput::Wheel(x, y, down)); }
   void AdvanceTime(std::int64_t ms) { now_ += ms; }
 
   // ---- screen ----
