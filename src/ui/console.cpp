@@ -118,9 +118,9 @@ std::uint16_t Console::NextKey() {
 bool Console::TakeWheel(ConsoleInput& notch) {
   Pump();
   const auto it = std::find_if(queue_.begin(), queue_.end(), [](const ConsoleInput& in) {
-    return in.kind == ConsoleInput::Kind::kWheel;
+    return in.kind != ConsoleInput::Kind::kMouse;
   });
-  if (it == queue_.end()) return false;
+  if (it == queue_.end() || it->kind != ConsoleInput::Kind::kWheel) return false;
   notch = *it;
   queue_.erase(it);
   return true;

@@ -144,7 +144,8 @@ class Console {
   // Takes the next key, sleeping until one arrives. Wheel notches that came
   // before it are dropped: whoever waits for a key does not scroll.
   std::uint16_t NextKey();
-  // Takes the first waiting wheel notch into `notch`; false when none waits.
+  // Takes the first waiting wheel notch into `notch` if no key came before
+  // it (keys and notches are taken in the order they came); false otherwise.
   bool TakeWheel(ConsoleInput& notch);
   // Applies the next waiting mouse report (at most one per call, so a press
   // and its release are both seen) and gives the mouse state.

@@ -146,6 +146,10 @@ void PollEvent(Toolkit& tk, Event& ev) {
     return;
   }
   ev = Event{};
+  if (WheelEvent(tk, ev)) {
+    tk.events.lastEvent = ev;
+    return;
+  }
   if (tk.console.KeyWaiting()) {
     ev = Event::Key(tk.console.NextKey());
     if (tk.menuBar && tk.hooks.menuKey) tk.hooks.menuKey(tk, *tk.menuBar, ev);
@@ -160,10 +164,6 @@ void PollEvent(Toolkit& tk, Event& ev) {
       ev.kind = evSwitchWindow;
       ev.window = bottom;
     }
-    tk.events.lastEvent = ev;
-    return;
-  }
-  if (WheelEvent(tk, ev)) {
     tk.events.lastEvent = ev;
     return;
   }

@@ -78,6 +78,10 @@ struct Event {
   static Event Key(std::uint16_t code);
 };
 
+// The lines an evWheel scrolls a window that scrolls by itself: negative
+// (as Up kWheelLines times) or positive (as Down).
+inline int WheelLines(const Event& ev) { return ev.flag == 0 ? -kWheelLines : kWheelLines; }
+
 // The program's wait for an event: WaitEvent.
 void GetEvent(Toolkit& tk, Event& ev);
 // Places the cursor for the focused control, polls until an event arrives

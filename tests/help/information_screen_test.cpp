@@ -13,6 +13,7 @@
 #include "help/ui/information_index.h"
 #include "help/ui/place_information_window.h"
 #include "help_test_support.h"
+#include "support/screen_picture.h"
 #include "settings/settings.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
@@ -232,6 +233,23 @@ TEST_F(InformationTest, ClicksOnLettersRowsAndTheScrollColumn) {
   EXPECT_EQ(vc.idle[4].Attr(kIx + 1, kIy + 1), kCursorAttr);   // row 1
   EXPECT_EQ(vc.idle[5].Attr(kIx + 1, kIy + 4), kCursorAttr);   // the last record
   EXPECT_EQ(vc.idle[6].Attr(kIx + 1, kIy), kCursorAttr);       // the first
+}
+
+TEST_F(InformationTest, TheWheelMovesTheCursorThreeRowsANotchLikeTheArrows) {
+  const auto wheel = [](bool down) {
+    return [down](test::SnapConsole& c) { c.Wheel(kIx + 5, kIy + 2, down); };
+  };
+  vc.steps = {wheel(true), wheel(true), wheel(false), KeyStep(kKeyEsc)};
+  InformationIndex(tk, help);
+  ASSERT_EQ(vc.idle.size(), 4u);
+  const test::ScreenArea cursorColumn{kIx + 1, kIy, 1, 5};
+  const auto rows = [&](const Snapshot& s) {
+    return test::ColourPicture(s, cursorColumn, {{'c', kCursorAttr}, {'.', kNameAttr}});
+  };
+  EXPECT_EQ(rows(vc.idle[0]), "\nc\n.\n.\n.\n.\n");
+  EXPECT_EQ(rows(vc.idle[1]), "\n.\n.\n.\nc\n.\n") << "Down three times: Karte";
+  EXPECT_EQ(rows(vc.idle[2]), "\n.\n.\n.\n.\nc\n") << "stops at the last record, as Down does";
+  EXPECT_EQ(rows(vc.idle[3]), "\n.\nc\n.\n.\n.\n");
 }
 
 TEST_F(InformationTest, TheButtonsShowThePageAndClose) {

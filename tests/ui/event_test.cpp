@@ -102,6 +102,38 @@ TEST_F(EventTest, MouseEventsAreRelativeToTheActiveWindow) {
   EXPECT_EQ(ev.buttons, kMouseLeft);
 }
 
+TEST_F(EventTest, WheelNotchesAndKeysComeInTheirOrder) {
+  CreateWindow(tk, 10, 5, 30, 12, 15, 1, "");
+  vc.Wheel(12, 7, true);
+  vc.PushKey('a');
+  vc.Click(3, 3);
+  vc.Wheel(40, 20, false);
+  vc.PushKey('b');
+  Event ev = Poll();
+  ASSERT_EQ(ev.kind, evWheel);
+  EXPECT_EQ(ev.flag, 1);
+  EXPECT_EQ(ev.x, 2) << "relative to the active window";
+  EXPECT_EQ(ev.y, 2);
+  EXPECT_EQ(Poll().code, 'a');
+  ev = Poll();
+  ASSERT_EQ(ev.kind, evWheel) << "a notch outside the window still goes to it";
+  EXPECT_EQ(ev.flag, 0);
+  EXPECT_EQ(Poll().code, 'b');
+  EXPECT_EQ(Poll().kind, evMouse);
+}
+
+TEST_F(EventTest, ReadingAKeyDropsTheNotchesBeforeIt) {
+  vc.Wheel(1, 1, true);
+  vc.Wheel(1, 1, true);
+  vc.PushKey('a');
+  vc.Wheel(1, 1, false);
+  EXPECT_EQ(ReadKey(tk), 'a');
+  const Event ev = Poll();
+  ASSERT_EQ(ev.kind, evWheel);
+  EXPECT_EQ(ev.flag, 0);
+  EXPECT_EQ(Poll().kind, evNone);
+}
+
 TEST_F(EventTest, ClickBelowAModalWindowLandsOutsideIt) {
   CreateWindow(tk, 2, 2, 40, 20, 15, 1, "Haupt");
   OpenWindow(tk, 10, 5, 30, 12, 15, 3, "Dialog");

@@ -234,6 +234,7 @@ EventUse InfoIndex::Handle(const Event& ev) {
   switch (ev.kind) {
     case evKey: Key(ev); break;
     case evMouse: Click(ev.x, ev.y); break;
+    case evWheel: MoveBy(WheelLines(ev)); break;
     case evButton:
       if (ev.control == cancelButton_) closing_ = true;
       else if (ev.control == showButton_) Show();

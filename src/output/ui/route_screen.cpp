@@ -521,6 +521,8 @@ EventUse RouteScreen::Handle(const Event& ev) {
     const int lines = LinesPerEntry();
     if (ev.y == 1) ScrollRoute((2 - r) / lines);
     else if (ev.y == r - 1) ScrollRoute((r - 3) / lines);
+  } else if (ev.kind == evWheel) {
+    ScrollRoute(WheelLines(ev));
   }
   return EventUse::kTaken;
 }

@@ -373,6 +373,7 @@ EventUse LocationIndex::Handle(Event& ev) {
   switch (ev.kind) {
     case evKey: QuickSearch(ev.code); return EventUse::kTaken;
     case evMouse: Click(ev.x, ev.y); return EventUse::kTaken;
+    case evWheel: MoveTo(p_ + WheelLines(ev)); return EventUse::kTaken;
     case evCloseBox: closing_ = true; return EventUse::kTaken;
     case evMenu:
     case evButton: return EventUse::kTaken;

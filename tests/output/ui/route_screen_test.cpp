@@ -279,6 +279,32 @@ TEST_F(RouteScreenTest, ScrollsByKeys) {
   EXPECT_EQ(RTrim(snaps[2].Cells(0, 23, 80)), "");
 }
 
+TEST_F(RouteScreenTest, TheWheelScrollsThreeEntriesANotchLikeTheArrows) {
+  UseChain();
+  h.Keys({kKeyF1});
+  h.Wheel(30, 10, true).Keys({kKeyF1});
+  h.Wheel(30, 10, true).Wheel(30, 10, false).Keys({kKeyF1});
+  h.Wheel(5, 0, false).Wheel(5, 0, false).Keys({kKeyF1, kKeyEsc});
+  Show(1, 60);
+  ASSERT_EQ(snaps.size(), 4u);
+  const ScreenArea names{20, 2, 6, 4};
+  EXPECT_EQ(TextPicture(snaps[0], names), R"(
+Ort 01
+Ort 02
+Ort 03
+Ort 04
+)");
+  EXPECT_EQ(TextPicture(snaps[1], names), R"(
+Ort 04
+Ort 05
+Ort 06
+Ort 07
+)");
+  EXPECT_EQ(TopName(snaps[2]), "Ort 04") << "down and up again";
+  EXPECT_EQ(TopName(snaps[3]), "Ort 01") << "up stops at the start, as Up does";
+  EXPECT_FALSE(h.ScriptRanOut());
+}
+
 TEST_F(RouteScreenTest, TwoRowsPerEntryHalveTheSteps) {
   UseChain();
   state->settings.columns = ColumnLayout2;

@@ -15,6 +15,7 @@
 #include "search/ui/input_mode.h"
 #include "search/ui/location_index_window.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
 
@@ -326,6 +327,33 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AltUpLimited", "Ort 00150", {kKeyAltUp, kKeyAltUp}, 1},
                       KeyCase{"DownLimited", "", {kKeyEnd, kKeyDown, kKeyPgDn}, 500}),
     [](const auto& param) { return param.param.name; });
+
+TEST_F(LocationIndexTest, TheWheelMovesTheCursorThreePlacesANotchLikeTheArrows) {
+  UsePlaces(Numbered("Ort ", 100));
+  h.Keys({kKeyF1});
+  h.Wheel(kWx + 5, kWy + 3, true).Keys({kKeyF1});
+  h.Wheel(kWx + 5, kWy + 3, false).Wheel(70, 1, false).Keys({kKeyF1, kKeyReturn});
+  EXPECT_EQ(Run("Ort 00050"), 47);
+  const ScreenArea rows{kWx + 1, kWy + 8, 10, 5};
+  EXPECT_EQ(TextPicture(Snap(0), rows), R"(
+Ort 00048
+Ort 00049
+Ort 00050
+Ort 00051
+Ort 00052
+)");
+  // Down: three places on, the cursor stays on the middle row.
+  EXPECT_EQ(TextPicture(Snap(1), rows), R"(
+Ort 00051
+Ort 00052
+Ort 00053
+Ort 00054
+Ort 00055
+)");
+  EXPECT_EQ(Snap(1).Attr(kWx + 1, kWy + 10), 0x79);
+  // Two notches up, the second with the pointer outside the window.
+  EXPECT_EQ(NameAt(Snap(2), 10), "Ort 00047");
+}
 
 TEST_F(LocationIndexTest, TheTopRowKeepsTheCursorInTheMiddleExceptNearTheEnds) {
   UsePlaces(Numbered("Ort ", 100));
