@@ -94,6 +94,22 @@ kw_move() { kw_send_bytes $'\e'"[<32;$(($1 + 1));$(($2 + 1))M"; }
 kw_release() { kw_send_bytes $'\e'"[<0;$(($1 + 1));$(($2 + 1))m"; }
 kw_click() { kw_press "$1" "$2"; kw_release "$1" "$2"; }
 kw_drag() { kw_press "$1" "$2"; kw_move "$3" "$4"; kw_release "$3" "$4"; }
+# One notch of the mouse wheel at x, y: up or down. tmux cannot inject a
+# wheel event from the command line, so the terminal's report is sent as
+# bytes: SGR buttons 64 and 65, or with a third argument x10 the old form
+# (button, column and row, each offset by 32).
+kw_wheel() {
+  local button=64
+  [ "$3" = down ] && button=65
+  if [ "${4:-}" = x10 ]; then
+    local hex
+    printf -v hex '\\x%x\\x%x\\x%x' $((button + 32)) $(($1 + 33)) $(($2 + 33))
+    printf -v hex "$hex"
+    kw_send_bytes $'\e'"[M$hex"
+  else
+    kw_send_bytes $'\e'"[<$button;$(($1 + 1));$(($2 + 1))M"
+  fi
+}
 
 # The process id of the program (the child of the pane's shell).
 kw_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -1 | tr -d ' '; }
