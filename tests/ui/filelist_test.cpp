@@ -19,6 +19,7 @@
 #include "ui/controls.h"
 #include "ui/file_dialog.h"
 #include "ui/filelist.h"
+#include "support/screen_picture.h"
 #include "support/ui_harness.h"
 #include "ui/screen.h"
 #include "ui/keys.h"
@@ -303,6 +304,49 @@ TEST_F(FileListControlTest, MouseSelectsChoosesAndScrolls) {
   EXPECT_EQ(ev.code, kKeyDownE0);
   h.Click(20, 12);  // an empty row
   EXPECT_EQ(h.Poll().kind, evNone);
+}
+
+TEST_F(FileListControlTest, WheelMovesTheMarkThreeEntriesANotchAsTheArrowsDo) {
+  for (const char* name : {"C1.SPD", "C2.SPD", "C3.SPD", "C4.SPD", "C5.SPD", "C6.SPD", "C7.SPD", "C8.SPD"})
+    t.File(name);
+  Control* fl = Add(t.Path());
+  ASSERT_EQ(fl->FileList().count, 12);
+  const test::ScreenArea rows{12, 6, 13, 10};
+  for (int k = 0; k < 3; ++k) h.Wheel(20, 8, true);
+  h.DispatchAll();
+  EXPECT_EQ(fl->FileList().selected, 10);
+  EXPECT_EQ(test::TextPicture(h.console(), rows), test::Picture(u8R"(
+B.SPD
+C1.SPD
+C2.SPD
+C3.SPD
+C4.SPD
+C5.SPD
+C6.SPD
+C7.SPD
+C8.SPD
+KW.SPD
+)"));
+  h.Wheel(20, 8, true);
+  h.DispatchAll();
+  EXPECT_EQ(fl->FileList().selected, 12) << "stops at the last entry, as Down does";
+  EXPECT_EQ(test::TextPicture(h.console(), rows), test::Picture(u8R"(
+C2.SPD
+C3.SPD
+C4.SPD
+C5.SPD
+C6.SPD
+C7.SPD
+C8.SPD
+KW.SPD
+../
+SUB/
+)"));
+  EXPECT_EQ(h.AttrAt(12, 15), 0xE1);
+  h.Wheel(20, 8, false);
+  h.DispatchAll();
+  EXPECT_EQ(fl->FileList().selected, 9);
+  EXPECT_EQ(h.AttrAt(12, 12), 0xE1);
 }
 
 TEST(FileListErrors, AddFileListWantsAFileListRecord) {

@@ -8,6 +8,7 @@
 #include "search/place_search.h"
 #include "search/ui/selection_list_window.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
 
@@ -312,6 +313,26 @@ TEST_F(SelectionListTest, ScrollArrowsPageThroughALongList) {
   EXPECT_EQ(snaps[0].Cells(77, 22, 1), Screen(u8"↓"));
   // PgDn moved the selection one page (19 entries) down.
   EXPECT_EQ(chosen, 20);
+}
+
+TEST_F(SelectionListTest, TheWheelMovesTheSelectionThreeEntriesANotch) {
+  std::vector<std::string> storage;
+  for (int i = 0; i < 40; ++i) storage.push_back("Ort " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  places = MemoryPlaceSource::FromNames({storage.begin(), storage.end()});
+  // The list of 20 rows from row 3: seven notches down (21 lines) scroll it
+  // by two, one up comes back by three; the pointer may be anywhere.
+  for (int k = 0; k < 7; ++k) h.Wheel(40, 10, true);
+  h.Wheel(5, 5, false).Keys({kKeyF1, kKeyReturn});
+  const int chosen = Select("ort");
+  EXPECT_EQ(chosen, 19);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(TextPicture(snaps[0], {34, 3, 8, 3}), R"(
+ Ort 02
+ Ort 03
+ Ort 04
+)");
+  EXPECT_EQ(snaps[0].Attr(36, 3 + 16), 0xE3) << "entry 19 on the 17th row";
+  EXPECT_FALSE(h.ScriptRanOut());
 }
 
 }  // namespace
