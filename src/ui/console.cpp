@@ -147,6 +147,12 @@ MouseState Console::ReadMouse() {
 void Console::Wait(int timeout_ms) {
   Flush();
   Pump();
+  // Wheel notches still waiting were not asked for (the event loop takes
+  // them before it sleeps; a menu or a drag does not read them): they must
+  // not cut every sleep short.
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                              [](const ConsoleInput& in) { return in.kind == ConsoleInput::Kind::kWheel; }),
+               queue_.end());
   if (!queue_.empty()) return;
   WaitDevice(timeout_ms);
 }

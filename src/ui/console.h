@@ -156,6 +156,7 @@ class Console {
   bool MouseWaiting();
   // Flushes the screen, then, unless input is already waiting, sleeps until
   // input may have arrived or `timeout_ms` passed (negative: no limit).
+  // Wheel notches waiting here are dropped: nothing asked for them.
   void Wait(int timeout_ms);
   // Whether the device has a mouse.
   virtual bool HasMouse() const = 0;

@@ -134,6 +134,16 @@ TEST_F(EventTest, ReadingAKeyDropsTheNotchesBeforeIt) {
   EXPECT_EQ(Poll().kind, evNone);
 }
 
+TEST_F(EventTest, ANotchNobodyTakesDoesNotCutTheNextSleepShort) {
+  // A loop that reads only keys and clicks (an open menu, a drag) sleeps
+  // with Wait; a waiting notch must not make that sleep return at once.
+  vc.Wheel(1, 1, true);
+  const std::int64_t before = vc.NowMs();
+  vc.Wait(40);
+  EXPECT_EQ(vc.NowMs(), before + 40) << "slept the whole time";
+  EXPECT_EQ(Poll().kind, evNone) << "the notch is gone";
+}
+
 TEST_F(EventTest, ClickBelowAModalWindowLandsOutsideIt) {
   CreateWindow(tk, 2, 2, 40, 20, 15, 1, "Haupt");
   OpenWindow(tk, 10, 5, 30, 12, 15, 3, "Dialog");
