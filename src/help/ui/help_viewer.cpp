@@ -135,15 +135,16 @@ struct PageResult {
 // explains the viewer, Alt+F1 goes back a page.
 enum class PageCommand { kHelpOnHelp, kIndex, kBack, kLeave };
 
-const CommandRows<PageCommand>& PageRows() {
+// Made anew on each call: a function-local static of these rows crashes clang 14
+// (the fuzz build), so the rows are returned by value.
+CommandRows<PageCommand> PageRows() {
   using C = PageCommand;
-  static const CommandRows<PageCommand> rows{{
+  return {{
       {C::kHelpOnHelp, {kKeyF1}, {}, {1, "F1", "Hilfe"}},
       {C::kIndex, {kKeyF4}, {}, {2, "F4", "Index"}},
       {C::kBack, {kKeyAltF1}, {}, {3, "Alt-F1", u8"Zurück"_cp}},
       {C::kLeave, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
   }};
-  return rows;
 }
 
 // One page window from its creation to its disposal.

@@ -165,9 +165,11 @@ void InfoIndex::Show() {
 enum class InfoCommand { kShow, kClose, kFirst, kUp, kPageUp, kLast, kDown, kPageDown, kPageBottom, kPageTop,
                          kBack100, kForward100 };
 
-const CommandRows<InfoCommand>& InfoRows() {
+// Made anew on each call: a function-local static of these rows crashes clang 14
+// (the fuzz build), so the rows are returned by value.
+CommandRows<InfoCommand> InfoRows() {
   using C = InfoCommand;
-  static const CommandRows<InfoCommand> rows{{
+  return {{
       {C::kFirst, {kKeyHome, kKeyHomeE0, kKeyCtrlPgUpE0}, {}, {1, "Pos1", "Anfang", kKeyHomeE0}},
       {C::kLast, {kKeyEnd, kKeyEndE0, kKeyCtrlPgDnE0}, {}, {2, "Ende", "Ende", kKeyEndE0}},
       {C::kPageDown, {kKeyPgDn, kKeyPgDnE0}, {}, {3, "Bild\x19", "weiter", kKeyPgDnE0}},
@@ -181,7 +183,6 @@ const CommandRows<InfoCommand>& InfoRows() {
       {C::kBack100, {kKeyAltUp}},
       {C::kForward100, {kKeyAltDown}},
   }};
-  return rows;
 }
 
 void InfoIndex::Key(const Event& ev) {

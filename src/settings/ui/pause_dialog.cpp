@@ -62,10 +62,12 @@ void ShowFileStatus(Toolkit& tk, PauseFileStatus status) {
 
 enum class Command { kHelp, kNextPage, kPreviousPage, kDown, kUp, kReset, kSave, kLoad, kAccept, kCancel };
 
-// kHelp only gives the F1 hint: the modal loop takes the help keys.
-const CommandRows<Command>& PauseRows() {
+// kHelp only gives the F1 hint: the modal loop takes the help keys. Made
+// anew on each call: a function-local static of these rows crashes clang 14
+// (the fuzz build), so the rows are returned by value.
+CommandRows<Command> PauseRows() {
   using C = Command;
-  static const CommandRows<C> rows{{
+  return {{
       {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
       {C::kSave, {kKeyF2, 'S', 's'}, {}, {2, "F2", "Speichern"}},
       {C::kLoad, {kKeyF3, 'L', 'l'}, {}, {3, "F3", "Laden"}},
@@ -76,7 +78,6 @@ const CommandRows<Command>& PauseRows() {
       {C::kUp, {kKeyUp, kKeyUpE0}},
       {C::kReset, {'R', 'r'}},
   }};
-  return rows;
 }
 
 class PauseDialog {
