@@ -84,29 +84,50 @@ std::string PrinterCommand() { return PrinterCommandFrom(std::getenv("KWPRINTER"
 bool PrinterIsDefaultFrom(const char* kwprinter) { return kwprinter == nullptr || *kwprinter == '\0'; }
 bool PrinterIsDefault() { return PrinterIsDefaultFrom(std::getenv("KWPRINTER")); }
 
-CommandPipe::~CommandPipe() { Close(); }
+namespace {
 
-bool CommandPipe::Open(const std::string& command) {
-  Close();
-  int fds[2];
+// Starts `command` under /bin/sh with its standard input the read end of a
+// new pipe and its output and errors going to /dev/null, in a process group
+// of its own when asked. On success `fds` is the pipe (both ends still open
+// here) and `pid` the shell; on failure nothing is left open.
+bool SpawnShellOnPipe(const std::string& command, bool ownProcessGroup, int (&fds)[2], pid_t& pid) {
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownProcessGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   char sh[] = "/bin/sh";
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, const_cast<char*>(command.c_str()), nullptr};
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+  pid_t child = -1;
+  const int rc = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[0]);
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
+    ::close(fds[0]);
     ::close(fds[1]);
     return false;
   }
-  pid_ = pid;
+  pid = child;
+  return true;
+}
+
+}  // namespace
+
+CommandPipe::~CommandPipe() { Close(); }
+
+bool CommandPipe::Open(const std::string& command) {
+  Close();
+  int fds[2];
+  if (!SpawnShellOnPipe(command, false, fds, pid_)) return false;
+  ::close(fds[0]);
   fd_ = fds[1];
   ok_ = true;
   return true;
@@ -145,31 +166,11 @@ PrintJob::~PrintJob() { Cancel(); }
 bool PrintJob::Start(const std::string& command, std::string_view bytes) {
   Cancel();
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  char sh[] = "/bin/sh";
-  char dash_c[] = "-c";
-  char* argv[] = {sh, dash_c, const_cast<char*>(command.c_str()), nullptr};
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (rc != 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
+  if (!SpawnShellOnPipe(command, true, fds, pid_)) {
     state_ = State::kFailed;
     return false;
   }
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  pid_ = pid;
   probe_ = fds[0];
   fd_ = fds[1];
   bytes_.assign(bytes);

@@ -8,30 +8,11 @@
 #include <array>
 #include <string>
 
+#include "support/pause_tables.h"
 #include "support/temp_dir.h"
 
 namespace kw::test {
 namespace {
-
-std::string Bytes(const PauseTable& table) {
-  std::array<std::uint8_t, PauseTable::kFileSize> bytes{};
-  EncodePauseTable(table, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-PauseTable Defaults() {
-  PauseTable t;
-  DefaultPauseTable(t);
-  return t;
-}
-
-// A table unlike the defaults in every byte.
-PauseTable Odd() {
-  PauseTable t;
-  for (auto& row : t.rows)
-    for (PauseSlot& slot : row) slot = {7, 9};
-  return t;
-}
 
 TEST(PauseFile, OnlyAFileOfOneRecordIsTaken) {
   TempDir dir;

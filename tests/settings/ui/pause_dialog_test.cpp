@@ -12,30 +12,11 @@
 #include "settings/ui/settings_files_ui.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
+#include "support/pause_tables.h"
 #include "ui/keys.h"
 
 namespace kw::test {
 namespace {
-
-std::string Bytes(const PauseTable& table) {
-  std::array<std::uint8_t, PauseTable::kFileSize> bytes{};
-  EncodePauseTable(table, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-PauseTable Defaults() {
-  PauseTable t;
-  DefaultPauseTable(t);
-  return t;
-}
-
-// A table unlike the defaults in every byte.
-PauseTable Odd() {
-  PauseTable t;
-  for (auto& row : t.rows)
-    for (PauseSlot& slot : row) slot = {7, 9};
-  return t;
-}
 
 struct TextCase {
   std::string text;
