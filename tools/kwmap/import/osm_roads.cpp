@@ -223,101 +223,71 @@ std::string RoadNameFromTags(std::string_view ref, std::string_view name) {
   return road;
 }
 
-OsmRoad InterpretWay(const OsmTagLookup& tags, bool inLandUseArea, const OsmImportOptions& options) {
+namespace {
+
+OsmRoad WithVerdict(OsmWayVerdict verdict) {
   OsmRoad r;
-  const std::string_view highway = tags("highway");
-  const bool ferry = tags("route") == "ferry";
-  if (highway.empty() && !ferry) return r;
-  if (tags("area") == "yes") {
-    r.verdict = OsmWayVerdict::kArea;
-    return r;
-  }
-  if (ferry) {
-    if (!AccessFor(tags, {"motorcar", "motor_vehicle", "vehicle", "access"}, true)) {
-      r.verdict = OsmWayVerdict::kNoAccess;
-      return r;
-    }
-    const int oneway = Oneway(tags("oneway"), false);
-    if (oneway == 2) {
-      r.verdict = OsmWayVerdict::kReversible;
-      return r;
-    }
-    SetDirections(r, oneway);
-    r.roadType = kRoadTypeFerry;
-    r.name = RoadNameFromTags(tags("ref"), tags("name"));
-    if (r.name.empty()) r.name = u8"Fähre"_cp;
-    r.verdict = OsmWayVerdict::kRoad;
-    return r;
-  }
+  r.verdict = verdict;
+  return r;
+}
 
-  const auto* cls = std::find_if(kHighwayClasses.begin(), kHighwayClasses.end(),
-                                 [&](const HighwayClass& h) { return h.highway == highway; });
-  bool cycle = highway == "cycleway" || (highway == "path" && tags("bicycle") == "designated");
-  bool foot = !cycle && (highway == "footway" || highway == "path" || highway == "pedestrian" ||
-                         highway == "steps");
-  if (cls != kHighwayClasses.end()) {
-    if ((highway == "service" && !options.serviceRoads) || (highway == "track" && !options.tracks)) {
-      r.verdict = OsmWayVerdict::kServiceOrTrack;
-      return r;
-    }
-    const bool cars = AccessFor(tags, {"motorcar", "motor_vehicle", "vehicle", "access"}, true);
-    if (!cars) {
-      // A road closed to cars may still be a way for bicycles or walkers.
-      if (AccessFor(tags, {"bicycle", "vehicle", "access"}, true)) {
-        cycle = true;
-      } else if (AccessFor(tags, {"foot", "access"}, true)) {
-        foot = true;
-      } else {
-        r.verdict = OsmWayVerdict::kNoAccess;
-        return r;
-      }
-    } else {
-      if (cls->roadClass > options.lowestClass) {
-        r.verdict = OsmWayVerdict::kBelowClass;
-        return r;
-      }
-      const bool implied = highway == "motorway" || tags("junction") == "roundabout" || tags("junction") == "circular";
-      const int oneway = Oneway(tags("oneway"), implied);
-      if (oneway == 2) {
-        r.verdict = OsmWayVerdict::kReversible;
-        return r;
-      }
-      SetDirections(r, oneway);
-      OsmSpeedLimit limit = ParseMaxspeed(tags("maxspeed"));
-      if (limit.kind == OsmSpeedLimit::Kind::kUnknown) {
-        const OsmSpeedLimit f = ParseMaxspeed(tags("maxspeed:forward"));
-        const OsmSpeedLimit b = ParseMaxspeed(tags("maxspeed:backward"));
-        limit = f.kind == OsmSpeedLimit::Kind::kKmh && b.kind == OsmSpeedLimit::Kind::kKmh ? (f.kmh < b.kmh ? f : b)
-                : f.kind != OsmSpeedLimit::Kind::kUnknown                                  ? f
-                                                                                           : b;
-      }
-      const int tagged = BuiltUpFromTags(tags);
-      const bool builtUp = tagged > 0 || (tagged == 0 && (highway == "residential" || highway == "living_street" ||
-                                                          (inLandUseArea && cls->roadClass > kOsmClassAutobahn)));
-      r.roadClass = cls->roadClass;
-      r.roadType = static_cast<std::uint8_t>(cls->roadClass * 5 + RoadGrade(cls->roadClass, cls->minorKind, builtUp, limit));
-      r.name = RoadNameFromTags(tags("ref"), tags("name"));
-      r.nameIsRef = !CleanName(NormaliseRef(tags("ref"))).empty();
-      r.verdict = OsmWayVerdict::kRoad;
-      return r;
-    }
-  } else if (!cycle && !foot) {
-    r.verdict = OsmWayVerdict::kNotForCars;
-    return r;
-  }
+bool CarsMayUse(const OsmTagLookup& tags) {
+  return AccessFor(tags, {"motorcar", "motor_vehicle", "vehicle", "access"}, true);
+}
 
-  if (!options.paths) {
-    r.verdict = OsmWayVerdict::kNotForCars;
-    return r;
-  }
+OsmRoad InterpretFerry(const OsmTagLookup& tags) {
+  if (!CarsMayUse(tags)) return WithVerdict(OsmWayVerdict::kNoAccess);
+  const int oneway = Oneway(tags("oneway"), false);
+  if (oneway == 2) return WithVerdict(OsmWayVerdict::kReversible);
+  OsmRoad r;
+  SetDirections(r, oneway);
+  r.roadType = kRoadTypeFerry;
+  r.name = RoadNameFromTags(tags("ref"), tags("name"));
+  if (r.name.empty()) r.name = u8"Fähre"_cp;
+  r.verdict = OsmWayVerdict::kRoad;
+  return r;
+}
+
+// maxspeed, or else the lower of the two directions' limits, or the one given.
+OsmSpeedLimit SpeedLimitFromTags(const OsmTagLookup& tags) {
+  const OsmSpeedLimit limit = ParseMaxspeed(tags("maxspeed"));
+  if (limit.kind != OsmSpeedLimit::Kind::kUnknown) return limit;
+  const OsmSpeedLimit f = ParseMaxspeed(tags("maxspeed:forward"));
+  const OsmSpeedLimit b = ParseMaxspeed(tags("maxspeed:backward"));
+  if (f.kind == OsmSpeedLimit::Kind::kKmh && b.kind == OsmSpeedLimit::Kind::kKmh) return f.kmh < b.kmh ? f : b;
+  return f.kind != OsmSpeedLimit::Kind::kUnknown ? f : b;
+}
+
+// A classed road open to cars.
+OsmRoad InterpretCarRoad(const OsmTagLookup& tags, std::string_view highway, const HighwayClass& cls,
+                         bool inLandUseArea, const OsmImportOptions& options) {
+  if (cls.roadClass > options.lowestClass) return WithVerdict(OsmWayVerdict::kBelowClass);
+  const bool implied = highway == "motorway" || tags("junction") == "roundabout" || tags("junction") == "circular";
+  const int oneway = Oneway(tags("oneway"), implied);
+  if (oneway == 2) return WithVerdict(OsmWayVerdict::kReversible);
+  OsmRoad r;
+  SetDirections(r, oneway);
+  const OsmSpeedLimit limit = SpeedLimitFromTags(tags);
+  const int tagged = BuiltUpFromTags(tags);
+  const bool builtUp = tagged > 0 || (tagged == 0 && (highway == "residential" || highway == "living_street" ||
+                                                      (inLandUseArea && cls.roadClass > kOsmClassAutobahn)));
+  r.roadClass = cls.roadClass;
+  r.roadType = static_cast<std::uint8_t>(cls.roadClass * 5 + RoadGrade(cls.roadClass, cls.minorKind, builtUp, limit));
+  r.name = RoadNameFromTags(tags("ref"), tags("name"));
+  r.nameIsRef = !CleanName(NormaliseRef(tags("ref"))).empty();
+  r.verdict = OsmWayVerdict::kRoad;
+  return r;
+}
+
+// A cycle path or footway, once the importer takes paths at all.
+OsmRoad InterpretPath(const OsmTagLookup& tags, bool cycle, bool foot, const OsmImportOptions& options) {
+  if (!options.paths) return WithVerdict(OsmWayVerdict::kNotForCars);
   if (cycle && !AccessFor(tags, {"bicycle", "access"}, true)) {
     cycle = false;
     foot = true;
   }
-  if (foot && !AccessFor(tags, {"foot", "access"}, true)) {
-    r.verdict = OsmWayVerdict::kNoAccess;
-    return r;
-  }
+  if (foot && !AccessFor(tags, {"foot", "access"}, true)) return WithVerdict(OsmWayVerdict::kNoAccess);
+  OsmRoad r;
   if (cycle) {
     std::string_view ow = tags("oneway:bicycle");
     if (ow.empty()) ow = tags("oneway");
@@ -331,6 +301,38 @@ OsmRoad InterpretWay(const OsmTagLookup& tags, bool inLandUseArea, const OsmImpo
   r.name = RoadNameFromTags(tags("ref"), tags("name"));
   r.verdict = OsmWayVerdict::kRoad;
   return r;
+}
+
+}  // namespace
+
+OsmRoad InterpretWay(const OsmTagLookup& tags, bool inLandUseArea, const OsmImportOptions& options) {
+  const std::string_view highway = tags("highway");
+  const bool ferry = tags("route") == "ferry";
+  if (highway.empty() && !ferry) return OsmRoad{};
+  if (tags("area") == "yes") return WithVerdict(OsmWayVerdict::kArea);
+  if (ferry) return InterpretFerry(tags);
+
+  const auto* cls = std::find_if(kHighwayClasses.begin(), kHighwayClasses.end(),
+                                 [&](const HighwayClass& h) { return h.highway == highway; });
+  bool cycle = highway == "cycleway" || (highway == "path" && tags("bicycle") == "designated");
+  bool foot = !cycle && (highway == "footway" || highway == "path" || highway == "pedestrian" ||
+                         highway == "steps");
+  if (cls != kHighwayClasses.end()) {
+    if ((highway == "service" && !options.serviceRoads) || (highway == "track" && !options.tracks))
+      return WithVerdict(OsmWayVerdict::kServiceOrTrack);
+    if (CarsMayUse(tags)) return InterpretCarRoad(tags, highway, *cls, inLandUseArea, options);
+    // A road closed to cars may still be a way for bicycles or walkers.
+    if (AccessFor(tags, {"bicycle", "vehicle", "access"}, true)) {
+      cycle = true;
+    } else if (AccessFor(tags, {"foot", "access"}, true)) {
+      foot = true;
+    } else {
+      return WithVerdict(OsmWayVerdict::kNoAccess);
+    }
+  } else if (!cycle && !foot) {
+    return WithVerdict(OsmWayVerdict::kNotForCars);
+  }
+  return InterpretPath(tags, cycle, foot, options);
 }
 
 }  // namespace kw
