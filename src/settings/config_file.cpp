@@ -71,8 +71,7 @@ void DecodeConfigRecord(std::span<const std::uint8_t, kConfigRecordSize> in, Con
 }
 
 std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::string_view configDir) {
-  if (typed.empty() || typed == "\x1b" || NamesEqualFolded(typed, "CON") || HasEmptyBaseName(typed))
-    return std::nullopt;
+  if (NamesNoSaveFile(typed)) return std::nullopt;
   return SaveFileName(typed, kConfigExtension, configDir);
 }
 

@@ -69,8 +69,8 @@ struct ConfigReadResult {
 };
 
 // The file "Konfiguration speichern" writes for the name the user typed:
-// nullopt when the answer cancels (empty, a single Esc character or "CON"),
-// otherwise the name with ".CNF" in place of any extension, in `configDir`
+// nullopt when the answer names no file (NamesNoSaveFile: empty, "CON", no
+// base name), otherwise the name with ".CNF" in place of any extension, in `configDir`
 // when it is relative. The caller keeps it as ConfigFileName.
 std::optional<std::string> ConfigSaveFileName(std::string_view typed, std::string_view configDir);
 

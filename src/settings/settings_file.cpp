@@ -9,6 +9,11 @@
 
 namespace kw {
 
+bool NamesNoSaveFile(std::string_view typed) {
+  constexpr std::string_view kLoneEsc{"\x1b", 1};
+  return typed.empty() || typed == kLoneEsc || NamesEqualFolded(typed, "CON") || HasEmptyBaseName(typed);
+}
+
 std::string SaveFileName(std::string_view typed, std::string_view extension, std::string_view configDir) {
   std::string name = ReplaceExtension(typed, extension);
   if (IsRelativePath(name)) name.insert(0, configDir);

@@ -31,6 +31,11 @@ inline constexpr std::string_view kCostExtension = ".KOS";
 // relative name is put into `configDir`.
 std::string SaveFileName(std::string_view typed, std::string_view extension, std::string_view configDir);
 
+// Whether a name typed for saving names no file: empty, the device CON, a
+// name without a base name, or one Esc character. The last is never taken
+// as a name, since an input line holds exactly that after a cancel.
+bool NamesNoSaveFile(std::string_view typed);
+
 // Reads the first record.size() bytes of the file `name` (a path in code
 // page 437) into record. Returns true when a whole record was read; a file
 // that is missing, cannot be opened or is shorter than one record leaves

@@ -30,9 +30,11 @@ ShowMessageFn MessageBox(Toolkit& tk) {
 
 void SaveConfigurationWindow(Toolkit& tk, ProgramState& state, const ScreenState& screen) {
   WindowLayout& layout = state.settings.windows;
-  const std::string typed = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Konfiguration speichern",
-                                        state.configFileName, "Konfigurationsdatei");
-  const std::optional<std::string> name = ConfigSaveFileName(typed, state.dirs.configDir);
+  const std::optional<std::string> typed = AskFileName(tk, PositionAt(layout, kAskFileNamePosition),
+                                                       "Konfiguration speichern", state.configFileName,
+                                                       "Konfigurationsdatei");
+  if (!typed) return;
+  const std::optional<std::string> name = ConfigSaveFileName(*typed, state.dirs.configDir);
   if (!name) return;
   state.configFileName = *name;
   if (!CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei")) return;

@@ -329,6 +329,15 @@ void DropControl(Toolkit& tk) {
   RemoveControl(tk, ignored);
 }
 
+bool IsInputCancelled(std::string_view text) { return text.size() == 1 && text[0] == kInputCancelMark; }
+
+std::optional<std::string> TakeInputLine(Toolkit& tk) {
+  std::string text;
+  RemoveControl(tk, text);
+  if (IsInputCancelled(text)) return std::nullopt;
+  return text;
+}
+
 // One control after the other, so that a long list never nests its releases.
 void ControlListDeleter::operator()(Control* head) const {
   while (head) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -161,6 +162,14 @@ void SetFocus(Toolkit& tk, Control* ctl);
 void RemoveControl(Toolkit& tk, std::string& text);
 void DropControl(Toolkit& tk);
 
+// Whether text given back by an input line is its cancel mark: the line was
+// left with Esc. A lone Esc byte typed into a line whose charset admits it
+// reads the same and counts as a cancel too.
+bool IsInputCancelled(std::string_view text);
+// RemoveControl of the focused input line, answering by name: its text, or
+// nothing when the line was cancelled.
+std::optional<std::string> TakeInputLine(Toolkit& tk);
+
 // Input line at the cursor of the output window, in the current attribute.
 Control* NewInputLine(Toolkit& tk, int width, int maxLen, const Charset& charset,
                       std::string_view text);
@@ -221,6 +230,8 @@ void GainHighlight(Toolkit& tk, Control& c);
 
 void InputLineKey(Toolkit& tk, Control& c, Event& ev);
 void InputLineClick(Toolkit& tk, Control& c, int position);
+// What an input line holds after a cancel, in place of its text.
+inline constexpr char kInputCancelMark = 27;
 void InputLineCancel(Toolkit& tk, Control& c);
 
 // Whether entry k (from 1) exists and is not empty.

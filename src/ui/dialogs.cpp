@@ -122,8 +122,8 @@ bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string
   return result;
 }
 
-std::string AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
-                        std::string_view proposal, std::string_view helpTopic) {
+std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
+                                       std::string_view proposal, std::string_view helpTopic) {
   helpTopic = helpTopic.substr(0, 40);
   const int x = pos.column;
   const int y = pos.row;
@@ -169,8 +169,9 @@ std::string AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
     }
     DispatchEvent(tk, ev);
   }
-  const std::string text = accepted ? input->Input().text : std::string();
+  const std::string text = input->Input().text;
   CloseStoring(tk, pos);
+  if (!accepted || IsInputCancelled(text)) return std::nullopt;
   return UpperCaseFileName(text);
 }
 

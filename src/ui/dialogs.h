@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,10 @@ bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question,
               std::string_view yesHint, std::string_view noHint);
 
 // Asks for a file name under title (cut to 40) with the proposal. Returns the
-// name with its last path component upper-cased, or empty when cancelled.
-std::string AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
-                        std::string_view proposal, std::string_view helpTopic);
+// name with its last path component upper-cased (empty when the field was left
+// empty), or nothing when cancelled.
+std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
+                                       std::string_view proposal, std::string_view helpTopic);
 
 // Asks whether the existing file name may be overwritten. True for overwrite.
 bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,

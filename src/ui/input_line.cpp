@@ -13,8 +13,6 @@ using namespace control_detail;
 
 namespace {
 
-constexpr char kEscMark = 27;
-
 int FieldWidth(const Control& c) { return std::max(1, static_cast<int>(c.width)); }
 
 void ShowInsertShape(Toolkit& tk) {
@@ -39,7 +37,7 @@ void ScrollToCursor(Control& c) {
 // The width - 1 characters from firstVisible and one blank, cursor behind.
 void ShowField(Toolkit& tk, const Control& c) {
   auto& d = c.Input();
-  if (!(d.text.size() == 1 && d.text[0] == kEscMark)) {
+  if (!IsInputCancelled(d.text)) {
     const std::size_t from = std::min(d.text.size(), static_cast<std::size_t>(d.firstVisible));
     std::string shown = d.text.substr(from, static_cast<std::size_t>(FieldWidth(c) - 1));
     shown.push_back(' ');
@@ -215,7 +213,7 @@ void InputLineCancel(Toolkit& tk, Control& c) {
   auto& d = c.Input();
   const std::size_t n = std::min(d.text.size(), static_cast<std::size_t>(FieldWidth(c)));
   if (n > 0) WriteAt(tk, c.x, c.y, std::string(n, ' '));
-  d.text = std::string(1, kEscMark);
+  d.text = std::string(1, kInputCancelMark);
   d.cursor = 0;
   d.firstVisible = 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,7 +218,7 @@ struct FileNameCase {
   const char* proposal;
   std::vector<std::uint16_t> keys;
   std::u8string typed;
-  const char* result;
+  std::optional<std::string> result;  // nothing: cancelled
 };
 
 class AskFileNameTest : public DialogTest, public ::testing::WithParamInterface<FileNameCase> {};
@@ -239,17 +240,21 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"LastComponentOnly", "", {}, u8"touren/route.txt", "touren/ROUTE.TXT"},
         FileNameCase{"AbsoluteDirectoryKeepsCase", "/home/Anna/neu.txt", {}, u8"", "/home/Anna/NEU.TXT"},
         FileNameCase{"Umlauts", "", {}, u8"müll.txt", "M\x9aLL.TXT"},
-        FileNameCase{"EscWithProposal", "kwroute.txt", {kKeyEsc}, u8"", ""},
+        FileNameCase{"EscWithProposal", "kwroute.txt", {kKeyEsc}, u8"", std::nullopt},
+        FileNameCase{"LeftEmpty", "", {}, u8"", ""},
+        FileNameCase{"LoneEscCharacterCancels", "\x1b", {}, u8"", std::nullopt},
         FileNameCase{"ClearAndType", "alt.txt", {kKeyCtrlY}, u8"neu.txt", "NEU.TXT"}),
     [](const ::testing::TestParamInfo<FileNameCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DialogTest, AskFileNameButtonsAndCloseBox) {
   h.Click(52, 11);  // "  Abbruch  " at window (40, 3)
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"),
+            std::nullopt);
   h.Click(20, 11);  // " Speichern " at window (8, 3)
   EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "X.TXT");
   h.Click(11, 7);   // close box
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"),
+            std::nullopt);
   EXPECT_FALSE(h.ScriptRanOut());
   h.Keys({kKeyF1, kKeyReturn});
   EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "y.txt", "Route speichern"), "Y.TXT");
@@ -265,7 +270,9 @@ TEST(DialogScreens, AskFileNameFieldStaysInsideTheWindow) {
   layout.Store(kAskFileNamePosition, 10, 8);
   std::string longName(80, 'k');
   for (char ch : longName) s.con.PushKey(static_cast<unsigned char>(ch));
-  EXPECT_EQ(AskFileName(s.tk, Pos(layout, kAskFileNamePosition), "Route speichern", "", "Route speichern"), "");
+  // The keys run out before Return: the console answers Esc.
+  EXPECT_EQ(AskFileName(s.tk, Pos(layout, kAskFileNamePosition), "Route speichern", "", "Route speichern"),
+            std::nullopt);
   ASSERT_FALSE(s.con.screens.empty());
   const auto& screen = s.con.screens.back();
   EXPECT_NE(screen[9].find("║ Dateiname: "), std::string::npos) << screen[9];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,45 @@ TEST(InputLine, CtrlPThenReturnIsOfferedAsCharacter) {
     EXPECT_EQ(second.kind, evNone) << "the literal Return is inserted, not an evInputDone";
     EXPECT_EQ(f.line->Input().text, "ab\r");
     EXPECT_EQ(f.h.Next().kind, evInputDone) << "the next Return is normal again";
+  }
+}
+
+TEST(InputLine, TakenOffItAnswersWithItsTextOrNothingAfterACancel) {
+  {
+    InputFixture f("Bonn");
+    f.h.Keys({'e', kKeyReturn});
+    Event ev = f.h.Next();
+    DispatchEvent(f.h.tk(), ev);
+    EXPECT_EQ(TakeInputLine(f.h.tk()), std::optional<std::string>("Bonne"));
+  }
+  {
+    InputFixture f("Bonn");
+    f.h.Keys({kKeyEsc});
+    Event ev = f.h.Next();
+    DispatchEvent(f.h.tk(), ev);
+    EXPECT_EQ(TakeInputLine(f.h.tk()), std::nullopt);
+  }
+  {
+    InputFixture f("");
+    EXPECT_EQ(TakeInputLine(f.h.tk()), std::optional<std::string>("")) << "an empty line is no cancel";
+  }
+  // A lone Esc byte typed into a line that admits it reads as the cancel mark.
+  {
+    Charset withEsc = DefaultCharset();
+    withEsc.set(27);
+    InputFixture f("", 20, 30, withEsc);
+    f.h.Keys({kKeyCtrlP, kKeyEsc});
+    f.h.DispatchAll();
+    ASSERT_EQ(f.line->Input().text, "\x1b");
+    EXPECT_EQ(TakeInputLine(f.h.tk()), std::nullopt);
+  }
+  {
+    Charset withEsc = DefaultCharset();
+    withEsc.set(27);
+    InputFixture f("a", 20, 30, withEsc);
+    f.h.Keys({kKeyCtrlP, kKeyEsc});
+    f.h.DispatchAll();
+    EXPECT_EQ(TakeInputLine(f.h.tk()), std::optional<std::string>("a\x1b")) << "an Esc byte among text is text";
   }
 }
 

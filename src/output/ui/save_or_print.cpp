@@ -80,10 +80,12 @@ std::optional<std::string> RouteFileBytes(Toolkit& tk, const RouteOutputContext&
 
 void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   WindowLayout& layout = ctx.settings.windows;
-  const std::string name = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Strecke speichern", "",
-                                       "Speichern der Strecke");
+  const std::optional<std::string> answer =
+      AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Strecke speichern", "", "Speichern der Strecke");
+  if (!answer) return;
+  const std::string& name = *answer;
   // A name without a base name (".txt", "dir/") is refused like an empty one.
-  if (name.empty() || name == "\x1B" || name == "CON" || HasEmptyBaseName(name)) return;
+  if (name.empty() || name == "CON" || HasEmptyBaseName(name)) return;
   const std::optional<std::string> bytes = RouteFileBytes(tk, ctx, RouteFileFormatOf(name));
   if (!bytes) return;
   const std::optional<std::string> path =

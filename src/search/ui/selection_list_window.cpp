@@ -114,14 +114,13 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
                                      .settle = [&] { return outcome; }}) == RestrictOutcome::kAccepted;
 
   const bool deleteMatches = check != nullptr && check->CheckBox().state == 1;
-  std::string text;
   SetFocus(tk, line);
-  RemoveControl(tk, text);
+  const std::optional<std::string> text = TakeInputLine(tk);
   DropControl(tk);
   StoreWindowPosition(tk, PositionAt(sel.layout, kRestrictionPosition));
   CloseWindow(tk);
-  if (!accepted || text.empty() || text == "\x1b") return false;
-  RestrictCandidates(table, text, deleteMatches, sel.places, sel.options);
+  if (!accepted || !text || text->empty()) return false;
+  RestrictCandidates(table, *text, deleteMatches, sel.places, sel.options);
   return true;
 }
 

@@ -21,16 +21,17 @@ namespace {
 
 std::optional<std::string> SettingsSaveFileName(std::string_view typed, std::string_view extension,
                                                 std::string_view configDir) {
-  if (typed.empty() || typed == "\x1b" || NamesEqualFolded(typed, "CON") || HasEmptyBaseName(typed))
-    return std::nullopt;
+  if (NamesNoSaveFile(typed)) return std::nullopt;
   return SaveFileName(typed, extension, configDir);
 }
 
 std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout, std::string_view title,
                                                std::string& lastFile, std::string_view extension,
                                                std::string_view configDir, std::string_view topic) {
-  const std::string typed = AskFileName(tk, PositionAt(layout, kAskFileNamePosition), title, lastFile, topic);
-  std::optional<std::string> name = SettingsSaveFileName(typed, extension, configDir);
+  const std::optional<std::string> typed =
+      AskFileName(tk, PositionAt(layout, kAskFileNamePosition), title, lastFile, topic);
+  if (!typed) return std::nullopt;
+  std::optional<std::string> name = SettingsSaveFileName(*typed, extension, configDir);
   if (!name) return std::nullopt;
   lastFile = *name;
   // The writer itself writes through a link; the name stays as typed.

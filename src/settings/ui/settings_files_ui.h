@@ -59,16 +59,16 @@ EventUse HandleSettingsDialogEvent(Event& ev, const CommandTable<SettingsDialogC
                                    const std::function<void(SettingsDialogCommand)>& run);
 
 // The file a save writes, asked with AskFileName(title, lastFile, topic):
-// nullopt when the answer cancels (empty, a single Esc character or "CON")
-// or the user does not want an existing file overwritten. The answer is
+// nullopt when the dialog is cancelled, the answer names no file (empty,
+// "CON", no base name) or the user does not want an existing file overwritten. The answer is
 // completed with `extension` (".SPD") and put into configDir when it is
 // relative; lastFile becomes the completed name.
 std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout, std::string_view title,
                                                std::string& lastFile, std::string_view extension,
                                                std::string_view configDir, std::string_view topic);
 
-// The completed name of a save answer, or nullopt for an answer that
-// cancels.
+// The completed name of a save answer, or nullopt for an answer that names
+// no file (NamesNoSaveFile).
 std::optional<std::string> SettingsSaveFileName(std::string_view typed, std::string_view extension,
                                                 std::string_view configDir);
 
