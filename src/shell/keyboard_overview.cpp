@@ -162,6 +162,9 @@ void AddLocationIndexSection(std::vector<OverviewLine>& out) {
             {"A .. Z    Schnelle Suche im Index", u8"Zurück    Schnelle Suche löschen"_cp});
 }
 
+// The only keys the overview takes; it closes on any other.
+enum class OverviewCommand { kHelp };
+
 // A page other than the one on display, 2 where the mode has it.
 int OverviewPage(const Toolkit& tk, int shown) {
   int page = std::min(kOverviewPage, MaxPage(tk));
@@ -213,15 +216,18 @@ void KeyboardOverview(Toolkit& tk, int section) {
   SetActivePage(tk, page);
   HideCursor(tk);
   DrawOverview(tk, section);
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) {
-      OfferHelpKey(tk, ev, HelpContext{"Tastaturbelegung", 0});
-      continue;
-    }
-    break;
-  }
+  // F1 and Alt+F1 open the help over the overview; any other event, Shift+F1
+  // too, closes it.
+  const CommandTable<OverviewCommand> commands{
+      .keys = {{kKeyF1, OverviewCommand::kHelp}, {kKeyAltF1, OverviewCommand::kHelp}}};
+  bool closing = false;
+  RunModalLoop(tk, ModalLoop{.handle =
+                                 [&](Event& ev) {
+                                   if (commands.Find(ev)) OfferHelpKey(tk, ev, HelpContext{"Tastaturbelegung", 0});
+                                   else closing = true;
+                                   return EventUse::kTaken;
+                                 },
+                             .settle = [&] { return closing; }});
   SetActivePage(tk, shown);
   SetWritePage(tk, written);
   if (cursor) ShowCursor(tk);

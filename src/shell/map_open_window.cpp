@@ -1,16 +1,20 @@
 #include "shell/map_open_window.h"
 
+#include <optional>
 #include <string>
 
 #include "program/startup.h"
 #include "ui/controls.h"
 #include "ui/event.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
 namespace kw {
 
 namespace {
+
+enum class RetryCommand { kRetry };
 
 // The window "Fehler" with its message on rows 0 to 2 and its two buttons.
 Control* OpenRetryWindow(Toolkit& tk, std::string_view row0, std::string_view row1, std::string_view row2) {
@@ -38,20 +42,21 @@ Control* OpenDamagedMapWindow(Toolkit& tk, std::string_view fault, std::string_v
 }
 
 bool RunMapOpenFailureWindow(Toolkit& tk, const Control* retry) {
-  bool again = false;
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evButton) {
-      again = ev.control == retry;
-      break;
-    }
-    DispatchEvent(tk, ev);
-  }
+  // "Nochmal versuchen" tries again; the other button and the close box end
+  // the program. Everything else goes to the buttons.
+  const CommandTable<RetryCommand> commands{.buttons = {{retry, RetryCommand::kRetry}}};
+  std::optional<bool> again;
+  RunModalLoop(tk, ModalLoop{.handle =
+                                 [&](Event& ev) {
+                                   if (commands.Find(ev)) again = true;
+                                   else if (ev.kind == evCloseBox || ev.kind == evButton) again = false;
+                                   else return EventUse::kPass;
+                                   return EventUse::kTaken;
+                                 },
+                             .settle = [&] { return again.has_value(); }});
   while (FocusedControl(tk) != nullptr) DropControl(tk);
   CloseWindow(tk);
-  return again;
+  return *again;
 }
 
 bool AskRetryMapOpen(Toolkit& tk, MapOpenStatus status) {
