@@ -11,10 +11,11 @@
 #include "platform/path.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
@@ -24,6 +25,15 @@ namespace kw {
 
 namespace {
 
+constexpr std::string_view kEditTopic = "Bearbeiten der Karte";
+
+// The commands of the dialog: Return saves the type chosen in the list, Esc
+// leaves it.
+enum class EditCommand { kHelp, kSave, kCancel };
+
+CommandRows<EditCommand> EditRows() {
+  return DialogRows(EditCommand::kHelp, EditCommand::kSave, "Speichern", EditCommand::kCancel);
+}
 
 bool SameConnection(const Connection& a, const Connection& b) {
   return a.neighbour == b.neighbour && a.length == b.length && a.roadType == b.roadType &&
@@ -53,12 +63,18 @@ void ShowEditProblem(Toolkit& tk, std::string_view text, std::string_view reason
       WriteText(tk, shown);
     }
   }
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (OfferHelpKey(tk, ev, HelpContext{"Bearbeiten der Karte", 0})) continue;
-    if (ev.kind == evKey || ev.kind == evCloseBox || (ev.kind == evMouse && ev.buttons != 0)) break;
-  }
+  // Any key, a click or the close box acknowledges the message; the help
+  // keys open the help over it.
+  bool acknowledged = false;
+  RunModalLoop(tk, ModalLoop{.help = [] { return HelpContext{kEditTopic, 0}; },
+                             .handle =
+                                 [&](Event& ev) {
+                                   if (ev.kind == evKey || ev.kind == evCloseBox ||
+                                       (ev.kind == evMouse && ev.buttons != 0))
+                                     acknowledged = true;
+                                   return EventUse::kTaken;
+                                 },
+                             .settle = [&] { return acknowledged; }});
   CloseWindow(tk);
 }
 
@@ -99,6 +115,90 @@ RoadTypeWriteResult ResultOf(RoadTypeWrite write) {
   return RoadTypeWriteResult::kRefused;
 }
 
+// The map must be writable before the user chooses; a map that is not says
+// why and the dialog does not open.
+bool MapWritableNow(Toolkit& tk, RoadTypeEditContext& ctx) {
+  if (!ctx.check) return true;
+  const RoadTypeWriteResult can = ResultOf(ctx.check(ctx.map));
+  if (can == RoadTypeWriteResult::kWritten) return true;
+  ShowEditProblem(tk, ProblemText(can), ProblemReason(ctx.map, can));
+  return false;
+}
+
+// The dialog with the two places, the type so far and the list of the types
+// on it, preset to that type. Returns the list.
+Control* OpenEditWindow(Toolkit& tk, RoadTypeEditContext& ctx, const Place& record, const Connection& connection,
+                        const CommandRows<EditCommand>& rows) {
+  const RoadType before = connection.roadType;
+  const int x = ctx.layout.Column(kEditRoadTypePosition);
+  const int y = ctx.layout.Row(kEditRoadTypePosition);
+  OpenWindow(tk, x, y, x + 60, y + 7, 14, 1, "Strecke bearbeiten");
+  rows.AddHints(tk);
+  SetColors(tk, 14, 1);
+  WriteAt(tk, 1, 1, "Startort: " + DisplayName(record.name.view()).str());
+  WriteAt(tk, 1, 2, "Zielort:  " + ReadDisplayName(ctx.map, connection.neighbour).str());
+  const std::string_view beforeName = before < kRoadTypeCount ? RoadTypeNames[before] : std::string_view();
+  WriteAt(tk, 1, 4, "Bisheriger Streckentyp: " + std::string(beforeName));
+  WriteAt(tk, 1, 6, "Neuer Streckentyp:      ");
+  ControlPtr listOwner = NewList(tk, static_cast<int>(kRoadTypeCount));
+  listOwner->x = 25;
+  listOwner->y = 6;
+  listOwner->List().rowStep = 0;
+  for (std::size_t t = 0; t < kRoadTypeCount; ++t) listOwner->List().items[t] = std::string(RoadTypeNames[t]);
+  listOwner->List().selected = static_cast<std::uint16_t>(std::min<std::size_t>(before, kMaxRoadType) + 1);
+  HideCursor(tk);
+  return ShowList(tk, std::move(listOwner));
+}
+
+// Waits for the answer: true when the type chosen is to be saved.
+bool ChooseToSave(Toolkit& tk, const CommandTable<EditCommand>& commands) {
+  std::optional<bool> chosen;
+  RunModalLoop(tk, ModalLoop{
+                       .help = [] { return HelpContext{kEditTopic, 0}; },
+                       .prepare = {},
+                       .handle =
+                           [&](Event& ev) {
+                             if (const std::optional<EditCommand> command = commands.Find(ev)) {
+                               if (*command != EditCommand::kHelp) chosen = *command == EditCommand::kSave;
+                               return EventUse::kTaken;
+                             }
+                             if (ev.kind == evCloseBox) {
+                               chosen = false;
+                               return EventUse::kTaken;
+                             }
+                             if (ev.kind == evListChosen) {
+                               chosen = ev.flag == 0;
+                               return EventUse::kTaken;
+                             }
+                             return EventUse::kPass;
+                           },
+                       .settle = [&] { return chosen.has_value(); },
+                   });
+  return *chosen;
+}
+
+// Asks before saving, then writes the type into the map file; the record
+// shows the type the file holds afterwards.
+void SaveRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& record, int slot, RoadType type) {
+  WindowLayout& layout = ctx.layout;
+  if (!AskYesNo(tk, {layout.bytes[kAskYesNoPosition], layout.bytes[kAskYesNoPosition + 1]},
+                u8"Änderung speichern ?"_cp, "Speichern", "Abbruch"))
+    return;
+  Connection& connection = record.connections[static_cast<std::size_t>(slot - 1)];
+  const RoadType before = connection.roadType;
+  const Place shown = record;
+  connection.roadType = type;
+  const RoadTypeWriteResult result = ctx.write ? ctx.write(ctx.map, k, shown, slot, type)
+                                               : RoadTypeWriteResult::kRefused;
+  if (result == RoadTypeWriteResult::kWritten) {
+    if (ctx.resetLastSearch) ctx.resetLastSearch();
+  } else {
+    // Nothing was written: the record shows the type the file holds.
+    connection.roadType = before;
+    ShowEditProblem(tk, ProblemText(result), ProblemReason(ctx.map, result));
+  }
+}
+
 }  // namespace
 
 RoadTypeWriteResult WriteShownRoadType(MapFile& map, PlaceId k, const Place& shown, int slot, RoadType type) {
@@ -123,83 +223,18 @@ RoadTypeWriteResult WriteShownRoadType(MapFile& map, PlaceId k, const Place& sho
 
 void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& record, int slot) {
   if (slot < 1 || slot > static_cast<int>(kMaxConnections)) return;
-  Connection& connection = record.connections[static_cast<std::size_t>(slot - 1)];
+  const Connection& connection = record.connections[static_cast<std::size_t>(slot - 1)];
   if (connection.neighbour == 0 || connection.neighbour > ctx.map.placeCount) return;
-  const RoadType before = connection.roadType;
-  // A map that cannot be written now says so before the user chooses.
-  if (ctx.check) {
-    const RoadTypeWriteResult can = ResultOf(ctx.check(ctx.map));
-    if (can != RoadTypeWriteResult::kWritten) {
-      ShowEditProblem(tk, ProblemText(can), ProblemReason(ctx.map, can));
-      return;
-    }
-  }
+  if (!MapWritableNow(tk, ctx)) return;
 
-  WindowLayout& layout = ctx.layout;
-  const int x = layout.Column(kEditRoadTypePosition);
-  const int y = layout.Row(kEditRoadTypePosition);
-  OpenWindow(tk, x, y, x + 60, y + 7, 14, 1, "Strecke bearbeiten");
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", "Speichern", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  SetColors(tk, 14, 1);
-  WriteAt(tk, 1, 1, "Startort: " + DisplayName(record.name.view()).str());
-  WriteAt(tk, 1, 2, "Zielort:  " + ReadDisplayName(ctx.map, connection.neighbour).str());
-  const std::string_view beforeName = before < kRoadTypeCount ? RoadTypeNames[before] : std::string_view();
-  WriteAt(tk, 1, 4, "Bisheriger Streckentyp: " + std::string(beforeName));
-  WriteAt(tk, 1, 6, "Neuer Streckentyp:      ");
-  ControlPtr listOwner = NewList(tk, static_cast<int>(kRoadTypeCount));
-  listOwner->x = 25;
-  listOwner->y = 6;
-  listOwner->List().rowStep = 0;
-  for (std::size_t t = 0; t < kRoadTypeCount; ++t) listOwner->List().items[t] = std::string(RoadTypeNames[t]);
-  listOwner->List().selected = static_cast<std::uint16_t>(std::min<std::size_t>(before, kMaxRoadType) + 1);
-  HideCursor(tk);
-  Control* list = ShowList(tk, std::move(listOwner));
-
-  std::optional<bool> chosen;
-  RunModalLoop(tk, ModalLoop{
-                       .help = [] { return HelpContext{"Bearbeiten der Karte", 0}; },
-                       .prepare = {},
-                       .handle =
-                           [&](Event& ev) {
-                             if (ev.kind == evCloseBox || (ev.kind == evKey && ev.code == kKeyEsc)) {
-                               chosen = false;
-                               return EventUse::kTaken;
-                             }
-                             if (ev.kind == evKey && ev.code == kKeyReturn) {
-                               chosen = true;
-                               return EventUse::kTaken;
-                             }
-                             if (ev.kind == evListChosen) {
-                               chosen = ev.flag == 0;
-                               return EventUse::kTaken;
-                             }
-                             return EventUse::kPass;
-                           },
-                       .settle = [&] { return chosen.has_value(); },
-                   });
+  const CommandRows<EditCommand> rows = EditRows();
+  Control* list = OpenEditWindow(tk, ctx, record, connection, rows);
+  const bool save = ChooseToSave(tk, rows.Table());
   const RoadType type = static_cast<RoadType>(std::clamp<int>(list->List().selected, 1, kRoadTypeCount) - 1);
-  bool confirmed = *chosen;
-  if (confirmed)
-    confirmed = AskYesNo(tk, {layout.bytes[kAskYesNoPosition], layout.bytes[kAskYesNoPosition + 1]},
-                         u8"Änderung speichern ?"_cp, "Speichern", "Abbruch");
-  if (confirmed) {
-    const Place shown = record;
-    connection.roadType = type;
-    const RoadTypeWriteResult result = ctx.write ? ctx.write(ctx.map, k, shown, slot, type)
-                                                 : RoadTypeWriteResult::kRefused;
-    if (result == RoadTypeWriteResult::kWritten) {
-      if (ctx.resetLastSearch) ctx.resetLastSearch();
-    } else {
-      // Nothing was written: the record shows the type the file holds.
-      connection.roadType = before;
-      ShowEditProblem(tk, ProblemText(result), ProblemReason(ctx.map, result));
-    }
-  }
+  if (save) SaveRoadType(tk, ctx, k, record, slot, type);
   SetFocus(tk, list);
   DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, kEditRoadTypePosition));
+  StoreWindowPosition(tk, PositionAt(ctx.layout, kEditRoadTypePosition));
   CloseWindow(tk);
 }
 
