@@ -14,6 +14,7 @@
 #include "text/text.h"
 #include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/keys.h"
@@ -519,86 +520,134 @@ PlaceId LocationIndexWindow(Toolkit& tk, LocationIndexContext& context, const Lo
   return index.Run();
 }
 
-PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
-  WindowLayout& layout = context.selection.layout;
-  const PlaceWindows* services = context.selection.services;
-  const int x = layout.Column(kFindPlacePosition);
-  const int y = layout.Row(kFindPlacePosition);
-  OpenWindow(tk, x, y, x + 48, y + 6, 15, 3, "Ort im Index suchen");
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "F5", "Optionen", kKeyF5);
-  AddKeyHint(tk, "Return", "Suche starten", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  Control* optionsButton = NewButton(tk, 5, 5, "Optionen");
-  Control* searchButton = NewButton(tk, 20, 5, "Suche starten");
-  SetColors(tk, 15, 3);
-  WriteAt(tk, 9, 3, Spaces(32));
-  WriteAt(tk, 1, 1, "Ort: ");
-  SetColors(tk, 14, 1);
-  GotoXY(tk, 6, 1);
-  Control* line = NewInputLine(tk, 41, 40, DefaultCharset(), "");
-  std::uint8_t mode = SetInputMode(tk, kInputModeNormal);
+namespace {
 
-  PlaceId found = 0;
-  bool closing = false;
-  const auto options = [&] {
-    if (services != nullptr && services->searchOptions) services->searchOptions();
-  };
-  const auto search = [&] {
-    const std::string text = line->Input().text;
-    if (text.empty()) return;
-    HideCursor(tk);
-    const PlaceId place =
-        SearchPlaceWithStatus(tk, context.selection, text, {.left = 9, .row = 3, .width = 32, .messageColumn = 14});
-    if (place != 0) {
-      found = place;
-      closing = true;
-      return;
-    }
-    ShowCursor(tk);
-    SetFocus(tk, line);
-  };
-  RunModalLoop(tk, ModalLoop{
-                       .help = [] { return HelpContext{"Ort suchen", overview::kIndexSearch}; },
-                       .prepare =
-                           [&](Event& ev) {
-                             if (ev.kind != evKey) return;
-                             if (mode == kInputModeSpecialChar) SpecialChar(ev);
-                             else if (mode == kInputModePlaceKey && FocusedControl(tk) == line)
-                               InsertPlaceKey(tk, line, ev, context.placeKeys);
-                           },
-                       .handle =
-                           [&](Event& ev) {
-                             switch (ev.kind) {
-                               case evKey:
-                                 switch (ev.code) {
-                                   case kKeyReturn: search(); return EventUse::kTaken;
-                                   case kKeyEsc: closing = true; return EventUse::kTaken;
-                                   case kKeyCtrlO: mode = SetInputMode(tk, kInputModePlaceKey); return EventUse::kTaken;
-                                   case kKeyCtrlU:
-                                     mode = SetInputMode(tk, kInputModeSpecialChar);
-                                     return EventUse::kTaken;
-                                   case kKeyF5:
-                                   case kKeyShiftF5: options(); return EventUse::kTaken;
-                                   default: mode = SetInputMode(tk, kInputModeNormal); return EventUse::kPass;
-                                 }
-                               case evButton:
-                                 if (ev.control == optionsButton) options();
-                                 else if (ev.control == searchButton) search();
-                                 return EventUse::kTaken;
-                               case evInputDone:
-                                 if (ev.flag != 0) closing = true;
-                                 else search();
-                                 return EventUse::kTaken;
-                               case evCloseBox: closing = true; return EventUse::kTaken;
-                               default: return EventUse::kPass;
-                             }
-                           },
-                       .settle = [&] { return closing || context.quitRequested; },
-                   });
-  SetInputMode(tk, kInputModeNormal);
-  CloseDialogWindow(tk, PositionAt(layout, kFindPlacePosition));
-  return found;
+enum class FindCommand { kHelp, kOptions, kPlaceKeyMode, kSpecialCharMode, kSearch, kCancel };
+
+CommandRows<FindCommand> FindRows() {
+  using C = FindCommand;
+  return DialogRows(C::kHelp, C::kSearch, "Suche starten", C::kCancel,
+                    {
+                        {C::kOptions, {kKeyF5, kKeyShiftF5}, {}, {kFirstOwnHint, "F5", "Optionen"}},
+                        {C::kPlaceKeyMode, {kKeyCtrlO}},
+                        {C::kSpecialCharMode, {kKeyCtrlU}},
+                    });
+}
+
+// The dialog "Ort im Index suchen": a name searched for as in the place
+// lines, the place found ends it.
+class FindPlace {
+ public:
+  FindPlace(Toolkit& tk, LocationIndexContext& context)
+      : tk_(tk), context_(context), layout_(context.selection.layout), services_(context.selection.services) {}
+  PlaceId Run();
+
+ private:
+  void Open();
+  void Prepare(Event& ev);
+  EventUse Handle(Event& ev);
+  void Do(FindCommand command);
+  void Search();
+
+  Toolkit& tk_;
+  LocationIndexContext& context_;
+  WindowLayout& layout_;
+  const PlaceWindows* services_;
+  const CommandRows<FindCommand> rows_ = FindRows();
+  CommandTable<FindCommand> commands_;
+  Control* line_ = nullptr;
+  std::uint8_t mode_ = kInputModeNormal;
+  PlaceId found_ = 0;
+  bool closing_ = false;
+};
+
+void FindPlace::Open() {
+  const int x = layout_.Column(kFindPlacePosition);
+  const int y = layout_.Row(kFindPlacePosition);
+  OpenWindow(tk_, x, y, x + 48, y + 6, 15, 3, "Ort im Index suchen");
+  rows_.AddHints(tk_);
+  Control* optionsButton = NewButton(tk_, 5, 5, "Optionen");
+  Control* searchButton = NewButton(tk_, 20, 5, "Suche starten");
+  SetColors(tk_, 15, 3);
+  WriteAt(tk_, 9, 3, Spaces(32));
+  WriteAt(tk_, 1, 1, "Ort: ");
+  SetColors(tk_, 14, 1);
+  GotoXY(tk_, 6, 1);
+  line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
+  commands_ = rows_.Table({{optionsButton, FindCommand::kOptions}, {searchButton, FindCommand::kSearch}});
+}
+
+// An empty line searches nothing; a name not found keeps the dialog.
+void FindPlace::Search() {
+  const std::string text = line_->Input().text;
+  if (text.empty()) return;
+  HideCursor(tk_);
+  const PlaceId place =
+      SearchPlaceWithStatus(tk_, context_.selection, text, {.left = 9, .row = 3, .width = 32, .messageColumn = 14});
+  if (place != 0) {
+    found_ = place;
+    closing_ = true;
+    return;
+  }
+  ShowCursor(tk_);
+  SetFocus(tk_, line_);
+}
+
+void FindPlace::Prepare(Event& ev) {
+  if (ev.kind != evKey) return;
+  if (mode_ == kInputModeSpecialChar) SpecialChar(ev);
+  else if (mode_ == kInputModePlaceKey && FocusedControl(tk_) == line_)
+    InsertPlaceKey(tk_, line_, ev, context_.placeKeys);
+}
+
+void FindPlace::Do(FindCommand command) {
+  switch (command) {
+    case FindCommand::kHelp: break;
+    case FindCommand::kOptions:
+      if (services_ != nullptr && services_->searchOptions) services_->searchOptions();
+      break;
+    case FindCommand::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
+    case FindCommand::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
+    case FindCommand::kSearch: Search(); break;
+    case FindCommand::kCancel: closing_ = true; break;
+  }
+}
+
+// Keys outside the table leave the input modes and go to the line.
+EventUse FindPlace::Handle(Event& ev) {
+  if (const std::optional<FindCommand> command = commands_.Find(ev)) {
+    Do(*command);
+    return EventUse::kTaken;
+  }
+  switch (ev.kind) {
+    case evKey: mode_ = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
+    case evButton: return EventUse::kTaken;
+    case evInputDone:
+      if (ev.flag != 0) closing_ = true;
+      else Search();
+      return EventUse::kTaken;
+    case evCloseBox: closing_ = true; return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
+PlaceId FindPlace::Run() {
+  Open();
+  mode_ = SetInputMode(tk_, kInputModeNormal);
+  RunModalLoop(tk_, ModalLoop{.help = [] { return HelpContext{"Ort suchen", overview::kIndexSearch}; },
+                              .prepare = [this](Event& ev) { Prepare(ev); },
+                              .handle = [this](Event& ev) { return Handle(ev); },
+                              .settle = [this] { return closing_ || context_.quitRequested; }});
+  SetInputMode(tk_, kInputModeNormal);
+  CloseDialogWindow(tk_, PositionAt(layout_, kFindPlacePosition));
+  return found_;
+}
+
+}  // namespace
+
+PlaceId FindPlaceDialog(Toolkit& tk, LocationIndexContext& context) {
+  FindPlace dialog(tk, context);
+  return dialog.Run();
 }
 
 }  // namespace kw
