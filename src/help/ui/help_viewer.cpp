@@ -8,6 +8,7 @@
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
 #include "ui/menu.h"
@@ -146,6 +147,9 @@ CommandRows<PageCommand> PageRows() {
       {C::kLeave, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
   }};
 }
+
+// The page about the viewer closes on any key.
+enum class HelpOnHelpCommand { kClose };
 
 // One page window from its creation to its disposal.
 class PageWindow {
@@ -299,7 +303,8 @@ void ReopenLastHelpPage(Toolkit& tk, HelpState& help) {
 
 void HelpOnHelp(Toolkit& tk, const HelpState& help) {
   OpenWindow(tk, 5, 5, 70, 15, 15, 7, "Hilfe zum Informationssystem");
-  AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, kKeyEsc);
+  const CommandRows<HelpOnHelpCommand> rows{{SpaceCloseRow(HelpOnHelpCommand::kClose, u8"Fenster schließen"_cp)}};
+  rows.AddHints(tk);
   SetTextColor(tk, 0);
   std::string base = help.baseName;
   const std::size_t slash = base.rfind('/');

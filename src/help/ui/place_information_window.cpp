@@ -1,15 +1,18 @@
 #include "help/ui/place_information_window.h"
 
+#include <optional>
+
 #include "help/ui/help_viewer.h"
 #include "help/ui/information_index.h"
 #include "search/ui/input_mode.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
@@ -32,6 +35,8 @@ struct CurrentPair {
   HelpFileOwner owner;
 };
 
+enum class InfoCommand { kHelp, kIndex, kPlaceKeyMode, kSpecialCharMode, kShow, kCancel };
+
 class PlaceInformation {
  public:
   PlaceInformation(Toolkit& tk, PlaceInformationContext& ctx)
@@ -49,6 +54,10 @@ class PlaceInformation {
   // Looks the text up; true when a page was shown.
   bool LookUp(const std::string& text);
   void OpenIndex();
+  // Shows the page of the name in the line.
+  void Accept(bool startAtOnce);
+  void Do(InfoCommand command, bool startAtOnce);
+  void Ask(bool startAtOnce, const CommandTable<InfoCommand>& commands);
 
   Toolkit& tk_;
   PlaceInformationContext& ctx_;
@@ -56,6 +65,8 @@ class PlaceInformation {
   Control* line_ = nullptr;
   Control* button_ = nullptr;
   std::string result_;
+  std::uint8_t mode_ = kInputModeNormal;
+  bool closing_ = false;
 };
 
 bool PlaceInformation::MapHasInformation() {
@@ -92,19 +103,79 @@ void PlaceInformation::OpenIndex() {
   SetColors(tk_, kYellow, kBlue);
 }
 
+// Without the map's information files the window only says so, and any key
+// closes it.
+CommandRows<InfoCommand> InfoRows(bool information) {
+  using C = InfoCommand;
+  return {{
+      HelpRow(C::kHelp),
+      {C::kIndex, {kKeyF4}, {}, {kFirstOwnHint, "F4", "Informationsindex"}, information},
+      {C::kPlaceKeyMode, {kKeyCtrlO}},
+      {C::kSpecialCharMode, {kKeyCtrlU}},
+      information ? CancelRow(C::kCancel) : SpaceCloseRow(C::kCancel, "Abbruch"),
+  }};
+}
+
+void PlaceInformation::Accept(bool startAtOnce) {
+  if (LookUp(line_->Input().text) && startAtOnce) closing_ = true;
+}
+
+void PlaceInformation::Do(InfoCommand command, bool startAtOnce) {
+  switch (command) {
+    case InfoCommand::kHelp: break;
+    case InfoCommand::kIndex: OpenIndex(); break;
+    case InfoCommand::kPlaceKeyMode: mode_ = SetInputMode(tk_, kInputModePlaceKey); break;
+    case InfoCommand::kSpecialCharMode: mode_ = SetInputMode(tk_, kInputModeSpecialChar); break;
+    case InfoCommand::kShow: Accept(startAtOnce); break;
+    case InfoCommand::kCancel: closing_ = true; break;
+  }
+}
+
+// The name is asked for until a page is shown (started at once) or the
+// window is left.
+void PlaceInformation::Ask(bool startAtOnce, const CommandTable<InfoCommand>& commands) {
+  RunModalLoop(tk_, ModalLoop{
+                        .help = [] { return HelpContext{kTopic, overview::kInformation}; },
+                        .prepare =
+                            [&](Event& ev) {
+                              if (ev.kind != evKey) return;
+                              if (mode_ == kInputModeSpecialChar) SpecialChar(ev);
+                              else if (mode_ == kInputModePlaceKey && FocusedControl(tk_) == line_)
+                                InsertPlaceKey(tk_, line_, ev, ctx_.placeKeys);
+                            },
+                        .handle =
+                            [&](Event& ev) {
+                              if (const std::optional<InfoCommand> command = commands.Find(ev)) {
+                                Do(*command, startAtOnce);
+                                return EventUse::kTaken;
+                              }
+                              switch (ev.kind) {
+                                case evKey: mode_ = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
+                                case evButton: return EventUse::kTaken;
+                                case evInputDone:
+                                  if (ev.flag != 0) closing_ = true;
+                                  else Accept(startAtOnce);
+                                  return EventUse::kTaken;
+                                case evCloseBox: closing_ = true; return EventUse::kTaken;
+                                default: return EventUse::kPass;
+                              }
+                            },
+                        .settle = [&] { return closing_; },
+                    });
+}
+
 std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   ctx_.placeInfoOpen = true;
   const int x = Pos().column;
   const int y = Pos().row;
   OpenWindow(tk_, x, y, x + kWidth - 1, y + 6, kWhite, kCyan, "Informationen");
-  AddKeyHint(tk_, "F1", "Hilfe", kKeyF1);
   const bool information = MapHasInformation();
-  if (information) AddKeyHint(tk_, "F4", "Informationsindex", kKeyF4);
+  const CommandRows<InfoCommand> rows = InfoRows(information);
+  rows.AddHints(tk_);
   SetColors(tk_, kWhite, kCyan);
   WriteAt(tk_, 0, 1, CentreText("Anzeigen von Informationen", kWidth));
 
   if (!information) {
-    AddKeyHint(tk_, "Leertaste", "Abbruch", kKeyEsc);
     SetColors(tk_, kLightRed, kCyan);
     WriteAt(tk_, 1, 4, CentreText(NoInformationText(), 45));
     WaitAcknowledge(tk_, Pos(), kTopic);
@@ -112,56 +183,16 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
     return {};
   }
 
-  AddKeyHint(tk_, "Esc", "Abbruch", kKeyEsc);
   button_ = NewButton(tk_, 1, 5, "Anzeigen");
   SetColors(tk_, kWhite, kCyan);
   WriteAt(tk_, 1, 3, "Ort: ");
   SetColors(tk_, kYellow, kBlue);
   GotoXY(tk_, 6, 3);
   line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), name.substr(0, kMaxHelpName));
-  std::uint8_t mode = SetInputMode(tk_, kInputModeNormal);
+  mode_ = SetInputMode(tk_, kInputModeNormal);
 
-  bool closing = startAtOnce && LookUp(line_->Input().text);
-  if (!closing) {
-    const auto accept = [&] {
-      if (LookUp(line_->Input().text) && startAtOnce) closing = true;
-    };
-    RunModalLoop(tk_, ModalLoop{
-                          .help = [] { return HelpContext{kTopic, overview::kInformation}; },
-                          .prepare =
-                              [&](Event& ev) {
-                                if (ev.kind != evKey) return;
-                                if (mode == kInputModeSpecialChar) SpecialChar(ev);
-                                else if (mode == kInputModePlaceKey && FocusedControl(tk_) == line_)
-                                  InsertPlaceKey(tk_, line_, ev, ctx_.placeKeys);
-                              },
-                          .handle =
-                              [&](Event& ev) {
-                                switch (ev.kind) {
-                                  case evKey:
-                                    switch (ev.code) {
-                                      case kKeyEsc: closing = true; return EventUse::kTaken;
-                                      case kKeyCtrlO: mode = SetInputMode(tk_, kInputModePlaceKey); return EventUse::kTaken;
-                                      case kKeyCtrlU:
-                                        mode = SetInputMode(tk_, kInputModeSpecialChar);
-                                        return EventUse::kTaken;
-                                      case kKeyF4: OpenIndex(); return EventUse::kTaken;
-                                      default: mode = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
-                                    }
-                                  case evButton:
-                                    if (ev.control == button_) accept();
-                                    return EventUse::kTaken;
-                                  case evInputDone:
-                                    if (ev.flag != 0) closing = true;
-                                    else accept();
-                                    return EventUse::kTaken;
-                                  case evCloseBox: closing = true; return EventUse::kTaken;
-                                  default: return EventUse::kPass;
-                                }
-                              },
-                          .settle = [&] { return closing; },
-                      });
-  }
+  closing_ = startAtOnce && LookUp(line_->Input().text);
+  if (!closing_) Ask(startAtOnce, rows.Table({{button_, InfoCommand::kShow}}));
   SetInputMode(tk_, kInputModeNormal);
   CloseDialogWindow(tk_, PositionAt(ctx_.layout, kPlaceInformationPosition));
   ctx_.placeInfoOpen = false;
