@@ -25,8 +25,6 @@ namespace kw {
 
 namespace {
 
-constexpr std::string_view kEditTopic = "Bearbeiten der Karte";
-
 // The commands of the dialog: Return saves the type chosen in the list, Esc
 // leaves it.
 enum class EditCommand { kHelp, kSave, kCancel };
@@ -66,7 +64,7 @@ void ShowEditProblem(Toolkit& tk, std::string_view text, std::string_view reason
   // Any key, a click or the close box acknowledges the message; the help
   // keys open the help over it.
   bool acknowledged = false;
-  RunModalLoop(tk, ModalLoop{.help = [] { return HelpContext{kEditTopic, 0}; },
+  RunModalLoop(tk, ModalLoop{.help = [] { return HelpContext{"Bearbeiten der Karte", 0}; },
                              .handle =
                                  [&](Event& ev) {
                                    if (ev.kind == evKey || ev.kind == evCloseBox ||
@@ -154,7 +152,7 @@ Control* OpenEditWindow(Toolkit& tk, RoadTypeEditContext& ctx, const Place& reco
 bool ChooseToSave(Toolkit& tk, const CommandTable<EditCommand>& commands) {
   std::optional<bool> chosen;
   RunModalLoop(tk, ModalLoop{
-                       .help = [] { return HelpContext{kEditTopic, 0}; },
+                       .help = [] { return HelpContext{"Bearbeiten der Karte", 0}; },
                        .prepare = {},
                        .handle =
                            [&](Event& ev) {
