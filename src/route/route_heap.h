@@ -79,6 +79,106 @@ inline void HeapInsert(SearchHeap& heap, std::span<std::int32_t> bestCost, Place
   slot[p] = HeapSlot{PackHeapEntry(place, from), cost};
 }
 
+// The cheaper of the two children that begin at `left` (the left one on
+// equal keys).
+[[gnu::always_inline]] inline std::size_t CheaperChild(const HeapSlot* slot, std::size_t left) {
+  return left + static_cast<std::size_t>(slot[left + 1].HeapKey < slot[left].HeapKey);
+}
+
+// Moves the hole at the root down the path of cheaper children to the
+// bottom, each child moving up one step, and returns where the hole ends.
+// The slot behind the last of the `size` entries holds the highest key, so a
+// left child without a right sibling needs no test of its own.
+[[gnu::always_inline]] inline std::size_t SinkHoleToBottom(HeapSlot* slot, std::size_t size) {
+  std::size_t p = 0;
+  // Three levels a step while all eight great-grandchildren are there (the
+  // last one may be the end mark). Every choice below the children is made
+  // for both sides at once from keys read together, so that the step waits
+  // for one round of reads and two choices.
+  while (8 * p + 14 <= size) {
+    const std::size_t left = 2 * p + 1;
+    const std::size_t g = 2 * left + 1;
+    const std::size_t h = 2 * g + 1;
+    const bool right = slot[left + 1].HeapKey < slot[left].HeapKey;
+    const bool gRight = slot[g + 3].HeapKey < slot[g + 2].HeapKey;
+    const bool gLeft = slot[g + 1].HeapKey < slot[g].HeapKey;
+    const std::size_t underLeft = SelectIndex(gLeft, CheaperChild(slot, h + 2), CheaperChild(slot, h));
+    const std::size_t underRight = SelectIndex(gRight, CheaperChild(slot, h + 6), CheaperChild(slot, h + 4));
+    const std::size_t child = left + static_cast<std::size_t>(right);
+    const std::size_t grandchild = SelectIndex(right, g + 2 + static_cast<std::size_t>(gRight),
+                                               g + static_cast<std::size_t>(gLeft));
+    const std::size_t greatGrandchild = SelectIndex(right, underRight, underLeft);
+    slot[p] = slot[child];
+    slot[child] = slot[grandchild];
+    slot[grandchild] = slot[greatGrandchild];
+    p = greatGrandchild;
+  }
+  // Two levels a step while all four grandchildren are there (the last one
+  // may be the end mark): their keys are read together with the children's,
+  // so a step waits for one round of reads instead of two.
+  while (4 * p + 6 <= size) {
+    // Both pairs of grandchildren are compared while the children are, so
+    // only the choice between the two results waits for the children.
+    const std::size_t left = 2 * p + 1;
+    const std::size_t g = 2 * left + 1;
+    const bool right = slot[left + 1].HeapKey < slot[left].HeapKey;
+    const std::size_t child = left + static_cast<std::size_t>(right);
+    const std::size_t grandchild = SelectIndex(right, CheaperChild(slot, g + 2), CheaperChild(slot, g));
+    slot[p] = slot[child];
+    slot[child] = slot[grandchild];
+    p = grandchild;
+  }
+  for (;;) {
+    const std::size_t left = 2 * p + 1;
+    if (left >= size) break;
+    const std::size_t child = CheaperChild(slot, left);
+    slot[p] = slot[child];
+    p = child;
+  }
+  return p;
+}
+
+// Moves the hole at `p` back up as long as the entry above it is not cheaper
+// than `key`, moving those entries back down, and returns where it stops.
+[[gnu::always_inline]] inline std::size_t RaiseHole(HeapSlot* slot, std::size_t p, std::int32_t key) {
+  if (p == 0) return p;
+  // Whether the first step back up is needed is as good as random, so it is
+  // taken or not without a branch; a second one is rare.
+  const std::size_t parent = (p - 1) / 2;
+  const HeapSlot above = slot[parent];
+  const bool up = above.HeapKey >= key;
+  slot[p] = above;  // stays only when the step is taken
+  p = SelectIndex(up, parent, p);
+  const std::size_t next = p > 0 ? (p - 1) / 2 : 0;
+  if (up & (p > 0) & (slot[next].HeapKey >= key)) {
+    while (p > 0) {
+      const std::size_t q = (p - 1) / 2;
+      if (slot[q].HeapKey < key) break;
+      slot[p] = slot[q];
+      p = q;
+    }
+  }
+  return p;
+}
+
+// Refills the root after its entry was taken: the last of the `size + 1`
+// entries goes to the root and sinks. At each step it changes places with
+// the cheaper child (the left one on equal keys) as long as that child is
+// strictly cheaper than it; the slot it leaves gets the highest key.
+//
+// Done in two walks with the same outcome: the hole left at the root goes
+// down the path of cheaper children to the bottom; then it goes back up as
+// long as the entry above it is not cheaper than the sinking one. The keys on
+// the path only grow, so the hole stops exactly where the sinking entry would
+// have stopped, and the walk down needs no comparison with it, which makes
+// its branches predictable.
+[[gnu::always_inline]] inline void RefillRoot(HeapSlot* slot, std::size_t size) {
+  const HeapSlot moving = slot[size];
+  slot[size].HeapKey = INT32_MAX;
+  const std::size_t bottom = SinkHoleToBottom(slot, size);
+  slot[RaiseHole(slot, bottom, moving.HeapKey)] = moving;
+}
+
 // Takes entries off the root until one settles its place (bestCost and
 // predecessor set) and returns that place; returns 0 when only stale entries
 // were left. The heap must not be empty.
@@ -87,95 +187,8 @@ inline void HeapInsert(SearchHeap& heap, std::span<std::int32_t> bestCost, Place
   HeapSlot* const slot = heap.slots.data();
   for (;;) {
     const HeapSlot top = slot[0];
-
-    // The last entry goes to the root and sinks: at each step it changes
-    // places with the cheaper child (the left one on equal keys) as long as
-    // that child is strictly cheaper than it. The slot it leaves gets the
-    // highest key, so a left child without a right sibling needs no test of
-    // its own.
-    //
-    // Done in two walks with the same outcome: the hole left at the root goes
-    // down the path of cheaper children to the bottom, each child moving up
-    // one step; then it goes back up as long as the entry above it is not
-    // cheaper than the sinking one, moving those entries back down. The keys
-    // on the path only grow, so the hole stops exactly where the sinking
-    // entry would have stopped, and the walk down needs no comparison with
-    // it, which makes its branches predictable.
     const std::size_t size = --heap.size;
-    if (size > 0) {
-      const HeapSlot moving = slot[size];
-      slot[size].HeapKey = INT32_MAX;
-      std::size_t p = 0;
-      const auto key = [slot](std::size_t i) { return slot[i].HeapKey; };
-      // The cheaper of the two children that begin at `left` (the left one
-      // on equal keys).
-      const auto cheaper = [&key](std::size_t left) {
-        return left + static_cast<std::size_t>(key(left + 1) < key(left));
-      };
-      // Three levels a step while all eight great-grandchildren are there
-      // (the last one may be the end mark). Every choice below the children
-      // is made for both sides at once from keys read together, so that the
-      // step waits for one round of reads and two choices.
-      while (8 * p + 14 <= size) {
-        const std::size_t left = 2 * p + 1;
-        const std::size_t g = 2 * left + 1;
-        const std::size_t h = 2 * g + 1;
-        const bool right = key(left + 1) < key(left);
-        const bool gRight = key(g + 3) < key(g + 2);
-        const bool gLeft = key(g + 1) < key(g);
-        const std::size_t underLeft = SelectIndex(gLeft, cheaper(h + 2), cheaper(h));
-        const std::size_t underRight = SelectIndex(gRight, cheaper(h + 6), cheaper(h + 4));
-        const std::size_t child = left + static_cast<std::size_t>(right);
-        const std::size_t grandchild = SelectIndex(right, g + 2 + static_cast<std::size_t>(gRight),
-                                                   g + static_cast<std::size_t>(gLeft));
-        const std::size_t greatGrandchild = SelectIndex(right, underRight, underLeft);
-        slot[p] = slot[child];
-        slot[child] = slot[grandchild];
-        slot[grandchild] = slot[greatGrandchild];
-        p = greatGrandchild;
-      }
-      // Two levels a step while all four grandchildren are there (the last
-      // one may be the end mark): their keys are read together with the
-      // children's, so a step waits for one round of reads instead of two.
-      while (4 * p + 6 <= size) {
-        // Both pairs of grandchildren are compared while the children are,
-        // so only the choice between the two results waits for the children.
-        const std::size_t left = 2 * p + 1;
-        const std::size_t g = 2 * left + 1;
-        const bool right = key(left + 1) < key(left);
-        const std::size_t child = left + static_cast<std::size_t>(right);
-        const std::size_t grandchild = SelectIndex(right, cheaper(g + 2), cheaper(g));
-        slot[p] = slot[child];
-        slot[child] = slot[grandchild];
-        p = grandchild;
-      }
-      for (;;) {
-        const std::size_t left = 2 * p + 1;
-        if (left >= size) break;
-        const std::size_t child = cheaper(left);
-        slot[p] = slot[child];
-        p = child;
-      }
-      // Whether the first step back up is needed is as good as random, so
-      // it is taken or not without a branch; a second one is rare.
-      if (p > 0) {
-        const std::size_t parent = (p - 1) / 2;
-        const HeapSlot above = slot[parent];
-        const bool up = above.HeapKey >= moving.HeapKey;
-        slot[p] = above;  // stays only when the step is taken
-        p = SelectIndex(up, parent, p);
-        const std::size_t next = p > 0 ? (p - 1) / 2 : 0;
-        if (up & (p > 0) & (key(next) >= moving.HeapKey)) {
-          while (p > 0) {
-            const std::size_t q = (p - 1) / 2;
-            if (key(q) < moving.HeapKey) break;
-            slot[p] = slot[q];
-            p = q;
-          }
-        }
-      }
-      slot[p] = moving;
-    }
+    if (size > 0) RefillRoot(slot, size);
 
     const auto place = static_cast<PlaceId>(top.HeapEntry & 0xFFFFu);
     if (bestCost[place] > top.HeapKey) {
