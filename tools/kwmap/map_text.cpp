@@ -83,6 +83,136 @@ struct PendingConnection {
   bool both;
 };
 
+// The reading of one map text: the places so far, by name, and the
+// connections waiting for their neighbours.
+class MapTextReader {
+ public:
+  explicit MapTextReader(std::string& error) : error_(error) {}
+
+  bool ReadLines(std::string_view utf8) {
+    TextLines lines(utf8);
+    std::string_view line;
+    while (lines.Next(line)) {
+      line_no_ = lines.number();
+      if (line.size() > kMaxMapTextLine) return Fail("line longer than " + std::to_string(kMaxMapTextLine) + " bytes");
+      if (line.empty() || line[0] == '#') continue;
+      const std::vector<std::string_view> f = SplitTabs(line);
+      if (!(f[0] == "place" ? PlaceLine(f) : ConnectionLine(f))) return false;
+    }
+    if (draft_.empty()) {
+      error_ = "no places";
+      return false;
+    }
+    return true;
+  }
+
+  // Neighbours may be named before their own place line, so the connections
+  // are attached once every place is known, in the order they were written.
+  bool AttachConnections() {
+    for (PendingConnection& p : pending_) {
+      line_no_ = p.line;
+      const auto it = by_name_.find(p.neighbour);
+      if (it == by_name_.end()) return Fail("unknown neighbour " + Cp437ToUtf8Bytes(p.neighbour));
+      DraftConnection c = p.connection;
+      c.neighbour = static_cast<std::uint16_t>(it->second + 1);
+      DraftPlace& from = draft_[p.from];
+      if (from.connections.size() == kMaxConnections)
+        return Fail(Cp437ToUtf8Bytes(from.name) + " would get more than 4 connections");
+      from.connections.push_back(c);
+      if (p.both) {
+        DraftPlace& to = draft_[it->second];
+        if (to.connections.size() == kMaxConnections)
+          return Fail("the way back would give " + Cp437ToUtf8Bytes(to.name) + " more than 4 connections");
+        c.neighbour = static_cast<std::uint16_t>(p.from + 1);
+        to.connections.push_back(c);
+      }
+    }
+    return true;
+  }
+
+  DraftMap TakeDraft() { return std::move(draft_); }
+
+ private:
+  bool Fail(const std::string& what) {
+    error_ = "line " + std::to_string(line_no_) + ": " + what;
+    return false;
+  }
+
+  bool PlaceLine(const std::vector<std::string_view>& f) {
+    if (f.size() != 3 && f.size() != 5)
+      return Fail("a place line is: place, number (or -), name, and optionally latitude and longitude");
+    if (f[1] != "-" && !AllDigits(f[1])) return Fail("the place number must be digits or -");
+    std::string name, why;
+    if (!ToCp437(f[2], name, why)) return Fail("place name holds " + why);
+    if (name.empty()) return Fail("empty place name");
+    if (name.size() > kMaxPlaceNameLength)
+      return Fail("place name longer than 40 characters (" + std::to_string(name.size()) + ")");
+    if (draft_.size() == kMaxPlaces) return Fail("more than 16383 places");
+    if (!by_name_.emplace(name, draft_.size()).second) return Fail("a second place named " + std::string(f[2]));
+    DraftPlace place{name, {}, std::nullopt};
+    if (f.size() == 5) {
+      GeoPosition p;
+      if (!ParseDegrees(f[3], 90, p.lat)) return Fail("latitude '" + std::string(f[3].substr(0, 20)) + "' is not a number of degrees from -90 to 90 with at most seven decimals");
+      if (!ParseDegrees(f[4], 180, p.lon)) return Fail("longitude '" + std::string(f[4].substr(0, 20)) + "' is not a number of degrees from -180 to 180 with at most seven decimals");
+      place.position = p;
+      if (first_with_position_ == 0) first_with_position_ = line_no_;
+    } else if (first_without_position_ == 0) {
+      first_without_position_ = line_no_;
+    }
+    if (first_with_position_ != 0 && first_without_position_ != 0) {
+      line_no_ = std::max(first_with_position_, first_without_position_);
+      return Fail("a position on some place lines only (line " +
+                  std::to_string(std::min(first_with_position_, first_without_position_)) +
+                  (first_with_position_ < first_without_position_ ? " has one)" : " has none)"));
+    }
+    draft_.push_back(std::move(place));
+    return true;
+  }
+
+  bool ConnectionLine(const std::vector<std::string_view>& f) {
+    const std::string_view keyword = f[0];
+    if (keyword != "to" && keyword != "both")
+      return Fail("unknown line kind '" + std::string(keyword.substr(0, 20)) + "' (place, to or both)");
+    if (f.size() < 6 || f.size() > 7)
+      return Fail("a connection line is: to or both, number (or -), neighbour, km, road type, type name (or -), road name");
+    if (draft_.empty()) return Fail("a connection before the first place");
+    if (f[1] != "-" && !AllDigits(f[1])) return Fail("the neighbour number must be digits or -");
+    PendingConnection p;
+    p.line = line_no_;
+    p.from = draft_.size() - 1;
+    p.both = keyword == "both";
+    std::string why;
+    if (!ToCp437(f[2], p.neighbour, why)) return Fail("neighbour name holds " + why);
+    std::uint32_t units = 0;
+    if (!ParseKm(f[3], units)) return Fail("length '" + std::string(f[3].substr(0, 20)) + "' is not a number of km with at most two decimals");
+    if (units > 65535) return Fail("length above 655.35 km");
+    p.connection.length = static_cast<std::uint16_t>(units);
+    if (!AllDigits(f[4]) || f[4].size() > 2 || std::stoi(std::string(f[4])) > kMaxRoadType)
+      return Fail("road type must be a number from 0 to 28");
+    p.connection.roadType = static_cast<std::uint8_t>(std::stoi(std::string(f[4])));
+    if (f[5] != "-" && !f[5].empty()) {
+      std::string type_name;
+      if (!ToCp437(f[5], type_name, why) || type_name != RoadTypeNames[p.connection.roadType])
+        return Fail("road type " + std::to_string(p.connection.roadType) + " is called '" +
+                    Cp437ToUtf8Bytes(RoadTypeNames[p.connection.roadType]) + "'");
+    }
+    if (f.size() == 7) {
+      if (!ToCp437(f[6], p.connection.road, why)) return Fail("road name holds " + why);
+      if (p.connection.road.size() > kMaxRoadNameLength)
+        return Fail("road name longer than 16 characters (" + std::to_string(p.connection.road.size()) + ")");
+    }
+    pending_.push_back(std::move(p));
+    return true;
+  }
+
+  std::string& error_;
+  DraftMap draft_;
+  std::map<std::string, std::size_t> by_name_;
+  std::vector<PendingConnection> pending_;
+  std::size_t line_no_ = 0;
+  std::size_t first_with_position_ = 0, first_without_position_ = 0;  // line numbers
+};
+
 }  // namespace
 
 std::string KmText(std::uint16_t units) {
@@ -96,109 +226,9 @@ bool ParseMapText(std::string_view utf8, DraftMap& out, std::string& error) {
     error = "the text is larger than " + std::to_string(kMaxMapTextBytes >> 20) + " MiB";
     return false;
   }
-  DraftMap draft;
-  std::map<std::string, std::size_t> by_name;
-  std::vector<PendingConnection> pending;
-  TextLines lines(utf8);
-  std::size_t line_no = 0;
-  std::size_t first_with_position = 0, first_without_position = 0;  // line numbers
-  auto fail = [&](const std::string& what) {
-    error = "line " + std::to_string(line_no) + ": " + what;
-    return false;
-  };
-  std::string_view line;
-  while (lines.Next(line)) {
-    line_no = lines.number();
-    if (line.size() > kMaxMapTextLine) return fail("line longer than " + std::to_string(kMaxMapTextLine) + " bytes");
-    if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string_view> f = SplitTabs(line);
-    const std::string_view keyword = f[0];
-    std::string why;
-    if (keyword == "place") {
-      if (f.size() != 3 && f.size() != 5)
-        return fail("a place line is: place, number (or -), name, and optionally latitude and longitude");
-      if (f[1] != "-" && !AllDigits(f[1])) return fail("the place number must be digits or -");
-      std::string name;
-      if (!ToCp437(f[2], name, why)) return fail("place name holds " + why);
-      if (name.empty()) return fail("empty place name");
-      if (name.size() > kMaxPlaceNameLength)
-        return fail("place name longer than 40 characters (" + std::to_string(name.size()) + ")");
-      if (draft.size() == kMaxPlaces) return fail("more than 16383 places");
-      if (!by_name.emplace(name, draft.size()).second) return fail("a second place named " + std::string(f[2]));
-      DraftPlace place{name, {}, std::nullopt};
-      if (f.size() == 5) {
-        GeoPosition p;
-        if (!ParseDegrees(f[3], 90, p.lat)) return fail("latitude '" + std::string(f[3].substr(0, 20)) + "' is not a number of degrees from -90 to 90 with at most seven decimals");
-        if (!ParseDegrees(f[4], 180, p.lon)) return fail("longitude '" + std::string(f[4].substr(0, 20)) + "' is not a number of degrees from -180 to 180 with at most seven decimals");
-        place.position = p;
-        if (first_with_position == 0) first_with_position = line_no;
-      } else if (first_without_position == 0) {
-        first_without_position = line_no;
-      }
-      if (first_with_position != 0 && first_without_position != 0) {
-        line_no = std::max(first_with_position, first_without_position);
-        return fail("a position on some place lines only (line " +
-                    std::to_string(std::min(first_with_position, first_without_position)) +
-                    (first_with_position < first_without_position ? " has one)" : " has none)"));
-      }
-      draft.push_back(std::move(place));
-      continue;
-    }
-    if (keyword != "to" && keyword != "both")
-      return fail("unknown line kind '" + std::string(keyword.substr(0, 20)) + "' (place, to or both)");
-    if (f.size() < 6 || f.size() > 7)
-      return fail("a connection line is: to or both, number (or -), neighbour, km, road type, type name (or -), road name");
-    if (draft.empty()) return fail("a connection before the first place");
-    if (f[1] != "-" && !AllDigits(f[1])) return fail("the neighbour number must be digits or -");
-    PendingConnection p;
-    p.line = line_no;
-    p.from = draft.size() - 1;
-    p.both = keyword == "both";
-    if (!ToCp437(f[2], p.neighbour, why)) return fail("neighbour name holds " + why);
-    std::uint32_t units = 0;
-    if (!ParseKm(f[3], units)) return fail("length '" + std::string(f[3].substr(0, 20)) + "' is not a number of km with at most two decimals");
-    if (units > 65535) return fail("length above 655.35 km");
-    p.connection.length = static_cast<std::uint16_t>(units);
-    if (!AllDigits(f[4]) || f[4].size() > 2 || std::stoi(std::string(f[4])) > kMaxRoadType)
-      return fail("road type must be a number from 0 to 28");
-    p.connection.roadType = static_cast<std::uint8_t>(std::stoi(std::string(f[4])));
-    if (f[5] != "-" && !f[5].empty()) {
-      std::string type_name;
-      if (!ToCp437(f[5], type_name, why) || type_name != RoadTypeNames[p.connection.roadType])
-        return fail("road type " + std::to_string(p.connection.roadType) + " is called '" +
-                    Cp437ToUtf8Bytes(RoadTypeNames[p.connection.roadType]) + "'");
-    }
-    if (f.size() == 7) {
-      if (!ToCp437(f[6], p.connection.road, why)) return fail("road name holds " + why);
-      if (p.connection.road.size() > kMaxRoadNameLength)
-        return fail("road name longer than 16 characters (" + std::to_string(p.connection.road.size()) + ")");
-    }
-    pending.push_back(std::move(p));
-  }
-  if (draft.empty()) {
-    error = "no places";
-    return false;
-  }
-  // Neighbours may be named before their own place line, so the connections
-  // are attached once every place is known, in the order they were written.
-  for (PendingConnection& p : pending) {
-    line_no = p.line;
-    const auto it = by_name.find(p.neighbour);
-    if (it == by_name.end()) return fail("unknown neighbour " + Cp437ToUtf8Bytes(p.neighbour));
-    DraftConnection c = p.connection;
-    c.neighbour = static_cast<std::uint16_t>(it->second + 1);
-    DraftPlace& from = draft[p.from];
-    if (from.connections.size() == kMaxConnections)
-      return fail(Cp437ToUtf8Bytes(from.name) + " would get more than 4 connections");
-    from.connections.push_back(c);
-    if (p.both) {
-      DraftPlace& to = draft[it->second];
-      if (to.connections.size() == kMaxConnections)
-        return fail("the way back would give " + Cp437ToUtf8Bytes(to.name) + " more than 4 connections");
-      c.neighbour = static_cast<std::uint16_t>(p.from + 1);
-      to.connections.push_back(c);
-    }
-  }
+  MapTextReader reader(error);
+  if (!reader.ReadLines(utf8) || !reader.AttachConnections()) return false;
+  DraftMap draft = reader.TakeDraft();
   SortIntoIndexOrder(draft);
   out = std::move(draft);
   return true;

@@ -150,14 +150,8 @@ std::string RoadNameFor(std::uint8_t type, Rng& rng) {
   return name;
 }
 
-}  // namespace
-
-DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
-  const std::size_t n = options.placeCount;
-  if (n == 0 || n > kDraftMaxPlaces) return {};
-  Rng rng(options.seed ^ 0x4B57'4D41'5047'454EULL);
-  const double side = std::sqrt(static_cast<double>(n) * 20.0) + 1.0;
-
+// Places strewn over a square of `side` km.
+std::vector<Point> PlacePoints(std::size_t n, double side, Rng& rng) {
   std::vector<Point> points(n);
   for (std::size_t i = 0; i < n; ++i) {
     Point& p = points[i];
@@ -173,8 +167,30 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
     p.y = rng.Unit() * side;
     p.importance = std::pow(rng.Unit(), 0.5);
   }
+  return points;
+}
 
-  // Names: distinct codes drawn from the invented name space.
+// A place's name decorated now and then as a motorway junction, a border
+// crossing or (for big towns) with the '+' mark, unless that makes it too long.
+std::string DecoratedName(std::string name, double importance, Rng& rng) {
+  const double u = rng.Unit();
+  if (u < 0.03) {
+    std::string junction = "A" + std::to_string(1 + rng.Below(99)) +
+                           (rng.Chance(0.5) ? " Dreieck " : " Kreuz ") + name;
+    if (junction.size() <= kDraftMaxNameLength) name = junction;
+  } else if (u < 0.04) {
+    std::string border = std::string(kBorderPrefix) + name;
+    if (border.size() <= kDraftMaxNameLength) name = border;
+  } else if (importance > 0.9 && name.size() < kDraftMaxNameLength) {
+    name += '+';
+  }
+  return name;
+}
+
+// Names: distinct codes drawn from the invented name space; the second part
+// of a town takes its leader's name with "$2".
+std::vector<std::string> NamePlaces(const std::vector<Point>& points, Rng& rng) {
+  const std::size_t n = points.size();
   std::vector<std::string> names(n);
   std::unordered_set<std::size_t> used;
   // Different codes can spell the same name ("Tann-ers-stadt", "Tann-er-stadt").
@@ -186,17 +202,7 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
     while (!used.insert(code).second || taken.count(InventedName(code))) code = (code + 1) % name_space;
     std::string name = InventedName(code);
     taken.insert(name);
-    const double u = rng.Unit();
-    if (u < 0.03) {
-      std::string junction = "A" + std::to_string(1 + rng.Below(99)) +
-                             (rng.Chance(0.5) ? " Dreieck " : " Kreuz ") + name;
-      if (junction.size() <= kDraftMaxNameLength) name = junction;
-    } else if (u < 0.04) {
-      std::string border = std::string(kBorderPrefix) + name;
-      if (border.size() <= kDraftMaxNameLength) name = border;
-    } else if (points[i].importance > 0.9 && name.size() < kDraftMaxNameLength) {
-      name += '+';
-    }
+    name = DecoratedName(std::move(name), points[i].importance, rng);
     if (!taken.insert(name).second) name = InventedName(code);  // a junction name already given
     names[i] = std::move(name);
   }
@@ -207,61 +213,85 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
     if (leader.size() > kDraftMaxNameLength - 2) leader.resize(kDraftMaxNameLength - 2);
     names[i] = leader + "$2";
   }
+  return names;
+}
 
-  Grid grid(side, n);
-  std::vector<int> degree(n, 0);
-  std::vector<Edge> edges;
-  std::set<std::pair<std::size_t, std::size_t>> joined;
-  auto join = [&](std::size_t a, std::size_t b, bool tree) {
+// The roads between the places as they are laid out, with each place's count.
+struct Network {
+  Network(double side, std::size_t n) : grid(side, n), degree(n, 0) {}
+  void Join(std::size_t a, std::size_t b, bool tree) {
     edges.push_back({a, b, tree});
     joined.insert({std::min(a, b), std::max(a, b)});
     ++degree[a];
     ++degree[b];
-  };
-
-  // A spanning tree: each place joins the nearest earlier place that still
-  // has room, so the network is connected.
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) {
-      std::size_t best = SIZE_MAX;
-      if (points[i].twinOf != SIZE_MAX) best = points[i].twinOf;
-      for (std::size_t rings = 1; best == SIZE_MAX && rings <= grid.Cells(); rings *= 2) {
-        double best_d = 1e300;
-        grid.Visit(points[i], rings, [&](std::size_t id) {
-          const double d = Dist(points[i], points[id]);
-          if (degree[id] < 3 && d < best_d) {
-            best_d = d;
-            best = id;
-          }
-        });
-      }
-      if (best == SIZE_MAX) {
-        for (std::size_t id = 0; id < i; ++id)
-          if (degree[id] < 4) { best = id; break; }
-      }
-      if (best != SIZE_MAX) join(i, best, true);
-    }
-    grid.Add(i, points[i]);
   }
+  bool Joined(std::size_t a, std::size_t b) const { return joined.count({std::min(a, b), std::max(a, b)}) != 0; }
 
-  // Extra roads to near neighbours, up to four connections a place.
-  for (std::size_t i = 0; i < n; ++i) {
+  Grid grid;
+  std::vector<int> degree;
+  std::vector<Edge> edges;
+  std::set<std::pair<std::size_t, std::size_t>> joined;
+};
+
+// The earlier place that place `i` joins in the spanning tree: its town's
+// leader, else the nearest with room for one more road, else the first with
+// room at all; SIZE_MAX when none has.
+std::size_t TreeParent(const Network& net, const std::vector<Point>& points, std::size_t i) {
+  if (points[i].twinOf != SIZE_MAX) return points[i].twinOf;
+  std::size_t best = SIZE_MAX;
+  for (std::size_t rings = 1; best == SIZE_MAX && rings <= net.grid.Cells(); rings *= 2) {
+    double best_d = 1e300;
+    net.grid.Visit(points[i], rings, [&](std::size_t id) {
+      const double d = Dist(points[i], points[id]);
+      if (net.degree[id] < 3 && d < best_d) {
+        best_d = d;
+        best = id;
+      }
+    });
+  }
+  if (best == SIZE_MAX) {
+    for (std::size_t id = 0; id < i; ++id)
+      if (net.degree[id] < 4) return id;
+  }
+  return best;
+}
+
+// A spanning tree: each place joins the nearest earlier place that still
+// has room, so the network is connected.
+void JoinSpanningTree(Network& net, const std::vector<Point>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) {
+      const std::size_t parent = TreeParent(net, points, i);
+      if (parent != SIZE_MAX) net.Join(i, parent, true);
+    }
+    net.grid.Add(i, points[i]);
+  }
+}
+
+// Extra roads to near neighbours, up to four connections a place.
+void JoinNeighbours(Network& net, const std::vector<Point>& points, Rng& rng) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
     std::vector<std::pair<double, std::size_t>> near;
-    grid.Visit(points[i], 1, [&](std::size_t id) {
+    net.grid.Visit(points[i], 1, [&](std::size_t id) {
       if (id != i) near.push_back({Dist(points[i], points[id]), id});
     });
     std::sort(near.begin(), near.end());
     if (near.size() > 6) near.resize(6);
     for (const auto& [d, id] : near) {
-      if (degree[i] >= 4) break;
-      if (degree[id] >= 4 || joined.count({std::min(i, id), std::max(i, id)})) continue;
-      if (degree[i] >= 2 && !rng.Chance(0.35)) continue;
-      join(i, id, false);
+      if (net.degree[i] >= 4) break;
+      if (net.degree[id] >= 4 || net.Joined(i, id)) continue;
+      if (net.degree[i] >= 2 && !rng.Chance(0.35)) continue;
+      net.Join(i, id, false);
     }
   }
+}
 
-  DraftMap map(n);
-  for (std::size_t i = 0; i < n; ++i) map[i].name = names[i];
+// The draft of the laid-out places and roads, each road given its type,
+// name and length, in the order of the index.
+DraftMap MakeDraft(const std::vector<Point>& points, std::vector<std::string> names, const std::vector<Edge>& edges,
+                   double oneWayShare, Rng& rng) {
+  DraftMap map(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) map[i].name = std::move(names[i]);
   for (const Edge& e : edges) {
     const double km = Dist(points[e.a], points[e.b]) * 1.25;
     const bool twin = points[e.a].twinOf == e.b || points[e.b].twinOf == e.a;
@@ -273,7 +303,7 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
       c.roadType = RoadTypeFor(std::min(points[e.a].importance, points[e.b].importance), km, e.tree, rng);
     }
     c.road = twin ? std::string() : RoadNameFor(c.roadType, rng);
-    const bool one_way = !e.tree && rng.Chance(options.oneWayShare);
+    const bool one_way = !e.tree && rng.Chance(oneWayShare);
     c.neighbour = static_cast<std::uint16_t>(e.b + 1);
     map[e.a].connections.push_back(c);
     if (!one_way) {
@@ -286,6 +316,21 @@ DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
               [](const DraftConnection& a, const DraftConnection& b) { return a.length < b.length; });
   SortIntoIndexOrder(map);
   return map;
+}
+
+}  // namespace
+
+DraftMap GenerateSyntheticDraft(const SyntheticMapOptions& options) {
+  const std::size_t n = options.placeCount;
+  if (n == 0 || n > kDraftMaxPlaces) return {};
+  Rng rng(options.seed ^ 0x4B57'4D41'5047'454EULL);
+  const double side = std::sqrt(static_cast<double>(n) * 20.0) + 1.0;
+  const std::vector<Point> points = PlacePoints(n, side, rng);
+  std::vector<std::string> names = NamePlaces(points, rng);
+  Network net(side, n);
+  JoinSpanningTree(net, points);
+  JoinNeighbours(net, points, rng);
+  return MakeDraft(points, std::move(names), net.edges, options.oneWayShare, rng);
 }
 
 bool GenerateSyntheticMap(const SyntheticMapOptions& options, std::vector<std::uint8_t>& out) {
