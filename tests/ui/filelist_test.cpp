@@ -21,6 +21,7 @@
 #include "ui/filelist.h"
 #include "support/screen_picture.h"
 #include "support/ui_harness.h"
+#include "support/waiting_screen.h"
 #include "ui/screen.h"
 #include "ui/keys.h"
 
@@ -441,6 +442,61 @@ TEST_F(FileDialogTest, HelpKeyGoesToTheHelpHook) {
   Run(t.Path());
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Dateisuche");
+}
+
+// The list's dates are those of the files made for the test: the pictures
+// end before them.
+TEST_F(FileDialogTest, ThePictureOfTheDialogAndItsHints) {
+  h.Keys({kKeyDown});
+  using test::Picture;
+  const test::WaitingScreen shot = test::ScreenWhileWaiting(h, {9, 3, 16, 18}, [&] { Run(t.Path()); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]═ Geschwindi
+║
+║  ↑
+║  A.SPD
+║  KW.SPD
+║  ../
+║  SUB/
+║
+║
+║
+║
+║
+║
+║  ↓
+║
+║  ↑ Laufwerk /
+║
+╚═══════════════
+)"));
+  EXPECT_EQ(shot.colours, R"(
+cccccccccccccccc
+cccccccccccccccc
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+ccc?????????????
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccyyyyyyyyyyyyy
+cccccccccccccccc
+cccyyyyyyyyyyyyy
+cccccccccccccccc
+cccccccccccccccc
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyygggggyyyyyyyy---------------------------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+// The standard dialogs as they wait for input: their windows, buttons, key
+// hints and cursor as pictures of the screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "settings/settings.h"
+#include "support/waiting_screen.h"
+#include "text/cp437.h"
+#include "ui/check_list_dialog.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace kw {
+namespace {
+
+using test::Picture;
+using test::ScreenWhileWaiting;
+using test::WaitingScreen;
+
+class DialogPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layout.Store(kAskYesNoPosition, 19, 16);
+    layout.Store(kAskFileNamePosition, 10, 8);
+    layout.Store(kConfirmOverwritePosition, 4, 14);
+  }
+  WindowPos Pos(std::size_t offset) { return {layout.bytes[offset], layout.bytes[offset + 1]}; }
+  UiHarness h;
+  WindowLayout layout;
+};
+
+TEST_F(DialogPictures, AskYesNo) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {18, 15, 42, 7}, [&] {
+    AskYesNo(h.tk(), Pos(kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
+  });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]════════════════════════════════════╗
+║                                       ║
+║          Programm beenden ?           ║
+║                                       ║
+║           Ja   ▄       Nein  ▄        ║
+║         ▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀        ║
+╚═══════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccc.
+cccccccccBBBhBBBBscccccBBhBBBBBsccccccccc.
+ccccccccccssssssssccccccssssssssccccccccc.
+ccccccccccccccccccccccccccccccccccccccccc.
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ J Programm beenden  N Weiter machen
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+gggyyyyyyyyyyyyyyyyygggyyyyyyyyyyyyyy-------------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "28,19 16-17");
+}
+
+TEST_F(DialogPictures, AskYesNoCutsItsHints) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {18, 15, 42, 7}, [&] {
+    AskYesNo(h.tk(), Pos(kAskYesNoPosition), "Programm beenden ?", "Programm jetzt sofort beenden",
+             "Mit der Arbeit weiter machen");
+  });
+  EXPECT_EQ(shot.hints, R"(
+ J Programm jetzt sofor  N Mit der Arbeit weite
+)");
+}
+
+TEST_F(DialogPictures, AskFileNameWithTheCursorInItsField) {
+  HideCursor(h.tk());
+  h.Keys({kKeyLeft, kKeyLeft, 'x'});
+  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 64, 7}, [&] {
+    AskFileName(h.tk(), Pos(kAskFileNamePosition), "Route speichern", "kwroute.txt", "Route speichern");
+  });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]═══════════════════ Route speichern ══════════════════════╗
+║                                                             ║
+║ Dateiname: kwroute.txxt                                     ║
+║                                                             ║
+║          Speichern  ▄                     Abbruch   ▄       ║
+║         ▀▀▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀▀▀▀       ║
+╚═════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+cccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+cccccccccBBBBBBBBBBBBBsccccccccccccccccccBBBBBBBBBBBBBscccccccc.
+ccccccccccssssssssssssscccccccccccccccccccssssssssssssscccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Return Speichern  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyyggggggggyyyyyyyyyygggggyyyyyyyy---------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "32,9 17-17");
+}
+
+TEST_F(DialogPictures, AskFileNameInOverwriteMode) {
+  h.Keys({kKeyIns, kKeyHome});
+  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 64, 7}, [&] {
+    AskFileName(h.tk(), Pos(kAskFileNamePosition), "Route speichern", "kwroute.txt", "Route speichern");
+  });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]═══════════════════ Route speichern ══════════════════════╗
+║                                                             ║
+║ Dateiname: kwroute.txt                                      ║
+║                                                             ║
+║          Speichern  ▄                     Abbruch   ▄       ║
+║         ▀▀▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀▀▀▀       ║
+╚═════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+cccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+cccccccccBBBBBBBBBBBBBsccccccccccccccccccBBBBBBBBBBBBBscccccccc.
+ccccccccccssssssssssssscccccccccccccccccccssssssssssssscccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Return Speichern  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyyggggggggyyyyyyyyyygggggyyyyyyyy---------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "22,9 15-17");
+}
+
+TEST_F(DialogPictures, ConfirmOverwrite) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {3, 13, 74, 7}, [&] {
+    ConfirmOverwrite(h.tk(), Pos(kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern");
+  });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]════════════════════════════ Problem ═══════════════════════════════╗
+║                                                                       ║
+║                   Datei ROUTE.TXT existiert bereits                   ║
+║                                                                       ║
+║         Überschreiben ▄                  Abbruch  ▄                   ║
+║         ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                 ▀▀▀▀▀▀▀▀▀▀▀                   ║
+╚═══════════════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+cccccccccBBBBBBBBBBBBBBBsccccccccccccccccBBBBBBBBBBBscccccccccccccccccccc.
+ccccccccccssssssssssssssscccccccccccccccccssssssssssscccccccccccccccccccc.
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Return Überschreiben  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyyggggggggyyyyyyyyyyyyyygggggyyyyyyyy-----------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "13,17 16-17");
+}
+
+TEST_F(DialogPictures, WaitAcknowledge) {
+  OpenWindow(h.tk(), 20, 5, 40, 7, 15, 3, "Info");
+  const WaitingScreen shot =
+      ScreenWhileWaiting(h, {19, 4, 24, 5}, [&] { WaitAcknowledge(h.tk(), Pos(0), "Info-Fenster"); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]════ Info ════════╗
+║                     ║
+║                     ║
+║                     ║
+╚═════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccc.
+ccccccccccccccccccccccc.
+ccccccccccccccccccccccc.
+ccccccccccccccccccccccc.
+ccccccccccccccccccccccc.
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+................................................................................
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
+}
+
+TEST_F(DialogPictures, ShowSaveError) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowSaveError(h.tk()); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔═══════════════════════════════════════════════════╗
+║                                                   ║
+║       Fehler!  Daten nicht abgespeichert!         ║
+║                                                   ║
+╚═══════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+................................................................................
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
+}
+
+TEST_F(DialogPictures, CheckListDialogTakesTheMenuBarOff) {
+  SetColors(h.tk(), 7, 0);
+  ClearScreen(h.tk(), ' ');
+  MenuBar bar = MenuTemplate;
+  bar.alwaysShown = true;
+  bar.menus[0].title = "~Datei";
+  SetMenuBar(h.tk(), bar);
+  std::array<CheckListRow, 2> rows = {{{'A', "utobahn meiden", kKeyAltA, true}, {'F', u8"ähren meiden"_cp, kKeyAltF, false}}};
+  const CheckListDialog dialog{10, 5, 30, 7, "Meiden", "Meiden", 6};
+  h.Keys({kKeyDown});
+  int x = 0;
+  int y = 0;
+  const WaitingScreen shot = ScreenWhileWaiting(h, {0, 0, 42, 14}, [&] { RunCheckListDialog(h.tk(), dialog, rows, x, y); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+
+
+
+
+         ╔[■]════════ Meiden ════════════╗
+         ║                               ║
+         ║                               ║
+         ║   [J] Autobahn meiden         ║
+         ║                               ║
+         ║   [N] Fähren meiden           ║
+         ║                               ║
+         ║     OK   ▄          Abbruch ▄ ║
+         ║   ▀▀▀▀▀▀▀▀          ▀▀▀▀▀▀▀▀▀ ║
+         ╚═══════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+..........................................
+..........................................
+..........................................
+..........................................
+.........ccccccccccccccccccccccccccccccccc
+.........ccccccccccccccccccccccccccccccccc
+.........ccccccccccccccccccccccccccccccccc
+.........ccccwwwclcccccccccccccccccccccccc
+.........ccccccccccccccccccccccccccccccccc
+.........ccccwwwclcccccccccccccccccccccccc
+.........ccccccccccccccccccccccccccccccccc
+.........cccBBBBBBBBscccccccccBBBBBBBBBscc
+.........ccccssssssssccccccccccssssssssscc
+.........ccccccccccccccccccccccccccccccccc
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Return Benutzen  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyyggggggggyyyyyyyyygggggyyyyyyyy----------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "14,9 16-17");
+}
+
+}  // namespace
+}  // namespace kw
