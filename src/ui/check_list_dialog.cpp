@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/errors.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/modal.h"
@@ -16,14 +17,19 @@
 
 namespace kw {
 
+namespace {
+
+enum class Choice { kHelp, kTake, kCancel };
+
+}  // namespace
+
 bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<CheckListRow> rows, int& x, int& y) {
   MenuBar* bar = tk.menuBar;
   if (bar != nullptr) RemoveMenuBar(tk);
   Window* window = CreateWindow(tk, dialog.x, dialog.y, dialog.x + dialog.width, dialog.y + dialog.height, 15, 3,
                                 dialog.title);
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<Choice> commandRows = DialogRows(Choice::kHelp, Choice::kTake, "Benutzen", Choice::kCancel);
+  commandRows.AddHints(tk);
 
   CheckMemory(tk, static_cast<std::int64_t>(rows.size() * sizeof(Control)));
   std::vector<Control*> boxes(rows.size(), nullptr);
@@ -41,8 +47,9 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
     SetColors(tk, 15, 3);
     WriteAt(tk, 8, row, rows[i].rest);
   }
-  Control* ok = NewButton(tk, 2, dialog.buttonRow, "  OK  ");
-  Control* cancel = NewButton(tk, 20, dialog.buttonRow, "Abbruch");
+  const Control* ok = NewButton(tk, 2, dialog.buttonRow, "  OK  ");
+  const Control* cancel = NewButton(tk, 20, dialog.buttonRow, "Abbruch");
+  const CommandTable<Choice> commands = commandRows.Table({{ok, Choice::kTake}, {cancel, Choice::kCancel}});
   if (!boxes.empty()) SetFocus(tk, boxes[0]);
 
   // The index of the focused check box, or nothing.
@@ -58,10 +65,12 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
                        .help = [topic] { return HelpContext{topic, 0}; },
                        .handle =
                            [&](Event& ev) {
+                             if (const std::optional<Choice> choice = commands.Find(ev)) {
+                               accepted = *choice == Choice::kTake;
+                               return EventUse::kTaken;
+                             }
                              switch (ev.kind) {
                                case evKey: {
-                                 if (ev.code == kKeyReturn) accepted = true;
-                                 else if (ev.code == kKeyEsc) accepted = false;
                                  const std::uint16_t pad = PadForm(ev.code);
                                  const std::optional<std::size_t> at = focusedBox();
                                  if (pad == kKeyUp && at && *at > 0) SetFocus(tk, boxes[*at - 1]);
@@ -75,10 +84,6 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
                                case evCheckToggle: return EventUse::kPass;
                                case evCheckDone: accepted = ev.flag == 0; return EventUse::kTaken;
                                case evCloseBox: accepted = false; return EventUse::kTaken;
-                               case evButton:
-                                 if (ev.control == ok) accepted = true;
-                                 else if (ev.control == cancel) accepted = false;
-                                 return EventUse::kTaken;
                                default: return EventUse::kTaken;
                              }
                            },

@@ -1,13 +1,16 @@
 #include "ui/dialogs.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -62,20 +65,55 @@ void ShowMessage(Toolkit& tk, int style, std::string_view text) {
 
 void WaitAcknowledge(Toolkit& tk, WindowPos pos, std::string_view helpTopic) {
   const Window* w = ActiveWindow(tk);
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (DialogHelp(tk, ev, helpTopic)) continue;
-    if (ev.kind == evCloseBox) break;
-    DispatchEvent(tk, ev);
-    if (ev.kind == evKey) break;
-    if (ev.kind == evMouse && w && ev.x >= -1 && ev.x <= w->Width() && ev.y >= -1 &&
-        ev.y <= w->Height())
-      break;
-  }
+  bool done = false;
+  // A key ends the wait after the toolkit has seen it; so does a click on
+  // the window or its frame.
+  RunModalLoop(tk, {.handle =
+                        [&](Event& ev) {
+                          if (DialogHelp(tk, ev, helpTopic)) return EventUse::kTaken;
+                          done = ev.kind == evCloseBox;
+                          if (done) return EventUse::kTaken;
+                          DispatchEvent(tk, ev);
+                          done = ev.kind == evKey || (ev.kind == evMouse && w && ev.x >= -1 && ev.x <= w->Width() &&
+                                                      ev.y >= -1 && ev.y <= w->Height());
+                          return EventUse::kTaken;
+                        },
+                    .settle = [&] { return done; }});
   StorePosition(tk, pos);
   CloseWindow(tk);
 }
+
+namespace {
+
+enum class Answer { kYes, kNo };
+
+CommandRows<Answer> YesNoRows(std::string_view yesHint, std::string_view noHint) {
+  return {{
+      {Answer::kYes, {'J', 'j'}, {}, {1, "J", yesHint.substr(0, 20), 'j'}},
+      {Answer::kNo, {kKeyEsc, 'N', 'n'}, {}, {2, "N", noHint.substr(0, 20), 'n'}},
+  }};
+}
+
+// Left on the right button goes to the left one, Right on the left button to
+// the right one; true when the focus moved.
+bool MoveBetweenButtons(Toolkit& tk, const Event& ev, Control* left, Control* right) {
+  if (ev.kind != evKey) return false;
+  const std::uint16_t pad = PadForm(ev.code);
+  if (pad == kKeyLeft && FocusedControl(tk) == right) SetFocus(tk, left);
+  else if (pad == kKeyRight && FocusedControl(tk) == left) SetFocus(tk, right);
+  else return false;
+  return true;
+}
+
+// The answer of a dialog whose commands are all answers: a command of the
+// table, or the close box as `closed`.
+template <typename Command>
+std::optional<Command> TableAnswer(const CommandTable<Command>& commands, const Event& ev, Command closed) {
+  if (ev.kind == evCloseBox) return closed;
+  return commands.Find(ev);
+}
+
+}  // namespace
 
 bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string_view yesHint,
               std::string_view noHint) {
@@ -86,41 +124,28 @@ bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string
   WriteCentred(tk, question.substr(0, 36));
   Control* yes = NewButton(tk, 8, 3, "  ~Ja  ");
   Control* no = NewButton(tk, 22, 3, " ~Nein ");
-  AddKeyHint(tk, "J", yesHint.substr(0, 20), 'j');
-  AddKeyHint(tk, "N", noHint.substr(0, 20), 'n');
+  const CommandRows<Answer> rows = YesNoRows(yesHint, noHint);
+  rows.AddHints(tk);
+  const CommandTable<Answer> commands = rows.Table({{yes, Answer::kYes}, {no, Answer::kNo}});
   SetFocus(tk, yes);
-  bool result = false;
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evButton) {
-      result = ev.control == yes;
-      break;
-    }
-    if (ev.kind == evKey) {
-      const std::uint16_t code = ev.code;
-      if (code == kKeyEsc || code == 'N' || code == 'n') break;
-      if (code == 'J' || code == 'j') {
-        result = true;
-        break;
-      }
-      const std::uint16_t pad = PadForm(code);
-      if (pad == kKeyLeft && FocusedControl(tk) == no) {
-        SetFocus(tk, yes);
-        continue;
-      }
-      if (pad == kKeyRight && FocusedControl(tk) == yes) {
-        SetFocus(tk, no);
-        continue;
-      }
-      if (DialogHelp(tk, ev, "Programmende")) continue;
-    }
-    DispatchEvent(tk, ev);
-  }
+  std::optional<Answer> answer;
+  RunModal<Answer>(tk, {.help = [] { return HelpContext{"Programmende", 0}; },
+                        .handle =
+                            [&](Event& ev) {
+                              answer = TableAnswer(commands, ev, Answer::kNo);
+                              const bool taken = answer.has_value() || MoveBetweenButtons(tk, ev, yes, no);
+                              return taken ? EventUse::kTaken : EventUse::kPass;
+                            },
+                        .settle = [&] { return answer; }});
   CloseStoring(tk, pos);
-  return result;
+  return *answer == Answer::kYes;
 }
+
+namespace {
+
+enum class Choice { kHelp, kTake, kCancel };
+
+}  // namespace
 
 std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
                                        std::string_view proposal, std::string_view helpTopic) {
@@ -128,11 +153,11 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   const int x = pos.column;
   const int y = pos.row;
   OpenWindow(tk, x, y, x + 60, y + 4, kWhite, kCyan, title.substr(0, 40));
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", "Speichern", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  Control* save = NewButton(tk, 8, 3, " Speichern ");
-  NewButton(tk, 40, 3, "  Abbruch  ");
+  const CommandRows<Choice> rows = DialogRows(Choice::kHelp, Choice::kTake, "Speichern", Choice::kCancel);
+  rows.AddHints(tk);
+  const Control* save = NewButton(tk, 8, 3, " Speichern ");
+  const Control* cancel = NewButton(tk, 40, 3, "  Abbruch  ");
+  const CommandTable<Choice> commands = rows.Table({{save, Choice::kTake}, {cancel, Choice::kCancel}});
   GotoXY(tk, 1, 1);
   WriteText(tk, "Dateiname: ");
   SetColors(tk, 14, 1);
@@ -142,49 +167,30 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   Control* input = NewInputLine(tk, width, 99, DefaultCharset(), proposal);
   SetColors(tk, kWhite, kCyan);
 
-  bool accepted = false;
-  for (;;) {
-    Event ev;
-    PollEvent(tk, ev);
-    if (ev.kind == evNone) {
-      tk.console.Wait(-1);
-      continue;
-    }
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evButton) {
-      accepted = ev.control == save;
-      break;
-    }
-    if (ev.kind == evInputDone) {
-      accepted = ev.flag == 0;
-      break;
-    }
-    if (ev.kind == evKey) {
-      if (DialogHelp(tk, ev, helpTopic)) continue;
-      if (ev.code == kKeyReturn) {
-        accepted = true;
-        break;
-      }
-      if (ev.code == kKeyEsc) break;
-    }
-    DispatchEvent(tk, ev);
-  }
+  std::optional<Choice> choice;
+  RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
+                        .handle =
+                            [&](Event& ev) {
+                              choice = TableAnswer(commands, ev, Choice::kCancel);
+                              if (ev.kind == evInputDone) choice = ev.flag == 0 ? Choice::kTake : Choice::kCancel;
+                              return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
+                            },
+                        .settle = [&] { return choice; }});
   const std::string text = input->Input().text;
   CloseStoring(tk, pos);
-  if (!accepted || IsInputCancelled(text)) return std::nullopt;
+  if (*choice != Choice::kTake || IsInputCancelled(text)) return std::nullopt;
   return UpperCaseFileName(text);
 }
 
 bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
                       std::string_view helpTopic) {
-  using namespace kw;
   helpTopic = helpTopic.substr(0, 40);
   const int x = pos.column;
   const int y = pos.row;
   OpenWindow(tk, x, y, x + 70, y + 4, kWhite, kCyan, "Problem");
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", u8"Überschreiben"_cp, kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<Choice> rows =
+      DialogRows(Choice::kHelp, Choice::kTake, u8"Überschreiben"_cp, Choice::kCancel);
+  rows.AddHints(tk);
   if (name.size() <= 24) {
     GotoXY(tk, 0, 1);
     WriteCentred(tk, "Datei " + std::string(name) + " existiert bereits");
@@ -196,39 +202,33 @@ bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
     GotoXY(tk, 0, 1);
     WriteCentred(tk, "existiert bereits");
   }
-  Control* cancel = NewButton(tk, 40, 3, " Abbruch ");
-  Control* overwrite = NewButton(tk, 8, 3, u8"Überschreiben"_cp);
-  Control* pressed = nullptr;
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (DialogHelp(tk, ev, helpTopic)) continue;
-    if (ev.kind == evKey && ev.code == kKeyReturn) {
-      pressed = overwrite;
-      break;
-    }
-    if (ev.kind == evKey && ev.code == kKeyEsc) {
-      pressed = cancel;
-      break;
-    }
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evButton) {
-      pressed = ev.control;
-      break;
-    }
-    DispatchEvent(tk, ev);
-  }
+  const Control* cancel = NewButton(tk, 40, 3, " Abbruch ");
+  const Control* overwrite = NewButton(tk, 8, 3, u8"Überschreiben"_cp);
+  const CommandTable<Choice> commands = rows.Table({{overwrite, Choice::kTake}, {cancel, Choice::kCancel}});
+  std::optional<Choice> choice;
+  RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
+                        .handle =
+                            [&](Event& ev) {
+                              choice = TableAnswer(commands, ev, Choice::kCancel);
+                              return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
+                            },
+                        .settle = [&] { return choice; }});
   CloseStoring(tk, pos);
-  return pressed == overwrite;
+  return *choice == Choice::kTake;
 }
 
-void ShowSaveError(Toolkit& tk) {
-  ShowMessage(tk, kMessageError, "Fehler!  Daten nicht abgespeichert!");
-  Event ev;
-  GetEvent(tk, ev);
-  DialogHelp(tk, ev, "Fehler beim Speichern");
+void ShowErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic) {
+  ShowMessage(tk, kMessageError, text);
+  RunModalLoop(tk, {.handle =
+                        [&](Event& ev) {
+                          DialogHelp(tk, ev, helpTopic);
+                          return EventUse::kTaken;
+                        },
+                    .settle = [] { return true; }});
   CloseWindow(tk);
 }
+
+void ShowSaveError(Toolkit& tk) { ShowErrorUntilEvent(tk, "Fehler!  Daten nicht abgespeichert!", "Fehler beim Speichern"); }
 
 void StoreWindowPosition(Toolkit& tk, WindowPos pos) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

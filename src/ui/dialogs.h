@@ -58,6 +58,10 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
 bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
                       std::string_view helpTopic);
 
+// An error message box (ShowMessage) until one event, then closed; F1 there
+// opens the page helpTopic, Alt+F1 the last help page.
+void ShowErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic);
+
 // "Fehler!  Daten nicht abgespeichert!" until one event, then closed.
 void ShowSaveError(Toolkit& tk);
 

@@ -6,11 +6,13 @@
 #include "platform/path.h"
 #include "platform/system.h"
 #include "text/cp437.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -59,18 +61,13 @@ std::vector<FileDialogPlace> FileDialogPlaces() {
   return places;
 }
 
-void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_view title,
-                std::string_view pattern, std::string_view startDir) {
-  result.clear();
-  const int x = pos.column;
-  const int y = pos.row;
-  // Modal: a click on another window must not take the input away while the
-  // dialog works on its own controls.
-  OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+namespace {
 
-  const std::vector<FileDialogPlace> places = FileDialogPlaces();
+enum class FileCommand { kHelp, kCancel };
+
+// The place list below the file list, its entry of the current directory
+// selected.
+Control* ShowPlaces(Toolkit& tk, const std::vector<FileDialogPlace>& places) {
   SetColors(tk, kYellow, kBlue);
   ControlPtr drivesOwner = NewList(tk, static_cast<int>(places.size()));
   Control* drives = drivesOwner.get();
@@ -85,48 +82,94 @@ void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_vie
       drives->List().selected = static_cast<std::uint16_t>(i + 1);
   }
   ShowList(tk, std::move(drivesOwner));
+  return drives;
+}
 
-  Control* files = AddFileList(tk, FileListRecord(AbsoluteDirectory(startDir), pattern));
-  bool chosen = false;
-  for (;;) {
-    Event ev;
-    GetEvent(tk, ev);
-    if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) {
-      HelpKey(tk, ev, "Dateisuche");
-      continue;
-    }
-    if (ev.kind == evCloseBox) break;
-    if (ev.kind == evKey && ev.code == kKeyEsc) break;
-    if (ev.kind == evFileChosen) {
-      chosen = ev.flag == 0;
-      break;
-    }
-    if (ev.kind == evListChosen) {
-      if (ev.flag == 1) break;
-      continue;
-    }
-    if (ev.kind == evListScroll) {
-      DispatchEvent(tk, ev);
-      SetFocus(tk, files);
-      std::string ignored;
-      RemoveFileList(tk, ignored);
-      const std::size_t k = std::min<std::size_t>(drives->List().selected, places.size());
-      files = AddFileList(tk, FileListRecord(places[k - 1].directory, pattern));
-      SetFocus(tk, drives);
-      continue;
-    }
-    if (ev.kind == evDragWindow || ev.kind == evFocusNext || ev.kind == evFileScroll ||
-        ev.kind == evFileSelect || ev.kind == evFileDir)
-      DispatchEvent(tk, ev);
+// The dialog's file list and place list while it is open; the outcome is
+// whether a file was chosen.
+class FileChoice {
+ public:
+  FileChoice(Toolkit& tk, std::string_view pattern, std::string_view startDir)
+      : tk_(tk), pattern_(pattern), places_(FileDialogPlaces()) {
+    drives_ = ShowPlaces(tk, places_);
+    files_ = AddFileList(tk, FileListRecord(AbsoluteDirectory(startDir), pattern));
   }
-  if (chosen) {
-    SetFocus(tk, files);
-    RemoveFileList(tk, result);
-    DropControl(tk);
-  } else {
-    DropControl(tk);
-    DropControl(tk);
+
+  bool Run() {
+    const CommandTable<FileCommand> commands = Rows().Table();
+    return RunModal<bool>(tk_, {.help = [] { return HelpContext{"Dateisuche", 0}; },
+                                .handle = [&](Event& ev) { return Handle(ev, commands); },
+                                .settle = [&] { return chosen_; }});
   }
+
+  // The chosen file's full name, the lists taken off.
+  void End(bool chosen, std::string& result) {
+    if (chosen) {
+      SetFocus(tk_, files_);
+      RemoveFileList(tk_, result);
+      DropControl(tk_);
+    } else {
+      DropControl(tk_);
+      DropControl(tk_);
+    }
+  }
+
+  static CommandRows<FileCommand> Rows() { return {{HelpRow(FileCommand::kHelp), CancelRow(FileCommand::kCancel)}}; }
+
+ private:
+  // Another place chosen: its directory listed, the focus kept on the
+  // place list.
+  void ChangePlace(Event& ev) {
+    DispatchEvent(tk_, ev);
+    SetFocus(tk_, files_);
+    std::string ignored;
+    RemoveFileList(tk_, ignored);
+    const std::size_t k = std::min<std::size_t>(drives_->List().selected, places_.size());
+    files_ = AddFileList(tk_, FileListRecord(places_[k - 1].directory, pattern_));
+    SetFocus(tk_, drives_);
+  }
+
+  // Only the events of the window and its lists reach the toolkit.
+  EventUse Handle(Event& ev, const CommandTable<FileCommand>& commands) {
+    if (commands.Find(ev) == FileCommand::kCancel) chosen_ = false;
+    switch (ev.kind) {
+      case evCloseBox: chosen_ = false; break;
+      case evFileChosen: chosen_ = ev.flag == 0; break;
+      case evListChosen:
+        if (ev.flag == 1) chosen_ = false;
+        break;
+      case evListScroll: ChangePlace(ev); break;
+      case evDragWindow:
+      case evFocusNext:
+      case evFileScroll:
+      case evFileSelect:
+      case evFileDir: return EventUse::kPass;
+      default: break;
+    }
+    return EventUse::kTaken;
+  }
+
+  Toolkit& tk_;
+  std::string_view pattern_;
+  std::vector<FileDialogPlace> places_;
+  Control* drives_ = nullptr;
+  Control* files_ = nullptr;
+  std::optional<bool> chosen_;
+};
+
+}  // namespace
+
+void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_view title,
+                std::string_view pattern, std::string_view startDir) {
+  result.clear();
+  const int x = pos.column;
+  const int y = pos.row;
+  // Modal: a click on another window must not take the input away while the
+  // dialog works on its own controls.
+  OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
+  FileChoice::Rows().AddHints(tk);
+  FileChoice choice(tk, pattern, startDir);
+  choice.End(choice.Run(), result);
   int x1 = 0;
   int y1 = 0;
   int x2 = 0;
