@@ -8,6 +8,7 @@
 #include "help/help_files.h"
 #include "help/ui/help_viewer.h"
 #include "help_test_support.h"
+#include "support/screen_picture.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
@@ -196,6 +197,43 @@ TEST_F(HelpViewerTest, HelpOnHelpLines) {
   EXPECT_EQ(s.Row(24).find(AsString(u8" Leertaste Fenster schließen")), 0u) << s.Row(24);
   // Closing it returns to the page.
   EXPECT_TRUE(vc.idle[2].HasTitle(4, "Start"));
+}
+
+TEST_F(HelpViewerTest, HelpOnHelpAsAPicture) {
+  Open(kLinkPages);
+  vc.steps = {KeyStep(kKeyF1)};
+  ShowHelpPage(tk, help, "Start");
+  ASSERT_EQ(vc.idle.size(), 3u);
+  const Snapshot& s = vc.idle[1];
+  EXPECT_EQ(test::TextPicture(s, {4, 4, 68, 13}), test::Picture(u8R"(
+╔[■]═══════════════ Hilfe zum Informationssystem ══════════════════╗
+║Sie befinden sich im Informationssystem KURSWERK                  ║
+║                                                                  ║
+║Diese Seite wird durch beliebigen Tastendruck geschlossen.        ║
+║Danach haben Sie folgende Tasten zur Auswahl:                     ║
+║F4 Index               Alt+F1 Letzte Seite wiederholen            ║
+║F1 Diese Seite         Esc    Informationssystem verlassen        ║
+║                                                                  ║
+║Alle gelb gekennzeichneten Begriffe führen zu weiteren            ║
+║Fenstern, wenn sie mit der Maus angeklickt werden.                ║
+║                                                                  ║
+║                                                                  ║
+╚══════════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(test::TextPicture(s, {0, 24, 80, 1}), test::Picture(u8R"(
+ Leertaste Fenster schließen
+)"));
+  // White frame, black text on light grey; the hint light green and yellow
+  // on blue.
+  const std::initializer_list<test::ColourLetter> legend = {{'w', 0x7F}, {'t', kTextAttr}, {'k', 0x1A},
+                                                            {'l', 0x1E}, {'b', 0x10}, {'e', 0x1F}};
+  EXPECT_EQ(test::ColourPicture(s, {4, 4, 68, 2}, legend), R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wttttttttttttttttttttttttttttttttttttttttttttttttwwwwwwwwwwwwwwwwwww
+)");
+  EXPECT_EQ(test::ColourPicture(s, {0, 24, 80, 1}, legend), R"(
+kkkkkkkkkkkllllllllllllllllllbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+)");
 }
 
 TEST_F(HelpViewerTest, AMissingPageOfTheProgramsOwnHelpIsFatal) {

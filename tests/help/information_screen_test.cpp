@@ -329,6 +329,70 @@ TEST_F(InformationTest, WithoutInformationFilesOnlyTheLightRedMessage) {
   EXPECT_EQ(help.owner, HelpFileOwner::kProgram);
 }
 
+TEST_F(InformationTest, TheWindowAsAPicture) {
+  WriteMapFiles();
+  vc.steps = {KeyStep(kKeyEsc)};
+  Window("Graz", false);
+  ASSERT_EQ(vc.idle.size(), 1u);
+  const Snapshot& s = vc.idle[0];
+  EXPECT_EQ(test::TextPicture(s, {kWx - 1, kWy - 1, 51, 9}), test::Picture(u8R"(
+╔[■]══════════════ Informationen ═════════════════╗
+║                                                 ║
+║           Anzeigen von Informationen            ║
+║                                                 ║
+║ Ort: Graz                                       ║
+║                                                 ║
+║  Anzeigen ▄                                     ║
+║  ▀▀▀▀▀▀▀▀▀▀                                     ║
+╚═════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(test::TextPicture(s, {0, 24, 80, 1}), test::Picture(u8R"(
+ F1 Hilfe  F4 Informationsindex  Esc Abbruch
+)"));
+  // White on cyan, the line yellow on blue, the button yellow on green with
+  // its shadow; the hints light green and yellow on blue.
+  const std::initializer_list<test::ColourLetter> legend = {{'w', 0x3F}, {'l', 0x1E}, {'B', 0x2E}, {'s', 0x38},
+                                                            {'k', 0x1A}, {'b', 0x10}, {'e', 0x1F}};
+  EXPECT_EQ(test::ColourPicture(s, {kWx - 1, kWy + 3, 51, 3}, legend), R"(
+wwwwwwwlllllllllllllllllllllllllllllllllllllllllwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwBBBBBBBBBBswwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+)");
+  EXPECT_EQ(test::ColourPicture(s, {0, 24, 80, 1}, legend), R"(
+kkkkllllllkkkkllllllllllllllllllkkkkkllllllllbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbe
+)");
+}
+
+TEST_F(InformationTest, WithoutInformationFilesAsAPicture) {
+  vc.steps = {KeyStep(' ')};
+  Window("Graz", true);
+  ASSERT_EQ(vc.idle.size(), 1u);
+  const Snapshot& s = vc.idle[0];
+  EXPECT_EQ(test::TextPicture(s, {kWx - 1, kWy - 1, 51, 9}), test::Picture(u8R"(
+╔[■]══════════════ Informationen ═════════════════╗
+║                                                 ║
+║           Anzeigen von Informationen            ║
+║                                                 ║
+║                                                 ║
+║          keine Information verfügbar            ║
+║                                                 ║
+║                                                 ║
+╚═════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(test::TextPicture(s, {0, 24, 80, 1}), test::Picture(u8R"(
+ F1 Hilfe  Leertaste Abbruch
+)"));
+  // The message light red on cyan; the hints light green and yellow on blue.
+  const std::initializer_list<test::ColourLetter> legend = {{'w', 0x3F}, {'r', 0x3C}, {'k', 0x1A},
+                                                            {'l', 0x1E}, {'b', 0x10}, {'e', 0x1F}};
+  EXPECT_EQ(test::ColourPicture(s, {kWx - 1, kWy + 4, 51, 1}, legend), R"(
+wwrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrwwww
+)");
+  EXPECT_EQ(test::ColourPicture(s, {0, 24, 80, 1}, legend), R"(
+kkkkllllllkkkkkkkkkkkllllllllbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+)");
+}
+
 TEST_F(InformationTest, StartedAtOnceThePageOpensAndLeavingItClosesTheWindow) {
   WriteMapFiles();
   // The page of München, its link to Augsburg followed, Esc there.

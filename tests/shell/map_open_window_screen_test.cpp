@@ -3,6 +3,7 @@
 
 #include "shell/map_open_window.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
 
@@ -20,6 +21,25 @@ TEST_F(MapOpenWindowTest, ShowsTheMessageItsReasonAndTwoButtons) {
   EXPECT_EQ(h.AttrAt(12, 11), 0x4E);
   EXPECT_EQ(h.Cells(13, 13, 19), " Nochmal versuchen ");
   EXPECT_EQ(h.Cells(40, 13, 18), " Programm beenden ");
+  CloseWindow(h.tk());
+}
+
+TEST_F(MapOpenWindowTest, TheWindowAsAPicture) {
+  OpenMapOpenFailureWindow(h.tk(), MapOpenStatus::kNoAccess);
+  EXPECT_EQ(TextPicture(h, {9, 9, 63, 7}), Picture(u8R"(
+╔[■]═══════════════════════ Fehler ═══════════════════════════╗
+║                                                             ║
+║           Kartendatei kann nicht geöffnet werden.           ║
+║            Keine Leseberechtigung für die Datei.            ║
+║    Nochmal versuchen ▄        Programm beenden ▄            ║
+║    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀            ║
+╚═════════════════════════════════════════════════════════════╝
+)"));
+  // Yellow on red, the buttons yellow on green with their shadow.
+  EXPECT_EQ(ColourPicture(h, {9, 12, 63, 2}, {{'y', 0x4E}, {'B', 0x2E}, {'s', 0x48}}), R"(
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy
+yyyyBBBBBBBBBBBBBBBBBBBsyyyyyyyBBBBBBBBBBBBBBBBBBsyyyyyyyyyyyyy
+)");
   CloseWindow(h.tk());
 }
 

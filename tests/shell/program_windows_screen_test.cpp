@@ -14,6 +14,7 @@
 #include "shell/program_info.h"
 #include "shell/program_services.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/keyhints.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -302,6 +303,48 @@ TEST_F(KeyboardOverviewTest, HelpOnTheOverviewReturnsToIt) {
   EXPECT_NE(overviewDuringHelp[1].find("Tastaturbelegung im Indexfenster"), std::string::npos);
   EXPECT_EQ(overviewAfterHelp, overviewDuringHelp);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(KeyboardOverviewTest, TheInformationSectionAsAPicture) {
+  DrawWindowBelow();
+  h.Keys({kKeyF1, 'x'});
+  KeyboardOverview(h.tk(), 8);
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(TextPicture(s, {0, 0, 80, 25}), Picture(u8R"(
+
+                         Tastaturbelegung Informationen
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ Texteingabe                             weitere Tasten
+ →         Zeichen rechts                F1        Hilfe
+ ←         Zeichen links                 Alt+F1    Letzte Hilfsseite
+ Pos1      Zeilenanfang                  Shift+F1  diese Übersicht
+ Ende      Zeilenende
+ Zurück    Zeichen links löschen         F4        Informationsindex
+ Entf      Zeichen löschen
+ Strg+←    Zeile löschen
+ Strg+→    Vorgabe zurückholen
+ Strg+Entf ab Position löschen
+ Einfg     Einfügen/Überschreiben
+ Return    Eingabe bestätigen
+ Esc       Abbruch
+
+
+
+ Strg+O    nächste Taste ergibt Ortsname
+ Strg+U    Sonderzeichen schreiben
+           danach a=å, A=Å, ä=æ, Ä=Æ,
+             c=ç, C=Ç, e=ë, i=ï, n=ñ,
+             N=Ñ, ö=φ, y=ÿ
+
+)"));
+  // Titles red, keys black, on light grey.
+  EXPECT_EQ(ColourPicture(s, {0, 1, 80, 4}, {{'r', 0x74}, {'k', 0x70}}), R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+krrrrrrrrrrrkkkkkkkkkkkkkkkkkkkkkkkkkkkkkrrrrrrrrrrrrrrkkkkkkkkkkkkkkkkkkkkkkkkk
+kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk
+)");
 }
 
 TEST_F(KeyboardOverviewTest, ASectionOutsideTheTenShowsNothing) {

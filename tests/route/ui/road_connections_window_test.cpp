@@ -15,6 +15,7 @@
 #include "search/ui/edit_road_type.h"
 #include "route/ui/road_connections_window.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -299,6 +300,58 @@ TEST_F(RoadConnectionsTest, AnEditWritesOneByteAndTheNextSearchAvoidsTheClosedRo
   ASSERT_TRUE(RouteSearch(state->map, state->settings, {100, 0, 0}, route, 1, 2));
   EXPECT_EQ(route.Predecessor[2], 5);
   EXPECT_FALSE(h.ScriptRanOut());
+}
+
+TEST_F(RoadConnectionsTest, TheEditDialogAsAPicture) {
+  h.Keys({kKeyF8, kKeyF1, kKeyEsc, kKeyEsc});
+  Run("Aue");
+  ASSERT_EQ(snaps.size(), 1u);
+  const Snapshot& s = snaps[0];
+  EXPECT_EQ(TextPicture(s, {7, 4, 63, 10}), Picture(u8R"(
+╔[■]═════════════════ Strecke bearbeiten ═════════════════════╗
+║                                                             ║
+║ Startort: Aue                                               ║
+║ Zielort:  Berg                                              ║
+║                                                             ║
+║ Bisheriger Streckentyp: Nebenstraße normal                  ║
+║                                                             ║
+║ Neuer Streckentyp:      ↑    Nebenstraße normal    ↓        ║
+║                                                             ║
+╚═════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(TextPicture(s, {0, 24, 80, 1}), Picture(u8R"(
+ F1 Hilfe  Return Speichern  Esc Abbruch
+)"));
+  // Yellow on blue, the list too; the hints light green and yellow on blue.
+  const std::initializer_list<ColourLetter> legend = {{'y', 0x1E}, {'k', 0x1A}, {'b', 0x10}};
+  EXPECT_EQ(ColourPicture(s, {7, 11, 63, 1}, legend), R"(
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy
+)");
+  EXPECT_EQ(ColourPicture(s, {0, 24, 80, 1}, legend), R"(
+kkkkyyyyyykkkkkkkkyyyyyyyyyykkkkkyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+)");
+}
+
+TEST_F(RoadConnectionsTest, TheProblemBoxAsAPicture) {
+  edit_->check = [](MapFile&) { return RoadTypeWrite::kInUse; };
+  h.Keys({kKeyF8, kKeyF1, ' ', kKeyF1, kKeyEsc});
+  Run("Aue");
+  ASSERT_EQ(snaps.size(), 2u);
+  const Snapshot& s = snaps[0];
+  EXPECT_EQ(TextPicture(s, {14, 15, 53, 6}), Picture(u8R"(
+╔═══════════════════════════════════════════════════╗
+║                                                   ║
+║   Die Karte kann jetzt nicht geändert werden:     ║
+║ testmap.MAP ändert gerade ein anderes Programm.   ║
+║                                                   ║
+╚═══════════════════════════════════════════════════╝
+)"));
+  // White on red, frame and text.
+  EXPECT_EQ(ColourPicture(s, {14, 15, 53, 3}, {{'w', 0x4F}}), R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+)");
 }
 
 TEST_F(RoadConnectionsTest, CancellingTheEditOrTheQuestionWritesNothing) {

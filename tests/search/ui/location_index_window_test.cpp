@@ -721,6 +721,42 @@ TEST_F(LocationIndexTest, F4FindsAPlaceAndAnUnknownNameSaysOrtNichtGefunden) {
   EXPECT_EQ(state->settings.windows.Column(kFindPlacePosition), kDx);
 }
 
+TEST_F(LocationIndexTest, TheSearchDialogAsAPicture) {
+  UsePlaces(IndexOrder(kSmall));
+  h.Keys({kKeyF4}).Type(u8"Zell").Keys({kKeyF1, kKeyEsc, kKeyEsc});
+  EXPECT_EQ(Run(), 0);
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(TextPicture(s, {kDx - 1, kDy - 1, 51, 9}), Picture(u8R"(
+╔[■]═══════════ Ort im Index suchen ══════════════╗
+║                                                 ║
+║ Ort: Zell                                       ║
+║                                                 ║
+║                                                 ║
+║                                                 ║
+║      Optionen ▄     Suche starten ▄             ║
+║      ▀▀▀▀▀▀▀▀▀▀     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀             ║
+╚═════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(TextPicture(s, {0, 24, 80, 1}), Picture(u8R"(
+ F1 Hilfe  F5 Optionen  Return Suche starten  Esc Abbruch
+)"));
+  // White on cyan, the line yellow on blue, the buttons yellow on green with
+  // their shadow; the hints light green and yellow on blue.
+  const std::initializer_list<ColourLetter> legend = {{'w', 0x3F}, {'l', 0x1E}, {'B', 0x2E}, {'s', 0x38},
+                                                      {'k', 0x1A}, {'b', 0x10}, {'e', 0x1F}};
+  EXPECT_EQ(ColourPicture(s, {kDx - 1, kDy, 51, 6}, legend), R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwlllllllllllllllllllllllllllllllllllllllllwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwBBBBBBBBBBswwwwBBBBBBBBBBBBBBBswwwwwwwwwwwwww
+)");
+  EXPECT_EQ(ColourPicture(s, {0, 24, 80, 1}, legend), R"(
+kkkkllllllkkkklllllllllkkkkkkkkllllllllllllllkkkkkllllllllbbbbbbbbbbbbbbbbbbbbbe
+)");
+}
+
 TEST_F(LocationIndexTest, TheSearchProgressDotsLeaveTheTypedNameAlone) {
   // The cursor stands inside the name when Return starts the search (Home,
   // Right); the dots of the scan follow the status message instead.

@@ -12,6 +12,7 @@
 #include "search/ui/search_options_dialog.h"
 #include "search/ui/selection_list_window.h"
 #include "shell/screen_fixture.h"
+#include "support/screen_picture.h"
 #include "ui/event.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -187,6 +188,53 @@ TEST_F(PlaceKeysTest, ShowsTheLettersAndTheStoredNames) {
   EXPECT_EQ(s.Cells(kKx + 5, kKy + 15, 15), "       OK      ");
   EXPECT_EQ(s.Row(24).find(" F1 Hilfe  F4 Index  Return Benutzen  Esc Abbruch "), 0u);
   EXPECT_EQ(Key('b'), "Berlin");
+}
+
+TEST_F(PlaceKeysTest, TheWindowAndItsHintsAsAPicture) {
+  services.locationIndex = [](const LocationIndexRequest&) { return LocationIndexChoice{}; };
+  h.Keys({kKeyF1, kKeyEsc});
+  EXPECT_FALSE(Edit());
+  const Snapshot& s = Snap(0);
+  EXPECT_EQ(TextPicture(s, {kKx - 1, kKy - 1, 73, 19}), Picture(u8R"(
+╔[■]═══════════════════ Orte auf Tasten speichern ══════════════════════╗
+║                                                                       ║
+║ A                                  N                                  ║
+║ B Berlin                           O                                  ║
+║ C                                  P                                  ║
+║ D                                  Q                                  ║
+║ E                                  R                                  ║
+║ F                                  S                                  ║
+║ G                                  T                                  ║
+║ H                                  U                                  ║
+║ I                                  V                                  ║
+║ J                                  W                                  ║
+║ K                                  X                                  ║
+║ L                                  Y                                  ║
+║ M                                  Z                                  ║
+║                                                                       ║
+║            OK      ▄                       Abbruch    ▄               ║
+║      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀               ║
+╚═══════════════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(TextPicture(s, {0, 24, 80, 1}), Picture(u8R"(
+ F1 Hilfe  F4 Index  Return Benutzen  Esc Abbruch
+)"));
+  // Frame and letters on cyan, the lines yellow on blue, the buttons yellow
+  // on green with their shadow; on the hint line the keys light green and
+  // their texts yellow, on blue.
+  const std::initializer_list<ColourLetter> legend = {{'w', 0x3F}, {'g', 0x3A}, {'l', 0x1E}, {'B', 0x2E},
+                                                      {'s', 0x38}, {'k', 0x1A}, {'b', 0x10}, {'e', 0x1F}};
+  EXPECT_EQ(ColourPicture(s, {kKx - 1, kKy - 1, 73, 3}, legend), R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwgwlllllllllllllllllllllllllllllllwwgwlllllllllllllllllllllllllllllllwww
+)");
+  EXPECT_EQ(ColourPicture(s, {kKx - 1, kKy + 15, 73, 1}, legend), R"(
+wwwwwwBBBBBBBBBBBBBBBswwwwwwwwwwwwwwwwwwwBBBBBBBBBBBBBBBswwwwwwwwwwwwwwww
+)");
+  EXPECT_EQ(ColourPicture(s, {0, 24, 80, 1}, legend), R"(
+kkkkllllllkkkkllllllkkkkkkkklllllllllkkkkkllllllllbbbbbbbbbbbbbbbbbbbbbbbbbbbbbe
+)");
 }
 
 TEST_F(PlaceKeysTest, ReturnStoresEveryLineAndAltXMovesToTheXLine) {
