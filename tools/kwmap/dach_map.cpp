@@ -202,6 +202,11 @@ class Builder {
   bool ReadTowns(std::string_view tsv, std::string& error);
   void MergeDistricts();
   void NameTowns();
+  void SortTownsBySize();
+  void MakeTownNodes();
+  void NameSharedTowns(const std::string& name, const std::vector<std::size_t>& ids, std::size_t room);
+  std::string NearTownAddition(std::size_t id, const std::string& name) const;
+  void NumberCollidingNames(std::size_t room);
   bool ReadCorridors(CorridorPlan& plan, std::string& error) const;
   std::string JunctionName(std::size_t town, std::vector<std::string> roads, std::map<std::string, int>& ends) const;
   bool AddMotorways(std::string& error);
@@ -303,9 +308,9 @@ void Builder::MergeDistricts() {
   towns_ = std::move(kept);
 }
 
-void Builder::NameTowns() {
-  // Larger places first, so the name space is handed out by importance and the
-  // order is the same on every run.
+// Larger places first, so the name space is handed out by importance and the
+// order is the same on every run.
+void Builder::SortTownsBySize() {
   std::vector<std::size_t> order(towns_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -315,10 +320,10 @@ void Builder::NameTowns() {
   std::vector<Town> sorted;
   for (std::size_t i : order) sorted.push_back(towns_[i]);
   towns_ = std::move(sorted);
+}
 
-  std::map<std::string, std::vector<std::size_t>> by_name;
-  for (std::size_t i = 0; i < towns_.size(); ++i) by_name[towns_[i].name].push_back(i);
-
+// One node for each town, in the towns' order.
+void Builder::MakeTownNodes() {
   nodes_.resize(towns_.size());
   townCount_ = towns_.size();
   for (std::size_t i = 0; i < towns_.size(); ++i) {
@@ -331,47 +336,51 @@ void Builder::NameTowns() {
     n.population = t.population;
     n.alpine = (t.country != "DE" && t.lat < 47.45) || (t.country == "AT" && t.lon < 14.5 && t.lat < 47.6);
   }
-  // A name shared by several places: the one place that is much larger keeps
-  // it bare, the others get their Land or canton, then the nearest larger town.
-  const std::size_t room = kDraftMaxNameLength - 1;  // keep room for '+'
-  for (auto& [name, ids] : by_name) {
-    if (ids.size() == 1) {
-      nodes_[ids[0]].name = CutName(name, room);
+}
+
+// "bei" the nearest place of 10,000 or more of another name; the Land or
+// canton when there is none.
+std::string Builder::NearTownAddition(std::size_t id, const std::string& name) const {
+  std::size_t best = SIZE_MAX;
+  double best_km = 1e9;
+  for (std::size_t j = 0; j < towns_.size() && towns_[j].population >= 10000; ++j) {
+    if (towns_[j].name == name) continue;
+    const double km = GreatCircleKm(towns_[id].lat, towns_[id].lon, towns_[j].lat, towns_[j].lon);
+    if (km < best_km) { best_km = km; best = j; }
+  }
+  return best == SIZE_MAX ? RegionName(towns_[id], true) : "bei " + towns_[best].name;
+}
+
+// A name shared by several places (`ids`, largest first): the one place that
+// is much larger keeps it bare, the others get their Land or canton, then the
+// nearest larger town.
+void Builder::NameSharedTowns(const std::string& name, const std::vector<std::size_t>& ids, std::size_t room) {
+  const bool first_dominates = towns_[ids[0]].population >= kSignpostedPopulation &&
+                               towns_[ids[0]].population >= 10 * towns_[ids[1]].population;
+  std::map<std::string, std::size_t> per_region;
+  for (std::size_t id : ids) ++per_region[RegionName(towns_[id], false)];
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::size_t id = ids[k];
+    if (k == 0 && first_dominates) {
+      nodes_[id].name = CutName(name, room);
       continue;
     }
-    const bool first_dominates = towns_[ids[0]].population >= kSignpostedPopulation &&
-                                 towns_[ids[0]].population >= 10 * towns_[ids[1]].population;
-    std::map<std::string, std::size_t> per_region;
-    for (std::size_t id : ids) ++per_region[RegionName(towns_[id], false)];
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-      const std::size_t id = ids[k];
-      if (k == 0 && first_dominates) {
-        nodes_[id].name = CutName(name, room);
-        continue;
-      }
-      std::string candidate;
-      const std::string region = RegionName(towns_[id], false);
-      if (per_region[region] == 1) {
-        candidate = WithAddition(name, region, room);
-        if (candidate.size() > room || candidate.find('(') == std::string::npos)
-          candidate = WithAddition(name, RegionName(towns_[id], true), room);
-      } else {
-        // Same name twice in one Land: name the nearest place of 10,000 or more.
-        std::size_t best = SIZE_MAX;
-        double best_km = 1e9;
-        for (std::size_t j = 0; j < towns_.size() && towns_[j].population >= 10000; ++j) {
-          if (towns_[j].name == name) continue;
-          const double km = GreatCircleKm(towns_[id].lat, towns_[id].lon, towns_[j].lat, towns_[j].lon);
-          if (km < best_km) { best_km = km; best = j; }
-        }
-        const std::string near = best == SIZE_MAX ? RegionName(towns_[id], true) : "bei " + towns_[best].name;
-        candidate = WithAddition(name, near, room);
-      }
-      nodes_[id].name = candidate;
+    std::string candidate;
+    const std::string region = RegionName(towns_[id], false);
+    if (per_region[region] == 1) {
+      candidate = WithAddition(name, region, room);
+      if (candidate.size() > room || candidate.find('(') == std::string::npos)
+        candidate = WithAddition(name, RegionName(towns_[id], true), room);
+    } else {
+      // Same name twice in one Land: name the nearest place of 10,000 or more.
+      candidate = WithAddition(name, NearTownAddition(id, name), room);
     }
+    nodes_[id].name = candidate;
   }
-  // Whatever still collides is numbered in order of size.
-  std::map<std::string, int> seen;
+}
+
+// Whatever still collides is numbered in order of size.
+void Builder::NumberCollidingNames(std::size_t room) {
   for (std::size_t i = 0; i < townCount_; ++i) {
     std::string& n = nodes_[i].name;
     if (usedNames_.insert(n).second) continue;
@@ -383,6 +392,22 @@ void Builder::NameTowns() {
       }
     }
   }
+}
+
+void Builder::NameTowns() {
+  SortTownsBySize();
+  std::map<std::string, std::vector<std::size_t>> by_name;
+  for (std::size_t i = 0; i < towns_.size(); ++i) by_name[towns_[i].name].push_back(i);
+  MakeTownNodes();
+  const std::size_t room = kDraftMaxNameLength - 1;  // keep room for '+'
+  for (const auto& [name, ids] : by_name) {
+    if (ids.size() == 1) {
+      nodes_[ids[0]].name = CutName(name, room);
+    } else {
+      NameSharedTowns(name, ids, room);
+    }
+  }
+  NumberCollidingNames(room);
   stats_->towns = townCount_ - stats_->extraPlaces;
 }
 

@@ -104,6 +104,97 @@ bool DecodeRecord(const std::vector<std::uint8_t>& b, std::size_t begin, std::si
   return true;
 }
 
+// The record offsets of places 1..n, with the file's end behind them (index
+// n + 1); empty with the faults when an offset points outside the records
+// or not past the one before.
+std::vector<std::size_t> ReadOffsetTable(const std::vector<std::uint8_t>& b, std::size_t n, std::size_t header,
+                                         std::vector<std::string>& faults) {
+  std::vector<std::size_t> offset(n + 2, 0);
+  bool index_ok = true;
+  for (std::size_t k = 1; k <= n; ++k) {
+    offset[k] = Get32(b, 2 + 4 * (k - 1));
+    if (offset[k] < header || offset[k] >= b.size()) {
+      faults.push_back("place " + std::to_string(k) + ": record offset " + std::to_string(offset[k]) +
+                       " outside the records (" + std::to_string(header) + ".." + std::to_string(b.size() - 1) + ")");
+      index_ok = false;
+    } else if (k > 1 && offset[k] <= offset[k - 1]) {
+      faults.push_back("place " + std::to_string(k) + ": record offset " + std::to_string(offset[k]) +
+                       " not above the one before");
+      index_ok = false;
+    }
+  }
+  if (!index_ok) return {};
+  offset[n + 1] = b.size();
+  return offset;
+}
+
+// Neighbouring places out of index order are faults; equal or equal-looking
+// names are notices.
+void CheckIndexOrder(MapCheckReport& r) {
+  for (std::size_t k = 1; k < r.map.size(); ++k) {
+    const std::string& a = r.map[k - 1].name;
+    const std::string& c = r.map[k].name;
+    if (a == c) {
+      r.notices.push_back("places " + std::to_string(k) + " and " + std::to_string(k + 1) +
+                          " have the same name " + Quoted(a));
+    } else if (const int order = CompareIndexOrder(a, c); order > 0) {
+      r.faults.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) + " are not in index order");
+    } else if (order == 0 && CompareStoredNames(a, c) > 0) {
+      // The search finds either of them; a map built from text has them in
+      // the order of their stored names, so dump and build would swap them.
+      r.notices.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) +
+                          " show the same name; build would store them the other way round");
+    }
+  }
+}
+
+bool HoldsControl(std::string_view s) {
+  for (char ch : s)
+    if (IsControl(ch)) return true;
+  return false;
+}
+
+// Notices for empty names, control characters and one-way connections;
+// counts the connections and the one-way ones.
+void CheckNamesAndWays(MapCheckReport& r) {
+  const std::size_t n = r.map.size();
+  for (std::size_t k = 1; k <= n; ++k) {
+    const DraftPlace& p = r.map[k - 1];
+    if (p.name.empty()) r.notices.push_back("place " + std::to_string(k) + " has an empty name");
+    if (HoldsControl(p.name)) r.notices.push_back(PlaceLabel(k, p.name) + ": the name holds a control character");
+    for (const DraftConnection& c : p.connections) {
+      ++r.connections;
+      if (HoldsControl(c.road))
+        r.notices.push_back(PlaceLabel(k, p.name) + ": a road name holds a control character");
+      if (c.neighbour == 0 || c.neighbour > n) continue;
+      bool back = false;
+      for (const DraftConnection& d : r.map[c.neighbour - 1].connections) back = back || d.neighbour == k;
+      if (!back) {
+        ++r.oneWay;
+        r.notices.push_back("one-way: " + PlaceLabel(k, p.name) + " to " +
+                            PlaceLabel(c.neighbour, r.map[c.neighbour - 1].name) + " has no way back");
+      }
+    }
+  }
+}
+
+// Places a car reaches from place 1: every road type but cycle paths,
+// footpaths and closed roads.
+std::size_t CountReachableByCar(const DraftMap& map) {
+  const std::size_t n = map.size();
+  std::vector<bool> seen(n + 1, false);
+  std::vector<std::size_t> queue{1};
+  seen[1] = true;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (const DraftConnection& c : map[queue[i] - 1].connections) {
+      if (c.neighbour == 0 || c.neighbour > n || c.roadType > 25 || seen[c.neighbour]) continue;
+      seen[c.neighbour] = true;
+      queue.push_back(c.neighbour);
+    }
+  }
+  return queue.size();
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
@@ -149,22 +240,8 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
                        std::to_string(header) + " bytes)");
     return r;
   }
-  std::vector<std::size_t> offset(n + 2, 0);
-  bool index_ok = true;
-  for (std::size_t k = 1; k <= n; ++k) {
-    offset[k] = Get32(b, 2 + 4 * (k - 1));
-    if (offset[k] < header || offset[k] >= b.size()) {
-      r.faults.push_back("place " + std::to_string(k) + ": record offset " + std::to_string(offset[k]) +
-                         " outside the records (" + std::to_string(header) + ".." + std::to_string(b.size() - 1) + ")");
-      index_ok = false;
-    } else if (k > 1 && offset[k] <= offset[k - 1]) {
-      r.faults.push_back("place " + std::to_string(k) + ": record offset " + std::to_string(offset[k]) +
-                         " not above the one before");
-      index_ok = false;
-    }
-  }
-  if (!index_ok) return r;
-  offset[n + 1] = b.size();
+  const std::vector<std::size_t> offset = ReadOffsetTable(b, n, header, r.faults);
+  if (offset.empty()) return r;
   // The reader goes by the offsets, so bytes between the table and the first
   // record are never read; a map written from the places has none.
   if (offset[1] > header) {
@@ -181,60 +258,9 @@ MapCheckReport CheckMapBytes(const std::vector<std::uint8_t>& b) {
     return r;
   }
   r.decoded = true;
-
-  for (std::size_t k = 1; k < n; ++k) {
-    const std::string& a = r.map[k - 1].name;
-    const std::string& c = r.map[k].name;
-    if (a == c) {
-      r.notices.push_back("places " + std::to_string(k) + " and " + std::to_string(k + 1) +
-                          " have the same name " + Quoted(a));
-    } else if (const int order = CompareIndexOrder(a, c); order > 0) {
-      r.faults.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) + " are not in index order");
-    } else if (order == 0 && CompareStoredNames(a, c) > 0) {
-      // The search finds either of them; a map built from text has them in
-      // the order of their stored names, so dump and build would swap them.
-      r.notices.push_back(PlaceLabel(k, a) + " and " + PlaceLabel(k + 1, c) +
-                          " show the same name; build would store them the other way round");
-    }
-  }
-  for (std::size_t k = 1; k <= n; ++k) {
-    const DraftPlace& p = r.map[k - 1];
-    if (p.name.empty()) r.notices.push_back("place " + std::to_string(k) + " has an empty name");
-    for (char ch : p.name)
-      if (IsControl(ch)) {
-        r.notices.push_back(PlaceLabel(k, p.name) + ": the name holds a control character");
-        break;
-      }
-    for (const DraftConnection& c : p.connections) {
-      ++r.connections;
-      for (char ch : c.road)
-        if (IsControl(ch)) {
-          r.notices.push_back(PlaceLabel(k, p.name) + ": a road name holds a control character");
-          break;
-        }
-      if (c.neighbour == 0 || c.neighbour > n) continue;
-      bool back = false;
-      for (const DraftConnection& d : r.map[c.neighbour - 1].connections) back = back || d.neighbour == k;
-      if (!back) {
-        ++r.oneWay;
-        r.notices.push_back("one-way: " + PlaceLabel(k, p.name) + " to " +
-                            PlaceLabel(c.neighbour, r.map[c.neighbour - 1].name) + " has no way back");
-      }
-    }
-  }
-  // Places a car reaches from place 1: every road type but cycle paths,
-  // footpaths and closed roads.
-  std::vector<bool> seen(n + 1, false);
-  std::vector<std::size_t> queue{1};
-  seen[1] = true;
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    for (const DraftConnection& c : r.map[queue[i] - 1].connections) {
-      if (c.neighbour == 0 || c.neighbour > n || c.roadType > 25 || seen[c.neighbour]) continue;
-      seen[c.neighbour] = true;
-      queue.push_back(c.neighbour);
-    }
-  }
-  r.reachableByCar = queue.size();
+  CheckIndexOrder(r);
+  CheckNamesAndWays(r);
+  r.reachableByCar = CountReachableByCar(r.map);
   return r;
 }
 
