@@ -207,117 +207,147 @@ std::string LineSource(const HelpLine& line) {
   return out;
 }
 
-}  // namespace
+// The reading of one source file: the page being filled and whether it is
+// still waiting for its @window line or has a fault and will be dropped.
+class HelpSourceReader {
+ public:
+  HelpSourceReader(std::string_view file, std::vector<HelpSourcePage>& pages, std::vector<HelpDiagnostic>& faults)
+      : fileName_(file), pages_(pages), faults_(faults) {}
 
-void ParseHelpSource(std::string_view file, std::string_view utf8, std::vector<HelpSourcePage>& pages,
-                     std::vector<HelpDiagnostic>& faults) {
-  const std::string fileName(file);
-  auto fault = [&](int line, std::string message) { faults.push_back({fileName, line, std::move(message)}); };
-  HelpSourcePage* page = nullptr;
-  bool awaitingWindow = false;
-  bool pageFaulty = false;
-  auto finish = [&] {
-    if (!page) return;
-    if (awaitingWindow) {
-      fault(page->line, "@page " + Cp437ToUtf8Bytes(page->name) + " without its @window");
-      pageFaulty = true;
-    }
-    DropTrailingEmptyLines(*page);
-    if (pageFaulty) pages.pop_back();
-    page = nullptr;
-  };
-
-  // Editors may start a UTF-8 file with a byte order mark; it is no text.
-  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
-  int lineNo = 0;
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    const std::size_t nl = utf8.find('\n', at);
-    std::string_view line = utf8.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
-    at = nl == std::string_view::npos ? utf8.size() : nl + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    if (line.starts_with("@") && !line.starts_with("@@")) {
-      if (line.starts_with("@#")) continue;
-      const std::size_t end = line.find_first_of(" \t");
-      const std::string_view directive = line.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
-      const std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
-      if (directive == "page") {
-        finish();
-        const std::string_view raw = Trim(rest);
-        std::string name;
-        std::string why;
-        bool ok = true;
-        for (std::size_t i = 0; i < raw.size() && ok;) {
-          const auto c = PageChar(DecodeUtf8At(raw.data(), raw.size(), i), why);
-          if (c) name.push_back(*c);
-          ok = c.has_value();
-        }
-        pages.emplace_back();
-        page = &pages.back();
-        page->file = fileName;
-        page->line = lineNo;
-        page->name = name;
-        awaitingWindow = true;
-        pageFaulty = false;
-        if (!ok) {
-          fault(lineNo, "page name: " + why);
-          pageFaulty = true;
-        } else if (name.empty() || name.size() > kMaxHelpName) {
-          fault(lineNo, "a page name has 1 to 40 characters");
-          pageFaulty = true;
-        }
-      } else if (directive == "window") {
-        if (!page || !awaitingWindow) {
-          fault(lineNo, "@window must follow @page directly");
-          if (page) pageFaulty = true;
-          continue;
-        }
-        awaitingWindow = false;
-        const std::vector<std::string_view> w = Words(rest);
-        int v[4] = {};
-        bool ok = w.size() == 4;
-        for (std::size_t k = 0; ok && k < 4; ++k) ok = ParseByte(w[k], v[k]);
-        if (!ok) {
-          fault(lineNo, "@window takes four numbers 0..255: COLUMN ROW WIDTH HEIGHT");
-          pageFaulty = true;
-          continue;
-        }
-        page->windowLine = lineNo;
-        page->column = v[0];
-        page->row = v[1];
-        page->width = v[2];
-        page->height = v[3];
+  void Read(std::string_view utf8) {
+    // Editors may start a UTF-8 file with a byte order mark; it is no text.
+    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+      const std::size_t nl = utf8.find('\n', at);
+      std::string_view line = utf8.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+      at = nl == std::string_view::npos ? utf8.size() : nl + 1;
+      ++lineNo_;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.starts_with("@") && !line.starts_with("@@")) {
+        if (!line.starts_with("@#")) DirectiveLine(line);
       } else {
-        fault(lineNo, "unknown directive @" + std::string(directive));
-        if (page) pageFaulty = true;
+        TextLine(line);
       }
-      continue;
     }
+    Finish();
+  }
 
-    if (line.starts_with("@@")) line.remove_prefix(1);
-    if (!page) {
-      if (!line.empty()) fault(lineNo, "text before the first @page");
-      continue;
+ private:
+  void Fault(int line, std::string message) { faults_.push_back({fileName_, line, std::move(message)}); }
+
+  void Finish() {
+    if (!page_) return;
+    if (awaitingWindow_) {
+      Fault(page_->line, "@page " + Cp437ToUtf8Bytes(page_->name) + " without its @window");
+      pageFaulty_ = true;
     }
-    if (awaitingWindow) {
-      fault(lineNo, "@window must follow @page directly");
-      pageFaulty = true;
-      awaitingWindow = false;
-      continue;
+    DropTrailingEmptyLines(*page_);
+    if (pageFaulty_) pages_.pop_back();
+    page_ = nullptr;
+  }
+
+  void DirectiveLine(std::string_view line) {
+    const std::size_t end = line.find_first_of(" \t");
+    const std::string_view directive = line.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
+    const std::string_view rest = end == std::string_view::npos ? std::string_view() : line.substr(end);
+    if (directive == "page") {
+      PageDirective(rest);
+    } else if (directive == "window") {
+      WindowDirective(rest);
+    } else {
+      Fault(lineNo_, "unknown directive @" + std::string(directive));
+      if (page_) pageFaulty_ = true;
+    }
+  }
+
+  void PageDirective(std::string_view rest) {
+    Finish();
+    const std::string_view raw = Trim(rest);
+    std::string name;
+    std::string why;
+    bool ok = true;
+    for (std::size_t i = 0; i < raw.size() && ok;) {
+      const auto c = PageChar(DecodeUtf8At(raw.data(), raw.size(), i), why);
+      if (c) name.push_back(*c);
+      ok = c.has_value();
+    }
+    pages_.emplace_back();
+    page_ = &pages_.back();
+    page_->file = fileName_;
+    page_->line = lineNo_;
+    page_->name = name;
+    awaitingWindow_ = true;
+    pageFaulty_ = false;
+    if (!ok) {
+      Fault(lineNo_, "page name: " + why);
+      pageFaulty_ = true;
+    } else if (name.empty() || name.size() > kMaxHelpName) {
+      Fault(lineNo_, "a page name has 1 to 40 characters");
+      pageFaulty_ = true;
+    }
+  }
+
+  void WindowDirective(std::string_view rest) {
+    if (!page_ || !awaitingWindow_) {
+      Fault(lineNo_, "@window must follow @page directly");
+      if (page_) pageFaulty_ = true;
+      return;
+    }
+    awaitingWindow_ = false;
+    const std::vector<std::string_view> w = Words(rest);
+    int v[4] = {};
+    bool ok = w.size() == 4;
+    for (std::size_t k = 0; ok && k < 4; ++k) ok = ParseByte(w[k], v[k]);
+    if (!ok) {
+      Fault(lineNo_, "@window takes four numbers 0..255: COLUMN ROW WIDTH HEIGHT");
+      pageFaulty_ = true;
+      return;
+    }
+    page_->windowLine = lineNo_;
+    page_->column = v[0];
+    page_->row = v[1];
+    page_->width = v[2];
+    page_->height = v[3];
+  }
+
+  void TextLine(std::string_view line) {
+    if (line.starts_with("@@")) line.remove_prefix(1);
+    if (!page_) {
+      if (!line.empty()) Fault(lineNo_, "text before the first @page");
+      return;
+    }
+    if (awaitingWindow_) {
+      Fault(lineNo_, "@window must follow @page directly");
+      pageFaulty_ = true;
+      awaitingWindow_ = false;
+      return;
     }
     std::string bytes;
     std::string why;
     if (!TranslateTextLine(line, bytes, why)) {
-      fault(lineNo, why);
-      pageFaulty = true;
-      continue;
+      Fault(lineNo_, why);
+      pageFaulty_ = true;
+      return;
     }
-    page->lines.push_back(std::move(bytes));
-    page->lineNumbers.push_back(lineNo);
+    page_->lines.push_back(std::move(bytes));
+    page_->lineNumbers.push_back(lineNo_);
   }
-  finish();
+
+  const std::string fileName_;
+  std::vector<HelpSourcePage>& pages_;
+  std::vector<HelpDiagnostic>& faults_;
+  HelpSourcePage* page_ = nullptr;
+  bool awaitingWindow_ = false;
+  bool pageFaulty_ = false;
+  int lineNo_ = 0;
+};
+
+}  // namespace
+
+void ParseHelpSource(std::string_view file, std::string_view utf8, std::vector<HelpSourcePage>& pages,
+                     std::vector<HelpDiagnostic>& faults) {
+  HelpSourceReader(file, pages, faults).Read(utf8);
 }
 
 bool LoadHelpSourceDir(const std::string& dir, std::vector<HelpSourcePage>& pages,
