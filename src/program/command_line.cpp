@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/path.h"
+#include "ui/palette.h"
 
 namespace kw {
 
@@ -139,7 +140,6 @@ CommandLineResult ParseCommandLine(std::span<const std::string> params, const Co
 }
 
 std::vector<UsageLine> UsageLines(std::string_view message) {
-  constexpr std::uint8_t kWhite = 15, kBlack = 0, kBlue = 1, kYellow = 14, kRed = 4;
   static constexpr std::array<std::string_view, 19> kBody = {
       u8"KURSWERK [Option] [nächste Option]"_cp,
       u8" Option:  H        Anzeigen aller Optionen"_cp,

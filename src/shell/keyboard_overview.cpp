@@ -173,7 +173,7 @@ int OverviewPage(const Toolkit& tk, int shown) {
 }
 
 void DrawOverview(Toolkit& tk, int section) {
-  SetColors(tk, 0, 7);
+  SetColors(tk, palette::kPageText);
   ClearScreen(tk, ' ');
   SetTextColor(tk, 4);
   GotoXY(tk, 0, 1);

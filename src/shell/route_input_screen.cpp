@@ -115,7 +115,7 @@ MenuBar InputMenuBar(const CommandRows<InputCommand>& rows) {
 
 void DrawDesktop(Toolkit& tk) {
   const int r = MaxRow(tk);
-  SetColors(tk, 7, 0);
+  SetColors(tk, palette::kDesktop);
   ClearScreen(tk, kDesktopChar);
   SetTextAttr(tk, 0x87);
   PutString(tk, 0, r - 1, std::string(static_cast<std::size_t>(MaxColumn(tk) + 1), ' '));
@@ -218,7 +218,7 @@ void RouteInput::Build() {
     screen_.weights = RouteWeights{100, 0, 0};
   }
 
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   WriteAt(tk_, 1, 1, "Startort: ");
   WriteAt(tk_, 1, 2, "Zielort: ");
   GotoXY(tk_, 10, 2);
@@ -232,7 +232,7 @@ void RouteInput::Build() {
   w_.searchButton = NewButton(tk_, 3, 9, "Suche starten");
   w_.indexButton = NewIndexButton(tk_, 26, 9, bool(services_.locationIndex));
   w_.clearButton = NewButton(tk_, 42, 9, u8"Löschen"_cp);
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 11, 1);
   w_.start = NewInputLine(tk_, 41, 40, DefaultCharset(), startText);
   using C = InputCommand;

@@ -42,9 +42,9 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
     box.y = static_cast<std::int16_t>(row);
     box.CheckBox().state = rows[i].ticked ? 1 : 0;
     boxes[i] = AddCheckBox(tk, box);
-    SetColors(tk, 10, 3);
+    SetColors(tk, palette::kChoiceLetter);
     WriteAt(tk, 7, row, std::string(1, rows[i].letter));
-    SetColors(tk, 15, 3);
+    SetColors(tk, palette::kDialogText);
     WriteAt(tk, 8, row, rows[i].rest);
   }
   const Control* ok = NewButton(tk, 2, dialog.buttonRow, "  OK  ");

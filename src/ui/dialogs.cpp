@@ -17,9 +17,6 @@ namespace kw {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kCyan = 3;
-
 // F1 and Alt+F1 go to the help hook; returns whether ev was one of them.
 bool DialogHelp(Toolkit& tk, Event& ev, std::string_view topic) {
   if (ev.kind != evKey || (ev.code != kKeyF1 && ev.code != kKeyAltF1)) return false;
@@ -160,12 +157,12 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   const CommandTable<Choice> commands = rows.Table({{save, Choice::kTake}, {cancel, Choice::kCancel}});
   GotoXY(tk, 1, 1);
   WriteText(tk, "Dateiname: ");
-  SetColors(tk, 14, 1);
+  SetColors(tk, palette::kInputField);
   // The field ends at the window's right edge, so that the text and the
   // cursor always stay inside the window.
   const int width = std::min(100, WindowWidth(tk) - WhereX(tk));
   Control* input = NewInputLine(tk, width, 99, DefaultCharset(), proposal);
-  SetColors(tk, kWhite, kCyan);
+  SetColors(tk, palette::kDialogText);
 
   std::optional<Choice> choice;
   RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },

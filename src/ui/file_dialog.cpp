@@ -19,10 +19,6 @@ namespace kw {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kCyan = 3;
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
 // Date, time, files, directories, sorted, files first.
 constexpr std::uint8_t kDialogFlags = 123;
 
@@ -68,7 +64,7 @@ enum class FileCommand { kHelp, kCancel };
 // The place list below the file list, its entry of the current directory
 // selected.
 Control* ShowPlaces(Toolkit& tk, const std::vector<FileDialogPlace>& places) {
-  SetColors(tk, kYellow, kBlue);
+  SetColors(tk, palette::kInputField);
   ControlPtr drivesOwner = NewList(tk, static_cast<int>(places.size()));
   Control* drives = drivesOwner.get();
   drives->x = 2;

@@ -5,6 +5,7 @@
 
 #include "ui/errors.h"
 #include "ui/event.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -12,9 +13,9 @@ namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kHintRowAttr = kKeyHintBackground << 4;
-constexpr std::uint8_t kLabelAttr = (kKeyHintBackground << 4) | kKeyHintLabelColor;
-constexpr std::uint8_t kTextAttr = (kKeyHintBackground << 4) | kKeyHintTextColor;
+constexpr std::uint8_t kHintRowAttr = AttrOf(palette::kHintRow);
+constexpr std::uint8_t kLabelAttr = AttrOf(palette::kHintKey);
+constexpr std::uint8_t kTextAttr = AttrOf(palette::kHintText);
 
 // Writes text on the bottom row from column x, cut at the right screen edge.
 void PutOnHintRow(Toolkit& tk, int x, std::string_view text) {

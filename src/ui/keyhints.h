@@ -22,10 +22,6 @@ struct KeyHint {
   int column = 0;     // first screen column of the hint
 };
 
-inline constexpr std::uint8_t kKeyHintBackground = 1;  // blue
-inline constexpr std::uint8_t kKeyHintLabelColor = 10;  // light green
-inline constexpr std::uint8_t kKeyHintTextColor = 14;   // yellow
-
 // Adds a hint to the current owner and redraws the line. A hint that would
 // start beyond the last screen column raises toolkit error -12 and is kept
 // off screen.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/console.h"
+#include "ui/palette.h"
 
 namespace kw {
 
@@ -35,11 +36,11 @@ struct Menu {
 };
 
 struct MenuBar {
-  std::uint16_t normalFg = 14;
-  std::uint16_t normalBg = 1;
-  std::uint16_t hotkeyFg = 10;
-  std::uint16_t selectedBg = 2;
-  std::uint16_t disabledFg = 8;
+  std::uint16_t normalFg = palette::kMenuBarText.fg;
+  std::uint16_t normalBg = palette::kMenuBarText.bg;
+  std::uint16_t hotkeyFg = palette::kMenuHotkeyFg;
+  std::uint16_t selectedBg = palette::kMenuSelectedBg;
+  std::uint16_t disabledFg = palette::kMenuDisabledFg;
   bool alwaysShown = false;
   std::uint8_t buttonMask = 2;
   std::array<Menu, kMenuCount> menus{};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/palette.h"
 #include "ui/toolkit.h"
 
 namespace kw {
@@ -67,6 +68,8 @@ void WriteCentred(Toolkit& tk, std::string_view text);
 void SetTextColor(Toolkit& tk, int fg);
 void SetBackColor(Toolkit& tk, int bg);
 void SetColors(Toolkit& tk, int fg, int bg);
+// One of the palette's named pairs.
+void SetColors(Toolkit& tk, ColourPair pair);
 void InvertColors(Toolkit& tk);
 std::uint8_t TextAttr(const Toolkit& tk);
 void SetTextAttr(Toolkit& tk, std::uint8_t attr);

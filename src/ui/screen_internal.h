@@ -11,8 +11,8 @@
 namespace kw::screen_detail {
 
 constexpr unsigned char kBlankChar = ' ';
-// Attribute of a blanked key-hint row: blue background, black foreground.
-constexpr std::uint8_t kHintRowAttr = 0x10;
+// Attribute of a blanked key-hint row.
+constexpr std::uint8_t kHintRowAttr = AttrOf(palette::kHintRow);
 
 struct FrameGlyphs {
   unsigned char horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;

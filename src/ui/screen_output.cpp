@@ -142,6 +142,7 @@ void GetWindowRect(const Toolkit& tk, int& x1, int& y1, int& x2, int& y2) {
 void SetTextColor(Toolkit& tk, int fg) { tk.attr = static_cast<std::uint8_t>((tk.attr & 0xF0) | (fg & 0x0F)); }
 void SetBackColor(Toolkit& tk, int bg) { tk.attr = static_cast<std::uint8_t>((bg << 4) | (tk.attr & 0x0F)); }
 void SetColors(Toolkit& tk, int fg, int bg) { tk.attr = static_cast<std::uint8_t>((bg << 4) | (fg & 0x0F)); }
+void SetColors(Toolkit& tk, ColourPair pair) { SetColors(tk, pair.fg, pair.bg); }
 void InvertColors(Toolkit& tk) { tk.attr = static_cast<std::uint8_t>((tk.attr << 4) | (tk.attr >> 4)); }
 std::uint8_t TextAttr(const Toolkit& tk) { return tk.attr; }
 void SetTextAttr(Toolkit& tk, std::uint8_t attr) { tk.attr = attr; }

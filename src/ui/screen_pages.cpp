@@ -91,7 +91,7 @@ void ShutdownScreen(Toolkit& tk) {
     KeyHintListHead(tk).reset();
     if (tk.keyHintLineEnabled) BlankBottomRow(tk, kHintRowAttr);
   }
-  SetColors(tk, 7, 0);
+  SetColors(tk, palette::kPlainScreen);
   SetWritePage(tk, 0);
   // Going back to 80 x 25 gives the screen back; it must not fail on a
   // terminal smaller than that.

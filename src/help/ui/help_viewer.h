@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "help/help_files.h"
+#include "ui/palette.h"
 
 namespace kw {
 
@@ -17,11 +18,11 @@ struct Toolkit;
 
 // Colours of a page: black text, yellow links, white highlighted runs on
 // light grey, inside a white frame.
-inline constexpr int kHelpTextColor = 0;
-inline constexpr int kHelpLinkColor = 14;
-inline constexpr int kHelpHighlightColor = 15;
-inline constexpr int kHelpFrameColor = 15;
-inline constexpr int kHelpBackground = 7;
+inline constexpr int kHelpTextColor = kBlack;
+inline constexpr int kHelpLinkColor = kYellow;
+inline constexpr int kHelpHighlightColor = kWhite;
+inline constexpr int kHelpFrameColor = kWhite;
+inline constexpr int kHelpBackground = kLightGrey;
 
 // Shows the page of the topic and lets the user follow links until the
 // viewer is left (Esc, the close box, or F4 while the information index is

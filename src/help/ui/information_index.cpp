@@ -31,11 +31,6 @@ constexpr std::size_t kListWidth = 40;
 constexpr int kScrollColumn = 41;
 constexpr int kLettersColumn = 44;
 constexpr int kLettersEnd = 56;
-constexpr std::uint8_t kFrame = 15;
-constexpr std::uint8_t kBackground = 7;
-constexpr std::uint8_t kNameColor = 0;
-constexpr std::uint8_t kPrefixColor = 15;
-constexpr std::uint8_t kCursorColor = 9;
 
 // The record's name cut to the prefix's length compared with the prefix,
 // without the collation's tie-break (case and accents do not count).
@@ -126,7 +121,7 @@ void InfoIndex::Draw() {
   for (int r = 0; r <= LastRow(); ++r) {
     const std::uint64_t i = top_ + static_cast<std::uint64_t>(r);
     if (i > Count()) {
-      SetColors(tk_, kNameColor, kBackground);
+      SetColors(tk_, palette::kPageText);
       WriteAt(tk_, kListColumn, r, std::string(kListWidth, ' '));
       continue;
     }
@@ -134,16 +129,16 @@ void InfoIndex::Draw() {
     name.resize(kListWidth, ' ');
     if (i == cursor_.record) {
       const std::size_t typed = std::min(cursor_.prefix.size(), kListWidth);
-      SetColors(tk_, kPrefixColor, kBackground);
+      SetColors(tk_, palette::kIndexPrefix);
       WriteAt(tk_, kListColumn, r, name.substr(0, typed));
-      SetColors(tk_, kCursorColor, kBackground);
+      SetColors(tk_, palette::kIndexCursor);
       WriteAt(tk_, kListColumn + static_cast<int>(typed), r, name.substr(typed));
     } else {
-      SetColors(tk_, kNameColor, kBackground);
+      SetColors(tk_, palette::kPageText);
       WriteAt(tk_, kListColumn, r, name);
     }
   }
-  SetColors(tk_, kNameColor, kBackground);
+  SetColors(tk_, palette::kPageText);
   const auto cursorRow = static_cast<int>(cursor_.record - top_);
   GotoXY(tk_, static_cast<int>(cursor_.prefix.size()) + 1, std::clamp(cursorRow, 0, LastRow()));
   drawn_ = true;
@@ -253,13 +248,13 @@ void InfoIndex::Run() {
   MenuBar* bar = tk_.menuBar;
   if (bar) RemoveMenuBar(tk_);
   DisableBlinking(tk_);
-  OpenWindow(tk_, 1, 2, 57, maxRow_ - 2, kFrame, kBackground, "Informationsindex");
+  OpenWindow(tk_, 1, 2, 57, maxRow_ - 2, kWhite, kLightGrey, "Informationsindex");
   // The text cursor stays hidden: the focused button must not show it.
   if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
   InfoRows().AddHints(tk_);
   cancelButton_ = NewButton(tk_, 45, maxRow_ - 6, "Abbruch");
   showButton_ = NewButton(tk_, 45, maxRow_ - 16, "Anzeigen");
-  SetColors(tk_, kNameColor, kBackground);
+  SetColors(tk_, palette::kPageText);
   for (int r = 0; r < middle_; ++r) WriteAt(tk_, kScrollColumn, r, std::string(1, static_cast<char>(24)));
   for (int r = middle_ + 1; r <= LastRow(); ++r) WriteAt(tk_, kScrollColumn, r, std::string(1, static_cast<char>(25)));
   WriteAt(tk_, kLettersColumn, 0, "ABCDEFGHIJKLM");

@@ -23,7 +23,6 @@ namespace kw {
 namespace {
 
 constexpr int kWidth = 49;  // inner columns
-constexpr std::uint8_t kWhite = 15, kCyan = 3, kLightRed = 12, kYellow = 14, kBlue = 1;
 constexpr int kMessageColumn = 15, kMessageRow = 5, kMessageWidth = 30;
 constexpr std::string_view kTopic = "Informationen";
 
@@ -78,7 +77,7 @@ bool PlaceInformation::MapHasInformation() {
 
 bool PlaceInformation::LookUp(const std::string& text) {
   if (text.empty()) return false;
-  SetColors(tk_, kWhite, kCyan);
+  SetColors(tk_, palette::kDialogText);
   ToMap();
   bool shown = false;
   if (HasHelpPage(ctx_.help, text)) {
@@ -91,7 +90,7 @@ bool PlaceInformation::LookUp(const std::string& text) {
     result_.clear();
   }
   Back();
-  SetColors(tk_, kYellow, kBlue);
+  SetColors(tk_, palette::kInputField);
   if (line_ != nullptr) SetFocus(tk_, line_);
   return shown;
 }
@@ -100,7 +99,7 @@ void PlaceInformation::OpenIndex() {
   ToMap();
   if (!ctx_.help.helpFilesMissing) InformationIndex(tk_, ctx_.help);
   Back();
-  SetColors(tk_, kYellow, kBlue);
+  SetColors(tk_, palette::kInputField);
 }
 
 // Without the map's information files the window only says so, and any key
@@ -172,11 +171,11 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   const bool information = MapHasInformation();
   const CommandRows<InfoCommand> rows = InfoRows(information);
   rows.AddHints(tk_);
-  SetColors(tk_, kWhite, kCyan);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 0, 1, CentreText("Anzeigen von Informationen", kWidth));
 
   if (!information) {
-    SetColors(tk_, kLightRed, kCyan);
+    SetColors(tk_, palette::kDialogWarning);
     WriteAt(tk_, 1, 4, CentreText(NoInformationText(), 45));
     WaitAcknowledge(tk_, Pos(), kTopic);
     ctx_.placeInfoOpen = false;
@@ -184,9 +183,9 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   }
 
   button_ = NewButton(tk_, 1, 5, "Anzeigen");
-  SetColors(tk_, kWhite, kCyan);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 1, 3, "Ort: ");
-  SetColors(tk_, kYellow, kBlue);
+  SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 6, 3);
   line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), name.substr(0, kMaxHelpName));
   mode_ = SetInputMode(tk_, kInputModeNormal);

@@ -19,12 +19,6 @@ namespace kw {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
 constexpr int kEditorPage = 2;
 constexpr int kHiddenColumnStep = 40;
 
@@ -148,9 +142,9 @@ void ColumnEditor::Draw(const Box& box) {
   const int width = ColumnKinds[box.entry.kind].width;
   std::string label(ColumnKinds[box.entry.kind].label);
   label.resize(static_cast<std::size_t>(width + 1), ' ');
-  SetColors(tk_, kWhite, kGreen);
+  SetColors(tk_, palette::kColumnLabel);
   WriteAt(tk_, 0, 0, label);
-  SetColors(tk_, kYellow, kGreen);
+  SetColors(tk_, palette::kColumnStyle);
   switch (box.entry.style) {
     case kStyleBold: WriteAt(tk_, width, 0, "F"); break;
     case kStyleUnderlined: WriteAt(tk_, width, 0, "U"); break;
@@ -334,10 +328,10 @@ bool ColumnEditor::Run() {
   RemoveMenuBar(tk_);
   const int shownPage = ActivePage(tk_);
   SetActivePage(tk_, EditorPage(tk_));
-  SetColors(tk_, kBlack, kLightGrey);
+  SetColors(tk_, palette::kPageText);
   ClearScreen(tk_, ' ');
   DisableCloseBox(tk_);
-  SetColors(tk_, kWhite, kBlue);
+  SetColors(tk_, palette::kEditorBand);
   const std::string band(79, ' ');
   for (int row : {16, 17, 18, 20, 21, 22}) WriteAt(tk_, 0, row, band);
   // The boxes are selected by a click or Ctrl+Tab.

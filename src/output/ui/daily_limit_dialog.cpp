@@ -13,10 +13,6 @@ namespace kw {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
 constexpr std::int32_t kShortestDay = 4;  // 2 hours
 constexpr std::int32_t kLongestDay = 24;  // 12 hours
 
@@ -35,12 +31,12 @@ bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
   OpenWindow(tk, x, y, x + 30, y + 3, kWhite, kCyan, u8"Übernachtung ändern"_cp);
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  SetColors(tk, kWhite, kCyan);
+  SetColors(tk, palette::kDialogText);
   WriteAt(tk, 1, 1, "Tagesfahrzeit: ");
   Charset clock;
   for (int c = '0'; c <= '9'; ++c) clock.set(static_cast<std::size_t>(c));
   clock.set(':');
-  SetColors(tk, kYellow, kBlue);
+  SetColors(tk, palette::kInputField);
   GotoXY(tk, 16, 1);
   Control* line = NewInputLine(tk, 6, 5, clock, MinutesToClock(limit * 30));
 
@@ -58,7 +54,7 @@ bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
                                 limit = *h;
                                 accepted = true;
                               } else {
-                                SetColors(tk, kWhite, kCyan);
+                                SetColors(tk, palette::kDialogText);
                                 WriteAt(tk, 1, 3, "Nur 2 bis 12 Stunden erlaubt");
                               }
                               return EventUse::kTaken;

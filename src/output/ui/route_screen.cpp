@@ -207,7 +207,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from, std::string_view pau
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
   const CommandRows<ContinueCommand> rows = ContinueCommandRows(services_);
   rows.AddHints(tk_);
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(tripStart).str());
   const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(from).str() + ": ";
   WriteAt(tk_, 1, 3, pauseLabel);
@@ -227,7 +227,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from, std::string_view pau
   ctx_.weights = ShowWeightPercentages(tk_, *sliders_, 47);
   Control* search = NewButton(tk_, 3, 11, "Suche starten");
   Control* index = NewIndexButton(tk_, 26, 11, bool(services_.locationIndex));
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 10, 5);
   target_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
 
@@ -380,7 +380,7 @@ class RouteScreen {
 };
 
 void RouteScreen::Run(PlaceId start, PlaceId destination) {
-  SetColors(tk_, 0, 7);
+  SetColors(tk_, palette::kPageText);
   ClearScreen(tk_, ' ');
   ShowMouse(tk_);
   SetMenuBar(tk_, bar_);

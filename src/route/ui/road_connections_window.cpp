@@ -134,14 +134,14 @@ void Neighbours::Draw(int selected) {
   if (listShown_) DropControl(tk_);
   listShown_ = false;
   const PlaceId c = path_.Current();
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   ClearWindow(tk_);
   ControlPtr list = NewList(tk_, static_cast<int>(kMaxConnections));
   list->x = 0;
   ReadPlace(ctx_.map, c, place_);
   GotoXY(tk_, 0, 0);
   WriteCentred(tk_, DisplayName(place_.name.view()).view());
-  SetColors(tk_, 8, 3);
+  SetColors(tk_, palette::kDialogDetail);
   for (std::size_t i = 0; i < kMaxConnections; ++i) {
     const int row = static_cast<int>(i) + 1;
     const Connection& k = place_.connections[i];
@@ -157,7 +157,7 @@ void Neighbours::Draw(int selected) {
   WriteAt(tk_, 0, 6, "Bisheriger Weg: ");
   WriteAt(tk_, 30, 6, WalkedDistanceText(path_.Distance()));
   WriteAt(tk_, 50, 6, WalkedTimeText(path_.Time()));
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   if (SlotUsed(selected)) list->List().selected = static_cast<std::uint16_t>(selected);
   HideCursor(tk_);
   ShowList(tk_, std::move(list));
@@ -284,13 +284,13 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce, PlaceId place) {
   const CommandRows<SearchCommand> rows =
       SearchRows(IndexOffered(), services() != nullptr && bool(services()->searchOptions));
   rows.AddHints(tk_);
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   GotoXY(tk_, 0, 1);
   WriteCentred(tk_, u8"Anzeigen aller Straßenverbindungen"_cp);
   Control* show = NewButton(tk_, 1, 5, "Anzeigen");
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 1, 3, "Ort: ");
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 6, 3);
   line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), name.substr(0, 40));
   commands_ = rows.Table();

@@ -9,7 +9,7 @@ Control* NewIndexButton(Toolkit& tk, int x, int y, bool enabled) {
   Control* button = NewButton(tk, x, y, "Index");
   if (enabled) return button;
   const std::uint8_t attr = TextAttr(tk);
-  SetColors(tk, 8, 2);
+  SetColors(tk, palette::kDisabledButton);
   WriteAt(tk, x, y, " Index ");
   SetTextAttr(tk, attr);
   return button;

@@ -39,15 +39,6 @@ constexpr int kScrollColumn = 43;
 constexpr int kButtonColumn = 45;
 constexpr int kAlphabetLast = 57;
 
-// Colours of the list: black on light grey; the cursor row light blue with
-// the typed part of the name in white.
-constexpr int kListFg = 0;
-constexpr int kListBg = 7;
-constexpr int kCursorFg = 9;
-constexpr int kPrefixFg = 15;
-// What tells the parts of one name apart, after the name: blue.
-constexpr int kPartDetailFg = 1;
-
 enum class IndexCommand {
   kUp,
   kDown,
@@ -227,7 +218,7 @@ void LocationIndex::Open() {
 }
 
 void LocationIndex::DrawFixedParts() {
-  SetColors(tk_, kListFg, kListBg);
+  SetColors(tk_, palette::kPageText);
   for (int y = 0; y <= maxRow_ - 4; ++y) {
     if (y == middle_) continue;
     WriteAt(tk_, kScrollColumn, y, std::string(1, y < middle_ ? '\x18' : '\x19'));
@@ -241,17 +232,17 @@ void LocationIndex::DrawNameRow(int row, PlaceId k, bool cursorRow) {
   const ShortStr<kMaxPlaceName> name = ctx_.selection.places.DisplayNameOf(k);
   const std::string_view text = name.view();
   if (!cursorRow) {
-    SetColors(tk_, kListFg, kListBg);
+    SetColors(tk_, palette::kPageText);
     WriteAt(tk_, 1, row, PadTo(text, kNameColumns));
   } else {
     const ShortStr<kMaxPlaceName> stripped = StripJunctionPrefix(text);
     const std::size_t k0 = text.size() - stripped.size();  // characters of the junction prefix
     const std::size_t typed = std::min(cursor_.prefix.size(), text.size() - k0);
-    SetColors(tk_, kCursorFg, kListBg);
+    SetColors(tk_, palette::kIndexCursor);
     if (k0 > 0) WriteAt(tk_, 1, row, text.substr(0, k0));
-    SetColors(tk_, kPrefixFg, kListBg);
+    SetColors(tk_, palette::kIndexPrefix);
     if (typed > 0) WriteAt(tk_, 1 + static_cast<int>(k0), row, text.substr(k0, typed));
-    SetColors(tk_, kCursorFg, kListBg);
+    SetColors(tk_, palette::kIndexCursor);
     WriteAt(tk_, 1 + static_cast<int>(k0 + typed), row,
             PadTo(text.substr(k0 + typed), kNameColumns - static_cast<int>(k0 + typed)));
   }
@@ -260,11 +251,11 @@ void LocationIndex::DrawNameRow(int row, PlaceId k, bool cursorRow) {
   const std::string& detail = PartDetail(k);
   if (!detail.empty() && text.size() + 2 < static_cast<std::size_t>(kNameColumns)) {
     const int column = 1 + static_cast<int>(text.size()) + 1;
-    SetColors(tk_, kPartDetailFg, kListBg);
+    SetColors(tk_, palette::kIndexDetail);
     WriteAt(tk_, column, row, std::string_view(detail).substr(0, static_cast<std::size_t>(kNameColumns + 1 - column)));
   }
   const bool info = ctx_.hasInformationPage && ctx_.hasInformationPage(text);
-  SetColors(tk_, kListFg, kListBg);
+  SetColors(tk_, palette::kPageText);
   WriteAt(tk_, kInfoColumn, row, info ? "i" : " ");
   infoRows_[static_cast<std::size_t>(row)] = info;
 }
@@ -326,7 +317,7 @@ void LocationIndex::Draw(bool full) {
     const int i = t_ + r;
     if (i > count_) {
       if (topChanged) {
-        SetColors(tk_, kListFg, kListBg);
+        SetColors(tk_, palette::kPageText);
         WriteAt(tk_, 1, r, Spaces(42));
       }
       infoRows_[static_cast<std::size_t>(r)] = false;
@@ -335,7 +326,7 @@ void LocationIndex::Draw(bool full) {
     if (i == p_) DrawNameRow(r, static_cast<PlaceId>(i), true);
     else if (topChanged || i == previousP_) DrawNameRow(r, static_cast<PlaceId>(i), false);
   }
-  SetColors(tk_, kListFg, kListBg);
+  SetColors(tk_, palette::kPageText);
   GotoXY(tk_, static_cast<int>(cursor_.prefix.size()) + 1, p_ - t_);
 }
 
@@ -568,10 +559,10 @@ void FindPlace::Open() {
   rows_.AddHints(tk_);
   Control* optionsButton = NewButton(tk_, 5, 5, "Optionen");
   Control* searchButton = NewButton(tk_, 20, 5, "Suche starten");
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 9, 3, Spaces(32));
   WriteAt(tk_, 1, 1, "Ort: ");
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 6, 1);
   line_ = NewInputLine(tk_, 41, 40, DefaultCharset(), "");
   commands_ = rows_.Table({{optionsButton, FindCommand::kOptions}, {searchButton, FindCommand::kSearch}});

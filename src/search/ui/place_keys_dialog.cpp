@@ -83,12 +83,12 @@ void PlaceKeysDialog::Open() {
   OpenWindow(tk_, x, y, x + 70, y + 16, 15, 3, "Orte auf Tasten speichern");
   rows_.AddHints(tk_);
 
-  SetColors(tk_, 10, 3);
+  SetColors(tk_, palette::kChoiceLetter);
   for (int i = 0; i < 13; ++i) {
     WriteAt(tk_, 1, 1 + i, std::string(1, static_cast<char>('A' + i)));
     WriteAt(tk_, 36, 1 + i, std::string(1, static_cast<char>('N' + i)));
   }
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   for (std::size_t i = 0; i < PlaceKeys::kCount; ++i) {
     const int column = i < 13 ? 3 : 38;
     GotoXY(tk_, column, 1 + static_cast<int>(i % 13));

@@ -31,7 +31,7 @@ int SearchPlaceOfLine(Toolkit& tk, PlaceSelection& selection, WindowLayout& layo
 PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
                               const SearchStatusField& field) {
   constexpr std::string_view kSearching = "Ort wird gesucht";
-  SetColors(tk, 15, 3);
+  SetColors(tk, palette::kDialogText);
   WriteAt(tk, field.left, field.row, std::string(static_cast<std::size_t>(field.width), ' '));
   WriteAt(tk, field.messageColumn, field.row, kSearching);
   // The search's progress dots follow the message, not the input line's
@@ -40,13 +40,13 @@ PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::strin
   const SelectedPlace found = SelectPlace(tk, selection, text);
   if (found.outcome == SelectOutcome::kChosen) return found.place;
   if (found.outcome == SelectOutcome::kNotFound) {
-    SetColors(tk, 15, 4);
+    SetColors(tk, palette::kNotFoundField);
     WriteAt(tk, field.left, field.row, CentreText("Ort nicht gefunden", static_cast<std::uint8_t>(field.width)));
   } else {
-    SetColors(tk, 15, 3);
+    SetColors(tk, palette::kDialogText);
     WriteAt(tk, field.left, field.row, std::string(static_cast<std::size_t>(field.width), ' '));
   }
-  SetColors(tk, 14, 1);
+  SetColors(tk, palette::kInputField);
   return 0;
 }
 

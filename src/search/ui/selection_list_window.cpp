@@ -35,7 +35,7 @@ void WriteTitle(Toolkit& tk, std::string_view title) {
 void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& table) {
   const int count = static_cast<int>(table.count);
   const int rows = std::min(count, MaxRow(tk) - 4);
-  SetColors(tk, 14, 3);
+  SetColors(tk, palette::kDialogList);
   ControlPtr listOwner = NewList(tk, count);
   Control* list = listOwner.get();
   list->x = 3;
@@ -47,7 +47,7 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
         sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
   HideCursor(tk);
   ShowList(tk, std::move(listOwner));
-  SetColors(tk, 15, 3);
+  SetColors(tk, palette::kDialogText);
 }
 
 enum class RestrictCommand { kHelp, kOptions, kAccept, kCancel };
@@ -81,10 +81,10 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   box.x = 1;
   box.y = 4;
   Control* check = AddCheckBox(tk, box);
-  SetColors(tk, 15, 3);
+  SetColors(tk, palette::kDialogText);
   WriteAt(tk, 5, 4, u8"gefundene Orte löschen"_cp);
   WriteAt(tk, 1, 1, u8"Zusätzlicher Suchtext:"_cp);
-  SetColors(tk, 14, 1);
+  SetColors(tk, palette::kInputField);
   GotoXY(tk, 1, 2);
   Control* line = NewInputLine(tk, 41, 40, DefaultCharset(), "");
 
@@ -177,7 +177,7 @@ int SelectionList::Run() {
   const CommandRows<ListCommand> rows = ListRows(sel_);
   rows.AddHints(tk_);
   commands_ = rows.Table();
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   WriteTitle(tk_, AreSubstituteProposals(table_) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table_.count));
   ShowCandidateList(tk_, sel_, table_);
 
@@ -232,7 +232,7 @@ void SelectionList::Restrict() {
     done_ = true;
     return;
   }
-  SetColors(tk_, 14, 3);
+  SetColors(tk_, palette::kDialogList);
   WriteTitle(tk_, FoundTitle(table_.count));
   ShowCandidateList(tk_, sel_, table_);
   listPresent_ = true;

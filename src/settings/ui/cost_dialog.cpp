@@ -79,7 +79,7 @@ void CostWindow::Build() {
   const int y = ctx_.layout.Row(kCostDialogPosition);
   OpenWindow(tk_, x, y, x + 58, y + 18, 15, 3, "Kostenfaktoren");
   SettingsDialogRows().AddHints(tk_);
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 1, 1, "Kosten pro km:");
   WriteAt(tk_, 1, 3, "Kosten pro Minute:");
   WriteAt(tk_, 1, 5, "Benzinpreis pro Liter:");
@@ -96,7 +96,7 @@ void CostWindow::Build() {
   for (int c = '0'; c <= '9'; ++c) chars.set(static_cast<std::size_t>(c));
   chars.set('.');
   chars.set(',');  // the German decimal comma, read as the point
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   for (std::size_t i = 0; i < CostFactors::kCount; ++i) {
     int fx = 0;
     int fy = 0;

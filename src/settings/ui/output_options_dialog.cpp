@@ -16,10 +16,6 @@ namespace kw {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kLightGreen = 10;
-constexpr int kCyan = 3;
 
 // The three check boxes in their order on the screen.
 enum Box : std::size_t { kPauses = 0, kAllPlaces = 1, kPrecision = 2 };
@@ -60,9 +56,9 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
     box.y = static_cast<std::int16_t>(kLabels[i].row);
     box.CheckBox().state = checked[i] ? 1 : 0;
     boxes[i] = AddCheckBox(tk, box);
-    SetColors(tk, kLightGreen, kCyan);
+    SetColors(tk, palette::kChoiceLetter);
     WriteAt(tk, 7, kLabels[i].row, kLabels[i].letter);
-    SetColors(tk, kWhite, kCyan);
+    SetColors(tk, palette::kDialogText);
     WriteAt(tk, 8, kLabels[i].row, kLabels[i].rest);
   }
   const Control* ok = NewButton(tk, 2, 9, "  OK  ");

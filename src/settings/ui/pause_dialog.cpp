@@ -31,11 +31,6 @@ namespace kw {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
 
 constexpr int kRowsPerPage = 8;
 constexpr int kLastTop = 17;
@@ -114,7 +109,7 @@ void PauseDialog::Build() {
   const int y = ctx_.layout.Row(kPauseDialogPosition);
   OpenWindow(tk_, x, y, x + 77, y + 20, kWhite, kCyan, u8"Pausenzeiten ändern"_cp);
   PauseRows().AddHints(tk_);
-  SetColors(tk_, kWhite, kCyan);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 0, 0, "Fahrt-  Pause 1     Pause 2     Pause 3     Pause 4     Pause 5     Pause 6");
   WriteAt(tk_, 0, 1, "zeit   Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer");
   const Control* load = NewButton(tk_, 6, 19, "  ~Laden   ");
@@ -135,9 +130,9 @@ void PauseDialog::BuildPage() {
   fields_.reserve(kFieldsPerPage);
   for (int q = top_; q < top_ + kRowsPerPage; ++q) {
     const int row = 3 + 2 * (q - top_);
-    SetColors(tk_, kWhite, kCyan);
+    SetColors(tk_, palette::kDialogText);
     WriteAt(tk_, 0, row, MinutesToClock(q * 30));
-    SetColors(tk_, kYellow, kBlue);
+    SetColors(tk_, palette::kInputField);
     const auto& slots = copy_.rows[static_cast<std::size_t>(q - 1)];
     for (int k = 1; k <= static_cast<int>(PauseTable::kSlots); ++k) {
       const PauseSlot& slot = slots[static_cast<std::size_t>(k - 1)];

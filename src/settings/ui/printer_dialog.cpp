@@ -66,13 +66,13 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
   Charset digitsAndCommas;
   for (int c = '0'; c <= '9'; ++c) digitsAndCommas.set(static_cast<std::size_t>(c));
   digitsAndCommas.set(static_cast<std::size_t>(','));
-  SetColors(tk, 14, 1);
+  SetColors(tk, palette::kInputField);
   std::array<Control*, 4> lines{};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     GotoXY(tk, 20, 5 + static_cast<int>(i));
     lines[i] = NewInputLine(tk, 16, static_cast<int>(kCodeTextLength), digitsAndCommas, FormatPrinterCode(*fields[i]));
   }
-  SetColors(tk, 15, 3);
+  SetColors(tk, palette::kDialogText);
   Control* ok = NewButton(tk, 3, 10, "  OK  ");
   Control* cancel = NewButton(tk, 20, 10, "Abbruch");
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));

@@ -46,7 +46,7 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
 
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
-  SetColors(tk, 14, 3);
+  SetColors(tk, palette::kDialogList);
   ControlPtr owner = NewList(tk, static_cast<int>(entries.size()));
   Control* list = owner.get();
   list->x = 5;
@@ -61,7 +61,7 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   list->List().selected = selected;
   HideCursor(tk);
   list = ShowList(tk, std::move(owner));
-  SetColors(tk, 15, 3);
+  SetColors(tk, palette::kDialogText);
 
   // The entry chosen (1-based), 0 for a cancel.
   std::optional<int> chosen;

@@ -77,7 +77,7 @@ void SpeedWindow::Build() {
   const int y = ctx_.layout.Row(kSpeedDialogPosition);
   OpenWindow(tk_, x, y, x + 58, y + 20, 15, 3, "Geschwindigkeiten in km/h");
   SettingsDialogRows().AddHints(tk_);
-  SetColors(tk_, 15, 3);
+  SetColors(tk_, palette::kDialogText);
   WriteAt(tk_, 15, 1, "schnell normal langsam Ortschaft Innenstadt");
   WriteAt(tk_, 1, 3, "Autobahn");
   WriteAt(tk_, 1, 5, u8"Schnellstraße"_cp);
@@ -89,7 +89,7 @@ void SpeedWindow::Build() {
 
   Charset digits;
   for (int c = '0'; c <= '9'; ++c) digits.set(static_cast<std::size_t>(c));
-  SetColors(tk_, 14, 1);
+  SetColors(tk_, palette::kInputField);
   for (std::size_t t = 0; t < kFields; ++t) {
     int fx = 0;
     int fy = 0;

@@ -1,0 +1,96 @@
+// The program's colours in one place: the sixteen text-mode colours by name,
+// and the foreground/background pairs of the screens, each named for what it
+// colours. Screens take their colours from here, so a pair is changed once
+// and every place that shows it changes with it.
+#pragma once
+
+#include <cstdint>
+
+namespace kw {
+
+// The text-mode colours in their attribute order (bit 0 blue, 1 green, 2 red,
+// 3 bright).
+enum Colour : std::uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+struct ColourPair {
+  Colour fg;
+  Colour bg;
+};
+
+// The attribute byte of a pair.
+constexpr std::uint8_t AttrOf(ColourPair pair) { return static_cast<std::uint8_t>((pair.bg << 4) | pair.fg); }
+
+// The pairs, named for what they colour: SetColors(tk, palette::kInputField).
+namespace palette {
+
+// ---- the screen as a whole ----
+// A screen given back or freshly set up: light grey on black.
+inline constexpr ColourPair kPlainScreen{kLightGrey, kBlack};
+// The route input screen's patterned desktop.
+inline constexpr ColourPair kDesktop{kLightGrey, kBlack};
+// Full pages on light grey (route display, indexes, keyboard overview, the
+// column editor): their plain text.
+inline constexpr ColourPair kPageText{kBlack, kLightGrey};
+
+// ---- menu bar and key-hint line ----
+inline constexpr ColourPair kMenuBarText{kYellow, kBlue};
+inline constexpr Colour kMenuHotkeyFg = kLightGreen;
+inline constexpr Colour kMenuSelectedBg = kGreen;
+inline constexpr Colour kMenuDisabledFg = kDarkGrey;
+// A blanked hint row, and the key and text of one hint on it.
+inline constexpr ColourPair kHintRow{kBlack, kBlue};
+inline constexpr ColourPair kHintKey{kLightGreen, kBlue};
+inline constexpr ColourPair kHintText{kYellow, kBlue};
+
+// ---- dialogs (cyan windows) ----
+inline constexpr ColourPair kDialogText{kWhite, kCyan};
+// An input field, in any dialog.
+inline constexpr ColourPair kInputField{kYellow, kBlue};
+// A list (and its title) or a check box in a dialog.
+inline constexpr ColourPair kDialogList{kYellow, kCyan};
+// The letter that ticks or picks an item (check lists, places on keys).
+inline constexpr ColourPair kChoiceLetter{kLightGreen, kCyan};
+// A dialog's warning line ("no information for this map").
+inline constexpr ColourPair kDialogWarning{kLightRed, kCyan};
+// The details beside a list entry that the list does not select (the
+// length, road and road type of a road connection).
+inline constexpr ColourPair kDialogDetail{kDarkGrey, kCyan};
+// A place field that answers "not found".
+inline constexpr ColourPair kNotFoundField{kWhite, kRed};
+// A button that cannot be used, drawn over its own green.
+inline constexpr ColourPair kDisabledButton{kDarkGrey, kGreen};
+
+// ---- index lists on a page (location index, information index) ----
+// The names are kPageText; the cursor line, the typed prefix of the cursor's
+// name, and the part details of a place.
+inline constexpr ColourPair kIndexCursor{kLightBlue, kLightGrey};
+inline constexpr ColourPair kIndexPrefix{kWhite, kLightGrey};
+inline constexpr ColourPair kIndexDetail{kBlue, kLightGrey};
+
+// ---- column editor ----
+// A column's box: its label, and the letter of its style.
+inline constexpr ColourPair kColumnLabel{kWhite, kGreen};
+inline constexpr ColourPair kColumnStyle{kYellow, kGreen};
+// The blue bands of the editor page.
+inline constexpr ColourPair kEditorBand{kWhite, kBlue};
+
+}  // namespace palette
+
+}  // namespace kw
