@@ -1,7 +1,8 @@
-// Reading an extract with libosmium in one pass: the positions of all nodes,
-// the place and junction nodes, the roads and the land-use rings; then the
-// table of the nodes the ways use. Every libosmium error stays in here and
-// comes out as a message.
+// Reading an extract: a PBF file with libosmium in two passes (the ways, then
+// the nodes they use), an XML file with the reader of our own in one; the
+// place and junction nodes, the roads and the land-use rings; then the table
+// of the nodes the ways use. Every error of reading stays in here and comes
+// out as a message.
 #include <osmium/handler.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/osm/node.hpp>
@@ -15,29 +16,40 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "kwmap/import/osm_extract.h"
+#include "kwmap/import/osm_xml.h"
 #include "kwmap/input_file.h"
 #include "map/map_file.h"
 
 namespace kw {
 namespace {
 
+// The value of the first tag with `key`, of libosmium's list or the XML reader's.
 std::string_view TagValue(const osmium::TagList& tags, std::string_view key) {
   for (const osmium::Tag& t : tags)
     if (key == t.key()) return t.value();
   return {};
 }
+
+std::string_view TagValue(std::span<const OsmXmlTag> tags, std::string_view key) {
+  for (const OsmXmlTag& t : tags)
+    if (key == t.key) return t.value;
+  return {};
+}
+
+std::int64_t RefOf(const osmium::NodeRef& r) { return r.ref(); }
+std::int64_t RefOf(std::int64_t r) { return r; }
 
 struct PlaceKindName {
   std::string_view value;
@@ -54,7 +66,8 @@ constexpr std::array<PlaceKindName, 5> kPlaceKinds = {{
 // The facts of a place node's tags: population, elevation, postal code, the
 // municipality (or the chain of areas it lies in), the Wikidata item and the
 // Wikipedia article, each as written in the tag.
-std::vector<OsmPlaceFact> PlaceFacts(const osmium::TagList& tags) {
+template <typename Tags>
+std::vector<OsmPlaceFact> PlaceFacts(const Tags& tags) {
   struct Source {
     const char* key;
     const char* label;
@@ -83,8 +96,8 @@ std::vector<OsmPlaceFact> PlaceFacts(const osmium::TagList& tags) {
 bool IsBuiltUpLandUse(std::string_view v) { return v == "residential" || v == "commercial" || v == "retail"; }
 
 // What a node's tags make of it: a named place, a named motorway junction.
-void ReadNodeTags(const osmium::Node& n, osmium::Location loc, OsmExtract& x) {
-  const osmium::TagList& tags = n.tags();
+template <typename Tags>
+void ReadNodeTags(std::int64_t id, const Tags& tags, osmium::Location loc, OsmExtract& x) {
   if (tags.empty()) return;
   const OsmPoint at{loc.lat(), loc.lon()};
   const std::string_view place = TagValue(tags, "place");
@@ -94,13 +107,13 @@ void ReadNodeTags(const osmium::Node& n, osmium::Location loc, OsmExtract& x) {
       std::string name = CleanName(TagValue(tags, "name"));
       if (name.empty()) break;
       if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
-      x.places.push_back({n.id(), at, std::move(name), k.kind, PlaceFacts(tags)});
+      x.places.push_back({id, at, std::move(name), k.kind, PlaceFacts(tags)});
       break;
     }
   }
   if (TagValue(tags, "highway") == "motorway_junction") {
     std::string name = CleanName(TagValue(tags, "name"));
-    if (!name.empty()) x.junctions.push_back({n.id(), kOsmMissingNode, std::move(name)});
+    if (!name.empty()) x.junctions.push_back({id, kOsmMissingNode, std::move(name)});
   }
 }
 
@@ -113,14 +126,17 @@ class WayPass : public osmium::handler::Handler {
     options_.lowestClass = kOsmClassNebenstrasse;
   }
 
-  void way(const osmium::Way& w) {
+  void way(const osmium::Way& w) { Way(w.tags(), w.nodes()); }
+
+  // A way of its tags and node references, from either reader.
+  template <typename Tags, typename Refs>
+  void Way(const Tags& tags, const Refs& refs) {
     ++x_.stats.waysRead;
-    const osmium::TagList& tags = w.tags();
     const OsmTagLookup lookup = [&tags](std::string_view key) { return TagValue(tags, key); };
-    const osmium::WayNodeList& refs = w.nodes();
-    if (IsBuiltUpLandUse(TagValue(tags, "landuse")) && refs.size() >= 4 && refs.front().ref() == refs.back().ref()) {
+    if (IsBuiltUpLandUse(TagValue(tags, "landuse")) && refs.size() >= 4 &&
+        RefOf(refs.front()) == RefOf(refs.back())) {
       x_.landUseRings.emplace_back();
-      for (const osmium::NodeRef& r : refs) ringIds_.push_back(r.ref());
+      for (const auto& r : refs) ringIds_.push_back(RefOf(r));
       ringEnds_.push_back(ringIds_.size());
     }
     const OsmRoad outside = InterpretWay(lookup, false, options_);
@@ -137,7 +153,7 @@ class WayPass : public osmium::handler::Handler {
     OsmRoadWay& road = x_.roads.emplace_back();
     road.road = outside;
     road.roadTypeInArea = InterpretWay(lookup, true, options_).roadType;
-    for (const osmium::NodeRef& r : refs) roadIds_.push_back(r.ref());
+    for (const auto& r : refs) roadIds_.push_back(RefOf(r));
     roadEnds_.push_back(roadIds_.size());
   }
 
@@ -236,7 +252,7 @@ class NodePass : public osmium::handler::Handler {
       if (!locs_[next_].valid()) locs_[next_] = loc;
       ++next_;
     }
-    ReadNodeTags(n, loc, x_);
+    ReadNodeTags(id, n.tags(), loc, x_);
   }
 
   std::vector<osmium::Location> TakeLocations() { return std::move(locs_); }
@@ -251,20 +267,21 @@ class NodePass : public osmium::handler::Handler {
 // One pass over an extract whose nodes and ways come in any order (an XML
 // extract is read once): the position of every node (16 bytes each) besides
 // the places, junctions and ways; afterwards the node table as above.
-class ExtractPass : public osmium::handler::Handler {
+class ExtractPass final : public OsmXmlHandler {
  public:
   ExtractPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), ways_(x, options) {}
 
-  void node(const osmium::Node& n) {
+  void Node(std::int64_t id, bool located, std::int32_t lat, std::int32_t lon,
+            std::span<const OsmXmlTag> tags) override {
     ++x_.stats.nodesRead;
-    const osmium::Location loc = n.location();
-    if (!loc.valid()) return;
-    if (!nodes_.empty() && n.id() < nodes_.back().id) sorted_ = false;
-    nodes_.push_back({n.id(), loc});
-    ReadNodeTags(n, loc, x_);
+    const osmium::Location loc(lon, lat);
+    if (!located || !loc.valid()) return;
+    if (!nodes_.empty() && id < nodes_.back().id) sorted_ = false;
+    nodes_.push_back({id, loc});
+    ReadNodeTags(id, tags, loc, x_);
   }
 
-  void way(const osmium::Way& w) { ways_.way(w); }
+  void Way(std::span<const std::int64_t> refs, std::span<const OsmXmlTag> tags) override { ways_.Way(tags, refs); }
 
   // The node table as WayPass makes it, from the nodes the ways use.
   void Resolve() {
@@ -398,201 +415,9 @@ bool CheckPbfBlobs(const ReadAt& readAt, std::uint64_t total, std::string& error
   }
 }
 
-// Finds the lat and lon attributes in OSM XML fed to it in pieces and checks
-// their values before libosmium's parser sees them: it turns a value such as
-// 1e308 into an integer by multiplying without a bound (a latitude that comes
-// out as anything, 0 on this machine), so only plain numbers within the range
-// of a coordinate are let through. Comments and declarations are skipped.
-class CoordinateScan {
- public:
-  // False at the first coordinate that is refused; the reason in `error`.
-  bool Feed(std::string_view text, std::string& error) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      // Text between tags and the values of attributes are taken up to the
-      // character that ends them at once (and kept only for lat and lon).
-      if (state_ == State::kText || state_ == State::kValue) {
-        const std::size_t stop = text.find(state_ == State::kText ? '<' : quote_, i);
-        if (state_ == State::kValue && coordinate_ && value_.size() <= kMaxValue)
-          value_.append(text.substr(i, std::min(stop, text.size()) - i), 0, kMaxValue + 1 - value_.size());
-        if (stop == std::string_view::npos) return true;
-        i = stop;
-      }
-      if (!Step(text[i])) {
-        error = "the extract has a coordinate that is no number within range: " + std::string(Name()) + "=\"" +
-                Printable(value_) + "\"";
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  enum class State : std::uint8_t { kText, kMarkup, kBang, kBangDash, kComment, kDeclaration, kTag, kBeforeValue, kValue };
-  static constexpr std::size_t kMaxValue = 32;
-
-  static bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-  static std::string Printable(std::string_view v) {
-    std::string out;
-    for (const char c : v) out += c >= ' ' && c < '\x7f' && c != '"' ? c : '?';
-    return out;
-  }
-
-  bool Sound() const {
-    const double range = Name() == "lat" ? 90.0 : 180.0;
-    if (value_.empty() || value_.size() > kMaxValue) return false;
-    double v = 0;
-    const char* end = value_.data() + value_.size();
-    const auto [at, ec] = std::from_chars(value_.data(), end, v, std::chars_format::fixed);
-    return ec == std::errc() && at == end && std::isfinite(v) && v >= -range && v <= range;
-  }
-
-  bool Step(char c) {
-    switch (state_) {
-      case State::kText:
-        if (c == '<') state_ = State::kMarkup;
-        return true;
-      case State::kMarkup:
-        state_ = c == '!' ? State::kBang : c == '?' ? State::kDeclaration : c == '>' ? State::kText : State::kTag;
-        nameLength_ = 0;
-        nameEnded_ = true;
-        return true;
-      case State::kBang:
-        state_ = c == '-' ? State::kBangDash : c == '>' ? State::kText : State::kDeclaration;
-        return true;
-      case State::kBangDash:
-        state_ = c == '-' ? State::kComment : c == '>' ? State::kText : State::kDeclaration;
-        dashes_ = 0;
-        return true;
-      case State::kComment:
-        if (c == '>' && dashes_ >= 2) state_ = State::kText;
-        dashes_ = c == '-' ? dashes_ + 1 : 0;
-        return true;
-      case State::kDeclaration:
-        if (c == '>') state_ = State::kText;
-        return true;
-      case State::kTag:
-        if (c == '>') {
-          state_ = State::kText;
-        } else if (c == '=') {
-          state_ = State::kBeforeValue;
-        } else if (Space(c)) {
-          nameEnded_ = true;
-        } else {
-          if (nameEnded_) nameLength_ = 0;
-          nameEnded_ = false;
-          if (nameLength_ < name_.size()) name_[nameLength_++] = c;
-        }
-        return true;
-      case State::kBeforeValue:
-        if (c == '"' || c == '\'') {
-          quote_ = c;
-          value_.clear();
-          coordinate_ = Name() == "lat" || Name() == "lon";
-          state_ = State::kValue;
-        } else if (!Space(c)) {
-          state_ = c == '>' ? State::kText : State::kTag;
-        }
-        return true;
-      case State::kValue:
-        if (c != quote_) {
-          if (value_.size() <= kMaxValue) value_ += c;
-          return true;
-        }
-        state_ = State::kTag;
-        nameEnded_ = true;
-        return !coordinate_ || Sound();
-    }
-    return true;
-  }
-
-  State state_ = State::kText;
-  // The last attribute name, up to 8 characters.
-  std::array<char, 8> name_{};
-  std::size_t nameLength_ = 0;
-  std::string_view Name() const { return {name_.data(), nameLength_}; }
-  bool nameEnded_ = true;
-  std::string value_;
-  char quote_ = '"';
-  bool coordinate_ = false;  // the value being read is a lat or lon
-  int dashes_ = 0;
-};
-
-// A bad coordinate found while the text is read.
-class CoordinateError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The decompressor that libosmium's reader of an XML extract reads from: it
-// passes on the text of the real one (plain, gzip or bzip2) in pieces of at
-// most 256 KB, so that the reader's queue of 20 pieces holds little of it,
-// and runs the coordinate scan over the text as it goes, so that the text is
-// unpacked and parsed once. A bad coordinate ends the reading with a
-// CoordinateError, which the reader hands on to the caller.
-class CheckedDecompressor final : public osmium::io::Decompressor {
- public:
-  explicit CheckedDecompressor(std::unique_ptr<osmium::io::Decompressor> inner) : inner_(std::move(inner)) {
-    inner_->set_offset_ptr(&innerOffset_);
-  }
-
-  std::string read() override {
-    if (at_ >= text_.size()) {
-      text_ = inner_->read();
-      at_ = 0;
-      set_offset(innerOffset_);
-      std::string error;
-      if (!scan_.Feed(text_, error)) throw CoordinateError(error);
-      if (text_.empty()) return {};
-    }
-    const std::size_t n = std::min(kPiece, text_.size() - at_);
-    std::string piece = text_.substr(at_, n);
-    at_ += n;
-    return piece;
-  }
-
-  void close() override { inner_->close(); }
-
- private:
-  static constexpr std::size_t kPiece = 256 * 1024;
-  std::unique_ptr<osmium::io::Decompressor> inner_;
-  std::atomic<std::size_t> innerOffset_{0};
-  CoordinateScan scan_;
-  std::string text_;
-  std::size_t at_ = 0;
-};
-
-// Libosmium makes its decompressors by the file's compression. The checked
-// ones are registered under compression values of their own, one above the
-// real ones each, and a file is read through them by setting that value.
-constexpr int kCheckedCompression = 0x4b57;
-
-osmium::io::file_compression Checked(osmium::io::file_compression real) {
-  return static_cast<osmium::io::file_compression>(kCheckedCompression + static_cast<int>(real));
-}
-
-void RegisterCheckedDecompressors() {
-  static const bool registered = [] {
-    using osmium::io::file_compression;
-    for (const file_compression real : {file_compression::none, file_compression::gzip, file_compression::bzip2}) {
-      osmium::io::CompressionFactory::instance().register_compression(
-          Checked(real), [](int, osmium::io::fsync) -> osmium::io::Compressor* { return nullptr; },
-          [real](int fd) -> osmium::io::Decompressor* {
-            return new CheckedDecompressor(osmium::io::CompressionFactory::instance().create_decompressor(real, fd));
-          },
-          [real](const char* data, std::size_t size) -> osmium::io::Decompressor* {
-            return new CheckedDecompressor(
-                osmium::io::CompressionFactory::instance().create_decompressor(real, data, size));
-          });
-    }
-    return true;
-  }();
-  (void)registered;
-}
-
 // The threads libosmium reads with: a pool that unpacks the blocks of a PBF
 // file, as many threads as the file has blocks to keep busy (one for a small
-// file or XML, which the pool does not unpack), and for as long as the
+// file), and for as long as the
 // reading lasts a stack of 2 MB for each new thread instead of the system's
 // default (8 MB, or whatever `ulimit -s` says), so that a limit on the
 // address space leaves room for them. The threads allocate from the main
@@ -601,7 +426,7 @@ void RegisterCheckedDecompressors() {
 // reader thread that ends the program.
 class ReaderThreads {
  public:
-  ReaderThreads(std::uint64_t bytes, bool pbf) {
+  explicit ReaderThreads(std::uint64_t bytes) {
     ::mallopt(M_ARENA_MAX, 1);
     if (::pthread_getattr_default_np(&saved_) == 0) {
       pthread_attr_t small;
@@ -612,7 +437,7 @@ class ReaderThreads {
       if (!restore_) ::pthread_attr_destroy(&saved_);
     }
     const std::uint64_t hardware = std::max(2u, std::thread::hardware_concurrency());
-    const std::uint64_t wanted = pbf ? 1 + bytes / kBytesPerThread : 1;
+    const std::uint64_t wanted = 1 + bytes / kBytesPerThread;
     try {
       pool_ = std::make_unique<osmium::thread::Pool>(static_cast<int>(std::min({wanted, hardware - 1, kMaxThreads})));
     } catch (...) {
@@ -681,33 +506,92 @@ void Apply(const osmium::io::File& file, osmium::osm_entity_bits::type which, os
   report.Done();
 }
 
+// Where an extract is: a file, open as `fd`, or bytes in memory (fd -1).
+struct ExtractInput {
+  osmium::io::File file;  // as libosmium opens it, with its format and compression
+  int fd = -1;
+  std::string_view bytes;
+};
+
+// The text of an XML extract, unpacked on this thread as it is read, and
+// where in the extract the reading is.
+class XmlText {
+ public:
+  explicit XmlText(const ExtractInput& in) : bytes_(in.bytes) {
+    auto& factory = osmium::io::CompressionFactory::instance();
+    const osmium::io::file_compression compression = in.file.compression();
+    if (in.fd >= 0) {
+      const int fd = ::dup(in.fd);
+      if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        const int failure = errno;
+        if (fd >= 0) ::close(fd);
+        throw std::system_error(failure, std::system_category(), "cannot read the file again");
+      }
+      unpacker_ = factory.create_decompressor(compression, fd);
+    } else if (compression != osmium::io::file_compression::none) {
+      unpacker_ = factory.create_decompressor(compression, bytes_.data(), bytes_.size());
+    }
+    if (unpacker_) unpacker_->set_offset_ptr(&offset_);
+  }
+
+  // The next piece, empty at the end: from memory in pieces as a file gives them.
+  std::string Next() {
+    if (unpacker_) return unpacker_->read();
+    const std::string_view piece = bytes_.substr(std::min(at_, bytes_.size()), kPiece);
+    at_ += piece.size();
+    offset_ = at_;
+    return std::string(piece);
+  }
+
+  void Close() {
+    if (unpacker_) unpacker_->close();
+  }
+  std::uint64_t Offset() const { return offset_; }
+
+ private:
+  static constexpr std::size_t kPiece = osmium::io::Decompressor::input_buffer_size;
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  std::unique_ptr<osmium::io::Decompressor> unpacker_;
+  std::atomic<std::size_t> offset_{0};
+};
+
+// An XML extract is read, unpacked and parsed once, all positions kept
+// until its ways are read.
+void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions& options,
+             const OsmProgressReport& progress, OsmExtract& x) {
+  XmlText text(in);
+  ExtractPass pass(x, options);
+  const PassReport report{progress, "reading", bytes, x.stats};
+  report(0);
+  ReadOsmXml([&text] { return text.Next(); }, pass, [&] { report(text.Offset()); });
+  text.Close();
+  report.Done();
+  pass.Resolve();
+}
+
 // A PBF extract is read twice: its ways, then only the positions of the
 // nodes they use (and the place and junction nodes), so that the memory
-// follows the roads and not the extract's other nodes. An XML extract is
-// read, unpacked and parsed once, all positions kept until its ways are read.
-bool ReadExtract(osmium::io::File file, std::uint64_t bytes, const OsmImportOptions& options,
+// follows the roads and not the extract's other nodes.
+void ReadPbf(const osmium::io::File& file, std::uint64_t bytes, const OsmImportOptions& options,
+             const OsmProgressReport& progress, OsmExtract& x) {
+  ReaderThreads threads(bytes);
+  WayPass ways(x, options);
+  Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways, {progress, "reading the ways", bytes, x.stats});
+  std::vector<std::int64_t> ids = ways.UsedIds();
+  NodePass nodes(x, ids);
+  Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes, {progress, "reading the nodes", bytes, x.stats});
+  ways.Resolve(std::move(ids), nodes.TakeLocations());
+}
+
+bool ReadExtract(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions& options,
                  const OsmProgressReport& progress, OsmExtract& x, std::string& error) {
   try {
-    const bool pbf = file.format() == osmium::io::file_format::pbf;
-    ReaderThreads threads(bytes, pbf);
-    if (pbf) {
-      WayPass ways(x, options);
-      Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways, {progress, "reading the ways", bytes, x.stats});
-      std::vector<std::int64_t> ids = ways.UsedIds();
-      NodePass nodes(x, ids);
-      Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes,
-            {progress, "reading the nodes", bytes, x.stats});
-      ways.Resolve(std::move(ids), nodes.TakeLocations());
-    } else {
-      RegisterCheckedDecompressors();
-      file.set_compression(Checked(file.compression()));
-      ExtractPass pass(x, options);
-      Apply(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way, threads.pool(), pass,
-            {progress, "reading", bytes, x.stats});
-      pass.Resolve();
-    }
-  } catch (const CoordinateError& e) {
-    error = e.what();
+    if (in.file.format() == osmium::io::file_format::pbf) ReadPbf(in.file, bytes, options, progress, x);
+    else ReadXml(in, bytes, options, progress, x);
+  } catch (const OsmXmlError& e) {
+    const std::string_view what = e.what();
+    error = what.starts_with(kOsmBadCoordinate) ? std::string(what) : "the extract cannot be read: " + std::string(what);
     return false;
   } catch (const std::bad_alloc&) {
     // A way or a buffer larger than the memory (a compressed extract can
@@ -779,7 +663,8 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
     if (!CheckPbfBlobs(readAt, total, result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract(osmium::io::File(path, format), total, options, progress, x, result.error)) return false;
+  if (!ReadExtract({osmium::io::File(path, format), ::fileno(f), {}}, total, options, progress, x, result.error))
+    return false;
   return ImportExtract(x, options, progress, result);
 }
 
@@ -800,8 +685,8 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
     if (!CheckPbfBlobs(readAt, bytes.size(), result.error)) return false;
   }
   OsmExtract x;
-  if (!ReadExtract(osmium::io::File(bytes.data(), bytes.size(), format), bytes.size(), options, progress, x,
-                   result.error))
+  if (!ReadExtract({osmium::io::File(bytes.data(), bytes.size(), format), -1, bytes}, bytes.size(), options, progress,
+                   x, result.error))
     return false;
   return ImportExtract(x, options, progress, result);
 }
