@@ -220,11 +220,59 @@ DisplayInfo BatchDisplay() {
   return d;
 }
 
-}  // namespace
+// An output file option, "--gpx=PATH" or "--gpx PATH" (and the same for
+// --geojson); false with the error when the name is missing.
+bool ParseFileOption(std::string_view a, const std::vector<std::string>& args, std::size_t& i, KwrouteArgs& r) {
+  const bool gpx = a.substr(0, 5) == "--gpx";
+  const std::size_t eq = a.find('=');
+  std::string path;
+  if (eq != std::string_view::npos) path = a.substr(eq + 1);
+  else if (i + 1 < args.size()) path = args[++i];
+  if (path.empty()) {
+    r.error = "Dateiname fehlt: " + std::string(a);
+    return false;
+  }
+  (gpx ? r.gpxPath : r.geojsonPath) = path;
+  return true;
+}
 
-KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
-  KwrouteArgs r;
-  std::size_t i = 0;
+// One option that begins with "--" at args[i] (which moves on past a file
+// name given apart); false with the error when it is not understood.
+bool ParseLongOption(const std::vector<std::string>& args, std::size_t& i, KwrouteArgs& r) {
+  const std::string_view a = args[i];
+  if (a == "--utf8") r.utf8 = true;
+  else if (a == "--cost") r.cost = true;
+  else if (a == "--map") r.map = true;
+  else if (a == "--help") r.help = true;
+  else if (a == "--gpx" || a == "--geojson" || a.substr(0, 6) == "--gpx=" || a.substr(0, 10) == "--geojson=")
+    return ParseFileOption(a, args, i, r);
+  else if (a.substr(0, 8) == "--width=") {
+    if (!ParseWidth(a.substr(8), r.width)) {
+      r.error = "Falsche Breite: " + std::string(a);
+      return false;
+    }
+  } else if (a.substr(0, 8) == "--avoid=") {
+    const std::optional<RoadAvoidance> avoid = ParseAvoidanceList(a.substr(8));
+    if (!avoid) {
+      r.error = std::string(u8"Falsche Straßenklassen: "_cp) + std::string(a);
+      return false;
+    }
+    r.avoid = *avoid;
+  } else if (a.substr(0, 10) == "--weights=") {
+    if (!ParseWeights(a.substr(10), r.weights)) {
+      r.error = "Falsche Gewichte: " + std::string(a);
+      return false;
+    }
+  } else {
+    r.error = "Unbekannte Option: " + std::string(a);
+    return false;
+  }
+  return true;
+}
+
+// The options in front of the stops, up to "--" or the first argument that
+// is none; `i` ends on the first stop. False with the error on a bad option.
+bool ParseOptions(const std::vector<std::string>& args, std::size_t& i, KwrouteArgs& r) {
   for (; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a == "--") {
@@ -232,44 +280,7 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
       break;
     }
     if (a.substr(0, 2) == "--") {
-      if (a == "--utf8") r.utf8 = true;
-      else if (a == "--cost") r.cost = true;
-      else if (a == "--map") r.map = true;
-      else if (a == "--gpx" || a == "--geojson" || a.substr(0, 6) == "--gpx=" || a.substr(0, 10) == "--geojson=") {
-        const bool gpx = a.substr(0, 5) == "--gpx";
-        const std::size_t eq = a.find('=');
-        std::string path;
-        if (eq != std::string_view::npos) path = a.substr(eq + 1);
-        else if (i + 1 < args.size()) path = args[++i];
-        if (path.empty()) {
-          r.error = "Dateiname fehlt: " + std::string(a);
-          return r;
-        }
-        (gpx ? r.gpxPath : r.geojsonPath) = path;
-      } else if (a.substr(0, 8) == "--width=") {
-        if (!ParseWidth(a.substr(8), r.width)) {
-          r.error = "Falsche Breite: " + std::string(a);
-          return r;
-        }
-      }
-      else if (a == "--help") r.help = true;
-      else if (a.substr(0, 8) == "--avoid=") {
-        const std::optional<RoadAvoidance> avoid = ParseAvoidanceList(a.substr(8));
-        if (!avoid) {
-          r.error = std::string(u8"Falsche Straßenklassen: "_cp) + std::string(a);
-          return r;
-        }
-        r.avoid = *avoid;
-      }
-      else if (a.substr(0, 10) == "--weights=") {
-        if (!ParseWeights(a.substr(10), r.weights)) {
-          r.error = "Falsche Gewichte: " + std::string(a);
-          return r;
-        }
-      } else {
-        r.error = "Unbekannte Option: " + std::string(a);
-        return r;
-      }
+      if (!ParseLongOption(args, i, r)) return false;
       continue;
     }
     if (IsProgramOption(a)) {
@@ -278,7 +289,12 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
     }
     break;
   }
-  if (r.help) return r;
+  return true;
+}
+
+// The stops from args[i] on, each perhaps after a pause ("+MIN") at the
+// stop before it; the error when they do not make a route.
+void ParseStops(const std::vector<std::string>& args, std::size_t i, KwrouteArgs& r) {
   std::int32_t pendingPause = 0;
   bool pauseGiven = false;
   for (; i < args.size(); ++i) {
@@ -287,7 +303,7 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
     if (!a.empty() && a[0] == '+' && ParsePause(a, minutes)) {
       if (r.stops.size() < 2 || pauseGiven) {
         r.error = "Pause an falscher Stelle: " + std::string(a);
-        return r;
+        return;
       }
       pendingPause = minutes;
       pauseGiven = true;
@@ -295,14 +311,14 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
     }
     if (a.empty()) {
       r.error = "Leerer Ortsname";
-      return r;
+      return;
     }
     std::optional<GeoPosition> position;
     if (a[0] == '@') {
       GeoPosition p;
       if (!ParsePosition(a, p)) {
         r.error = "Falsche Position: " + std::string(a) + std::string(u8" (@Breite,Länge in Grad)"_cp);
-        return r;
+        return;
       }
       position = p;
     }
@@ -312,9 +328,18 @@ KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
   }
   if (pauseGiven) {
     r.error = "Pause ohne folgendes Ziel";
-    return r;
+    return;
   }
   if (r.stops.size() < 2) r.error = "Start und Ziel fehlen";
+}
+
+}  // namespace
+
+KwrouteArgs ParseKwrouteArgs(const std::vector<std::string>& args) {
+  KwrouteArgs r;
+  std::size_t i = 0;
+  if (!ParseOptions(args, i, r) || r.help) return r;
+  ParseStops(args, i, r);
   return r;
 }
 
