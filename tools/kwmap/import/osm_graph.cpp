@@ -133,36 +133,38 @@ class LandUseIndex {
 class GraphBuilder {
  public:
   GraphBuilder(const OsmExtract& x, OsmImportStats& stats, RoadGraph& out)
-      : x_(x), s_(stats), out_(out), g_(out.graph), landUse_(x) {}
+      : x_(x), s_(stats), out_(out), landUse_(x) {}
 
   void Build(int lowestClass, bool paths);
 
  private:
   std::uint8_t RoadType(const OsmRoadWay& w) const;
-  std::size_t AddSegments(const OsmRoadWay& w, std::uint8_t type, bool& cut);
+  std::size_t AddSegments(const OsmRoadWay& w, std::uint8_t attr, std::vector<std::uint32_t>& graphNodeOf, bool& cut);
+  void MakeAdjacency();
 
   const OsmExtract& x_;
   OsmImportStats& s_;
   RoadGraph& out_;
-  OsmRoadGraph& g_;
   LandUseIndex landUse_;
 };
 
 void GraphBuilder::Build(int lowestClass, bool paths) {
   s_.lowestClass = lowestClass;
-  out_.graphNodeOf.assign(x_.nodeIds.size(), kNone);
+  out_.x = &x_;
+  // Of each node of the extract's table: its graph node, once a way uses it.
+  std::vector<std::uint32_t> graphNodeOf(x_.nodePoints.size(), kNone);
   // Room for the segments of the ways taken, made once.
   std::size_t room = 0;
   for (const OsmRoadWay& w : x_.roads)
     if (w.road.roadClass <= lowestClass && (paths || w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry))
       room += w.nodes.size();
-  g_.nodes.reserve(std::min(room, x_.nodeIds.size()));
-  out_.cosLat.reserve(std::min(room, x_.nodeIds.size()));
-  g_.edges.reserve(room);
-  out_.edgeNameIsRef.reserve(room);
-  out_.edgeWay.reserve(room);
-  out_.edgeClass.reserve(room);
+  out_.nodeRef.reserve(std::min(room, x_.nodePoints.size()));
+  out_.from.reserve(room);
+  out_.to.reserve(room);
+  out_.attr.reserve(room);
+  out_.wayFirst.reserve(x_.roads.size() + 1);
   for (const OsmRoadWay& w : x_.roads) {
+    out_.wayFirst.push_back(static_cast<std::uint32_t>(out_.from.size()));
     if (w.road.roadClass > lowestClass) {
       ++s_.droppedBelowClass;
       continue;
@@ -174,19 +176,40 @@ void GraphBuilder::Build(int lowestClass, bool paths) {
     }
     out_.pathsInGraph = out_.pathsInGraph || path;
     bool cut = false;
-    if (AddSegments(w, RoadType(w), cut) == 0) {
+    const auto attr = static_cast<std::uint8_t>(RoadType(w) | (w.road.forward ? kForward : 0) |
+                                                (w.road.backward ? kBackward : 0));
+    if (AddSegments(w, attr, graphNodeOf, cut) == 0) {
       ++s_.droppedNoNodes;
       continue;
     }
     ++s_.roadWays;
     if (cut) ++s_.cutAtEdge;
   }
-  s_.graphNodes = g_.nodes.size();
-  s_.graphEdges = g_.edges.size();
-  out_.adj.assign(g_.nodes.size(), {});
-  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
-    out_.adj[g_.edges[e].from].push_back(e);
-    out_.adj[g_.edges[e].to].push_back(e);
+  out_.wayFirst.push_back(static_cast<std::uint32_t>(out_.from.size()));
+  out_.nodeRef.shrink_to_fit();
+  out_.junctionNode.reserve(x_.junctions.size());
+  for (const OsmJunctionNode& j : x_.junctions)
+    out_.junctionNode.push_back(j.node == kOsmMissingNode ? kNone : graphNodeOf[j.node]);
+  std::vector<std::uint32_t>().swap(graphNodeOf);
+  s_.graphNodes = out_.NodeCount();
+  s_.graphEdges = out_.EdgeCount();
+  MakeAdjacency();
+}
+
+// The segments at each node as ranges of one array, in the order of the segments.
+void GraphBuilder::MakeAdjacency() {
+  const std::size_t n = out_.NodeCount();
+  out_.adjStart.assign(n + 1, 0);
+  for (std::uint32_t e = 0; e < out_.EdgeCount(); ++e) {
+    ++out_.adjStart[out_.from[e] + 1];
+    ++out_.adjStart[out_.to[e] + 1];
+  }
+  for (std::size_t v = 0; v < n; ++v) out_.adjStart[v + 1] += out_.adjStart[v];
+  out_.adjEdges.resize(out_.adjStart[n]);
+  std::vector<std::uint32_t> at(out_.adjStart.begin(), out_.adjStart.end() - 1);
+  for (std::uint32_t e = 0; e < out_.EdgeCount(); ++e) {
+    out_.adjEdges[at[out_.from[e]]++] = e;
+    out_.adjEdges[at[out_.to[e]]++] = e;
   }
 }
 
@@ -206,8 +229,8 @@ std::uint8_t GraphBuilder::RoadType(const OsmRoadWay& w) const {
 // The segments of a way between its nodes that have a position, the nodes
 // added as they first come; how many were added, and in `cut` whether the
 // way misses nodes outside the extract.
-std::size_t GraphBuilder::AddSegments(const OsmRoadWay& w, std::uint8_t type, bool& cut) {
-  std::vector<std::uint32_t>& index = out_.graphNodeOf;
+std::size_t GraphBuilder::AddSegments(const OsmRoadWay& w, std::uint8_t attr, std::vector<std::uint32_t>& index,
+                                      bool& cut) {
   std::uint32_t prev = kNone;
   std::size_t added = 0;
   for (std::uint32_t id : w.nodes) {
@@ -216,27 +239,15 @@ std::size_t GraphBuilder::AddSegments(const OsmRoadWay& w, std::uint8_t type, bo
       prev = kNone;
       continue;
     }
-    const OsmPoint pos = x_.NodeAt(id);
     if (index[id] == kNone) {
-      index[id] = static_cast<std::uint32_t>(g_.nodes.size());
-      g_.nodes.push_back({x_.nodeIds[id], pos.lat, pos.lon});
-      out_.cosLat.push_back(CosLat(pos.lat));
+      index[id] = static_cast<std::uint32_t>(out_.nodeRef.size());
+      out_.nodeRef.push_back(id);
     }
     const std::uint32_t n = index[id];
     if (prev != kNone && prev != n) {
-      OsmGraphEdge e;
-      e.from = prev;
-      e.to = n;
-      e.metres =
-          DistanceWithCosines(pos, {g_.nodes[prev].lat, g_.nodes[prev].lon}, out_.cosLat[n], out_.cosLat[prev]);
-      e.roadType = type;
-      e.forward = w.road.forward;
-      e.backward = w.road.backward;
-      e.road = w.road.name;
-      g_.edges.push_back(std::move(e));
-      out_.edgeNameIsRef.push_back(w.road.nameIsRef);
-      out_.edgeWay.push_back(static_cast<std::uint32_t>(&w - x_.roads.data()));
-      out_.edgeClass.push_back(static_cast<std::int8_t>(std::max(w.road.roadClass, -1)));
+      out_.from.push_back(prev);
+      out_.to.push_back(n);
+      out_.attr.push_back(static_cast<std::uint8_t>(attr | (added == 0 ? kWayStart : 0)));
       ++added;
     }
     prev = n;
@@ -246,10 +257,50 @@ std::size_t GraphBuilder::AddSegments(const OsmRoadWay& w, std::uint8_t type, bo
 
 }  // namespace
 
+std::uint32_t RoadGraph::WayOf(std::uint32_t e) const {
+  return static_cast<std::uint32_t>(std::upper_bound(wayFirst.begin(), wayFirst.end() - 1, e) - wayFirst.begin()) -
+         1;
+}
+
+bool RoadGraph::SameName(std::uint32_t e1, std::uint32_t e2) const {
+  const std::uint32_t lo = std::min(e1, e2), hi = std::max(e1, e2);
+  // The segments of one way follow one another.
+  if (hi == lo + 1 && (attr[hi] & kWayStart) == 0) return true;
+  const std::uint32_t w1 = WayOf(lo), w2 = WayOf(hi);
+  return w1 == w2 || x->roads[w1].road.name == x->roads[w2].road.name;
+}
+
+double RoadGraph::Metres(std::uint32_t e) const {
+  const OsmPoint a = Point(to[e]), b = Point(from[e]);
+  return DistanceWithCosines(a, b, CosLat(a.lat), CosLat(b.lat));
+}
+
 RoadGraph BuildRoadGraph(const OsmExtract& x, int lowestClass, bool paths, OsmImportStats& stats) {
   RoadGraph out;
   GraphBuilder(x, stats, out).Build(lowestClass, paths);
   return out;
+}
+
+OsmRoadGraph FullGraph(const RoadGraph& graph) {
+  OsmRoadGraph g;
+  g.nodes.reserve(graph.NodeCount());
+  for (std::uint32_t n = 0; n < graph.NodeCount(); ++n) {
+    const OsmPoint p = graph.Point(n);
+    g.nodes.push_back({graph.x->nodeIds[graph.nodeRef[n]], p.lat, p.lon});
+  }
+  g.edges.reserve(graph.EdgeCount());
+  for (std::uint32_t e = 0; e < graph.EdgeCount(); ++e) {
+    OsmGraphEdge edge;
+    edge.from = graph.from[e];
+    edge.to = graph.to[e];
+    edge.metres = graph.Metres(e);
+    edge.roadType = graph.Type(e);
+    edge.forward = (graph.attr[e] & kForward) != 0;
+    edge.backward = (graph.attr[e] & kBackward) != 0;
+    edge.road = graph.Name(e);
+    g.edges.push_back(std::move(edge));
+  }
+  return g;
 }
 
 }  // namespace kw::osmreduce

@@ -44,6 +44,9 @@ struct OsmImportOptions {
   // down until they make too many places, and the lower ones are never made
   // into a graph. Only a test sets it lower.
   std::size_t largeGraphSegments = 500'000;
+  // The road graph in the result (OsmImportResult::graph), for the tests
+  // that route on it; the command does without and its memory.
+  bool keepGraph = true;
 };
 
 // One OSM node used by a kept road.

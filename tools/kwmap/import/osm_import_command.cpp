@@ -150,6 +150,7 @@ std::string OsmImportSummary(const OsmImportStats& s) {
 int RunOsmImport(std::span<char*> args, std::ostream& err, const OsmTerminalWriter& terminal) {
   std::string input, output;
   OsmImportOptions options;
+  options.keepGraph = false;
   const auto usage = [&err] {
     err << "usage: kwmap import EXTRACT -o MAP [--lowest-class CLASS] [--service-roads] [--tracks] [--no-paths]\n";
     return 2;

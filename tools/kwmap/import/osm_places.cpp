@@ -53,10 +53,10 @@ class PlaceMaker : GraphView {
         x_(x),
         r_(result),
         s_(result.stats),
-        edgeNameIsRef_(graph.edgeNameIsRef),
-        placeOf_(network.placeOf),
-        junctionOf_(network.junctionOf),
+        network_(network),
         chains_(chains.chains),
+        inner_(chains.inner),
+        innerAt_(chains.innerAt),
         kept_(chains.kept) {}
 
   // False, with the error, when no place is left.
@@ -81,16 +81,22 @@ class PlaceMaker : GraphView {
   const OsmExtract& x_;
   OsmImportResult& r_;
   OsmImportStats& s_;
-  const std::vector<bool>& edgeNameIsRef_;
-  const std::vector<std::int32_t>& placeOf_;
-  const std::vector<std::int32_t>& junctionOf_;
+  std::int32_t PlaceOf(std::uint32_t n) const { return network_.PlaceOf(n); }
+  std::int32_t JunctionOf(std::uint32_t n) const { return network_.JunctionOf(n); }
+  std::uint32_t Inner(const Chain& c, std::size_t i) const { return inner_[c.innerBegin + i]; }
+  double InnerAt(const Chain& c, std::size_t i) const { return innerAt_[c.innerBegin + i]; }
+
+  const Network& network_;
   const std::vector<Chain>& chains_;
+  const std::vector<std::uint32_t>& inner_;
+  const std::vector<double>& innerAt_;
   const std::vector<std::uint8_t>& kept_;
   std::vector<PlaceOut> places_;
-  // Of each graph node: the chains there, each with whether it starts there.
-  std::vector<std::vector<std::pair<std::size_t, bool>>> at_;
   std::vector<std::uint32_t> nodesInMap_;  // the nodes with chains, by their OSM ids
-  std::vector<std::string> baseOf_;        // the name a node's places are named after
+  std::vector<std::uint32_t> mapIndex_;    // of each graph node: its index in nodesInMap_, or kNone
+  // Of each node of the map (by its index in nodesInMap_):
+  std::vector<std::vector<std::pair<std::size_t, bool>>> at_;  // the chains there, whether each starts there
+  std::vector<std::string> baseOf_;        // the name its places are named after
   std::vector<std::string> storedOf_;      // the name its first place is stored under
   // Of each chain: the places at its a and b ends.
   std::vector<std::vector<std::uint32_t>> endPlace_;
@@ -114,12 +120,12 @@ bool PlaceMaker::Make() {
 }
 
 OsmPoint PlaceMaker::PointAlong(const Chain& c, double metres) const {
-  OsmPoint prev{g_.nodes[c.a].lat, g_.nodes[c.a].lon};
+  OsmPoint prev = graph_.Point(c.a);
   double prevAt = 0.0;
-  for (std::size_t i = 0; i <= c.inner.size(); ++i) {
-    const std::uint32_t n = i < c.inner.size() ? c.inner[i] : c.b;
-    const double at = i < c.inner.size() ? c.innerAt[i] : c.metres;
-    const OsmPoint p{g_.nodes[n].lat, g_.nodes[n].lon};
+  for (std::size_t i = 0; i <= c.innerCount; ++i) {
+    const std::uint32_t n = i < c.innerCount ? Inner(c, i) : c.b;
+    const double at = i < c.innerCount ? InnerAt(c, i) : c.metres;
+    const OsmPoint p = graph_.Point(n);
     if (at >= metres) {
       const double f = at > prevAt ? (metres - prevAt) / (at - prevAt) : 0.0;
       return {prev.lat + (p.lat - prev.lat) * f, prev.lon + (p.lon - prev.lon) * f};
@@ -235,37 +241,44 @@ void PlaceMaker::MakePlaces() {
 // The chains at each kept node, and the nodes of the map in the order of
 // their ids.
 void PlaceMaker::ChainsAtNodes() {
+  std::vector<bool> hasChain(graph_.NodeCount(), false);
+  for (const Chain& c : chains_)
+    if (!c.dropped) hasChain[c.a] = hasChain[c.b] = true;
+  for (std::uint32_t n = 0; n < graph_.NodeCount(); ++n)
+    if (kept_[n] && hasChain[n]) nodesInMap_.push_back(n);
+  // The node table is in the order of the ids.
+  std::sort(nodesInMap_.begin(), nodesInMap_.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return graph_.nodeRef[a] < graph_.nodeRef[b]; });
+  mapIndex_.assign(graph_.NodeCount(), kNone);
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) mapIndex_[nodesInMap_[i]] = i;
   // Chains at each kept node, in the order of their direction from it.
-  at_.assign(g_.nodes.size(), {});
+  at_.assign(nodesInMap_.size(), {});
   for (std::size_t i = 0; i < chains_.size(); ++i) {
     if (chains_[i].dropped) continue;
-    at_[chains_[i].a].push_back({i, true});
-    at_[chains_[i].b].push_back({i, false});
+    at_[mapIndex_[chains_[i].a]].push_back({i, true});
+    at_[mapIndex_[chains_[i].b]].push_back({i, false});
   }
-  for (std::uint32_t n = 0; n < g_.nodes.size(); ++n)
-    if (kept_[n] && !at_[n].empty()) nodesInMap_.push_back(n);
-  std::sort(nodesInMap_.begin(), nodesInMap_.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return g_.nodes[a].osmId < g_.nodes[b].osmId; });
 }
 
 // The named places, first, so the other nodes can be named after them.
 void PlaceMaker::NameSettlements() {
-  baseOf_.assign(g_.nodes.size(), {});
-  storedOf_.assign(g_.nodes.size(), {});
+  baseOf_.assign(nodesInMap_.size(), {});
+  storedOf_.assign(nodesInMap_.size(), {});
   // A place whose road was only a loop back to it is not in the map after all.
   s_.placesAttached = 0;
   std::vector<std::size_t> attached;
   for (std::uint32_t n : nodesInMap_)
-    if (placeOf_[n] >= 0) attached.push_back(static_cast<std::size_t>(placeOf_[n]));
+    if (PlaceOf(n) >= 0) attached.push_back(static_cast<std::size_t>(PlaceOf(n)));
   const std::map<std::size_t, std::string> unique = UniquePlaceNames(attached);
-  for (std::uint32_t n : nodesInMap_) {
-    if (placeOf_[n] >= 0) {
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
+    const std::uint32_t n = nodesInMap_[i];
+    if (PlaceOf(n) >= 0) {
       ++s_.placesAttached;
-      const OsmPlaceNode& p = x_.places[static_cast<std::size_t>(placeOf_[n])];
-      const std::string& name = unique.at(static_cast<std::size_t>(placeOf_[n]));
-      baseOf_[n] = name;
+      const OsmPlaceNode& p = x_.places[static_cast<std::size_t>(PlaceOf(n))];
+      const std::string& name = unique.at(static_cast<std::size_t>(PlaceOf(n)));
+      baseOf_[i] = name;
       const bool signposted = p.kind == OsmPlaceKind::kCity || p.kind == OsmPlaceKind::kTown;
-      storedOf_[n] = signposted ? name.substr(0, kMaxPlaceNameLength - 1) + "+" : name;
+      storedOf_[i] = signposted ? name.substr(0, kMaxPlaceNameLength - 1) + "+" : name;
       settlements_.push_back({p.at, name});
     }
   }
@@ -276,28 +289,31 @@ void PlaceMaker::NameJunctions() {
   // motorway may be cut off at the extract's edge, so every segment read at
   // the node counts; a node that only links meet takes the number another
   // node of the same junction has.
-  std::vector<std::string> prefixOf(g_.nodes.size());
+  std::vector<std::string> prefixOf(nodesInMap_.size());
   std::map<std::string, std::string> prefixByName;
   std::map<std::string, std::vector<std::string>> prefixesByName;
-  for (std::uint32_t n : nodesInMap_) {
-    if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
+    const std::uint32_t n = nodesInMap_[i];
+    if (JunctionOf(n) < 0 || PlaceOf(n) >= 0) continue;
     std::uint8_t prefixType = 10;
-    for (std::uint32_t e : adj_[n]) {
-      const OsmGraphEdge& ed = g_.edges[e];
-      if (ed.roadType >= prefixType || !edgeNameIsRef_[e]) continue;
-      prefixOf[n] = ed.road.substr(0, ed.road.find('/'));
-      prefixType = ed.roadType;
+    for (std::uint32_t e : graph_.Adj(n)) {
+      const std::uint8_t type = graph_.Type(e);
+      if (type >= prefixType || !graph_.Road(e).nameIsRef) continue;
+      const std::string& road = graph_.Name(e);
+      prefixOf[i] = road.substr(0, road.find('/'));
+      prefixType = type;
     }
-    const std::string& name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
-    if (prefixOf[n].empty()) continue;
-    prefixByName.emplace(name, prefixOf[n]);
+    const std::string& name = x_.junctions[static_cast<std::size_t>(JunctionOf(n))].name;
+    if (prefixOf[i].empty()) continue;
+    prefixByName.emplace(name, prefixOf[i]);
     std::vector<std::string>& all = prefixesByName[name];
-    if (std::find(all.begin(), all.end(), prefixOf[n]) == all.end()) all.push_back(prefixOf[n]);
+    if (std::find(all.begin(), all.end(), prefixOf[i]) == all.end()) all.push_back(prefixOf[i]);
   }
-  for (std::uint32_t n : nodesInMap_) {
-    if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
-    std::string name = x_.junctions[static_cast<std::size_t>(junctionOf_[n])].name;
-    std::string prefix = prefixOf[n];
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
+    const std::uint32_t n = nodesInMap_[i];
+    if (JunctionOf(n) < 0 || PlaceOf(n) >= 0) continue;
+    std::string name = x_.junctions[static_cast<std::size_t>(JunctionOf(n))].name;
+    std::string prefix = prefixOf[i];
     if (const auto it = prefixByName.find(name); prefix.empty() && it != prefixByName.end()) prefix = it->second;
     if (IsMotorwayCrossing(name) && prefixesByName[name].size() > 1) {
       // Where motorways meet ("A9/A70 Dreieck ..."), every node of the
@@ -308,14 +324,15 @@ void PlaceMaker::NameJunctions() {
     if (!prefix.empty() && name.substr(0, prefix.size() + 1) != prefix + " ") name = prefix + " " + name;
     if (name.size() > kMaxPlaceNameLength) name.resize(kMaxPlaceNameLength);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    baseOf_[n] = name;
-    junctionNames_.push_back({{g_.nodes[n].lat, g_.nodes[n].lon}, name});
+    baseOf_[i] = name;
+    junctionNames_.push_back({graph_.Point(n), name});
   }
   std::map<std::string, int> junctionUses;
-  for (std::uint32_t n : nodesInMap_) {
-    if (junctionOf_[n] < 0 || placeOf_[n] >= 0) continue;
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
+    const std::uint32_t n = nodesInMap_[i];
+    if (JunctionOf(n) < 0 || PlaceOf(n) >= 0) continue;
     // The carriageways of one junction share its name; the itinerary merges them.
-    storedOf_[n] = junctionUses[baseOf_[n]]++ == 0 ? baseOf_[n] : DollarName(baseOf_[n]);
+    storedOf_[i] = junctionUses[baseOf_[i]]++ == 0 ? baseOf_[i] : DollarName(baseOf_[i]);
     ++s_.junctions;
   }
 }
@@ -330,26 +347,26 @@ void PlaceMaker::NameOtherNodes() {
   };
   settlementGrid_ = NearestPoint(positions(settlements_));
   junctionGrid_ = NearestPoint(positions(junctionNames_));
-  for (std::uint32_t n : nodesInMap_) {
-    if (!storedOf_[n].empty()) continue;
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
+    if (!storedOf_[i].empty()) continue;
     bool fast = false, car = false;
     std::string_view pathKind = u8"Fußweg"_cp;
     std::string fallback;
-    for (const auto& end : at_[n]) {
+    for (const auto& end : at_[i]) {
       const Chain& c = chains_[end.first];
       fast = fast || c.roadType < 10;
       car = car || CarType(c.roadType);
       if (c.roadType == kRoadTypeCyclePath) pathKind = "Radweg";
-      if (fallback.empty()) fallback = g_.edges[c.firstEdge].road;
+      if (fallback.empty()) fallback = graph_.Name(c.firstEdge);
     }
-    baseOf_[n] = BaseNameNear({g_.nodes[n].lat, g_.nodes[n].lon}, fast, fallback);
+    baseOf_[i] = BaseNameNear(graph_.Point(nodesInMap_[i]), fast, fallback);
     if (!car) {
       // A node of cycle paths and footways only must not answer the name of
       // the place a driver asks for, so it says what it is.
       std::string what = std::string(" ") + std::string(pathKind);
-      baseOf_[n] = baseOf_[n].substr(0, kMaxPlaceNameLength - 4 - what.size()) + what;
+      baseOf_[i] = baseOf_[i].substr(0, kMaxPlaceNameLength - 4 - what.size()) + what;
     }
-    storedOf_[n] = DollarName(baseOf_[n]);
+    storedOf_[i] = DollarName(baseOf_[i]);
     ++s_.dollarPlaces;
   }
 
@@ -358,24 +375,26 @@ void PlaceMaker::NameOtherNodes() {
 void PlaceMaker::PlacesOfNodes() {
   const auto bearing = [&](std::uint32_t n, const std::pair<std::size_t, bool>& end) {
     const Chain& c = chains_[end.first];
-    const std::uint32_t next = end.second ? (c.inner.empty() ? c.b : c.inner.front())
-                                          : (c.inner.empty() ? c.a : c.inner.back());
-    return std::atan2(g_.nodes[next].lat - g_.nodes[n].lat, g_.nodes[next].lon - g_.nodes[n].lon);
+    const std::uint32_t next = end.second ? (c.innerCount == 0 ? c.b : Inner(c, 0))
+                                          : (c.innerCount == 0 ? c.a : Inner(c, c.innerCount - 1));
+    const OsmPoint p = graph_.Point(next), q = graph_.Point(n);
+    return std::atan2(p.lat - q.lat, p.lon - q.lon);
   };
 
   // Places: one per kept node, several joined by zero-length connections
   // where more than four roads meet.
-  std::vector<std::uint32_t> firstPlace(g_.nodes.size(), kNone);
+  std::vector<std::uint32_t> firstPlace(nodesInMap_.size(), kNone);
   endPlace_.assign(chains_.size(), std::vector<std::uint32_t>(2, kNone));
-  for (std::uint32_t n : nodesInMap_) {
-    std::vector<std::pair<std::size_t, bool>>& ends = at_[n];
+  for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
+    const std::uint32_t n = nodesInMap_[i];
+    std::vector<std::pair<std::size_t, bool>>& ends = at_[i];
     std::stable_sort(ends.begin(), ends.end(), [&](const auto& p, const auto& q) { return bearing(n, p) < bearing(n, q); });
     const std::size_t count = ends.size();
     const std::size_t members = count <= kMaxConnections ? 1 : (count - 1) / 2;
-    firstPlace[n] = static_cast<std::uint32_t>(places_.size());
+    firstPlace[i] = static_cast<std::uint32_t>(places_.size());
     for (std::size_t m = 0; m < members; ++m) {
       PlaceOut p;
-      p.name = m == 0 ? storedOf_[n] : DollarName(baseOf_[n]);
+      p.name = m == 0 ? storedOf_[i] : DollarName(baseOf_[i]);
       p.graphNode = n;
       places_.push_back(std::move(p));
       if (m > 0) ++s_.splitPlaces;
@@ -385,7 +404,7 @@ void PlaceMaker::PlacesOfNodes() {
     for (std::size_t m = 0; m < members; ++m) {
       const std::size_t capacity = members == 1 ? count : (m == 0 || m + 1 == members) ? 3 : 2;
       for (std::size_t k = 0; k < capacity && e < count; ++k, ++e)
-        endPlace_[ends[e].first][ends[e].second ? 0 : 1] = firstPlace[n] + static_cast<std::uint32_t>(m);
+        endPlace_[ends[e].first][ends[e].second ? 0 : 1] = firstPlace[i] + static_cast<std::uint32_t>(m);
     }
     if (members > 1) {
       // The joining connections take the best road for cars that meets here.
@@ -398,9 +417,9 @@ void PlaceMaker::PlacesOfNodes() {
       }
       const Chain& bc = chains_[ends[bestEnd].first];
       const std::uint8_t type = bc.roadType == kRoadTypeFerry ? std::uint8_t{24} : bc.roadType;
-      const std::string& road = g_.edges[bc.firstEdge].road;
+      const std::string& road = graph_.Name(bc.firstEdge);
       for (std::size_t m = 0; m + 1 < members; ++m) {
-        const std::uint32_t p = firstPlace[n] + static_cast<std::uint32_t>(m);
+        const std::uint32_t p = firstPlace[i] + static_cast<std::uint32_t>(m);
         places_[p].connections.push_back({p + 1, 0, type, road});
         places_[p + 1].connections.push_back({p, 0, type, road});
       }
@@ -417,7 +436,7 @@ void PlaceMaker::ConnectionsAlongChains() {
     if (c.dropped) continue;
     const auto units = static_cast<std::uint64_t>(std::llround(c.metres / 10.0));
     const std::uint64_t parts = units == 0 ? 1 : (units + kMaxLengthUnits - 1) / kMaxLengthUnits;
-    const std::string& road = g_.edges[c.firstEdge].road;
+    const std::string& road = graph_.Name(c.firstEdge);
     std::vector<std::uint32_t> stops{endPlace_[i][0]};
     for (std::uint64_t k = 1; k < parts; ++k) {
       const OsmPoint p = PointAlong(c, c.metres * static_cast<double>(k) / static_cast<double>(parts));
@@ -488,9 +507,7 @@ void PlaceMaker::SortAndFinish() {
     DraftPlace& d = r_.map[k];
     d.name = std::move(p.name);
     r_.placeNode[k] = p.graphNode;
-    const OsmPoint at = p.graphNode >= 0 ? OsmPoint{g_.nodes[static_cast<std::size_t>(p.graphNode)].lat,
-                                                     g_.nodes[static_cast<std::size_t>(p.graphNode)].lon}
-                                         : p.point;
+    const OsmPoint at = p.graphNode >= 0 ? graph_.Point(static_cast<std::uint32_t>(p.graphNode)) : p.point;
     d.position = GeoFromDegrees(at.lat, at.lon);
     for (ConnectionOut& c : p.connections) {
       d.connections.push_back({static_cast<std::uint16_t>(id[c.to]), c.length, c.roadType, std::move(c.road)});

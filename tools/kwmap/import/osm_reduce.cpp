@@ -42,28 +42,34 @@ class Reducer {
     s.edgesInStubs = 0;
     s.placesAttached = 0;
     s.placesTooFar = 0;
+    Release();
     network_ = ReduceNetwork(graph_, x_, options_, leftOut, s);
     if (!network_) {
       r_.error = "the extract holds no roads for cars";
       return false;
     }
-    chains_ = MakeChains(graph_, *network_, s);
+    chains_ = MakeChains(graph_, *network_, s, false);
+    places_ = chains_.places;
     return true;
   }
-  std::size_t PlaceCount() const { return osmreduce::PlaceCount(graph_, chains_); }
+  // The places of the last reduction.
+  std::size_t PlaceCount() const { return places_; }
   // Names the places of the last reduction and fills the result, the graph
-  // with it; false, with the error, when no place is left.
+  // with it when asked for; false, with the error, when no place is left.
   bool Finish() {
+    chains_ = MakeChains(graph_, *network_, r_.stats, true);
     const bool made = MakeMap(graph_, *network_, chains_, x_, r_);
-    r_.graph = std::move(graph_.graph);
+    if (options_.keepGraph) r_.graph = FullGraph(graph_);
     return made;
   }
-  std::vector<std::uint32_t> ThinningOrder(int roadClass, std::size_t& needed) const {
+  // The network and chains of the last reduction are given up first: the
+  // search needs the room.
+  std::vector<std::uint32_t> ThinningOrder(int roadClass, std::size_t& needed) {
+    Release();
     return osmreduce::ThinningOrder(graph_, roadClass, needed);
   }
-  std::size_t EdgeCount() const { return graph_.edgeClass.size(); }
-  const std::vector<std::uint32_t>& EdgeWays() const { return graph_.edgeWay; }
-  int EdgeClass(std::uint32_t e) const { return graph_.edgeClass[e]; }
+  std::size_t EdgeCount() const { return graph_.EdgeCount(); }
+  const RoadGraph& Graph() const { return graph_; }
   bool PathsInGraph() const { return graph_.pathsInGraph; }
 
  private:
@@ -73,6 +79,12 @@ class Reducer {
   RoadGraph graph_;
   std::optional<Network> network_;
   Chains chains_;
+  std::size_t places_ = 0;
+
+  void Release() {
+    network_.reset();
+    chains_ = Chains{};
+  }
 };
 
 // The segments of a graph of the classes down to `lowestClass`, with or
@@ -256,13 +268,14 @@ std::size_t Reduction::MostThatFit(const std::vector<std::uint32_t>& order, std:
 void Reduction::CountThinnedWays(int c, const std::vector<bool>& leftOut) {
   OsmImportStats& s = r_.stats;
   s.classThinned = true;
-  std::vector<std::uint8_t> way(x_.roads.size(), 0);  // 1 kept, 2 left out, 3 both
-  for (std::uint32_t e = 0; e < leftOut.size(); ++e)
-    if (reducer_->EdgeClass(e) == c) way[reducer_->EdgeWays()[e]] |= leftOut[e] ? 2 : 1;
-  for (std::uint8_t w : way) {
-    s.thinnedWays += w != 0 ? 1 : 0;
-    s.thinnedWaysLeftOut += w == 2 ? 1 : 0;
-    s.thinnedWaysCut += w == 3 ? 1 : 0;
+  const RoadGraph& g = reducer_->Graph();
+  for (std::size_t w = 0; w + 1 < g.wayFirst.size(); ++w) {
+    int way = 0;  // 1 kept, 2 left out, 3 both
+    for (std::uint32_t e = g.wayFirst[w]; e < g.wayFirst[w + 1]; ++e)
+      if (g.Class(e) == c) way |= leftOut[e] ? 2 : 1;
+    s.thinnedWays += way != 0 ? 1 : 0;
+    s.thinnedWaysLeftOut += way == 2 ? 1 : 0;
+    s.thinnedWaysCut += way == 3 ? 1 : 0;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,38 +36,72 @@ double DistanceWithCosines(OsmPoint a, OsmPoint b, double cosA, double cosB);
 
 inline double CosLat(double lat) { return std::cos(Radians(lat)); }
 
-// The road graph of the classes kept, and what the later stages need to know
-// of its nodes and segments.
-struct RoadGraph {
-  OsmRoadGraph graph;
-  std::vector<std::uint32_t> graphNodeOf;  // of each node of the extract's table, once a way uses it
-  std::vector<bool> edgeNameIsRef;
-  std::vector<double> cosLat;  // of each graph node's latitude
-  std::vector<std::uint32_t> edgeWay;  // the way of the extract each segment comes from
-  std::vector<std::int8_t> edgeClass;  // the class of the segment's way, -1 for paths and ferries
-  bool pathsInGraph = false;  // cycle paths or footways among the segments
-  std::vector<std::vector<std::uint32_t>> adj;  // the segments at each node
+// Of a segment's attribute byte: the road type in the low five bits, the
+// directions it may be used in, and whether it is the first segment of its way.
+inline constexpr std::uint8_t kTypeBits = 0x1F;
+inline constexpr std::uint8_t kForward = 0x20;
+inline constexpr std::uint8_t kBackward = 0x40;
+inline constexpr std::uint8_t kWayStart = 0x80;
 
-  bool CanLeave(std::uint32_t e, std::uint32_t n) const {
-    return graph.edges[e].from == n ? graph.edges[e].forward : graph.edges[e].backward;
+// The road graph of the classes kept, in flat arrays of 32-bit indexes: a
+// country's streets make millions of nodes and segments. Positions, names
+// and classes are not copied: a node refers to the extract's node table, a
+// segment finds its way, and the length of a segment is worked out from its
+// ends when it is needed.
+struct RoadGraph {
+  const OsmExtract* x = nullptr;
+  std::vector<std::uint32_t> nodeRef;  // of each node: its index in the extract's node table
+  std::vector<std::uint32_t> from;     // of each segment: its ends
+  std::vector<std::uint32_t> to;
+  std::vector<std::uint8_t> attr;      // of each segment: type, directions, first of its way
+  // Of each way of the extract: its first segment (a way's segments follow
+  // one another), and the number of segments at the end.
+  std::vector<std::uint32_t> wayFirst;
+  // The segments at each node, in the order of the segments.
+  std::vector<std::uint32_t> adjStart;
+  std::vector<std::uint32_t> adjEdges;
+  std::vector<std::uint32_t> junctionNode;  // of each junction of the extract: its node, or kNone
+  bool pathsInGraph = false;  // cycle paths or footways among the segments
+
+  std::size_t NodeCount() const { return nodeRef.size(); }
+  std::size_t EdgeCount() const { return from.size(); }
+  std::span<const std::uint32_t> Adj(std::uint32_t n) const {
+    return {adjEdges.data() + adjStart[n], adjEdges.data() + adjStart[n + 1]};
   }
-  bool CanEnter(std::uint32_t e, std::uint32_t n) const {
-    return graph.edges[e].from == n ? graph.edges[e].backward : graph.edges[e].forward;
-  }
-  std::uint32_t Other(std::uint32_t e, std::uint32_t n) const {
-    return graph.edges[e].from == n ? graph.edges[e].to : graph.edges[e].from;
-  }
+  OsmPoint Point(std::uint32_t n) const { return x->NodeAt(nodeRef[n]); }
+  const OsmFixedPoint& Fixed(std::uint32_t n) const { return x->nodePoints[nodeRef[n]]; }
+  std::uint8_t Type(std::uint32_t e) const { return attr[e] & kTypeBits; }
+  // The class of the segment's way, -1 for paths and ferries.
+  int Class(std::uint32_t e) const { return Type(e) < kRoadTypeFerry ? Type(e) / 5 : -1; }
+  bool CanLeave(std::uint32_t e, std::uint32_t n) const { return (attr[e] & (from[e] == n ? kForward : kBackward)) != 0; }
+  bool CanEnter(std::uint32_t e, std::uint32_t n) const { return (attr[e] & (from[e] == n ? kBackward : kForward)) != 0; }
+  std::uint32_t Other(std::uint32_t e, std::uint32_t n) const { return from[e] == n ? to[e] : from[e]; }
+  // The index of the segment's way in the extract.
+  std::uint32_t WayOf(std::uint32_t e) const;
+  const OsmRoad& Road(std::uint32_t e) const { return x->roads[WayOf(e)].road; }
+  const std::string& Name(std::uint32_t e) const { return Road(e).name; }
+  bool SameName(std::uint32_t e1, std::uint32_t e2) const;
+  // Its length in metres, from the positions of its ends.
+  double Metres(std::uint32_t e) const;
 };
 
 // The graph of the classes down to `lowestClass`, with or without cycle
 // paths and footways; the counts of what went in and what did not into `stats`.
 RoadGraph BuildRoadGraph(const OsmExtract& x, int lowestClass, bool paths, OsmImportStats& stats);
 
+// The graph as OsmImportResult holds it: nodes with ids and positions,
+// segments with their lengths and names.
+OsmRoadGraph FullGraph(const RoadGraph& graph);
+
 // What stays of the graph in one reduction.
 struct Network {
   std::vector<std::uint8_t> alive;  // of each segment; bytes, not bits: read in every pass
-  std::vector<std::int32_t> placeOf;     // of each node: the index into the extract's places, or -1
-  std::vector<std::int32_t> junctionOf;  // the index into the extract's junctions, or -1
+  // Of each node: the index into the extract's places (0 and up), or of its
+  // junctions (-2 for the first, -3 for the next, ...), or -1.
+  std::vector<std::int32_t> marks;
+
+  std::int32_t PlaceOf(std::uint32_t n) const { return marks[n] >= 0 ? marks[n] : -1; }
+  std::int32_t JunctionOf(std::uint32_t n) const { return marks[n] <= -2 ? -2 - marks[n] : -1; }
 };
 
 // The largest network of the graph without the segments set in `leftOut`
@@ -81,28 +116,31 @@ std::size_t Degree(const RoadGraph& graph, const std::vector<std::uint8_t>& aliv
 struct Chain {
   std::uint32_t a = 0;
   std::uint32_t b = 0;
-  std::vector<std::uint32_t> inner;   // nodes between a and b, in order
-  std::vector<double> innerAt;        // metres from a to each inner node
+  std::uint32_t innerBegin = 0;  // the nodes between a and b, in order, in Chains::inner
+  std::uint32_t innerCount = 0;
   double metres = 0.0;
+  std::uint32_t firstEdge = 0;   // for the road name
   std::uint8_t roadType = 0;
-  std::uint32_t firstEdge = 0;        // for the road name
-  bool ab = false;                    // usable from a to b
+  bool ab = false;               // usable from a to b
   bool ba = false;
   bool dropped = false;
 };
 
 struct Chains {
+  // Only when made for the map: the chains, and of their inner nodes the
+  // nodes and the metres from a to each.
   std::vector<Chain> chains;
+  std::vector<std::uint32_t> inner;
+  std::vector<double> innerAt;
   std::vector<std::uint8_t> kept;      // of each node: it stays as a place
   std::vector<std::uint8_t> promoted;  // kept although it lies inside a chain
+  std::size_t places = 0;              // the places the map of these chains will have
 };
 
 // The chains between the nodes that stay, at most one between the same
-// two nodes in each direction.
-Chains MakeChains(const RoadGraph& graph, const Network& network, OsmImportStats& stats);
-
-// The places the map of these chains will have.
-std::size_t PlaceCount(const RoadGraph& graph, const Chains& chains);
+// two nodes in each direction, and the places they make. Only with `forMap`
+// are the chains themselves kept (there may be millions to count).
+Chains MakeChains(const RoadGraph& graph, const Network& network, OsmImportStats& stats, bool forMap);
 
 // Names the places of the chains and fills the map, `result.placeNode` and
 // the counts of places; false, with `result.error`, when no place is left.
@@ -114,20 +152,19 @@ bool MakeMap(const RoadGraph& graph, const Network& network, const Chains& chain
 // the higher classes' roads into one network.
 std::vector<std::uint32_t> ThinningOrder(const RoadGraph& graph, int roadClass, std::size_t& needed);
 
-// The graph as the stages' classes see it: `g_`, `adj_` and which way a
-// segment goes.
+// The graph as the stages' classes see it, and which way a segment goes.
 class GraphView {
  public:
-  explicit GraphView(const RoadGraph& graph) : graph_(graph), g_(graph.graph), adj_(graph.adj) {}
+  explicit GraphView(const RoadGraph& graph) : graph_(graph) {}
 
  protected:
   bool CanLeave(std::uint32_t e, std::uint32_t n) const { return graph_.CanLeave(e, n); }
   bool CanEnter(std::uint32_t e, std::uint32_t n) const { return graph_.CanEnter(e, n); }
   std::uint32_t Other(std::uint32_t e, std::uint32_t n) const { return graph_.Other(e, n); }
+  std::uint32_t NodeCount() const { return static_cast<std::uint32_t>(graph_.NodeCount()); }
+  std::uint32_t EdgeCount() const { return static_cast<std::uint32_t>(graph_.EdgeCount()); }
 
   const RoadGraph& graph_;
-  const OsmRoadGraph& g_;
-  const std::vector<std::vector<std::uint32_t>>& adj_;
 };
 
 }  // namespace kw::osmreduce

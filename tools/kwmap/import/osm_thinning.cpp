@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <queue>
 
 #include "kwmap/import/osm_nearest.h"
 #include "kwmap/import/osm_stages.h"
@@ -22,126 +21,189 @@ namespace {
 // meeting of the searches) come first.
 class Thinning : GraphView {
  public:
-  Thinning(const RoadGraph& graph, int roadClass)
-      : GraphView(graph),
-        roadClass_(roadClass),
-        n_(graph.graph.nodes.size()),
-        part_(n_),
-        dist_(n_, kUnreached),
-        via_(n_, kNone),
-        label_(n_, kNone) {}
+  Thinning(const RoadGraph& graph, int roadClass) : GraphView(graph), roadClass_(roadClass), n_(NodeCount()) {}
 
   std::vector<std::uint32_t> Order(std::size_t& needed);
 
  private:
   static constexpr double kUnreached = std::numeric_limits<double>::infinity();
-  using Item = std::pair<double, std::uint32_t>;
 
-  bool Thin(std::uint32_t e) const { return graph_.edgeClass[e] == roadClass_; }
-  // The part of the higher roads a node belongs to.
-  std::uint32_t Find(std::uint32_t v) {
-    while (part_[v] != v) v = part_[v] = part_[part_[v]];
-    return v;
+  bool Thin(std::uint32_t e) const { return graph_.Class(e) == roadClass_; }
+  // The parts of the higher roads, numbered.
+  std::uint32_t Find(std::uint32_t p) {
+    while (part_[p] != p) p = part_[p] = part_[part_[p]];
+    return p;
   }
   void Sources();
   void Search();
   std::vector<std::uint32_t> Joins();
+  // A heap of the nodes to be searched from, nearest first, of equally
+  // near ones the first, with each node's place in it.
+  bool Before(std::uint32_t a, std::uint32_t b) const { return dist_[a] < dist_[b] || (dist_[a] == dist_[b] && a < b); }
+  void Put(std::uint32_t v, std::size_t i) {
+    heap_[i] = v;
+    at_[v] = static_cast<std::uint32_t>(i);
+  }
+  void Rise(std::size_t i);
+  void Sink(std::size_t i);
+  std::uint32_t Pop();
 
   int roadClass_;
-  std::size_t n_;
-  std::vector<std::uint32_t> part_;
+  std::uint32_t n_;
+  std::vector<std::uint32_t> label_;  // of each node reached: the part of the higher roads it was reached from
+  std::vector<std::uint32_t> part_;   // of each part: joined to which
   std::vector<double> dist_;
-  std::vector<std::uint32_t> via_, label_;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> heap_;
+  std::vector<std::uint32_t> via_;
+  std::vector<std::uint32_t> heap_, at_;
   std::vector<std::uint32_t> reached_;  // the class's segments as they are reached
+  std::vector<bool> ranked_;
 };
 
 std::vector<std::uint32_t> Thinning::Order(std::size_t& needed) {
   Sources();
   Search();
-  std::vector<std::uint32_t> order = Joins();
-  needed = order.size();
-  std::vector<bool> taken(g_.edges.size(), false);
-  for (std::uint32_t e : order) taken[e] = true;
-  const auto take = [&](std::uint32_t e) {
-    if (taken[e]) return;
-    taken[e] = true;
-    order.push_back(e);
-  };
-  for (std::uint32_t e : reached_) take(e);
-  for (std::uint32_t e = 0; e < g_.edges.size(); ++e)
-    if (Thin(e)) take(e);
-  return order;
+  const std::vector<std::uint32_t> joins = Joins();
+  needed = joins.size();
+  // The joins, then the segments as they were reached, then those never
+  // reached, each once: made in place of the reached ones.
+  std::vector<bool> taken(EdgeCount(), false);
+  for (std::uint32_t e : joins) taken[e] = true;
+  std::erase_if(reached_, [&](std::uint32_t e) { return taken[e]; });
+  for (std::uint32_t e = 0; e < EdgeCount(); ++e)
+    if (Thin(e) && !taken[e] && !ranked_[e]) reached_.push_back(e);
+  reached_.insert(reached_.begin(), joins.begin(), joins.end());
+  return std::move(reached_);
 }
 
 // The search starts at every node of the higher roads, labelled with its
 // part of them; without any, at the node nearest the middle of the roads.
 void Thinning::Sources() {
-  std::iota(part_.begin(), part_.end(), 0u);
-  std::vector<bool> source(n_, false);
-  for (std::uint32_t e = 0; e < g_.edges.size(); ++e) {
-    if (Thin(e)) continue;
-    source[g_.edges[e].from] = source[g_.edges[e].to] = true;
-    part_[Find(g_.edges[e].from)] = Find(g_.edges[e].to);
-  }
-  bool anySource = false;
-  for (std::uint32_t v = 0; v < n_; ++v)
-    if (source[v]) {
-      dist_[v] = 0;
-      label_[v] = Find(v);
-      heap_.push({0.0, v});
-      anySource = true;
+  label_.assign(n_, kNone);
+  {
+    std::vector<std::uint32_t> root(n_);
+    std::iota(root.begin(), root.end(), 0u);
+    const auto find = [&](std::uint32_t v) {
+      while (root[v] != v) v = root[v] = root[root[v]];
+      return v;
+    };
+    std::vector<bool> source(n_, false);
+    for (std::uint32_t e = 0; e < EdgeCount(); ++e) {
+      if (Thin(e)) continue;
+      const std::uint32_t a = graph_.from[e], b = graph_.to[e];
+      source[a] = source[b] = true;
+      root[find(a)] = find(b);
     }
-  if (anySource || n_ == 0) return;
+    for (std::uint32_t v = 0; v < n_; ++v)
+      if (source[v]) label_[v] = find(v);
+    // The roots numbered as they come.
+    std::fill(root.begin(), root.end(), kNone);
+    std::uint32_t parts = 0;
+    for (std::uint32_t& l : label_) {
+      if (l == kNone) continue;
+      if (root[l] == kNone) root[l] = parts++;
+      l = root[l];
+    }
+    part_.resize(parts);
+    std::iota(part_.begin(), part_.end(), 0u);
+  }
+  dist_.assign(n_, kUnreached);
+  via_.assign(n_, kNone);
+  at_.assign(n_, kNone);
+  heap_.reserve(n_);
+  for (std::uint32_t v = 0; v < n_; ++v)
+    if (label_[v] != kNone) {
+      dist_[v] = 0;
+      heap_.push_back(v);  // in the order of the nodes, all at 0: a heap already
+      at_[v] = static_cast<std::uint32_t>(heap_.size() - 1);
+    }
+  if (!heap_.empty() || n_ == 0) return;
   // Nothing higher: the class grows from the node nearest the middle of its roads.
   double lat = 0, lon = 0;
-  for (const OsmGraphNode& g : g_.nodes) {
-    lat += g.lat;
-    lon += g.lon;
+  for (std::uint32_t v = 0; v < n_; ++v) {
+    const OsmPoint p = graph_.Point(v);
+    lat += p.lat;
+    lon += p.lon;
   }
   lat /= static_cast<double>(n_);
   lon /= static_cast<double>(n_);
   std::uint32_t best = 0;
   for (std::uint32_t v = 1; v < n_; ++v)
-    if (NearSquared({g_.nodes[v].lat, g_.nodes[v].lon}, {lat, lon}) <
-        NearSquared({g_.nodes[best].lat, g_.nodes[best].lon}, {lat, lon}))
-      best = v;
+    if (NearSquared(graph_.Point(v), {lat, lon}) < NearSquared(graph_.Point(best), {lat, lon})) best = v;
   dist_[best] = 0;
-  label_[best] = best;
-  heap_.push({0.0, best});
+  label_[best] = 0;
+  part_.assign(1, 0);
+  heap_.push_back(best);
+  at_[best] = 0;
+}
+
+void Thinning::Rise(std::size_t i) {
+  const std::uint32_t v = heap_[i];
+  while (i > 0) {
+    const std::size_t up = (i - 1) / 2;
+    if (!Before(v, heap_[up])) break;
+    Put(heap_[up], i);
+    i = up;
+  }
+  Put(v, i);
+}
+
+void Thinning::Sink(std::size_t i) {
+  const std::uint32_t v = heap_[i];
+  for (;;) {
+    std::size_t child = 2 * i + 1;
+    if (child >= heap_.size()) break;
+    if (child + 1 < heap_.size() && Before(heap_[child + 1], heap_[child])) ++child;
+    if (!Before(heap_[child], v)) break;
+    Put(heap_[child], i);
+    i = child;
+  }
+  Put(v, i);
+}
+
+std::uint32_t Thinning::Pop() {
+  const std::uint32_t top = heap_.front();
+  at_[top] = kNone;
+  const std::uint32_t last = heap_.back();
+  heap_.pop_back();
+  if (!heap_.empty()) {
+    heap_.front() = last;
+    Sink(0);
+  }
+  return top;
 }
 
 // By metres over the class's segments; each segment is ranked when the
 // first of its ends is reached.
 void Thinning::Search() {
-  // The class's segments at each node, in the order of adj_, as ranges of one array.
-  std::vector<std::uint32_t> start(n_ + 1, 0), atNode;
-  for (std::uint32_t v = 0; v < n_; ++v) {
-    for (std::uint32_t e : adj_[v])
-      if (Thin(e)) atNode.push_back(e);
-    start[v + 1] = static_cast<std::uint32_t>(atNode.size());
-  }
-  std::vector<std::uint8_t> ranked(g_.edges.size(), 0);
+  ranked_.assign(EdgeCount(), false);
+  std::size_t classEdges = 0;
+  for (std::uint32_t e = 0; e < EdgeCount(); ++e) classEdges += Thin(e) ? 1 : 0;
+  reached_.reserve(classEdges);
   while (!heap_.empty()) {
-    const auto [d, v] = heap_.top();
-    heap_.pop();
-    if (d > dist_[v]) continue;
-    for (std::uint32_t i = start[v]; i < start[v + 1]; ++i) {
-      const std::uint32_t e = atNode[i];
-      if (!ranked[e]) {
-        ranked[e] = 1;
+    const std::uint32_t v = Pop();
+    const double d = dist_[v];
+    for (std::uint32_t e : graph_.Adj(v)) {
+      if (!Thin(e)) continue;
+      if (!ranked_[e]) {
+        ranked_[e] = true;
         reached_.push_back(e);
       }
       const std::uint32_t w = Other(e, v);
-      const double dw = d + g_.edges[e].metres;
+      const double dw = d + graph_.Metres(e);
       if (dw < dist_[w]) {
         dist_[w] = dw;
         via_[w] = e;
         label_[w] = label_[v];
-        heap_.push({dw, w});
+        if (at_[w] == kNone) {
+          heap_.push_back(w);
+          at_[w] = static_cast<std::uint32_t>(heap_.size() - 1);
+        }
+        Rise(at_[w]);
       }
     }
   }
+  std::vector<std::uint32_t>().swap(heap_);
+  std::vector<std::uint32_t>().swap(at_);
 }
 
 // The joins: segments where two searches meet, shortest first, as long as
@@ -153,26 +215,26 @@ std::vector<std::uint32_t> Thinning::Joins() {
   };
   std::vector<Join> joins;
   for (std::uint32_t e : reached_) {
-    const OsmGraphEdge& ed = g_.edges[e];
-    if (dist_[ed.from] == kUnreached || dist_[ed.to] == kUnreached || label_[ed.from] == label_[ed.to]) continue;
-    joins.push_back({dist_[ed.from] + ed.metres + dist_[ed.to], e});
+    const std::uint32_t a = graph_.from[e], b = graph_.to[e];
+    if (dist_[a] == kUnreached || dist_[b] == kUnreached || label_[a] == label_[b]) continue;
+    joins.push_back({dist_[a] + graph_.Metres(e) + dist_[b], e});
   }
   std::sort(joins.begin(), joins.end(),
             [](const Join& a, const Join& b) { return a.metres != b.metres ? a.metres < b.metres : a.edge < b.edge; });
   std::vector<std::uint32_t> order;
-  std::vector<bool> taken(g_.edges.size(), false);
+  std::vector<bool> taken(EdgeCount(), false);
   const auto take = [&](std::uint32_t e) {
     if (taken[e]) return;
     taken[e] = true;
     order.push_back(e);
   };
   for (const Join& j : joins) {
-    const OsmGraphEdge& ed = g_.edges[j.edge];
-    const std::uint32_t a = Find(label_[ed.from]), b = Find(label_[ed.to]);
+    const std::uint32_t from = graph_.from[j.edge], to = graph_.to[j.edge];
+    const std::uint32_t a = Find(label_[from]), b = Find(label_[to]);
     if (a == b) continue;
     part_[a] = b;
     take(j.edge);
-    for (std::uint32_t end : {ed.from, ed.to})
+    for (std::uint32_t end : {from, to})
       for (std::uint32_t v = end; via_[v] != kNone; v = Other(via_[v], v)) take(via_[v]);
   }
   return order;
