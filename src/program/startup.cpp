@@ -1,5 +1,7 @@
 #include "program/startup.h"
 
+#include <optional>
+
 #include "platform/fatal.h"
 #include "platform/path.h"
 #include "settings/config_file.h"
@@ -68,9 +70,75 @@ void ReadStartupSettingsFiles(ProgramState& state, const StartupHooks& hooks) {
   ReadSettingsTriple(state.mapBaseName, state.settings, hooks.showMessage);
 }
 
+namespace {
+
+StartupResult EndWithOutput(int exitCode, std::string output) {
+  StartupResult result;
+  result.outcome = StartupOutcome::kEndWithOutput;
+  result.exitCode = exitCode;
+  result.output = std::move(output);
+  return result;
+}
+
+// The command line over the configuration read before it; a result when it
+// ends the program (usage shown, or a screen mode this display lacks).
+std::optional<StartupResult> ApplyCommandLine(ProgramState& state, std::span<const std::string> params,
+                                              const DisplayInfo& display) {
+  if (params.empty()) return std::nullopt;
+  const CommandLineResult cl =
+      ParseCommandLine(params, CommandLineTarget{state.settings, state.mapBaseName, state.dirs}, display.modes);
+  if (cl.action == CommandLineAction::kShowUsage) {
+    StartupResult result;
+    result.outcome = StartupOutcome::kShowUsage;
+    result.exitCode = cl.exitCode;
+    result.message = cl.message;
+    return result;
+  }
+  if (cl.action == CommandLineAction::kModeUnsupported)
+    return EndWithOutput(cl.exitCode, std::string(kMsgModeUnsupported) + "\n");
+  return std::nullopt;
+}
+
+// Finds the map (state.mapBaseName becomes its full path without ".MAP") and
+// opens it, trying again as long as the hook asks; a result when that ends
+// the program. `configFile` names the configuration the map's name came
+// from, if it did.
+std::optional<StartupResult> FindAndOpenMap(ProgramState& state, const StartupHooks& hooks,
+                                            std::string_view configFile) {
+  const auto found = SearchFile(state.mapBaseName + ".MAP", state.dirs.mapDir);
+  if (!found) return EndWithOutput(kExitMapNotFound, MapNotFoundText(state.mapBaseName, configFile));
+  const std::string fullPath = FullPath(*found);
+  state.mapBaseName = fullPath.substr(0, fullPath.size() >= 4 ? fullPath.size() - 4 : 0);
+  for (;;) {
+    const MapOpenStatus status = OpenMapFile(state.map, state.mapBaseName);
+    if (status == MapOpenStatus::kOk) return std::nullopt;
+    if (!hooks.retryMapOpen)
+      return EndWithOutput(1, std::string(kMsgMapOpenFailed) + "\n" + std::string(MapOpenFailureText(status)) + "\n");
+    if (!hooks.retryMapOpen(status)) {
+      ShutdownProgram(state);
+      return EndWithOutput(1, {});
+    }
+  }
+}
+
+// Switches to the start-up screen mode. The default window positions were
+// computed for the screen before the mode switch; when no configuration file
+// has changed them they are computed again for the screen now in use, so a
+// window of a smaller mode is not placed for the terminal's full height.
+void SetStartupScreenMode(Settings& settings, const DisplayInfo& display, const StartupHooks& hooks) {
+  if (hooks.setScreenMode) hooks.setScreenMode(settings.screenMode, display.currentMode == settings.screenMode);
+  if (hooks.screenRows) {
+    WindowLayout before;
+    DefaultWindowLayout(before, display.rows);
+    const int rows = hooks.screenRows();
+    if (settings.windows == before && rows > 0 && rows != display.rows) DefaultWindowLayout(settings.windows, rows);
+  }
+}
+
+}  // namespace
+
 StartupResult RunStartup(ProgramState& state, std::span<const std::string> params, const DisplayInfo& display,
                          const StartupHooks& hooks) {
-  StartupResult result;
   Settings& settings = state.settings;
   settings.screenMode = InitialScreenMode(display);
   DefaultWindowLayout(settings.windows, display.rows);
@@ -83,49 +151,10 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   const std::string configuredMap = state.mapBaseName;
   state.configFileName = std::string(kDefaultConfigFileName);
 
-  if (!params.empty()) {
-    const CommandLineResult cl =
-        ParseCommandLine(params, CommandLineTarget{settings, state.mapBaseName, state.dirs}, display.modes);
-    if (cl.action == CommandLineAction::kShowUsage) {
-      result.outcome = StartupOutcome::kShowUsage;
-      result.exitCode = cl.exitCode;
-      result.message = cl.message;
-      return result;
-    }
-    if (cl.action == CommandLineAction::kModeUnsupported) {
-      result.outcome = StartupOutcome::kEndWithOutput;
-      result.exitCode = cl.exitCode;
-      result.output = std::string(kMsgModeUnsupported) + "\n";
-      return result;
-    }
-  }
-
-  const auto found = SearchFile(state.mapBaseName + ".MAP", state.dirs.mapDir);
-  if (!found) {
-    result.outcome = StartupOutcome::kEndWithOutput;
-    result.exitCode = kExitMapNotFound;
-    const bool fromConfig = nameFromConfig && state.mapBaseName == configuredMap;
-    result.output = MapNotFoundText(state.mapBaseName, fromConfig ? std::string_view(globalConfig) : std::string_view());
-    return result;
-  }
-  const std::string fullPath = FullPath(*found);
-  state.mapBaseName = fullPath.substr(0, fullPath.size() >= 4 ? fullPath.size() - 4 : 0);
-  for (;;) {
-    const MapOpenStatus status = OpenMapFile(state.map, state.mapBaseName);
-    if (status == MapOpenStatus::kOk) break;
-    if (!hooks.retryMapOpen) {
-      result.outcome = StartupOutcome::kEndWithOutput;
-      result.exitCode = 1;
-      result.output = std::string(kMsgMapOpenFailed) + "\n" + std::string(MapOpenFailureText(status)) + "\n";
-      return result;
-    }
-    if (!hooks.retryMapOpen(status)) {
-      ShutdownProgram(state);
-      result.outcome = StartupOutcome::kEndWithOutput;
-      result.exitCode = 1;
-      return result;
-    }
-  }
+  if (auto ended = ApplyCommandLine(state, params, display)) return *ended;
+  const bool fromConfig = nameFromConfig && state.mapBaseName == configuredMap;
+  if (auto ended = FindAndOpenMap(state, hooks, fromConfig ? std::string_view(globalConfig) : std::string_view()))
+    return *ended;
 
   state.route.lastSearch.start = 0;
   state.route.lastSearch.destination = 0;
@@ -139,17 +168,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   state.lastCostFile.clear();
   state.route.lastSearch.weights = RouteWeights{100, 0, 0};
 
-  if (hooks.setScreenMode) hooks.setScreenMode(settings.screenMode, display.currentMode == settings.screenMode);
-  // The default window positions were computed for the screen before the
-  // mode switch; when no configuration file has changed them they are
-  // computed again for the screen now in use, so a window of a smaller mode
-  // is not placed for the terminal's full height.
-  if (hooks.screenRows) {
-    WindowLayout before;
-    DefaultWindowLayout(before, display.rows);
-    const int rows = hooks.screenRows();
-    if (settings.windows == before && rows > 0 && rows != display.rows) DefaultWindowLayout(settings.windows, rows);
-  }
+  SetStartupScreenMode(settings, display, hooks);
   LoadMapIndex(state.map);
   // The search's own tables are sized with the map, so no search allocates.
   PrepareRouteTables(state.route, state.map);
@@ -159,7 +178,7 @@ StartupResult RunStartup(ProgramState& state, std::span<const std::string> param
   // mode; start-up has just set that mode, so the first input screen is
   // built in it anyway.
   state.rebuildInputScreen = false;
-  return result;
+  return StartupResult{};
 }
 
 ConfigReadResult ReadMapConfiguration(ProgramState& state, const std::function<void(std::string_view)>& showMessage) {
