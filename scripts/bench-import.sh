@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times `kwmap import` on the north-bayreuth extract (unpacked XML and as
-# .gz) and on a synthetic grid of 400 x 400 crossings, and prints for each
-# the median wall time of several runs, the places kept and the largest
+# .gz), on a synthetic town-sized extract (about 60,000 nodes, 6.7 MB of XML,
+# written by bench/import/country-extract.awk and osmium-tool when that is
+# installed) and on a synthetic grid of 400 x 400 crossings, and prints for
+# each the median wall time of several runs, the places kept and the largest
 # peak memory (resident set) of the runs.
 #
 #   scripts/bench-import.sh [--runs N] [--kwmap PATH] [--old PATH]
@@ -10,8 +12,9 @@
 # --old    a second kwmap (an older build) timed in alternating runs on the
 #          same inputs, with the ratio of the medians
 # When Routino's planetsplitter is installed it is timed on the same XML
-# as a reference (its parser takes no <note> or <meta> lines, so it reads a
-# copy without them); without it that line is skipped.
+# as a reference, in runs alternating with kwmap's (its parser takes no
+# <note> or <meta> lines, so it reads a copy without them); without it that
+# line is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +39,19 @@ trap 'rm -rf "$tmp"' EXIT
 gunzip -c data/osm/north-bayreuth.osm.gz > "$tmp/north-bayreuth.osm"
 cp data/osm/north-bayreuth.osm.gz "$tmp/"
 awk -v side=400 -f bench/import/grid-extract.awk > "$tmp/grid-400.osm"
+inputs=(north-bayreuth.osm north-bayreuth.osm.gz)
+xml_inputs=(north-bayreuth.osm)
+if command -v osmium > /dev/null; then
+  awk -v nodes=60000 -v ways="$tmp/town-ways.opl" -f bench/import/country-extract.awk > "$tmp/town-nodes.opl" 2> /dev/null
+  cat "$tmp/town-nodes.opl" "$tmp/town-ways.opl" | osmium cat -F opl - -f osm -o "$tmp/town-60k.osm"
+  gzip -c "$tmp/town-60k.osm" > "$tmp/town-60k.osm.gz"
+  inputs+=(town-60k.osm town-60k.osm.gz)
+  xml_inputs+=(town-60k.osm)
+else
+  echo "osmium-tool not installed: no town-sized extract"
+fi
+inputs+=(grid-400.osm)
+xml_inputs+=(grid-400.osm)
 
 # One run: prints "seconds peak-KB places".
 run_once() {
@@ -61,7 +77,7 @@ larger() {
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 printf '%-26s %-6s %10s %10s %8s\n' input build "median ms" "peak KB" places
-for input in north-bayreuth.osm north-bayreuth.osm.gz grid-400.osm; do
+for input in "${inputs[@]}"; do
   : > "$tmp/new.times"
   : > "$tmp/old.times"
   new_peak=0 old_peak=0
@@ -87,19 +103,21 @@ for input in north-bayreuth.osm north-bayreuth.osm.gz grid-400.osm; do
 done
 
 if command -v planetsplitter > /dev/null && [[ -f /usr/share/routino/tagging.xml ]]; then
-  for input in north-bayreuth.osm grid-400.osm; do
+  for input in "${xml_inputs[@]}"; do
     sed '/^<note>/d;/^<meta /d' "$tmp/$input" > "$tmp/routino.osm"
     : > "$tmp/rt.times"
+    : > "$tmp/ours.times"
     for ((i = 0; i < runs; ++i)); do
       rm -rf "$tmp/routino" && mkdir "$tmp/routino"
       start=$(date +%s%N)
       planetsplitter --dir="$tmp/routino" --tagging=/usr/share/routino/tagging.xml "$tmp/routino.osm" > /dev/null 2>&1
       end=$(date +%s%N)
       echo $(( (end - start) / 1000000 )) >> "$tmp/rt.times"
+      run_once "$kwmap" "$tmp/$input" | cut -d' ' -f1 >> "$tmp/ours.times"
     done
     rt_median=$(median < "$tmp/rt.times")
-    ours=$(median < <(for ((i = 0; i < runs; ++i)); do run_once "$kwmap" "$tmp/$input" | cut -d' ' -f1; done))
-    printf '%-26s %-6s %10s   (kwmap/planetsplitter %.2f)\n' "$input" routino "$rt_median" \
+    ours=$(median < "$tmp/ours.times")
+    printf '%-26s %-6s %10s   (kwmap %s, kwmap/planetsplitter %.2f)\n' "$input" routino "$rt_median" "$ours" \
       "$(awk -v a="$ours" -v b="$rt_median" 'BEGIN { print (b > 0 ? a / b : 0) }')"
   done
 else

@@ -30,8 +30,14 @@ constexpr std::size_t kNeedMore = static_cast<std::size_t>(-1);
 
 bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Characters that end an element's or attribute's name.
-bool NameEnd(char c) { return Space(c) || c == '=' || c == '>' || c == '/' || c == '<' || c == '"' || c == '\''; }
+// Characters that end an element's or attribute's name, looked up in a table
+// as names make up much of the text.
+constexpr std::array<bool, 256> kNameEnd = [] {
+  std::array<bool, 256> t{};
+  for (const char c : std::string_view(" \t\r\n=>/<\"'")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+bool NameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
 
 enum class Encoding : std::uint8_t { kUtf8, kLatin1, kAscii };
 
