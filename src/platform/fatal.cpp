@@ -1,8 +1,8 @@
 #include "platform/fatal.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "text/cp437.h"
 
@@ -20,12 +20,35 @@ FatalHandler SetFatalHandler(FatalHandler handler) {
 }
 
 void DefaultFatalHandler(std::string_view message_cp437, int exit_code) {
-  // Line ends in the message are kept as such; everything else is shown as
-  // the PC would show it.
-  std::string out = Cp437TextToUtf8Bytes(message_cp437);
-  out += '\n';
+  // The message may say that no memory is left: it is converted through a
+  // buffer on the stack, never through the heap. Line ends are kept as such;
+  // everything else is shown as the PC would show it.
   std::fflush(stdout);
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::array<char, 256> chunk{};
+  std::size_t used = 0;
+  const auto put = [&](char c) {
+    if (used == chunk.size()) {
+      std::fwrite(chunk.data(), 1, used, stdout);
+      used = 0;
+    }
+    chunk[used++] = c;
+  };
+  for (const char ch : message_cp437) {
+    const auto b = static_cast<unsigned char>(ch);
+    const char32_t cp = b == '\r' || b == '\n' || b == '\t' || b == '\f' ? b : kCp437ToUnicode[b];
+    if (cp < 0x80) {
+      put(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      put(static_cast<char>(0xC0 | (cp >> 6)));
+      put(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      put(static_cast<char>(0xE0 | (cp >> 12)));
+      put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      put(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  put('\n');
+  std::fwrite(chunk.data(), 1, used, stdout);
   std::fflush(stdout);
   std::exit(exit_code);
 }
