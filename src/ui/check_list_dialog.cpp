@@ -65,7 +65,8 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
                        .help = [topic] { return HelpContext{topic, 0}; },
                        .handle =
                            [&](Event& ev) {
-                             if (const std::optional<Choice> choice = commands.Find(ev)) {
+                             if (const std::optional<Choice> choice =
+                                     DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel)) {
                                accepted = *choice == Choice::kTake;
                                return EventUse::kTaken;
                              }
@@ -82,8 +83,6 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
                                case evDragWindow:
                                case evFocusNext:
                                case evCheckToggle: return EventUse::kPass;
-                               case evCheckDone: accepted = ev.flag == 0; return EventUse::kTaken;
-                               case evCloseBox: accepted = false; return EventUse::kTaken;
                                default: return EventUse::kTaken;
                              }
                            },

@@ -13,6 +13,14 @@
 //
 //   const CommandRows<Command> rows{{HelpRow(Command::kHelp), CancelRow(Command::kCancel)}};
 //
+// A dialog that ends on its commands answers with
+//
+//   std::optional<Command> answer;
+//   RunModal<Command>(tk, {.help = ..., .handle = [&](Event& ev) {
+//                            answer = DialogAnswer(commands, ev, Command::kTake, Command::kCancel);
+//                            return answer ? EventUse::kTaken : EventUse::kPass;
+//                          }, .settle = [&] { return answer; }});
+//
 // The help row only gives the F1 hint (its key goes to the hint's click): the
 // modal loop's help hook takes the help keys. The dialog's own rows take the
 // hint places from kFirstOwnHint on; a row placed after kCancelHint stands
@@ -21,9 +29,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "ui/command_rows.h"
+#include "ui/event.h"
 #include "ui/keys.h"
 
 namespace kw {
@@ -57,6 +67,21 @@ CommandRow<Command> CancelRow(Command command) {
 template <typename Command>
 CommandRow<Command> SpaceCloseRow(Command command, std::string_view text) {
   return {command, {}, {}, {kCancelHint, "Leertaste", text, kKeyEsc}};
+}
+
+// The answer an event gives a dialog that ends on its rows' commands: the
+// command of a key, item or button of the table; `cancel` for the close box;
+// for an input line or check box left with Return `accept`, with Esc
+// `cancel`. Nothing for any other event.
+template <typename Command>
+std::optional<Command> DialogAnswer(const CommandTable<Command>& commands, const Event& ev, Command accept,
+                                    Command cancel) {
+  switch (ev.kind) {
+    case evCloseBox: return cancel;
+    case evInputDone:
+    case evCheckDone: return ev.flag == 0 ? accept : cancel;
+    default: return commands.Find(ev);
+  }
 }
 
 // F1 "Hilfe", the dialog's own rows, Return `acceptText`, Esc "Abbruch".

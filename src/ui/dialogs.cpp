@@ -102,14 +102,6 @@ bool MoveBetweenButtons(Toolkit& tk, const Event& ev, Control* left, Control* ri
   return true;
 }
 
-// The answer of a dialog whose commands are all answers: a command of the
-// table, or the close box as `closed`.
-template <typename Command>
-std::optional<Command> TableAnswer(const CommandTable<Command>& commands, const Event& ev, Command closed) {
-  if (ev.kind == evCloseBox) return closed;
-  return commands.Find(ev);
-}
-
 }  // namespace
 
 bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string_view yesHint,
@@ -129,7 +121,7 @@ bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string
   RunModal<Answer>(tk, {.help = [] { return HelpContext{"Programmende", 0}; },
                         .handle =
                             [&](Event& ev) {
-                              answer = TableAnswer(commands, ev, Answer::kNo);
+                              answer = DialogAnswer(commands, ev, Answer::kYes, Answer::kNo);
                               const bool taken = answer.has_value() || MoveBetweenButtons(tk, ev, yes, no);
                               return taken ? EventUse::kTaken : EventUse::kPass;
                             },
@@ -168,8 +160,7 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
                         .handle =
                             [&](Event& ev) {
-                              choice = TableAnswer(commands, ev, Choice::kCancel);
-                              if (ev.kind == evInputDone) choice = ev.flag == 0 ? Choice::kTake : Choice::kCancel;
+                              choice = DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel);
                               return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
                             },
                         .settle = [&] { return choice; }});
@@ -206,7 +197,7 @@ bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
   RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
                         .handle =
                             [&](Event& ev) {
-                              choice = TableAnswer(commands, ev, Choice::kCancel);
+                              choice = DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel);
                               return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
                             },
                         .settle = [&] { return choice; }});

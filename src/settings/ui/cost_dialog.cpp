@@ -16,7 +16,6 @@
 #include "ui/dialogs.h"
 #include "ui/save_file.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
@@ -157,11 +156,7 @@ void CostWindow::ShowFactors(const CostFactors& factors) {
 bool CostWindow::Accepted(const CostFactors& factors) {
   const CostCheck check = CheckCostFactors(factors);
   if (check == CostCheck::kValid) return true;
-  ShowMessage(tk_, kMessageError, CostCheckMessage(check));
-  Event ev;
-  GetEvent(tk_, ev);
-  if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) HelpKey(tk_, ev, "Kostenfaktoren");
-  CloseWindow(tk_);
+  ShowErrorUntilEvent(tk_, CostCheckMessage(check), "Kostenfaktoren");
   return false;
 }
 

@@ -4,10 +4,11 @@
 #include <optional>
 
 #include "settings/ui/window_position.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/errors.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
@@ -33,7 +34,7 @@ constexpr std::array<BoxLabel, 3> kLabels = {{
     {6, "G", "enauigkeit 100 m", kKeyAltG},
 }};
 
-enum class Outcome { kAccept, kCancel };
+enum class Outcome { kHelp, kAccept, kCancel };
 
 }  // namespace
 
@@ -41,9 +42,8 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
   const int x = layout.Column(kOutputOptionsPosition);
   const int y = layout.Row(kOutputOptionsPosition);
   OpenWindow(tk, x, y, x + 50, y + 10, kWhite, kCyan, "Ausgabeoptionen");
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<Outcome> rows = DialogRows(Outcome::kHelp, Outcome::kAccept, "Benutzen", Outcome::kCancel);
+  rows.AddHints(tk);
 
   CheckMemory(tk, static_cast<std::int64_t>(3 * sizeof(Control)));
   const std::array<bool, 3> checked = {options.showPauses, !options.compressPlaces, options.precision100m};
@@ -63,6 +63,7 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
   }
   const Control* ok = NewButton(tk, 2, 9, "  OK  ");
   const Control* cancel = NewButton(tk, 20, 9, "Abbruch");
+  const CommandTable<Outcome> commands = rows.Table({{ok, Outcome::kAccept}, {cancel, Outcome::kCancel}});
   SetFocus(tk, boxes[kPauses]);
 
   // Up and Down move between neighbouring boxes and stop at the ends.
@@ -81,11 +82,11 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
       tk, {.help = [] { return HelpContext{"Ausgabeoptionen", 0}; },
            .handle =
                [&](Event& ev) {
+                 outcome = DialogAnswer(commands, ev, Outcome::kAccept, Outcome::kCancel);
+                 if (outcome) return EventUse::kTaken;
                  switch (ev.kind) {
                    case evKey:
-                     if (ev.code == kKeyReturn) outcome = Outcome::kAccept;
-                     else if (ev.code == kKeyEsc) outcome = Outcome::kCancel;
-                     else if (PadForm(ev.code) == kKeyUp) step(-1);
+                     if (PadForm(ev.code) == kKeyUp) step(-1);
                      else if (PadForm(ev.code) == kKeyDown) step(1);
                      for (std::size_t i = 0; i < kLabels.size(); ++i)
                        if (ev.code == kLabels[i].altKey) SetFocus(tk, boxes[i]);
@@ -93,14 +94,6 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
                    case evDragWindow:
                    case evFocusNext:
                    case evCheckToggle: return EventUse::kPass;
-                   case evCheckDone:
-                     outcome = ev.flag == 0 ? Outcome::kAccept : Outcome::kCancel;
-                     return EventUse::kTaken;
-                   case evCloseBox: outcome = Outcome::kCancel; return EventUse::kTaken;
-                   case evButton:
-                     if (ev.control == ok) outcome = Outcome::kAccept;
-                     else if (ev.control == cancel) outcome = Outcome::kCancel;
-                     return EventUse::kTaken;
                    default: return EventUse::kTaken;
                  }
                },

@@ -6,10 +6,11 @@
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/errors.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::size_t kCodeTextLength = 15;
 
-enum class PrinterDialogOutcome { kAccepted, kCancelled };
+enum class Choice { kHelp, kAccept, kCancel };
 
 }  // namespace
 
@@ -73,8 +74,8 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
     lines[i] = NewInputLine(tk, 16, static_cast<int>(kCodeTextLength), digitsAndCommas, FormatPrinterCode(*fields[i]));
   }
   SetColors(tk, palette::kDialogText);
-  Control* ok = NewButton(tk, 3, 10, "  OK  ");
-  Control* cancel = NewButton(tk, 20, 10, "Abbruch");
+  const Control* ok = NewButton(tk, 3, 10, "  OK  ");
+  const Control* cancel = NewButton(tk, 20, 10, "Abbruch");
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   Control box = CheckBoxTemplate();
   box.CheckBox().state = settings.formFeedAfterPrint ? 1 : 0;
@@ -84,37 +85,21 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
   box.bg = 3;
   Control* formFeed = AddCheckBox(tk, box);
   SetFocus(tk, formFeed);
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<Choice> rows = DialogRows(Choice::kHelp, Choice::kAccept, "Benutzen", Choice::kCancel);
+  rows.AddHints(tk);
+  const CommandTable<Choice> commands = rows.Table({{ok, Choice::kAccept}, {cancel, Choice::kCancel}});
 
-  std::optional<PrinterDialogOutcome> outcome;
-  const auto ending = [](std::uint8_t flag) {
-    return flag == 0 ? PrinterDialogOutcome::kAccepted : PrinterDialogOutcome::kCancelled;
-  };
-  RunModal<PrinterDialogOutcome>(
-      tk, {.help = [] { return HelpContext{"Druckanpassung", 0}; },
-           .handle =
-               [&](Event& ev) {
-                 switch (ev.kind) {
-                   case evKey:
-                     if (ev.code == kKeyReturn) outcome = PrinterDialogOutcome::kAccepted;
-                     else if (ev.code == kKeyEsc) outcome = PrinterDialogOutcome::kCancelled;
-                     else return EventUse::kPass;
-                     return EventUse::kTaken;
-                   case evCloseBox: outcome = PrinterDialogOutcome::kCancelled; return EventUse::kTaken;
-                   case evInputDone:
-                   case evCheckDone: outcome = ending(ev.flag); return EventUse::kTaken;
-                   case evButton:
-                     if (ev.control == ok) outcome = PrinterDialogOutcome::kAccepted;
-                     else if (ev.control == cancel) outcome = PrinterDialogOutcome::kCancelled;
-                     return EventUse::kTaken;
-                   default: return EventUse::kPass;
-                 }
-               },
-           .settle = [&] { return outcome; }});
+  std::optional<Choice> outcome;
+  RunModal<Choice>(tk, {.help = [] { return HelpContext{"Druckanpassung", 0}; },
+                        .handle =
+                            [&](Event& ev) {
+                              outcome = DialogAnswer(commands, ev, Choice::kAccept, Choice::kCancel);
+                              const bool taken = outcome.has_value() || ev.kind == evButton;
+                              return taken ? EventUse::kTaken : EventUse::kPass;
+                            },
+                        .settle = [&] { return outcome; }});
 
-  if (outcome == PrinterDialogOutcome::kAccepted) {
+  if (outcome == Choice::kAccept) {
     settings.formFeedAfterPrint = formFeed != nullptr && formFeed->CheckBox().state == 1;
     for (std::size_t i = 0; i < lines.size(); ++i) *fields[i] = ParsePrinterCode(lines[i]->Input().text);
   }

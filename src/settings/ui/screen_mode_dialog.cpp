@@ -4,10 +4,11 @@
 
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/errors.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/modal.h"
@@ -18,6 +19,8 @@
 namespace kw {
 
 namespace {
+
+enum class Choice { kTake, kCancel };
 
 constexpr std::uint8_t kFirstExtraMode = 11;  // 80 x 28
 constexpr std::uint8_t kLastExtraMode = 16;   // 80 x 60
@@ -42,8 +45,9 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   const int x = layout.Column(kScreenModeDialogPosition);
   const int y = layout.Row(kScreenModeDialogPosition);
   OpenWindow(tk, x, y, x + 40, y + 8, 15, 3, u8"Bildschirmauflösung"_cp);
-  AddKeyHint(tk, "Return", u8"Modus auswählen"_cp, kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<Choice> rows{{AcceptRow(Choice::kTake, u8"Modus auswählen"_cp), CancelRow(Choice::kCancel)}};
+  rows.AddHints(tk);
+  const CommandTable<Choice> commands = rows.Table();
 
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
   SetColors(tk, palette::kDialogList);
@@ -69,12 +73,11 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
                        .help = [] { return HelpContext{"Bildschirmmodus", 0}; },
                        .handle =
                            [&](Event& ev) {
+                             if (const std::optional<Choice> choice = commands.Find(ev)) {
+                               chosen = *choice == Choice::kTake ? list->List().selected : 0;
+                               return EventUse::kTaken;
+                             }
                              switch (ev.kind) {
-                               case evKey:
-                                 if (ev.code == kKeyReturn) chosen = list->List().selected;
-                                 else if (ev.code == kKeyEsc) chosen = 0;
-                                 else return EventUse::kPass;
-                                 return EventUse::kTaken;
                                case evCloseBox: chosen = 0; return EventUse::kTaken;
                                case evListChosen: chosen = ev.flag == 0 ? int(ev.index) : 0; return EventUse::kTaken;
                                case evMenu:

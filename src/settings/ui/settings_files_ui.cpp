@@ -5,6 +5,7 @@
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/file_dialog.h"
@@ -13,11 +14,6 @@
 #include "ui/screen.h"
 
 namespace kw {
-
-namespace {
-
-
-}  // namespace
 
 std::optional<std::string> SettingsSaveFileName(std::string_view typed, std::string_view extension,
                                                 std::string_view configDir) {
@@ -47,28 +43,21 @@ std::string ChooseSettingsFile(Toolkit& tk, WindowLayout& layout, std::string_vi
   return chosen;
 }
 
-void ShowFileMessage(Toolkit& tk, std::string_view message) {
-  ShowMessage(tk, kMessageError, message);
-  Event ev;
-  GetEvent(tk, ev);
-  if (ev.kind == evKey && (ev.code == kKeyF1 || ev.code == kKeyAltF1)) HelpKey(tk, ev, "keine Hilfe");
-  CloseWindow(tk);
-}
+void ShowFileMessage(Toolkit& tk, std::string_view message) { ShowErrorUntilEvent(tk, message, "keine Hilfe"); }
 
-const CommandRows<SettingsDialogCommand>& SettingsDialogRows() {
+// Made anew on each call, as the other dialogs' rows: clang 14 crashes on
+// some function-local statics of rows.
+CommandRows<SettingsDialogCommand> SettingsDialogRows() {
   using C = SettingsDialogCommand;
   constexpr std::uint16_t kSmallOe = static_cast<std::uint8_t>(u8"ö"_cp[0]);
   constexpr std::uint16_t kCapitalOe = static_cast<std::uint8_t>(u8"Ö"_cp[0]);
-  static const CommandRows<C> rows{{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
-      {C::kSave, {kKeyF2, 's', 'S'}, {}, {2, "F2", "Speichern"}},
-      {C::kLoad, {kKeyF3, 'l', 'L'}, {}, {3, "F3", "Laden"}},
-      {C::kTake, {kKeyReturn}, {}, {4, "Return", "Benutzen"}},
-      {C::kCancel, {kKeyEsc}, {}, {5, "Esc", "Abbruch"}},
-      {C::kReset, {'r', 'R'}},
-      {C::kClear, {kSmallOe, kCapitalOe}},
-  }};
-  return rows;
+  return DialogRows(C::kHelp, C::kTake, "Benutzen", C::kCancel,
+                    {
+                        {C::kSave, {kKeyF2, 's', 'S'}, {}, {kFirstOwnHint, "F2", "Speichern"}},
+                        {C::kLoad, {kKeyF3, 'l', 'L'}, {}, {kFirstOwnHint + 1, "F3", "Laden"}},
+                        {C::kReset, {'r', 'R'}},
+                        {C::kClear, {kSmallOe, kCapitalOe}},
+                    });
 }
 
 CommandTable<SettingsDialogCommand> SettingsDialogCommands(const SettingsDialogButtons& b) {

@@ -28,7 +28,7 @@ enum class SettingsDialogCommand { kHelp, kTake, kCancel, kSave, kLoad, kReset, 
 
 // The keys and key hints of such a dialog (kHelp only gives the F1 hint: the
 // modal loop takes the help keys).
-const CommandRows<SettingsDialogCommand>& SettingsDialogRows();
+CommandRows<SettingsDialogCommand> SettingsDialogRows();
 
 struct SettingsDialogButtons {
   const Control* clear;
