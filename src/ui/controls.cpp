@@ -58,6 +58,112 @@ bool InList(const Control* head, const Control* ctl) {
 // A file list row showing an entry, relative to the control.
 bool FileRowHasEntry(const FileListData& d, int row) { return row >= 1 && row <= d.shown; }
 
+// The answers of the focused control to a click at (x, y), one kind each;
+// false when the click is not in its area (then the other controls are
+// tried).
+bool InputLineClick(Control& c, const InputLineData& d, int x, int y, Event& ev) {
+  if (y != c.y || x < c.x || x > c.x + c.width) return false;
+  const int pos = std::min(static_cast<int>(d.text.size()), x - c.x + d.firstVisible);
+  ev = ControlEvent(evInputClick);
+  ev.position = static_cast<std::uint8_t>(std::clamp(pos, 0, 255));
+  ev.control = &c;
+  return true;
+}
+
+// A list of one row: its arrows at either end scroll it, its row takes the
+// click.
+bool OneRowListClick(const Control& c, int x, int y, Event& ev) {
+  if (y != c.y) return false;
+  if (x == c.x) {
+    ev = Event::Key(kKeyUpE0);
+    ev.kind = evListScroll;
+    ev.ch = 0;
+  } else if (x == c.x + c.width + 3) {
+    ev = Event::Key(kKeyDownE0);
+    ev.kind = evListScroll;
+    ev.ch = 0;
+  } else if (x > c.x && x < c.x + c.width + 3) {
+    ev = Event{};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ListClick(const Control& c, const ListData& d, int x, int y, Event& ev) {
+  if (d.rowStep == 0) return OneRowListClick(c, x, y, ev);
+  if (x < c.x || x > c.x + c.width + 2 || y < c.y || y > d.lastRow || (y - c.y) % d.rowStep != 0) return false;
+  const int entry = d.top + (y - c.y) / d.rowStep;
+  if (!ListEntryPresent(c, entry)) {
+    ev = Event{};
+    return true;
+  }
+  const bool chosen = entry == d.selected;
+  ev = ControlEvent(chosen ? evListChosen : evListSelect);
+  ev.index = static_cast<std::uint32_t>(entry);
+  ev.flag = 0;
+  return true;
+}
+
+bool CheckBoxClick(Control& c, int x, int y, Event& ev) {
+  if (y != c.y || x < c.x || x > c.x + 2) return false;
+  ev = ControlEvent(evCheckToggle);
+  ev.control = &c;
+  return true;
+}
+
+bool FileListClick(const Control& c, const FileListData& d, int x, int y, Event& ev) {
+  if (x < c.x || x > c.x + d.rowWidth - 1) return false;
+  const int row = y - c.y;
+  if (FileRowHasEntry(d, row) && d.top + row - 1 <= d.count) {
+    const int entry = d.top + row - 1;
+    if (entry == d.selected) {
+      const bool dir = d.entries[static_cast<std::size_t>(entry - 1)].isDirectory;
+      ev = ControlEvent(dir ? evFileDir : evFileChosen);
+    } else {
+      ev = ControlEvent(evFileSelect);
+    }
+    ev.index = static_cast<std::uint32_t>(entry);
+    ev.flag = 0;
+    return true;
+  }
+  if (row == 0 || row == c.width + 1) {
+    ev = Event::Key(row == 0 ? kKeyUpE0 : kKeyDownE0);
+    ev.kind = evFileScroll;
+    ev.ch = 0;
+    return true;
+  }
+  if (row > 0 && row <= c.width) {
+    ev = Event{};
+    return true;
+  }
+  return false;
+}
+
+bool SliderClick(Toolkit& tk, const Control& c, const SliderGroupData& d, int x, int y, Event& ev) {
+  if (!(x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + d.rows - 1)) return false;
+  int px = x;
+  // The knob goes where the button is released, if that is still on the
+  // same row of the slider.
+  for (;;) {
+    int mx = 0;
+    int my = 0;
+    int buttons = 0;
+    GetMouse(tk, mx, my, buttons);
+    if (buttons == 0) {
+      if (my == y && mx > c.x && mx < c.x + c.width + 2) px = mx;
+      break;
+    }
+    // A key while the button seems held means its release was lost.
+    if (tk.console.KeyWaiting()) break;
+    if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
+  }
+  ev = ControlEvent(evSliderClick);
+  ev.row = static_cast<std::uint16_t>(y - c.y);
+  ev.sliderPosition = static_cast<std::uint16_t>(px - c.x - 1);
+  return true;
+}
+
 // The focused control's own answer to a click; false when the click is not
 // in its area (then the other controls are tried).
 bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
@@ -65,107 +171,11 @@ bool FocusedMouse(Toolkit& tk, Control& c, Event& ev) {
   const int y = ev.y;
   return std::visit(
       Overloaded{
-          [&](const InputLineData& d) {
-            if (y == c.y && x >= c.x && x <= c.x + c.width) {
-              const int pos = std::min(static_cast<int>(d.text.size()), x - c.x + d.firstVisible);
-              ev = ControlEvent(evInputClick);
-              ev.position = static_cast<std::uint8_t>(std::clamp(pos, 0, 255));
-              ev.control = &c;
-              return true;
-            }
-            return false;
-          },
-          [&](const ListData& d) {
-            if (d.rowStep == 0) {
-              if (y != c.y) return false;
-              if (x == c.x) {
-                ev = Event::Key(kKeyUpE0);
-                ev.kind = evListScroll;
-                ev.ch = 0;
-              } else if (x == c.x + c.width + 3) {
-                ev = Event::Key(kKeyDownE0);
-                ev.kind = evListScroll;
-                ev.ch = 0;
-              } else if (x > c.x && x < c.x + c.width + 3) {
-                ev = Event{};
-              } else {
-                return false;
-              }
-              return true;
-            }
-            if (x >= c.x && x <= c.x + c.width + 2 && y >= c.y && y <= d.lastRow &&
-                (y - c.y) % d.rowStep == 0) {
-              const int entry = d.top + (y - c.y) / d.rowStep;
-              if (!ListEntryPresent(c, entry)) {
-                ev = Event{};
-                return true;
-              }
-              const bool chosen = entry == d.selected;
-              ev = ControlEvent(chosen ? evListChosen : evListSelect);
-              ev.index = static_cast<std::uint32_t>(entry);
-              ev.flag = 0;
-              return true;
-            }
-            return false;
-          },
-          [&](const CheckBoxData&) {
-            if (y == c.y && x >= c.x && x <= c.x + 2) {
-              ev = ControlEvent(evCheckToggle);
-              ev.control = &c;
-              return true;
-            }
-            return false;
-          },
-          [&](const FileListData& d) {
-            if (x < c.x || x > c.x + d.rowWidth - 1) return false;
-            const int row = y - c.y;
-            if (FileRowHasEntry(d, row) && d.top + row - 1 <= d.count) {
-              const int entry = d.top + row - 1;
-              if (entry == d.selected) {
-                const bool dir = d.entries[static_cast<std::size_t>(entry - 1)].isDirectory;
-                ev = ControlEvent(dir ? evFileDir : evFileChosen);
-              } else {
-                ev = ControlEvent(evFileSelect);
-              }
-              ev.index = static_cast<std::uint32_t>(entry);
-              ev.flag = 0;
-              return true;
-            }
-            if (row == 0 || row == c.width + 1) {
-              ev = Event::Key(row == 0 ? kKeyUpE0 : kKeyDownE0);
-              ev.kind = evFileScroll;
-              ev.ch = 0;
-              return true;
-            }
-            if (row > 0 && row <= c.width) {
-              ev = Event{};
-              return true;
-            }
-            return false;
-          },
-          [&](const SliderGroupData& d) {
-            if (!(x > c.x && x < c.x + c.width + 2 && y >= c.y && y <= c.y + d.rows - 1)) return false;
-            int px = x;
-            // The knob goes where the button is released, if that is still on the
-            // same row of the slider.
-            for (;;) {
-              int mx = 0;
-              int my = 0;
-              int buttons = 0;
-              GetMouse(tk, mx, my, buttons);
-              if (buttons == 0) {
-                if (my == y && mx > c.x && mx < c.x + c.width + 2) px = mx;
-                break;
-              }
-              // A key while the button seems held means its release was lost.
-              if (tk.console.KeyWaiting()) break;
-              if (!tk.console.MouseWaiting()) tk.console.Wait(-1);
-            }
-            ev = ControlEvent(evSliderClick);
-            ev.row = static_cast<std::uint16_t>(y - c.y);
-            ev.sliderPosition = static_cast<std::uint16_t>(px - c.x - 1);
-            return true;
-          },
+          [&](const InputLineData& d) { return InputLineClick(c, d, x, y, ev); },
+          [&](const ListData& d) { return ListClick(c, d, x, y, ev); },
+          [&](const CheckBoxData&) { return CheckBoxClick(c, x, y, ev); },
+          [&](const FileListData& d) { return FileListClick(c, d, x, y, ev); },
+          [&](const SliderGroupData& d) { return SliderClick(tk, c, d, x, y, ev); },
           [](const ButtonData&) { return false; },
       },
       c.data);
@@ -373,6 +383,63 @@ void SpecialChar(Event& ev) {
   if (ev.code < 256) ev.code = mapped;
 }
 
+namespace {
+
+void FileListKey(const FileListData& d, std::uint16_t code, std::uint16_t pad, Event& ev) {
+  if (IsFileScrollKey(pad)) {
+    ev.kind = evFileScroll;
+    ev.code = ScrollCode(code);
+    ev.ch = 0;
+  } else if (code == kKeyEsc) {
+    ev = ControlEvent(evFileChosen);
+    ev.index = d.selected;
+    ev.flag = 1;
+  } else if (code == kKeyReturn && d.shown > 0 && d.selected >= 1 && d.selected <= d.count) {
+    const bool dir = d.entries[static_cast<std::size_t>(d.selected - 1)].isDirectory;
+    ev = ControlEvent(dir ? evFileDir : evFileChosen);
+    ev.index = d.selected;
+    ev.flag = 0;
+  }
+}
+
+// Return and Esc leave a check box; the blank and the letter of the state it
+// does not show toggle it.
+void CheckBoxKey(Control& c, const CheckBoxData& d, std::uint16_t code, Event& ev) {
+  const unsigned char other = static_cast<unsigned char>(d.stateChars[d.state ? 0 : 1]);
+  if (code == kKeyReturn || code == kKeyEsc) {
+    const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
+    ev = ControlEvent(evCheckDone);
+    ev.flag = flag;
+    ev.control = &c;
+  } else if (code == ' ' ||
+             (code < 256 && ev.ch != 0 &&
+              static_cast<unsigned char>(UpperCaseChar(static_cast<char>(ev.ch))) ==
+                  static_cast<unsigned char>(UpperCaseChar(static_cast<char>(other))))) {
+    ev = ControlEvent(evCheckToggle);
+    ev.control = &c;
+  }
+}
+
+// Tab and Shift+Tab (in ev) move the focus to the control of the next or
+// previous tab number, wrapping round at either end.
+void TabFocus(Control& c, Event& ev) {
+  Control* target = nullptr;
+  const int want = ev.code == kKeyTab ? c.tabNumber + 1 : c.tabNumber - 1;
+  for (Control* k = &c; k; k = k->next.get())
+    if (k->tabNumber == want) target = k;
+  if (!target) {
+    const int wrap = ev.code == kKeyTab ? 1 : HighestTabNumber(&c);
+    for (Control* k = &c; k; k = k->next.get())
+      if (k->tabNumber == wrap) target = k;
+  }
+  if (target) {
+    ev = ControlEvent(evFocusNext);
+    ev.control = target;
+  }
+}
+
+}  // namespace
+
 void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
   if (ev.kind != evKey) return;
   const std::uint16_t code = ev.code;
@@ -399,37 +466,8 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
               ev.flag = flag;
             }
           },
-          [&](const FileListData& d) {
-            if (IsFileScrollKey(pad)) {
-              ev.kind = evFileScroll;
-              ev.code = ScrollCode(code);
-              ev.ch = 0;
-            } else if (code == kKeyEsc) {
-              ev = ControlEvent(evFileChosen);
-              ev.index = d.selected;
-              ev.flag = 1;
-            } else if (code == kKeyReturn && d.shown > 0 && d.selected >= 1 && d.selected <= d.count) {
-              const bool dir = d.entries[static_cast<std::size_t>(d.selected - 1)].isDirectory;
-              ev = ControlEvent(dir ? evFileDir : evFileChosen);
-              ev.index = d.selected;
-              ev.flag = 0;
-            }
-          },
-          [&](const CheckBoxData& d) {
-            const unsigned char other = static_cast<unsigned char>(d.stateChars[d.state ? 0 : 1]);
-            if (code == kKeyReturn || code == kKeyEsc) {
-              const std::uint8_t flag = code == kKeyEsc ? 1 : 0;
-              ev = ControlEvent(evCheckDone);
-              ev.flag = flag;
-              ev.control = &c;
-            } else if (code == ' ' ||
-                       (code < 256 && ev.ch != 0 &&
-                        static_cast<unsigned char>(UpperCaseChar(static_cast<char>(ev.ch))) ==
-                            static_cast<unsigned char>(UpperCaseChar(static_cast<char>(other))))) {
-              ev = ControlEvent(evCheckToggle);
-              ev.control = &c;
-            }
-          },
+          [&](const FileListData& d) { FileListKey(d, code, pad, ev); },
+          [&](const CheckBoxData& d) { CheckBoxKey(c, d, code, ev); },
           [&](const ButtonData&) {
             if (code == kKeyReturn) {
               ev = ControlEvent(evButton);
@@ -445,21 +483,7 @@ void TranslateControlKey(Toolkit& tk, Control& c, Event& ev) {
           },
       },
       c.data);
-  if (ev.kind == evKey && (ev.code == kKeyTab || ev.code == kKeyShiftTab) && c.next) {
-    Control* target = nullptr;
-    const int want = ev.code == kKeyTab ? c.tabNumber + 1 : c.tabNumber - 1;
-    for (Control* k = &c; k; k = k->next.get())
-      if (k->tabNumber == want) target = k;
-    if (!target) {
-      const int wrap = ev.code == kKeyTab ? 1 : HighestTabNumber(&c);
-      for (Control* k = &c; k; k = k->next.get())
-        if (k->tabNumber == wrap) target = k;
-    }
-    if (target) {
-      ev = ControlEvent(evFocusNext);
-      ev.control = target;
-    }
-  }
+  if (ev.kind == evKey && (ev.code == kKeyTab || ev.code == kKeyShiftTab) && c.next) TabFocus(c, ev);
 }
 
 // A wheel notch scrolls the focused list or file list as its arrow keys
