@@ -299,6 +299,158 @@ TEST(OsmPlaceLimit, TooManyPlacesEvenForTheHighestRoads) {
   EXPECT_TRUE(r.map.empty());
 }
 
+// A land of main roads: `lines` primary roads each way (refs B0.., B10..),
+// crossing every `span` nodes, 333 m apart; on the middle node between two
+// crossings a village (population 100 + 37k mod 1000, all different), at
+// four crossings a town. With `streets`, in every cell two residential
+// streets cross, each joining the villages on two opposite edges.
+struct MainRoads {
+  int lines = 6;
+  int span = 6;
+  bool streets = true;
+
+  int Side() const { return (lines - 1) * span + 1; }
+  long Id(int i, int j) const { return static_cast<long>(i) * Side() + j + 1; }
+  static int Population(int k) { return 100 + 37 * k % 1000; }
+
+  std::string Xml() const {
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n";
+    const auto node = [&x](long id, double i, double j, const std::string& tags = "") {
+      char at[80];
+      std::snprintf(at, sizeof at, "lat=\"%.7f\" lon=\"%.7f\"", 50.0 + 0.003 * i, 11.0 + 0.0045 * j);
+      x << "<node id=\"" << id << "\" " << at << (tags.empty() ? "/>\n" : ">" + tags + "</node>\n");
+    };
+    const auto tag = [](const std::string& k, const std::string& v) {
+      return "<tag k=\"" + k + "\" v=\"" + v + "\"/>";
+    };
+    for (int i = 0; i < Side(); ++i)
+      for (int j = 0; j < Side(); ++j) node(Id(i, j), i, j);
+    long place = 900000;
+    int k = 0;
+    const auto village = [&](double i, double j) {
+      node(++place, i, j,
+           tag("place", "village") + tag("name", "Dorf" + std::to_string(k)) +
+               tag("population", std::to_string(Population(k))));
+      ++k;
+    };
+    for (int a = 0; a < lines; ++a)
+      for (int b = 0; b + 1 < lines; ++b) {
+        village(a * span + 0.1, b * span + span / 2);  // on row a
+        village(b * span + span / 2, a * span + 0.1);  // on column a
+      }
+    for (int a : {1, lines - 2})
+      for (int b : {1, lines - 2})
+        node(++place, a * span, b * span, tag("place", "town") + tag("name", "Stadt" + std::to_string(a * 10 + b)));
+    long way = 1;
+    const auto wayOf = [&](const std::vector<long>& nodes, const std::string& tags) {
+      x << "<way id=\"" << way++ << "\">";
+      for (long n : nodes) x << "<nd ref=\"" << n << "\"/>";
+      x << tags << "</way>\n";
+    };
+    for (int a = 0; a < lines; ++a)
+      for (int b = 0; b + 1 < lines; ++b) {
+        std::vector<long> row, col;
+        for (int t = b * span; t <= (b + 1) * span; ++t) {
+          row.push_back(Id(a * span, t));
+          col.push_back(Id(t, a * span));
+        }
+        wayOf(row, tag("highway", "primary") + tag("ref", "B" + std::to_string(a)));
+        wayOf(col, tag("highway", "primary") + tag("ref", "B" + std::to_string(10 + a)));
+      }
+    if (streets)
+      for (int a = 0; a + 1 < lines; ++a)
+        for (int b = 0; b + 1 < lines; ++b) {
+          std::vector<long> north, east;
+          for (int t = a * span; t <= (a + 1) * span; ++t) {
+            north.push_back(Id(t, b * span + span / 2));
+            east.push_back(Id(b * span + span / 2, t));
+          }
+          wayOf(north, tag("highway", "residential") + tag("name", "Weg" + std::to_string(a * 10 + b)));
+          wayOf(east, tag("highway", "residential") + tag("name", "Gasse" + std::to_string(a * 10 + b)));
+        }
+    x << "</osm>\n";
+    return x.str();
+  }
+};
+
+// More villages on the main roads than the map has places for: the roads
+// pass through them and stay whole, every crossing a place and all of them
+// joined by the main roads alone; the places left go to streets nearest the
+// main roads, or, without streets (or streets too many for their graph to
+// be made), to the largest villages.
+TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
+  struct Case {
+    const char* what;
+    bool streets;
+    std::size_t limit;
+    std::size_t thinnedGraphSegments;
+    bool streetsThinned;
+    int lowestClass;
+  };
+  const Case cases[] = {
+      {"streets thinned", true, 70, 1'000'000, true, kOsmClassNebenstrasse},
+      // No streets to go: every class asked for stays.
+      {"largest villages", false, 60, 1'000'000, false, kOsmClassNebenstrasse},
+      {"streets too many for their graph", true, 70, 1, false, kOsmClassLandstrasse},
+  };
+  for (const Case& c : cases) {
+    MainRoads land;
+    land.streets = c.streets;
+    OsmImportOptions options;
+    options.maxPlaces = c.limit;
+    options.thinnedGraphSegments = c.thinnedGraphSegments;
+    OsmImportResult r;
+    ASSERT_TRUE(ImportOsmBytes(land.Xml(), options, r)) << c.what << ": " << r.error;
+    EXPECT_LE(r.map.size(), c.limit) << c.what;
+    EXPECT_GE((r.map.size() + 1) * 1000, c.limit * 995) << c.what << ": " << r.map.size();
+    EXPECT_EQ(r.stats.lowestClass, c.lowestClass) << c.what;
+    EXPECT_EQ(r.stats.classRaised, c.lowestClass != kOsmClassNebenstrasse) << c.what;
+    EXPECT_EQ(r.stats.classThinned, c.streetsThinned) << c.what;
+    EXPECT_GT(r.stats.placesPassedThrough, 0u) << c.what;
+    const std::string summary = OsmImportSummary(r.stats);
+    EXPECT_NE(summary.find("place nodes on the kept roads that the roads only pass through"), std::string::npos)
+        << summary;
+    ExpectOneNetworkWithTheHigherRoads(r, kOsmClassNebenstrasse, {});
+    // Every crossing is a place, and each reaches every other over the main roads.
+    std::vector<std::size_t> crossings;
+    for (int a = 0; a < land.lines; ++a)
+      for (int b = 0; b < land.lines; ++b) {
+        const long id = land.Id(a * land.span, b * land.span);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < r.map.size(); ++k)
+          if (r.placeNode[k] >= 0 && r.graph.nodes[static_cast<std::size_t>(r.placeNode[k])].osmId == id) at = k + 1;
+        EXPECT_NE(at, 0u) << c.what << ": no place at crossing " << a << "," << b;
+        if (at != 0) crossings.push_back(at);
+      }
+    ASSERT_FALSE(crossings.empty());
+    for (std::size_t from : crossings) {
+      const std::vector<bool> reached = Reached(r.map, from, (kOsmClassBundesstrasse + 1) * 5);
+      for (std::size_t to : crossings) EXPECT_TRUE(reached[to]) << c.what << ": " << from << " to " << to;
+    }
+    // Without streets the villages that are places are the largest.
+    if (!c.streetsThinned) {
+      int smallestIn = 1 << 30, largestOut = 0;
+      for (int k = 0; k < 2 * land.lines * (land.lines - 1); ++k) {
+        const std::string name = "Dorf" + std::to_string(k);
+        const bool in = std::any_of(r.map.begin(), r.map.end(), [&](const DraftPlace& p) { return p.name == name; });
+        (in ? smallestIn : largestOut) =
+            in ? std::min(smallestIn, MainRoads::Population(k)) : std::max(largestOut, MainRoads::Population(k));
+      }
+      EXPECT_GT(smallestIn, largestOut) << c.what;
+      EXPECT_LT(smallestIn, 1 << 30) << c.what << ": no village a place";
+    }
+    // The same map when the classes are counted from the top.
+    options.largeGraphSegments = 1;
+    OsmImportResult large;
+    ASSERT_TRUE(ImportOsmBytes(land.Xml(), options, large)) << c.what;
+    std::vector<std::uint8_t> one, two;
+    std::string error;
+    ASSERT_TRUE(EncodeDraft(r.map, one, error) && EncodeDraft(large.map, two, error)) << error;
+    EXPECT_EQ(one, two) << c.what;
+  }
+}
+
 // The maps of the grids above, under their limits, as the importer made them
 // when they were recorded: the map, its coordinates and the summary.
 TEST(OsmPlaceLimit, GridsGiveTheRecordedMaps) {

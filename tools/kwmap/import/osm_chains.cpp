@@ -45,6 +45,8 @@ class ChainMaker : GraphView {
   bool PromoteRing();
   std::size_t CountPlaces();
   bool Compatible(std::uint32_t e1, std::uint32_t e2, std::uint32_t n) const;
+  static bool SameClass(std::uint8_t a, std::uint8_t b) { return a < kRoadTypeFerry && b < kRoadTypeFerry && a / 5 == b / 5; }
+  static std::uint8_t MostType(const std::array<double, kTypeBits + 1>& metres);
   std::size_t Degree(std::uint32_t n) const { return osmreduce::Degree(graph_, alive_, n); }
 
   OsmImportStats& s_;
@@ -60,8 +62,18 @@ class ChainMaker : GraphView {
 };
 
 bool ChainMaker::Compatible(std::uint32_t e1, std::uint32_t e2, std::uint32_t n) const {
-  return graph_.Type(e1) == graph_.Type(e2) && CanEnter(e1, n) == CanLeave(e2, n) &&
-         CanLeave(e1, n) == CanEnter(e2, n) && graph_.SameName(e1, e2);
+  const std::uint8_t t1 = graph_.Type(e1), t2 = graph_.Type(e2);
+  const bool sameType = t1 == t2 || (network_.gradesMerged && SameClass(t1, t2));
+  return sameType && CanEnter(e1, n) == CanLeave(e2, n) && CanLeave(e1, n) == CanEnter(e2, n) &&
+         graph_.SameName(e1, e2);
+}
+
+// The road type of most of a chain's length (of equal lengths the lower type).
+std::uint8_t ChainMaker::MostType(const std::array<double, kTypeBits + 1>& metres) {
+  std::size_t best = 0;
+  for (std::size_t t = 1; t < metres.size(); ++t)
+    if (metres[t] > metres[best]) best = t;
+  return static_cast<std::uint8_t>(best);
 }
 
 void ChainMaker::MakeChains() {
@@ -88,7 +100,7 @@ void ChainMaker::MarkKept() {
       if (incident > 2) break;
     }
     if (incident == 0) continue;
-    out_.kept[n] = network_.marks[n] != -1 || out_.promoted[n] || incident != 2 || Degree(n) != 2 ||
+    out_.kept[n] = network_.Holds(n) || out_.promoted[n] || incident != 2 || Degree(n) != 2 ||
                    !Compatible(first, second, n);
   }
 }
@@ -134,11 +146,14 @@ ChainMaker::Local ChainMaker::Walk(std::uint32_t k, std::uint32_t e0) {
   l.innerEmpty = out_.kept[Other(e0, k)] != 0;
   std::int64_t bound = 0;  // in 10^-7 degrees
   std::uint32_t cur = k, e = e0;
+  std::array<double, kTypeBits + 1> typeMetres{};  // where grades merge
   for (;;) {
     used_[e] = true;
     const std::uint32_t next = Other(e, cur);
     if (forMap_) {
-      c.metres += graph_.Metres(e);
+      const double metres = graph_.Metres(e);
+      c.metres += metres;
+      typeMetres[graph_.Type(e)] += metres;
     } else {
       const OsmFixedPoint& p = graph_.Fixed(cur);
       const OsmFixedPoint& q = graph_.Fixed(next);
@@ -159,6 +174,7 @@ ChainMaker::Local ChainMaker::Walk(std::uint32_t k, std::uint32_t e0) {
     e = onward;
   }
   c.innerCount = static_cast<std::uint32_t>(out_.inner.size()) - c.innerBegin;
+  if (forMap_ && network_.gradesMerged) c.roadType = MostType(typeMetres);
   // A great circle is never longer than the way along the meridian and then
   // the parallel.
   if (!forMap_) c.metres = static_cast<double>(bound) * 1e-7 * Radians(1.0) * kImportEarthRadiusMetres * 1.000001;

@@ -44,6 +44,12 @@ struct OsmImportOptions {
   // down until they make too many places, and the lower ones are never made
   // into a graph. Only a test sets it lower.
   std::size_t largeGraphSegments = 500'000;
+  // Once the places on the roads would make a class go as a whole, a class
+  // whose graph would have more segments than this is not thinned out when
+  // its roads alone meet at more nodes than the map may have places (the
+  // memory of that graph); the places go to the towns and villages on the
+  // classes kept whole instead. Only a test sets it lower.
+  std::size_t thinnedGraphSegments = 1'000'000;
   // The road graph in the result (OsmImportResult::graph), for the tests
   // that route on it; the command does without and its memory.
   bool keepGraph = true;
@@ -97,6 +103,7 @@ struct OsmImportStats {
   std::size_t placeNodes = 0;            // named city/town/village/hamlet/suburb nodes
   std::size_t placesAttached = 0;
   std::size_t placesTooFar = 0;          // no road node within attachMetres
+  std::size_t placesPassedThrough = 0;   // on a kept road that only passes through them
   std::size_t junctions = 0;             // motorway junction places
   std::size_t dollarPlaces = 0;          // nodes kept and named after a place with '$'
   std::size_t splitPlaces = 0;           // extra places of nodes with more than four roads

@@ -143,6 +143,7 @@ std::string OsmImportSummary(const OsmImportStats& s) {
   Line(reduced, "loops that come back to their start", s.loopsDropped);
   Line(reduced, "second segments between the same two nodes", s.duplicateEdges);
   Line(reduced, "place nodes with no road near enough", s.placesTooFar);
+  Line(reduced, "place nodes on the kept roads that the roads only pass through", s.placesPassedThrough);
   if (!reduced.empty()) out += "left out:\n" + reduced;
   return out;
 }

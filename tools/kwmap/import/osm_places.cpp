@@ -519,6 +519,55 @@ void PlaceMaker::SortAndFinish() {
 
 }  // namespace
 
+namespace {
+
+// The population a place's tags give, 0 when they give none: the digits of
+// the number as written ("12,345" and "12.345" are 12345; what follows a
+// blank or a ';' is not read).
+std::uint64_t Population(const OsmPlaceNode& p) {
+  for (const OsmPlaceFact& f : p.facts) {
+    if (f.label != "Einwohner") continue;
+    std::uint64_t n = 0;
+    for (char c : f.value) {
+      if (c >= '0' && c <= '9') {
+        n = std::min<std::uint64_t>(n * 10 + static_cast<std::uint64_t>(c - '0'), 1'000'000'000'000ULL);
+      } else if (c != ',' && c != '.' && c != '\'') {
+        break;
+      }
+    }
+    return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> PlaceRanks(const OsmExtract& x) {
+  std::vector<std::uint64_t> population(x.places.size());
+  for (std::size_t i = 0; i < x.places.size(); ++i) population[i] = Population(x.places[i]);
+  std::vector<std::uint32_t> order(x.places.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const OsmPlaceNode& p = x.places[a];
+    const OsmPlaceNode& q = x.places[b];
+    if (p.kind != q.kind) return p.kind < q.kind;
+    if (population[a] != population[b]) return population[a] > population[b];
+    return p.osmId != q.osmId ? p.osmId < q.osmId : a < b;
+  });
+  std::vector<std::uint32_t> rank(x.places.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
+  return rank;
+}
+
+void PassThrough(const PlaceHolding& holding, Network& network) {
+  network.passedThrough.clear();
+  network.gradesMerged = holding.rank != nullptr;
+  if (holding.rank == nullptr) return;
+  network.passedThrough.assign(network.marks.size(), 0);
+  for (std::uint32_t n = 0; n < network.marks.size(); ++n)
+    if (network.PlaceOf(n) >= 0 && !holding.Holds(network.PlaceOf(n))) network.passedThrough[n] = 1;
+}
+
 bool MakeMap(const RoadGraph& graph, const Network& network, const Chains& chains, const OsmExtract& x,
              OsmImportResult& result) {
   return PlaceMaker(graph, network, chains, x, result).Make();

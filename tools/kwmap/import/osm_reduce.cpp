@@ -12,6 +12,7 @@
 // for each class and count of segments tried when the map would have too
 // many places.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,16 +49,23 @@ class Reducer {
       r_.error = "the extract holds no roads for cars";
       return false;
     }
+    PassThrough(holding_, *network_);
     chains_ = MakeChains(graph_, *network_, s, false);
     places_ = chains_.places;
     return true;
   }
   // The places of the last reduction.
   std::size_t PlaceCount() const { return places_; }
+  // Which places keep their nodes from the next reduction on.
+  void Hold(const PlaceHolding& holding) { holding_ = holding; }
   // Names the places of the last reduction and fills the result, the graph
   // with it when asked for; false, with the error, when no place is left.
   bool Finish() {
     chains_ = MakeChains(graph_, *network_, r_.stats, true);
+    std::size_t passed = 0;
+    for (std::size_t n = 0; n < network_->passedThrough.size(); ++n)
+      passed += network_->passedThrough[n] != 0 && chains_.kept[n] == 0 ? 1 : 0;
+    r_.stats.placesPassedThrough = passed;
     const bool made = MakeMap(graph_, *network_, chains_, x_, r_);
     if (options_.keepGraph) r_.graph = FullGraph(graph_);
     return made;
@@ -80,6 +88,7 @@ class Reducer {
   std::optional<Network> network_;
   Chains chains_;
   std::size_t places_ = 0;
+  PlaceHolding holding_;
 
   void Release() {
     network_.reset();
@@ -123,12 +132,25 @@ class Reduction {
     r_.stats = x_.stats;
     r_.stats.maxPlaces = limit_;
     reducer_ = std::make_unique<Reducer>(x_, options_, r_);
+    if (byJunctions_) reducer_->Hold({&ranks_, towns_});
     reducer_->BuildGraph(lowestClass, paths);
+    built_ = lowestClass;
   }
   int CountFromTheTop();
+  bool ByJunctions();
+  std::size_t MeetingNodes(int lowestClass) const;
+  bool FillWithPlaces(int c);
   Thinned ThinClass(int c);
-  std::size_t MostThatFit(const std::vector<std::uint32_t>& order, std::size_t needed, std::vector<bool>& leftOut,
-                          std::size_t& places);
+  // The places of one reduction of the graph built, 0 when it failed.
+  using PlacesOf = std::function<std::size_t(std::size_t)>;
+  std::optional<std::size_t> MostThatFit(std::size_t lo, std::size_t hi, std::size_t hiPlaces, const PlacesOf& placesOf,
+                                         std::size_t& places);
+  bool TooMany() {
+    r_ = OsmImportResult{};
+    r_.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked_) +
+               " places, at most " + std::to_string(limit_) + ")";
+    return false;
+  }
   void Raised(int lowestClass) {
     r_.stats.placesBeforeRaise = asked_;
     r_.stats.placesCountedDownTo = counted_;
@@ -145,7 +167,15 @@ class Reduction {
   std::size_t asked_ = 0;  // the places of the roads asked for
   int counted_ = -1;       // the class down to which `asked_` counts, when not all were
   bool pathsAsked_ = false;
+  int built_ = -1;         // the lowest class of the graph built
+  // Once the classes are kept by their junctions: the places' ranks, and
+  // how many of the first always keep their nodes (the cities and towns).
+  bool byJunctions_ = false;
+  std::vector<std::uint32_t> ranks_;
+  std::size_t towns_ = 0;
 };
+
+
 
 bool Reduction::Run() {
   pathsAsked_ = options_.paths && PathsInExtract(x_);
@@ -167,6 +197,7 @@ bool Reduction::Run() {
   // even the segments that join the higher roads are too many, the class
   // goes and the next one is tried.
   for (int c = highest; c >= kOsmClassAutobahn; --c) {
+    if (c < options_.lowestClass) return ByJunctions();
     if (c != highest || reducer_->PathsInGraph()) {
       // A graph of its own (without the paths, or the lower classes).
       Build(c, false);
@@ -180,10 +211,77 @@ bool Reduction::Run() {
     if (thinned == Thinned::kDone) return true;
     if (thinned == Thinned::kFailed) break;
   }
-  r_ = OsmImportResult{};
-  r_.error = "the extract has too many roads for one map even with motorways only (" + std::to_string(asked_) +
-             " places, at most " + std::to_string(limit_) + ")";
-  return false;
+  return TooMany();
+}
+
+// The places on the higher roads are too many for even a part of the lowest
+// class asked for: from here on the roads pass through the villages on
+// them, and places are spent first on the nodes where the roads branch, end
+// or change, the motorway junctions and the cities and towns. The classes
+// are taken from the highest down as long as they fit so; the first that
+// does not is thinned out as above, with every place on its roads where
+// that fits, else with the villages passed through. When it cannot be
+// thinned, the places left go to the villages on the roads kept.
+bool Reduction::ByJunctions() {
+  ranks_ = PlaceRanks(x_);
+  towns_ = static_cast<std::size_t>(std::count_if(x_.places.begin(), x_.places.end(), [](const OsmPlaceNode& p) {
+    return p.kind == OsmPlaceKind::kCity || p.kind == OsmPlaceKind::kTown;
+  }));
+  byJunctions_ = true;
+  int whole = -1;  // the lowest class that fits whole
+  for (int c = kOsmClassAutobahn; c <= options_.lowestClass; ++c) {
+    // A graph too large to be made for nothing: its roads alone meet at
+    // more nodes than fit.
+    if (GraphSegments(x_, c, false) > options_.thinnedGraphSegments && MeetingNodes(c) > limit_) break;
+    Build(c, false);
+    if (!reducer_->Reduce({})) continue;
+    if (reducer_->PlaceCount() <= limit_) {
+      whole = c;
+      continue;
+    }
+    for (const PlaceHolding& holding : {PlaceHolding{}, PlaceHolding{&ranks_, towns_}}) {
+      reducer_->Hold(holding);
+      if (!reducer_->Reduce({})) return TooMany();
+      const Thinned thinned = ThinClass(c);
+      if (thinned == Thinned::kDone) return true;
+      if (thinned == Thinned::kFailed) return TooMany();
+    }
+    break;
+  }
+  if (whole < 0) return TooMany();
+  return FillWithPlaces(whole);
+}
+
+// The nodes where the roads of the classes down to `lowestClass` meet (three
+// or more ends of segments), counted in the extract without a graph.
+std::size_t Reduction::MeetingNodes(int lowestClass) const {
+  std::vector<std::uint8_t> ends(x_.nodeIds.size(), 0);
+  const auto add = [&](std::uint32_t n, int k) {
+    if (n != kOsmMissingNode) ends[n] = static_cast<std::uint8_t>(std::min(ends[n] + k, 3));
+  };
+  for (const OsmRoadWay& w : x_.roads) {
+    if (w.road.roadClass > lowestClass || (w.road.roadClass < 0 && w.road.roadType != kRoadTypeFerry)) continue;
+    for (std::size_t i = 0; i < w.nodes.size(); ++i) add(w.nodes[i], i == 0 || i + 1 == w.nodes.size() ? 1 : 2);
+  }
+  return static_cast<std::size_t>(std::count(ends.begin(), ends.end(), std::uint8_t{3}));
+}
+
+// The classes down to `c` whole: every place on them when they fit so (as
+// when the class is kept whole otherwise), else the towns and as many of
+// the villages as fit, the largest first, with the grades merged.
+bool Reduction::FillWithPlaces(int c) {
+  if (built_ != c) Build(c, false);
+  const std::size_t all = x_.places.size();
+  const PlacesOf placesOf = [&](std::size_t k) {
+    reducer_->Hold(k > all ? PlaceHolding{} : PlaceHolding{&ranks_, k});
+    return reducer_->Reduce({}) ? reducer_->PlaceCount() : std::size_t{0};
+  };
+  std::size_t places = placesOf(all + 1);
+  if (places > limit_ && !MostThatFit(towns_, all + 1, places, placesOf, places)) return TooMany();
+  if (places == 0) return TooMany();
+  r_.error.clear();
+  Raised(c);
+  return reducer_->Finish();
 }
 
 // A graph of all the roads asked for would take much memory: the classes
@@ -210,9 +308,12 @@ Reduction::Thinned Reduction::ThinClass(int c) {
   std::size_t needed = 0;
   const std::vector<std::uint32_t> order = reducer_->ThinningOrder(c, needed);
   std::vector<bool> leftOut(reducer_->EdgeCount(), false);
+  const PlacesOf placesOf = [&](std::size_t k) {
+    for (std::size_t i = 0; i < order.size(); ++i) leftOut[order[i]] = i >= k;
+    return reducer_->Reduce(leftOut) ? reducer_->PlaceCount() : std::size_t{0};
+  };
   std::size_t places = 0;
-  const std::size_t kept = MostThatFit(order, needed, leftOut, places);
-  if (kept == order.size() + 1) return Thinned::kNextClass;
+  if (!MostThatFit(needed, order.size(), reducer_->PlaceCount(), placesOf, places)) return Thinned::kNextClass;
   r_.error.clear();
   if (places == 0 || !reducer_->Finish()) return Thinned::kFailed;
   Raised(c);
@@ -220,27 +321,23 @@ Reduction::Thinned Reduction::ThinClass(int c) {
   return Thinned::kDone;
 }
 
-// The number of the order's segments kept: the most that fit, found by
-// interpolating between a count that fits and one that does not (and
-// halving once the same end has moved twice in a row), until the map is
-// within half a percent of the limit or the two counts are neighbours.
-// The reducer is left with that count's reduction, `leftOut` with the
-// segments left out and `places` with its places (0 when it failed); one
-// more than the order's size when not even the first `needed` fit.
-std::size_t Reduction::MostThatFit(const std::vector<std::uint32_t>& order, std::size_t needed,
-                                   std::vector<bool>& leftOut, std::size_t& places) {
-  const auto keep = [&](std::size_t k) {
-    for (std::size_t i = 0; i < order.size(); ++i) leftOut[order[i]] = i >= k;
-  };
-  std::size_t last = order.size();
+// The most of the counts `lo` .. `hi` that fit, where `hi` makes `hiPlaces`
+// places, too many: found by interpolating between a count that fits and
+// one that does not (and halving once the same end has moved twice in a
+// row), until the map is within half a percent of the limit or the two
+// counts are neighbours. The reducer is left with that count's reduction
+// and `places` with its places (0 when it failed); nothing when not even
+// `lo` fits.
+std::optional<std::size_t> Reduction::MostThatFit(std::size_t lo, std::size_t hi, std::size_t hiPlaces,
+                                                  const PlacesOf& placesOf, std::size_t& places) {
+  std::size_t last = hi;
   const auto fits = [&](std::size_t k, std::size_t& count) {
-    keep(k);
     last = k;
-    count = reducer_->Reduce(leftOut) ? reducer_->PlaceCount() : 0;
+    count = placesOf(k);
     return count <= limit_;
   };
-  std::size_t lo = needed, loPlaces = 0, hi = order.size(), hiPlaces = reducer_->PlaceCount();
-  if (!fits(lo, loPlaces)) return order.size() + 1;
+  std::size_t loPlaces = 0;
+  if (!fits(lo, loPlaces)) return std::nullopt;
   int sameSide = 0;  // steps in a row that moved the same end
   bool movedLow = false;
   while (hi - lo > 1 && loPlaces < limit_ - limit_ / 200) {
@@ -257,10 +354,7 @@ std::size_t Reduction::MostThatFit(const std::vector<std::uint32_t>& order, std:
     (fit ? loPlaces : hiPlaces) = count;
   }
   places = loPlaces;
-  if (last != lo) {
-    keep(lo);
-    if (!reducer_->Reduce(leftOut)) places = 0;
-  }
+  if (last != lo && placesOf(lo) == 0) places = 0;
   return lo;
 }
 

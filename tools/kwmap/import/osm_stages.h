@@ -100,9 +100,43 @@ struct Network {
   // junctions (-2 for the first, -3 for the next, ...), or -1.
   std::vector<std::int32_t> marks;
 
+  // Of each node: its place does not keep it in the map, a road merely
+  // passes through it (see PlaceHolding); empty when every place keeps its node.
+  std::vector<std::uint8_t> passedThrough;
+  // Then a road also passes on where only its grade changes (at the edge of
+  // a built-up area): its connection takes the grade of most of its length.
+  bool gradesMerged = false;
+
   std::int32_t PlaceOf(std::uint32_t n) const { return marks[n] >= 0 ? marks[n] : -1; }
   std::int32_t JunctionOf(std::uint32_t n) const { return marks[n] <= -2 ? -2 - marks[n] : -1; }
+  // Whether the node stays for its place or junction.
+  bool Holds(std::uint32_t n) const {
+    return marks[n] <= -2 || (marks[n] >= 0 && (passedThrough.empty() || passedThrough[n] == 0));
+  }
 };
+
+// Which places of the extract keep the road node they stand on in the map.
+// Normally every one. Over the place limit, once a class would have to go
+// for the places on its roads, only the first `holding` places in the order
+// of PlaceRanks (the largest towns first) do; the others are places only
+// where a road branches, ends or changes there anyway, and grades merge.
+struct PlaceHolding {
+  const std::vector<std::uint32_t>* rank = nullptr;  // of each place of the extract; null: all hold
+  std::size_t holding = 0;
+
+  bool Holds(std::int32_t place) const {
+    return rank == nullptr || (*rank)[static_cast<std::size_t>(place)] < holding;
+  }
+};
+
+// The rank of each place of the extract in the order in which places keep
+// their nodes: cities, towns, villages, suburbs, hamlets, each kind by its
+// population (largest first), then by its id.
+std::vector<std::uint32_t> PlaceRanks(const OsmExtract& x);
+
+// Marks in `network.passedThrough` the nodes whose places do not hold them,
+// and whether grades merge.
+void PassThrough(const PlaceHolding& holding, Network& network);
 
 // The largest network of the graph without the segments set in `leftOut`
 // (none when it is empty), the places attached to it and its dead ends cut;
