@@ -254,86 +254,88 @@ void HideMenuBar(Toolkit& tk) {
   ShowMouse(tk);
 }
 
-void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
-  if (m < 1 || m > kMenuCount) return;
-  ev = Event{};
-  const bool cursorWasShown = CursorShown(tk);
-  HideCursor(tk);
-  const std::uint8_t saved = TextAttr(tk);
-  // Drawing the box moves the cursor; it goes back where it was.
-  const int cursorX = tk.console.CursorX(tk.writePage);
-  const int cursorY = tk.console.CursorY(tk.writePage);
-  SavedBox box = OpenBox(tk, bar, m);
+namespace {
+
+// The item of `menu` whose hot key is the letter `key`, the last if several
+// have it; 0 when none has.
+int ItemForLetter(const Menu& menu, std::uint16_t key) {
+  const char want = UpperCaseChar(static_cast<char>(key));
+  int found = 0;
+  for (int k = 1; k <= menu.itemCount; ++k) {
+    const int hk = menu.itemHotkey[static_cast<std::size_t>(k - 1)];
+    if (hk >= 0 && UpperCaseChar(static_cast<char>(hk)) == want) found = k;
+  }
+  return found;
+}
+
+// A menu while it is pulled down: which one, its saved box, the item the
+// keys or the mouse point at and the one drawn highlighted, where the mouse
+// is and whether its button is held.
+struct PulledMenu {
+  Toolkit& tk;
+  MenuBar& bar;
+  int m;
+  SavedBox box;
   int highlighted = 0;
   int item = 1;
   bool chosen = false;
   int x = 0;
   int y = 0;
   bool held = false;
-  for (;;) {
-    const MouseState ms = ReadMouseAbsolute(tk);
-    x = ms.x;
-    y = ms.y;
-    held = MaskHeld(bar, ms);
-    int left = MenuLeft(bar, m);
-    int end = MenuAt(bar, m).endColumn;
-    if (KeyPressed(tk)) {
-      const std::uint16_t key = ReadKey(tk);
-      const std::uint16_t pad = PadForm(key);
-      mouseMode = 0;
-      const Menu& menu = MenuAt(bar, m);
-      auto choose = [&](int k) {
-        item = k;
-        chosen = true;
-        x = left;
-        y = k + 1;
-        held = false;
-      };
-      auto switchTo = [&](int target) {
-        CloseBox(tk, box);
-        m = target;
-        box = OpenBox(tk, bar, m);
-        item = 1;
-        highlighted = 0;
-        left = MenuLeft(bar, m);
-        end = MenuAt(bar, m).endColumn;
-      };
-      if (pad == kKeyUp) {
-        if (item > 1) --item;
-      } else if (pad == kKeyDown) {
-        if (item < menu.itemCount) ++item;
-      } else if (key == kKeyEsc) {
-        ev = Event::Key(0);
-      } else if (key == kKeyReturn) {
-        choose(item);
-      } else if (pad == kKeyLeft) {
-        if (m > 1) switchTo(m - 1);
-      } else if (pad == kKeyRight) {
-        if (m < kMenuCount && !MenuAt(bar, m + 1).title.empty()) switchTo(m + 1);
-      } else if (key < 256 && IsMenuLetter(static_cast<unsigned char>(key))) {
-        const char want = UpperCaseChar(static_cast<char>(key));
-        int found = 0;
-        for (int k = 1; k <= menu.itemCount; ++k) {
-          const int hk = menu.itemHotkey[static_cast<std::size_t>(k - 1)];
-          if (hk >= 0 && UpperCaseChar(static_cast<char>(hk)) == want) found = k;
-        }
-        if (found > 0) choose(found);
-      } else if (IsAltLetter(key) && MenuForHotkey(bar, key) > 0) {
-        switchTo(MenuForHotkey(bar, key));
-      } else {
-        ev = Event::Key(key);
-        item = 0;
-      }
+  int left = 0;  // the columns of the menu's box, [left, end)
+  int end = 0;
+
+  bool InColumns() const { return x >= left && x < end; }
+
+  void Choose(int k) {
+    item = k;
+    chosen = true;
+    x = left;
+    y = k + 1;
+    held = false;
+  }
+
+  void SwitchTo(int target) {
+    CloseBox(tk, box);
+    m = target;
+    box = OpenBox(tk, bar, m);
+    item = 1;
+    highlighted = 0;
+    left = MenuLeft(bar, m);
+    end = MenuAt(bar, m).endColumn;
+  }
+
+  // A key moves in the menu or to a neighbouring one, chooses an item, or
+  // (in ev) ends the menu: Esc as key 0, a key of no use here as itself.
+  void Key(std::uint16_t key, Event& ev) {
+    const std::uint16_t pad = PadForm(key);
+    const Menu& menu = MenuAt(bar, m);
+    if (pad == kKeyUp) {
+      if (item > 1) --item;
+    } else if (pad == kKeyDown) {
+      if (item < menu.itemCount) ++item;
+    } else if (key == kKeyEsc) {
+      ev = Event::Key(0);
+    } else if (key == kKeyReturn) {
+      Choose(item);
+    } else if (pad == kKeyLeft) {
+      if (m > 1) SwitchTo(m - 1);
+    } else if (pad == kKeyRight) {
+      if (m < kMenuCount && !MenuAt(bar, m + 1).title.empty()) SwitchTo(m + 1);
+    } else if (key < 256 && IsMenuLetter(static_cast<unsigned char>(key))) {
+      const int found = ItemForLetter(menu, key);
+      if (found > 0) Choose(found);
+    } else if (IsAltLetter(key) && MenuForHotkey(bar, key) > 0) {
+      SwitchTo(MenuForHotkey(bar, key));
+    } else {
+      ev = Event::Key(key);
+      item = 0;
     }
-    if (!chosen && mouseMode && !held) {
-      if (x >= left && x < end && y > 0) chosen = true;
-    }
-    if (held) {
-      chosen = false;
-      mouseMode = 1;
-      item = std::max(1, y - 1);
-      if (x < left || x >= end) item = 0;
-    }
+  }
+
+  // The item pointed at is drawn highlighted when it is enabled; the one
+  // highlighted before is drawn plain.
+  void Highlight() {
     if (item != highlighted) {
       if (highlighted) DrawItem(tk, bar, m, highlighted, false);
       highlighted = 0;
@@ -344,22 +346,60 @@ void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
       DrawItem(tk, bar, m, item, true);
       highlighted = item;
     }
+  }
+};
+
+}  // namespace
+
+void MenuLoop(Toolkit& tk, MenuBar& bar, int m, Event& ev, int mouseMode) {
+  if (m < 1 || m > kMenuCount) return;
+  ev = Event{};
+  const bool cursorWasShown = CursorShown(tk);
+  HideCursor(tk);
+  const std::uint8_t saved = TextAttr(tk);
+  // Drawing the box moves the cursor; it goes back where it was.
+  const int cursorX = tk.console.CursorX(tk.writePage);
+  const int cursorY = tk.console.CursorY(tk.writePage);
+  PulledMenu s{tk, bar, m, OpenBox(tk, bar, m)};
+  for (;;) {
+    const MouseState ms = ReadMouseAbsolute(tk);
+    s.x = ms.x;
+    s.y = ms.y;
+    s.held = MaskHeld(bar, ms);
+    s.left = MenuLeft(bar, s.m);
+    s.end = MenuAt(bar, s.m).endColumn;
+    if (KeyPressed(tk)) {
+      const std::uint16_t key = ReadKey(tk);
+      mouseMode = 0;
+      s.Key(key, ev);
+    }
+    if (!s.chosen && mouseMode && !s.held) {
+      if (s.InColumns() && s.y > 0) s.chosen = true;
+    }
+    if (s.held) {
+      s.chosen = false;
+      mouseMode = 1;
+      s.item = std::max(1, s.y - 1);
+      if (!s.InColumns()) s.item = 0;
+    }
+    s.Highlight();
     if (ev.kind == evKey) break;
-    if (!held && chosen) break;
-    if (!(x >= left && x < end) && held) break;
+    if (!s.held && s.chosen) break;
+    if (!s.InColumns() && s.held) break;
     AwaitInput(tk);
   }
-  const int left = MenuLeft(bar, m);
-  const int end = MenuAt(bar, m).endColumn;
-  if (x < left || x >= end || y < 1 || y > MenuAt(bar, m).itemCount + 1 || ev.kind == evKey) item = 0;
-  CloseBox(tk, box);
+  const int left = MenuLeft(bar, s.m);
+  const int end = MenuAt(bar, s.m).endColumn;
+  int item = s.item;
+  if (s.x < left || s.x >= end || s.y < 1 || s.y > MenuAt(bar, s.m).itemCount + 1 || ev.kind == evKey) item = 0;
+  CloseBox(tk, s.box);
   SetTextAttr(tk, saved);
   tk.console.SetCursor(tk.writePage, cursorX, cursorY);
   if (cursorWasShown) ShowCursor(tk);
   if (item > 0) {
     ev = Event{};
     ev.kind = evMenu;
-    ev.menu = static_cast<std::uint8_t>(m);
+    ev.menu = static_cast<std::uint8_t>(s.m);
     ev.item = static_cast<std::uint8_t>(item);
   }
 }
