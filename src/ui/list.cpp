@@ -70,98 +70,129 @@ void DrawListEntry(Toolkit& tk, Control& c, int k, bool inverted) {
   WriteAt(tk, c.x, RowOf(c, k), ListEntryText(c, k));
 }
 
+}  // namespace control_detail
+
+namespace {
+
+// Where a scroll leaves a list: its first shown entry, the selected one, and
+// whether every row must be drawn again.
+struct ListView {
+  int top = 1;
+  int sel = 1;
+  bool full = false;
+};
+
+// PgDn: a page on while a whole page is left, else to the last entry; the
+// last page ends on an entry that is there.
+void PageDown(const Control& c, int count, int vr, ListView& v) {
+  const auto present = [&](int k) { return ListEntryPresent(c, k); };
+  if (v.top + 2 * vr - 2 < count) {
+    v.top += vr - 1;
+    v.sel += vr - 1;
+    while (!present(v.top + vr - 1) && v.top >= 2) {
+      --v.top;
+      --v.sel;
+    }
+    v.full = true;
+  } else if (count - vr + 1 > 1) {
+    v.top = count - vr + 1;
+    v.sel = count;
+    while (!present(v.sel) && v.top >= 2) {
+      --v.top;
+      --v.sel;
+    }
+    v.full = true;
+  } else {
+    v.sel = count;
+    while (!present(v.sel) && v.sel > 1) --v.sel;
+  }
+}
+
+// The view after one scroll key, before it is made sound; `vr` rows show.
+ListView ScrolledView(const Control& c, std::uint16_t code, ListView v, int vr) {
+  const int count = c.List().count;
+  const auto present = [&](int k) { return ListEntryPresent(c, k); };
+  switch (static_cast<std::uint16_t>(code | 0xE0)) {
+    case kKeyHomeE0:
+    case kKeyCtrlPgUpE0:
+      v.sel = 1;
+      v.top = 1;
+      v.full = true;
+      break;
+    case kKeyUpE0:
+      if (v.sel > 1) {
+        --v.sel;
+        if (v.sel < v.top) {
+          --v.top;
+          v.full = true;
+        }
+      }
+      break;
+    case kKeyPgUpE0:
+      if (v.top < vr) {
+        v.top = 1;
+        v.sel = 1;
+      } else {
+        v.top -= vr - 1;
+        v.sel -= vr - 1;
+      }
+      v.full = true;
+      break;
+    case kKeyDownE0:
+      if (v.sel < count && present(v.sel + 1)) {
+        ++v.sel;
+        if (v.sel > v.top + vr - 1) {
+          ++v.top;
+          v.full = true;
+        }
+      }
+      break;
+    case kKeyEndE0:
+    case kKeyCtrlPgDnE0:
+      while (v.sel < count && present(v.sel + 1)) ++v.sel;
+      while (v.sel > v.top + vr - 1) {
+        ++v.top;
+        v.full = true;
+      }
+      break;
+    case kKeyPgDnE0:
+      PageDown(c, count, vr, v);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+// Never an empty entry, and the selected one always on a shown row.
+void MakeViewSound(const Control& c, int vr, ListView& v) {
+  const int count = c.List().count;
+  v.sel = std::clamp(v.sel, 1, std::max(1, count));
+  while (v.sel > 1 && !ListEntryPresent(c, v.sel)) --v.sel;
+  v.top = std::clamp(v.top, 1, v.sel);
+  if (v.sel > v.top + vr - 1) {
+    v.top = v.sel - vr + 1;
+    v.full = true;
+  }
+}
+
+}  // namespace
+
+namespace control_detail {
+
 void ListScroll(Toolkit& tk, Control& c, std::uint16_t code) {
   if (!ListEntryPresent(c, 1)) return;
   auto& d = c.List();
   const bool rows = d.rowStep != 0;
   if (rows) DrawListEntry(tk, c, d.selected, false);
   const int vr = std::max(1, static_cast<int>(d.visibleRows));
-  const int count = d.count;
-  int top = d.top;
-  int sel = d.selected;
-  bool full = false;
-  auto present = [&](int k) { return ListEntryPresent(c, k); };
-  switch (static_cast<std::uint16_t>(code | 0xE0)) {
-    case kKeyHomeE0:
-    case kKeyCtrlPgUpE0:
-      sel = 1;
-      top = 1;
-      full = true;
-      break;
-    case kKeyUpE0:
-      if (sel > 1) {
-        --sel;
-        if (sel < top) {
-          --top;
-          full = true;
-        }
-      }
-      break;
-    case kKeyPgUpE0:
-      if (top < vr) {
-        top = 1;
-        sel = 1;
-      } else {
-        top -= vr - 1;
-        sel -= vr - 1;
-      }
-      full = true;
-      break;
-    case kKeyDownE0:
-      if (sel < count && present(sel + 1)) {
-        ++sel;
-        if (sel > top + vr - 1) {
-          ++top;
-          full = true;
-        }
-      }
-      break;
-    case kKeyEndE0:
-    case kKeyCtrlPgDnE0:
-      while (sel < count && present(sel + 1)) ++sel;
-      while (sel > top + vr - 1) {
-        ++top;
-        full = true;
-      }
-      break;
-    case kKeyPgDnE0:
-      if (top + 2 * vr - 2 < count) {
-        top += vr - 1;
-        sel += vr - 1;
-        while (!present(top + vr - 1) && top >= 2) {
-          --top;
-          --sel;
-        }
-        full = true;
-      } else if (count - vr + 1 > 1) {
-        top = count - vr + 1;
-        sel = count;
-        while (!present(sel) && top >= 2) {
-          --top;
-          --sel;
-        }
-        full = true;
-      } else {
-        sel = count;
-        while (!present(sel) && sel > 1) --sel;
-      }
-      break;
-    default:
-      break;
-  }
-  // Never an empty entry, and the selected one always on a shown row.
-  sel = std::clamp(sel, 1, std::max(1, count));
-  while (sel > 1 && !present(sel)) --sel;
-  top = std::clamp(top, 1, sel);
-  if (sel > top + vr - 1) {
-    top = sel - vr + 1;
-    full = true;
-  }
-  d.top = static_cast<std::uint16_t>(top);
-  d.selected = static_cast<std::uint16_t>(sel);
+  ListView v = ScrolledView(c, code, ListView{d.top, d.selected, false}, vr);
+  MakeViewSound(c, vr, v);
+  d.top = static_cast<std::uint16_t>(v.top);
+  d.selected = static_cast<std::uint16_t>(v.sel);
   if (!rows) {
     ShowOneRow(tk, c);
-  } else if (full) {
+  } else if (v.full) {
     RedrawRows(tk, c);
   } else {
     DrawListEntry(tk, c, d.selected, true);
