@@ -68,30 +68,30 @@ bool SaveConfiguration(ProgramState& state, std::string_view name, int* errorNum
 
 namespace {
 
-// The size of the inner rectangle of each window whose position pair is
-// remembered at `offset`.
+// The size of the inner rectangle of each window whose position is
+// remembered in `slot`.
 struct WindowExtent {
-  std::size_t offset;
+  WindowSlot slot;
   int width;
   int height;
 };
 
 constexpr std::array<WindowExtent, 15> kWindowExtents = {{
-    {0, 33, 11},   // program information
-    {4, 40, 8},    // screen mode
-    {8, 58, 20},   // speeds
-    {10, 48, 6},   // find a place in the index
-    {12, 40, 17},  // search options
-    {14, 77, 20},  // pause table
-    {18, 60, 2},   // place not found
-    {20, 54, 10},  // route input
-    {28, 50, 3},   // pause table memory message
-    {30, 50, 5},   // restricting the selection
-    {38, 58, 18},  // cost factors
-    {40, 53, 14},  // configuration menu
-    {46, 50, 10},  // output options
-    {48, 70, 16},  // places on keys
-    {50, 37, 11},  // printer adaptation
+    {WindowSlot::kProgramInfo, 33, 11},
+    {WindowSlot::kScreenMode, 40, 8},
+    {WindowSlot::kSpeeds, 58, 20},
+    {WindowSlot::kPlaceSearch, 48, 6},  // as the location index's find dialog
+    {WindowSlot::kSearchOptions, 40, 17},
+    {WindowSlot::kPauseTable, 77, 20},
+    {WindowSlot::kNotFound, 60, 2},
+    {WindowSlot::kRouteInput, 54, 10},
+    {WindowSlot::kPauseMemoryMessage, 50, 3},
+    {WindowSlot::kRestriction, 50, 5},
+    {WindowSlot::kCostFactors, 58, 18},
+    {WindowSlot::kConfigurationMenu, 53, 14},
+    {WindowSlot::kOutputOptions, 50, 10},
+    {WindowSlot::kPlaceKeys, 70, 16},
+    {WindowSlot::kPrinterCodes, 37, 11},
 }};
 
 constexpr int kScreenColumns = 80;
@@ -148,12 +148,12 @@ void FitWindowLayout(WindowLayout& layout, int rows) {
   WindowLayout defaults = layout;
   DefaultWindowLayout(defaults, rows);
   for (const WindowExtent& w : kWindowExtents) {
-    const int x = layout.Column(w.offset);
-    const int y = layout.Row(w.offset);
+    const int x = layout.Column(w.slot);
+    const int y = layout.Row(w.slot);
     // The frame lies one cell around the inner rectangle; it keeps clear of
     // the last two rows (the grey row and the key-hint line).
     const bool fits = x >= 1 && x + w.width + 1 <= kScreenColumns - 1 && y >= 1 && y + w.height + 1 <= rows - 2;
-    if (!fits) layout.Store(w.offset, defaults.Column(w.offset), defaults.Row(w.offset));
+    if (!fits) layout.Store(w.slot, defaults.Column(w.slot), defaults.Row(w.slot));
   }
 }
 

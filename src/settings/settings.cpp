@@ -103,19 +103,12 @@ void DefaultWindowLayout(WindowLayout& layout, int screenRows) {
   const int r = screenRows - 1;
   // A negative position (only on screens of fewer than 13 rows) would wrap
   // around to a row far below the screen; such windows open at the top.
-  const std::array<int, WindowLayout::kFileSize> values = {
-      23, r / 2 - 6, 19, 3 * r / 4 - 2, 20, 3 * r / 4 - 5, 31, -1,
-      20, 2, 30, 4, 3, 3, 1, 2, 1, -1,
-      15, 16, 13, r / 2 - 4, 10, 4, 10, 8, 4, 14, 15, r - 7, 10, 15, -1, r - 11,
-      0, 0,  // 34/35: copy of the route input window's pair, set below
-      10, r / 2 - 4, 20, 3, 5, 4, 5, 1, 8, 5, 3, 10, 4, 3, 8, 3,
-  };
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i == 7 || i == 17 || i == 32) continue;
-    layout.bytes[i] = LayoutByte(values[i]);
+  for (const WindowSlotRow& s : kWindowSlots) {
+    if (s.column) layout.bytes[s.offset] = LayoutByte(s.column->For(r));
+    if (s.row) layout.bytes[s.offset + 1] = LayoutByte(s.row->For(r));
   }
-  layout.bytes[kRouteInputWindowCopyOffset] = layout.bytes[kRouteInputWindowOffset];
-  layout.bytes[kRouteInputWindowCopyOffset + 1] = layout.bytes[kRouteInputWindowOffset + 1];
+  for (const WindowSlotRow& s : kWindowSlots)
+    if (s.copyOf) layout.Store(s.slot, layout.Column(*s.copyOf), layout.Row(*s.copyOf));
 }
 
 void EncodeSpeedTable(const SpeedTable& table, std::span<std::uint8_t, SpeedTable::kFileSize> out) {

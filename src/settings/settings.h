@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "text/short_str.h"
+#include "settings/window_slots.h"
 #include "text/real48.h"
 
 namespace kw {
@@ -137,30 +138,23 @@ struct PlaceKeys {
   friend bool operator==(const PlaceKeys&, const PlaceKeys&) = default;
 };
 
-// Remembered window positions: 26 pairs (column, row). Each window that
-// remembers its position owns the pair at a fixed byte offset.
+// Remembered window positions: 26 pairs (column, row), one per slot of
+// kWindowSlots, each at its slot's byte offset.
 struct WindowLayout {
-  static constexpr std::size_t kFileSize = 52;
+  static constexpr std::size_t kFileSize = 2 * kWindowSlotCount;
   std::array<std::uint8_t, kFileSize> bytes{};
-  std::uint8_t Column(std::size_t offset) const { return bytes[offset]; }
-  std::uint8_t Row(std::size_t offset) const { return bytes[offset + 1]; }
-  void Store(std::size_t offset, std::uint8_t column, std::uint8_t row) {
-    bytes[offset] = column;
-    bytes[offset + 1] = row;
+  std::uint8_t Column(WindowSlot slot) const { return bytes[SlotOffset(slot)]; }
+  std::uint8_t Row(WindowSlot slot) const { return bytes[SlotOffset(slot) + 1]; }
+  void Store(WindowSlot slot, std::uint8_t column, std::uint8_t row) {
+    StoreColumn(slot, column);
+    StoreRow(slot, row);
   }
+  // For the slots that keep one coordinate only.
+  void StoreColumn(WindowSlot slot, std::uint8_t column) { bytes[SlotOffset(slot)] = column; }
+  void StoreRow(WindowSlot slot, std::uint8_t row) { bytes[SlotOffset(slot) + 1] = row; }
   friend bool operator==(const WindowLayout&, const WindowLayout&) = default;
 };
-
-// Offset of the route input window's pair, and of the copy made of it
-// whenever the defaults are set.
-inline constexpr std::size_t kRouteInputWindowOffset = 20;
-inline constexpr std::size_t kRouteInputWindowCopyOffset = 34;
-
-// Offsets of the standard dialogs' pairs.
-inline constexpr std::size_t kAskYesNoPosition = 2;           // default (19, 3R/4 - 2)
-inline constexpr std::size_t kFileDialogPosition = 22;        // default (10, 4)
-inline constexpr std::size_t kAskFileNamePosition = 24;       // default (10, 8)
-inline constexpr std::size_t kConfirmOverwritePosition = 26;  // default (4, 14)
+static_assert(WindowLayout::kFileSize == 52);
 
 // Daily driving limit in half hours (4..24 through the dialog).
 inline constexpr std::uint8_t kDefaultDailyDrivingLimit = 20;
@@ -203,8 +197,9 @@ void DefaultPrinterCodes(PrinterCodes& codes);
 // are left alone: they depend on the screen (see DefaultWindowLayout).
 void DefaultSettings(Settings& settings);
 
-// The window positions for a screen of `screenRows` rows. Bytes 7, 17 and 32
-// keep their previous value.
+// The window positions for a screen of `screenRows` rows, as kWindowSlots
+// gives them. The bytes no window uses (7, 17 and 32) keep their previous
+// value.
 void DefaultWindowLayout(WindowLayout& layout, int screenRows);
 
 // Byte layout of each record. Encode writes exactly the record's size;

@@ -30,22 +30,22 @@ ShowMessageFn MessageBox(Toolkit& tk) {
 
 void SaveConfigurationWindow(Toolkit& tk, ProgramState& state, const ScreenState& screen) {
   WindowLayout& layout = state.settings.windows;
-  const std::optional<std::string> typed = AskFileName(tk, PositionAt(layout, kAskFileNamePosition),
+  const std::optional<std::string> typed = AskFileName(tk, PositionAt(layout, WindowSlot::kAskFileName),
                                                        "Konfiguration speichern", state.configFileName,
                                                        "Konfigurationsdatei");
   if (!typed) return;
   const std::optional<std::string> name = ConfigSaveFileName(*typed, state.dirs.configDir);
   if (!name) return;
   state.configFileName = *name;
-  if (!CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), *name, "Konfigurationsdatei")) return;
+  if (!CheckSaveTarget(tk, PositionAt(layout, WindowSlot::kConfirmOverwrite), *name, "Konfigurationsdatei")) return;
   if (screen.routeInputWindow != nullptr)
-    layout.Store(kRouteInputWindowOffset, screen.routeInputWindow->x1, screen.routeInputWindow->y1);
+    layout.Store(WindowSlot::kRouteInput, screen.routeInputWindow->x1, screen.routeInputWindow->y1);
   if (int error = 0; !SaveConfiguration(state, *name, &error)) ShowSaveFailure(tk, error);
 }
 
 void LoadConfigurationWindow(Toolkit& tk, ProgramState& state) {
   std::string chosen;
-  FileDialog(tk, PositionAt(state.settings.windows, kFileDialogPosition), chosen, "Konfiguration laden", "*.CNF",
+  FileDialog(tk, PositionAt(state.settings.windows, WindowSlot::kFileDialog), chosen, "Konfiguration laden", "*.CNF",
              state.dirs.configDir);
   LoadConfiguration(state, chosen, MessageBox(tk));
   FitWindowLayout(state.settings.windows, MaxRow(tk) + 1);
@@ -55,7 +55,7 @@ void LoadNewMap(Toolkit& tk, ProgramState& state) {
   MenuBar* bar = tk.menuBar;
   if (bar != nullptr) RemoveMenuBar(tk);
   std::string chosen;
-  FileDialog(tk, PositionAt(state.settings.windows, kFileDialogPosition), chosen, "neue Karte laden", "*.MAP",
+  FileDialog(tk, PositionAt(state.settings.windows, WindowSlot::kFileDialog), chosen, "neue Karte laden", "*.MAP",
              state.dirs.mapDir);
   if (chosen.size() > 4) {
     const std::uint8_t mode = state.settings.screenMode;

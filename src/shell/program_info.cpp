@@ -1,6 +1,7 @@
 #include "shell/program_info.h"
 
 #include "platform/path.h"
+#include "settings/ui/window_position.h"
 #include "text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/keyhints.h"
@@ -41,8 +42,8 @@ std::string InfoDate(std::optional<std::time_t> time) {
 
 void ProgramInfo(Toolkit& tk, ProgramState& state) {
   WindowLayout& layout = state.settings.windows;
-  const int x = layout.Column(kProgramInfoPosition);
-  const int y = layout.Row(kProgramInfoPosition);
+  const int x = layout.Column(WindowSlot::kProgramInfo);
+  const int y = layout.Row(WindowSlot::kProgramInfo);
   OpenWindow(tk, x, y, x + 33, y + 11, 15, 3, "");
   WriteCentredAt(tk, 1, "KURSWERK   V3.0");
   const std::string path = state.map.file.IsOpen() ? state.map.file.path() : state.mapBaseName + ".MAP";
@@ -50,7 +51,7 @@ void ProgramInfo(Toolkit& tk, ProgramState& state) {
   WriteCentredAt(tk, 9, "Stand der Daten: " + InfoDate(state.map.file.ModificationTime()));
   WriteCentredAt(tk, 10, "Anzahl Orte: " + std::to_string(state.map.placeCount));
   AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, kKeyEsc);
-  WaitAcknowledge(tk, {layout.bytes[kProgramInfoPosition], layout.bytes[kProgramInfoPosition + 1]},
+  WaitAcknowledge(tk, PositionAt(layout, WindowSlot::kProgramInfo),
                   "Info-Fenster");
 }
 

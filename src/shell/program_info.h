@@ -14,7 +14,6 @@ namespace kw {
 struct Toolkit;
 
 // Offset of the window's remembered position in the window layout.
-inline constexpr std::size_t kProgramInfoPosition = 0;
 
 // The map as the window shows it, from the path of its file: the whole path
 // when it has at most 24 characters, else the file's name with as many of

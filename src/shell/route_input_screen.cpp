@@ -200,8 +200,8 @@ void RouteInput::Build() {
   bar_ = InputMenuBar(rows_);
   SetMenuBar(tk_, bar_);
 
-  const int x = layout.Column(kRouteInputWindowOffset);
-  const int y = layout.Row(kRouteInputWindowOffset);
+  const int x = layout.Column(WindowSlot::kRouteInput);
+  const int y = layout.Row(WindowSlot::kRouteInput);
   window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
   screen_.routeInputWindow = window_;
   rows_.AddHints(tk_);
@@ -249,7 +249,7 @@ void RouteInput::TearDown() {
   WindowLayout& layout = state_.settings.windows;
   screen_.weights = ShowWeightPercentages(tk_, *w_.sliders, kPercentColumn);
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
-  layout.Store(kRouteInputWindowOffset, window_->x1, window_->y1);
+  layout.Store(WindowSlot::kRouteInput, window_->x1, window_->y1);
   screen_.routeInputRight = window_->x2;
   screen_.routeInputBottom = window_->y2;
   DisposeWindow(tk_, window_);

@@ -494,13 +494,13 @@ TEST_F(InformationTest, TheHelpKeysOfTheWindowAndItsPlaceKeys) {
 
 TEST_F(InformationTest, TheWindowOpensWhereItWasLeft) {
   WriteMapFiles();
-  layout.Store(kPlaceInformationPosition, 20, 6);
+  layout.Store(WindowSlot::kPlaceSearch, 20, 6);
   vc.steps = {KeyStep(kKeyEsc)};
   Window("", false);
   ASSERT_EQ(vc.idle.size(), 1u);
   EXPECT_TRUE(vc.idle[0].HasTitle(5, "Informationen"));
-  EXPECT_EQ(layout.Column(kPlaceInformationPosition), 20);
-  EXPECT_EQ(layout.Row(kPlaceInformationPosition), 6);
+  EXPECT_EQ(layout.Column(WindowSlot::kPlaceSearch), 20);
+  EXPECT_EQ(layout.Row(WindowSlot::kPlaceSearch), 6);
 }
 
 }  // namespace

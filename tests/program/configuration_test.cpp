@@ -14,9 +14,6 @@
 namespace kw {
 namespace {
 
-// The screen mode dialog's pair (a 40 x 8 window).
-constexpr std::size_t kConfigScreenModeTestOffset = 4;
-
 class ConfigurationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -233,15 +230,15 @@ TEST(FitWindowLayoutTest, PositionsOffTheScreenGoBackToTheirDefaults) {
   // 20 does not fit 25 rows; one dragged to (2, 3) does and stays; a damaged
   // pair (255, 255) for the configuration menu (40/41) is put back.
   layout = saved50;
-  layout.Store(kConfigScreenModeTestOffset, 2, 3);
-  layout.Store(40, 255, 255);
+  layout.Store(WindowSlot::kScreenMode, 2, 3);  // a 40 x 8 window
+  layout.Store(WindowSlot::kConfigurationMenu, 255, 255);
   FitWindowLayout(layout, 25);
-  EXPECT_EQ(layout.Column(20), defaults25.Column(20));
-  EXPECT_EQ(layout.Row(20), defaults25.Row(20));
-  EXPECT_EQ(layout.Column(kConfigScreenModeTestOffset), 2);
-  EXPECT_EQ(layout.Row(kConfigScreenModeTestOffset), 3);
-  EXPECT_EQ(layout.Column(40), defaults25.Column(40));
-  EXPECT_EQ(layout.Row(40), defaults25.Row(40));
+  EXPECT_EQ(layout.Column(WindowSlot::kRouteInput), defaults25.Column(WindowSlot::kRouteInput));
+  EXPECT_EQ(layout.Row(WindowSlot::kRouteInput), defaults25.Row(WindowSlot::kRouteInput));
+  EXPECT_EQ(layout.Column(WindowSlot::kScreenMode), 2);
+  EXPECT_EQ(layout.Row(WindowSlot::kScreenMode), 3);
+  EXPECT_EQ(layout.Column(WindowSlot::kConfigurationMenu), defaults25.Column(WindowSlot::kConfigurationMenu));
+  EXPECT_EQ(layout.Row(WindowSlot::kConfigurationMenu), defaults25.Row(WindowSlot::kConfigurationMenu));
   // The defaults of a screen fit it.
   for (const int rows : {25, 28, 43, 50, 60}) {
     WindowLayout d;

@@ -96,7 +96,7 @@ TEST_F(StartupTest, WithNothingConfiguredStartsOnTheDefaultsAndTheMapDirectory) 
   EXPECT_EQ(modeSet, 11);
   EXPECT_FALSE(modeWasActive);
   EXPECT_EQ(state->savedMode, 10);
-  EXPECT_EQ(state->settings.windows.Row(0), 24 / 2 - 6);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kProgramInfo), 24 / 2 - 6);
   EXPECT_EQ(state->route.lastSearch.start, 0);
   EXPECT_EQ(state->route.lastSearch.weights, (RouteWeights{100, 0, 0}));
   EXPECT_GE(state->route.heap.capacity(), SearchHeapCapacity(2)) << "the first search must not allocate";
@@ -253,10 +253,10 @@ TEST_F(StartupTest, TheDefaultWindowPositionsFollowTheModeSwitchedTo) {
   DefaultSettings(s);
   s.screenMode = 15;
   DefaultWindowLayout(s.windows, 50);
-  s.windows.Store(kRouteInputWindowOffset, 3, 30);
+  s.windows.Store(WindowSlot::kRouteInput, 3, 30);
   ASSERT_TRUE(WriteConfigFile(dir.Path("CONFIG/KW.CNF"), "kwdata", s));
   ASSERT_EQ(Start({"B25"}).outcome, StartupOutcome::kStarted);
-  EXPECT_EQ(state->settings.windows.Row(kRouteInputWindowOffset), 30);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kRouteInput), 30);
   ShutdownProgram(*state);
 }
 

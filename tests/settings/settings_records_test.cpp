@@ -112,8 +112,8 @@ TEST(DefaultWindowLayout, FollowsTheScreenHeightAndKeepsTheUnsetBytes) {
     layout.bytes.fill(0xAA);
     DefaultWindowLayout(layout, c.rows);
     EXPECT_EQ(layout.bytes, c.expected) << c.rows << " rows";
-    EXPECT_EQ(layout.Column(kRouteInputWindowCopyOffset), layout.Column(kRouteInputWindowOffset));
-    EXPECT_EQ(layout.Row(kRouteInputWindowCopyOffset), layout.Row(kRouteInputWindowOffset));
+    EXPECT_EQ(layout.Column(WindowSlot::kContinueRoute), layout.Column(WindowSlot::kRouteInput));
+    EXPECT_EQ(layout.Row(WindowSlot::kContinueRoute), layout.Row(WindowSlot::kRouteInput));
   }
 }
 

@@ -44,7 +44,7 @@ class ConfigurationScreenTest : public ScreenTest {
 TEST_F(ConfigurationScreenTest, AltHashChoosesAModeAndTheScreenIsRebuiltInIt) {
   // 80 x 25 is selected; four rows down is 80 x 43.
   h.Keys({kKeyAltHash, kKeyF1, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyReturn});
-  state->settings.windows.Store(kRouteInputWindowOffset, 2, 30);
+  state->settings.windows.Store(WindowSlot::kRouteInput, 2, 30);
   EXPECT_EQ(Run(), RouteInputOutcome::kModeChanged);
   EXPECT_EQ(Snap(0).topic, "Bildschirmmodus");
   EXPECT_TRUE(Snap(0).Shows("80 Zeichen in 43 Zeilen"));
@@ -53,8 +53,8 @@ TEST_F(ConfigurationScreenTest, AltHashChoosesAModeAndTheScreenIsRebuiltInIt) {
   // The positions are those of a 43-row screen again.
   WindowLayout defaults;
   DefaultWindowLayout(defaults, 43);
-  EXPECT_EQ(state->settings.windows.Row(kRouteInputWindowOffset), defaults.Row(kRouteInputWindowOffset));
-  EXPECT_EQ(state->settings.windows.Column(kRouteInputWindowOffset), defaults.Column(kRouteInputWindowOffset));
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kRouteInput), defaults.Row(WindowSlot::kRouteInput));
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kRouteInput), defaults.Column(WindowSlot::kRouteInput));
 
   // The next input screen: its window at the default place, the key hints on
   // the last row.
@@ -62,7 +62,7 @@ TEST_F(ConfigurationScreenTest, AltHashChoosesAModeAndTheScreenIsRebuiltInIt) {
   EXPECT_EQ(Run(), RouteInputOutcome::kQuit);
   const Snapshot& s = Snap(1);
   EXPECT_EQ(s.topic, "Startort");
-  EXPECT_EQ(s.FindRow("Eingabe der Strecke"), defaults.Row(kRouteInputWindowOffset) - 1);
+  EXPECT_EQ(s.FindRow("Eingabe der Strecke"), defaults.Row(WindowSlot::kRouteInput) - 1);
   EXPECT_EQ(s.Row(42).find(" F1 Hilfe  F4 Index  F5 Konfig.  F6 Straßen  F7 Information  F9 Suche starten"), 0u);
 }
 
@@ -87,7 +87,7 @@ TEST_F(ConfigurationScreenTest, AModeChosenInTheConfigurationMenuBringsTheMenuBa
   // place on a 28-row screen.
   WindowLayout defaults;
   DefaultWindowLayout(defaults, 28);
-  EXPECT_EQ(Snap(0).Cells(defaults.Column(kRouteInputWindowOffset) + 55, defaults.Row(kRouteInputWindowOffset) - 1, 1),
+  EXPECT_EQ(Snap(0).Cells(defaults.Column(WindowSlot::kRouteInput) + 55, defaults.Row(WindowSlot::kRouteInput) - 1, 1),
             Screen(u8"┐"));
   EXPECT_EQ(Snap(0).Row(27).find(" F1 Hilfe  F2 Speichern"), 0u);
   EXPECT_EQ(CurrentScreenMode(h.tk()), 11);

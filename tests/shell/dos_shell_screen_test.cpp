@@ -227,7 +227,7 @@ TEST_F(ShellFromTheInputScreen, ShiftF10RunsTheShellAndTheScreenIsBuiltAfresh) {
   state->route.lastSearch.start = 1;
   state->route.lastSearch.destination = 3;
   state->route.lastSearch.weights = RouteWeights{0, 100, 0};
-  state->settings.windows.Store(kRouteInputWindowOffset, 2, 3);
+  state->settings.windows.Store(WindowSlot::kRouteInput, 2, 3);
   const std::string marker = dir.Path("ran");
   const ScopedComspec comspec(Script("echo ran > '" + marker + "'\nrm -f '" + dir.Path("testmap.CHG") + "'"));
   h.Keys({kKeyShiftF10});

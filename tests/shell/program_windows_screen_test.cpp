@@ -433,14 +433,14 @@ TEST_F(ProgramInfoTest, ShowsVersionMapDateAndPlaces) {
   EXPECT_NE(s.Row(24).find(Screen(u8"Leertaste Fenster schließen")), std::string::npos);
   // Closed by the key, its position kept.
   EXPECT_EQ(h.Row(7).find("KURSWERK"), std::string::npos);
-  EXPECT_EQ(state->settings.windows.Column(kProgramInfoPosition), 23);
-  EXPECT_EQ(state->settings.windows.Row(kProgramInfoPosition), 6);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kProgramInfo), 23);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kProgramInfo), 6);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
 TEST_F(ProgramInfoTest, OpensWhereItWasLeft) {
   LoadMap({{"Aachen", {}}});
-  state->settings.windows.Store(kProgramInfoPosition, 2, 3);
+  state->settings.windows.Store(WindowSlot::kProgramInfo, 2, 3);
   // Dragged by its top frame from (10, 2) to (20, 4): it closes there on
   // the next key and remembers the place.
   h.Keys({kKeyF1});
@@ -449,8 +449,8 @@ TEST_F(ProgramInfoTest, OpensWhereItWasLeft) {
   ProgramInfo(h.tk(), *state);
   ASSERT_GE(snaps.size(), 1u);
   EXPECT_NE(Snap(0).Row(4).find("KURSWERK   V3.0"), std::string::npos);
-  EXPECT_EQ(state->settings.windows.Column(kProgramInfoPosition), 12);
-  EXPECT_EQ(state->settings.windows.Row(kProgramInfoPosition), 5);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kProgramInfo), 12);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kProgramInfo), 5);
 }
 
 }  // namespace

@@ -371,8 +371,8 @@ TEST_F(RouteInputScreenTest, FindsBothPlacesAndEnds) {
   EXPECT_EQ(state->destination, 2);
   EXPECT_FALSE(h.ScriptRanOut());
   // The window's position went back into the layout.
-  EXPECT_EQ(state->settings.windows.Column(kRouteInputWindowOffset), kWx);
-  EXPECT_EQ(state->settings.windows.Row(kRouteInputWindowOffset), kWy);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kRouteInput), kWx);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kRouteInput), kWy);
 }
 
 TEST_F(RouteInputScreenTest, TheSearchButtonAndTheMenuItemSearchToo) {

@@ -24,18 +24,18 @@ using test::WaitingScreen;
 class DialogPictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    layout.Store(kAskYesNoPosition, 19, 16);
-    layout.Store(kAskFileNamePosition, 10, 8);
-    layout.Store(kConfirmOverwritePosition, 4, 14);
+    layout.Store(WindowSlot::kAskYesNo, 19, 16);
+    layout.Store(WindowSlot::kAskFileName, 10, 8);
+    layout.Store(WindowSlot::kConfirmOverwrite, 4, 14);
   }
-  WindowPos Pos(std::size_t offset) { return {layout.bytes[offset], layout.bytes[offset + 1]}; }
+  WindowPos Pos(WindowSlot slot) { return {layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]}; }
   UiHarness h;
   WindowLayout layout;
 };
 
 TEST_F(DialogPictures, AskYesNo) {
   const WaitingScreen shot = ScreenWhileWaiting(h, {18, 15, 42, 7}, [&] {
-    AskYesNo(h.tk(), Pos(kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
+    AskYesNo(h.tk(), Pos(WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen");
   });
   EXPECT_EQ(shot.text, Picture(u8R"(
 ╔[■]════════════════════════════════════╗
@@ -66,7 +66,7 @@ gggyyyyyyyyyyyyyyyyygggyyyyyyyyyyyyyy-------------------------------------------
 
 TEST_F(DialogPictures, AskYesNoCutsItsHints) {
   const WaitingScreen shot = ScreenWhileWaiting(h, {18, 15, 42, 7}, [&] {
-    AskYesNo(h.tk(), Pos(kAskYesNoPosition), "Programm beenden ?", "Programm jetzt sofort beenden",
+    AskYesNo(h.tk(), Pos(WindowSlot::kAskYesNo), "Programm beenden ?", "Programm jetzt sofort beenden",
              "Mit der Arbeit weiter machen");
   });
   EXPECT_EQ(shot.hints, R"(
@@ -78,7 +78,7 @@ TEST_F(DialogPictures, AskFileNameWithTheCursorInItsField) {
   HideCursor(h.tk());
   h.Keys({kKeyLeft, kKeyLeft, 'x'});
   const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 64, 7}, [&] {
-    AskFileName(h.tk(), Pos(kAskFileNamePosition), "Route speichern", "kwroute.txt", "Route speichern");
+    AskFileName(h.tk(), Pos(WindowSlot::kAskFileName), "Route speichern", "kwroute.txt", "Route speichern");
   });
   EXPECT_EQ(shot.text, Picture(u8R"(
 ╔[■]═══════════════════ Route speichern ══════════════════════╗
@@ -110,7 +110,7 @@ ggggyyyyyyggggggggyyyyyyyyyygggggyyyyyyyy---------------------------------------
 TEST_F(DialogPictures, AskFileNameInOverwriteMode) {
   h.Keys({kKeyIns, kKeyHome});
   const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 64, 7}, [&] {
-    AskFileName(h.tk(), Pos(kAskFileNamePosition), "Route speichern", "kwroute.txt", "Route speichern");
+    AskFileName(h.tk(), Pos(WindowSlot::kAskFileName), "Route speichern", "kwroute.txt", "Route speichern");
   });
   EXPECT_EQ(shot.text, Picture(u8R"(
 ╔[■]═══════════════════ Route speichern ══════════════════════╗
@@ -141,7 +141,7 @@ ggggyyyyyyggggggggyyyyyyyyyygggggyyyyyyyy---------------------------------------
 
 TEST_F(DialogPictures, ConfirmOverwrite) {
   const WaitingScreen shot = ScreenWhileWaiting(h, {3, 13, 74, 7}, [&] {
-    ConfirmOverwrite(h.tk(), Pos(kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern");
+    ConfirmOverwrite(h.tk(), Pos(WindowSlot::kConfirmOverwrite), "ROUTE.TXT", "Datei speichern");
   });
   EXPECT_EQ(shot.text, Picture(u8R"(
 ╔[■]════════════════════════════ Problem ═══════════════════════════════╗
@@ -173,7 +173,7 @@ ggggyyyyyyggggggggyyyyyyyyyyyyyygggggyyyyyyyy-----------------------------------
 TEST_F(DialogPictures, WaitAcknowledge) {
   OpenWindow(h.tk(), 20, 5, 40, 7, 15, 3, "Info");
   const WaitingScreen shot =
-      ScreenWhileWaiting(h, {19, 4, 24, 5}, [&] { WaitAcknowledge(h.tk(), Pos(0), "Info-Fenster"); });
+      ScreenWhileWaiting(h, {19, 4, 24, 5}, [&] { WaitAcknowledge(h.tk(), Pos(WindowSlot::kProgramInfo), "Info-Fenster"); });
   EXPECT_EQ(shot.text, Picture(u8R"(
 ╔[■]════ Info ════════╗
 ║                     ║

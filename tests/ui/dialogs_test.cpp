@@ -16,16 +16,16 @@ namespace kw {
 namespace {
 
 // The remembered position at offset of layout, as the dialogs take it.
-WindowPos Pos(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
+WindowPos Pos(WindowLayout& layout, WindowSlot slot) {
+  return {layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]};
 }
 
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    layout.Store(kAskYesNoPosition, 19, 16);
-    layout.Store(kAskFileNamePosition, 10, 8);
-    layout.Store(kConfirmOverwritePosition, 4, 14);
+    layout.Store(WindowSlot::kAskYesNo, 19, 16);
+    layout.Store(WindowSlot::kAskFileName, 10, 8);
+    layout.Store(WindowSlot::kConfirmOverwrite, 4, 14);
   }
   UiHarness h;
   WindowLayout layout;
@@ -65,12 +65,12 @@ TEST_F(DialogTest, WaitAcknowledgeIgnoresClicksOutside) {
 TEST_F(DialogTest, WaitAcknowledgeEndsOnAKeyAfterHelp) {
   OpenWindow(h.tk(), 20, 5, 40, 10, 15, 3, "Info");
   h.Keys({kKeyF1, kKeyAltF1, ' '});
-  WaitAcknowledge(h.tk(), Pos(layout, 0), "Info-Fenster");
+  WaitAcknowledge(h.tk(), Pos(layout, WindowSlot::kProgramInfo), "Info-Fenster");
   ASSERT_EQ(h.HelpCalls().size(), 2u);
   EXPECT_EQ(h.HelpCalls()[0].key, kKeyF1);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Info-Fenster");
   EXPECT_EQ(h.HelpCalls()[1].key, kKeyAltF1);
-  EXPECT_EQ(layout.Column(0), 20);
+  EXPECT_EQ(layout.Column(WindowSlot::kProgramInfo), 20);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
@@ -88,7 +88,7 @@ TEST_P(AskYesNoTest, Answers) {
   const YesNoCase& c = GetParam();
   for (auto k : c.keys) h.console().PushKey(k);
   if (c.clickX >= 0) h.Click(c.clickX, c.clickY);
-  EXPECT_EQ(AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen"), c.result);
+  EXPECT_EQ(AskYesNo(h.tk(), Pos(layout, WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen"), c.result);
   EXPECT_FALSE(h.ScriptRanOut());
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
 }
@@ -115,14 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, AskYesNoLayoutAndHelp) {
   h.Keys({kKeyF1, 'n'});
-  AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
+  AskYesNo(h.tk(), Pos(layout, WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen");
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Programmende");
   // Drawn: check while open through a second call that ends by the script.
   h.Keys({'j'});
-  AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
-  EXPECT_EQ(layout.Column(kAskYesNoPosition), 19);
-  EXPECT_EQ(layout.Row(kAskYesNoPosition), 16);
+  AskYesNo(h.tk(), Pos(layout, WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen");
+  EXPECT_EQ(layout.Column(WindowSlot::kAskYesNo), 19);
+  EXPECT_EQ(layout.Row(WindowSlot::kAskYesNo), 16);
 }
 
 // The screen of a dialog while it waits, taken when the script runs out.
@@ -146,8 +146,8 @@ class SnapshotHarness {
 TEST(DialogScreens, AskYesNoShowsQuestionButtonsAndHints) {
   SnapshotHarness s;
   WindowLayout layout;
-  layout.Store(kAskYesNoPosition, 19, 16);
-  EXPECT_FALSE(AskYesNo(s.tk, Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen"));
+  layout.Store(WindowSlot::kAskYesNo, 19, 16);
+  EXPECT_FALSE(AskYesNo(s.tk, Pos(layout, WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen"));
   ASSERT_FALSE(s.con.screens.empty());
   const auto& screen = s.con.screens.front();
   const std::string q = "          Programm beenden ?           ";
@@ -176,8 +176,8 @@ TEST(DialogScreens, ConfirmOverwriteLineLayouts) {
   for (const Case& c : cases) {
     SnapshotHarness s;
     WindowLayout layout;
-    layout.Store(kConfirmOverwritePosition, 4, 14);
-    EXPECT_FALSE(ConfirmOverwrite(s.tk, Pos(layout, kConfirmOverwritePosition), c.name, "Datei speichern"));
+    layout.Store(WindowSlot::kConfirmOverwrite, 4, 14);
+    EXPECT_FALSE(ConfirmOverwrite(s.tk, Pos(layout, WindowSlot::kConfirmOverwrite), c.name, "Datei speichern"));
     ASSERT_FALSE(s.con.screens.empty());
     const auto& screen = s.con.screens.front();
     auto centred = [](const std::string& text) {
@@ -200,15 +200,15 @@ TEST_F(DialogTest, ConfirmOverwriteAnswers) {
                         {{kKeyTab, kKeyTab, kKeyReturn}, true}, {{kKeyF1, kKeyReturn}, true}};
   for (const Case& c : cases) {
     for (auto k : c.keys) h.console().PushKey(k);
-    EXPECT_EQ(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"), c.result);
+    EXPECT_EQ(ConfirmOverwrite(h.tk(), Pos(layout, WindowSlot::kConfirmOverwrite), "ROUTE.TXT", "Datei speichern"), c.result);
     EXPECT_FALSE(h.ScriptRanOut());
   }
   h.Click(5, 13);  // close box
-  EXPECT_FALSE(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"));
+  EXPECT_FALSE(ConfirmOverwrite(h.tk(), Pos(layout, WindowSlot::kConfirmOverwrite), "ROUTE.TXT", "Datei speichern"));
   h.Click(45, 17);  // " Abbruch "
-  EXPECT_FALSE(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"));
+  EXPECT_FALSE(ConfirmOverwrite(h.tk(), Pos(layout, WindowSlot::kConfirmOverwrite), "ROUTE.TXT", "Datei speichern"));
   h.Click(14, 17);  // "Überschreiben"
-  EXPECT_TRUE(ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), "ROUTE.TXT", "Datei speichern"));
+  EXPECT_TRUE(ConfirmOverwrite(h.tk(), Pos(layout, WindowSlot::kConfirmOverwrite), "ROUTE.TXT", "Datei speichern"));
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Datei speichern");
 }
@@ -228,7 +228,7 @@ TEST_P(AskFileNameTest, Answers) {
   for (auto k : c.keys) h.console().PushKey(k);
   h.Type(c.typed);
   h.Keys({kKeyReturn});
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", c.proposal, "Route speichern"), c.result);
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, WindowSlot::kAskFileName), "Route speichern", c.proposal, "Route speichern"), c.result);
   EXPECT_EQ(ActiveWindow(h.tk()), nullptr);
 }
 
@@ -248,30 +248,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, AskFileNameButtonsAndCloseBox) {
   h.Click(52, 11);  // "  Abbruch  " at window (40, 3)
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"),
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, WindowSlot::kAskFileName), "Route speichern", "x.txt", "Route speichern"),
             std::nullopt);
   h.Click(20, 11);  // " Speichern " at window (8, 3)
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"), "X.TXT");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, WindowSlot::kAskFileName), "Route speichern", "x.txt", "Route speichern"), "X.TXT");
   h.Click(11, 7);   // close box
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "x.txt", "Route speichern"),
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, WindowSlot::kAskFileName), "Route speichern", "x.txt", "Route speichern"),
             std::nullopt);
   EXPECT_FALSE(h.ScriptRanOut());
   h.Keys({kKeyF1, kKeyReturn});
-  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Route speichern", "y.txt", "Route speichern"), "Y.TXT");
+  EXPECT_EQ(AskFileName(h.tk(), Pos(layout, WindowSlot::kAskFileName), "Route speichern", "y.txt", "Route speichern"), "Y.TXT");
   ASSERT_EQ(h.HelpCalls().size(), 1u);
   EXPECT_EQ(h.HelpCalls()[0].topic, "Route speichern");
-  EXPECT_EQ(layout.Column(kAskFileNamePosition), 10);
-  EXPECT_EQ(layout.Row(kAskFileNamePosition), 8);
+  EXPECT_EQ(layout.Column(WindowSlot::kAskFileName), 10);
+  EXPECT_EQ(layout.Row(WindowSlot::kAskFileName), 8);
 }
 
 TEST(DialogScreens, AskFileNameFieldStaysInsideTheWindow) {
   SnapshotHarness s;
   WindowLayout layout;
-  layout.Store(kAskFileNamePosition, 10, 8);
+  layout.Store(WindowSlot::kAskFileName, 10, 8);
   std::string longName(80, 'k');
   for (char ch : longName) s.con.PushKey(static_cast<unsigned char>(ch));
   // The keys run out before Return: the console answers Esc.
-  EXPECT_EQ(AskFileName(s.tk, Pos(layout, kAskFileNamePosition), "Route speichern", "", "Route speichern"),
+  EXPECT_EQ(AskFileName(s.tk, Pos(layout, WindowSlot::kAskFileName), "Route speichern", "", "Route speichern"),
             std::nullopt);
   ASSERT_FALSE(s.con.screens.empty());
   const auto& screen = s.con.screens.back();

@@ -29,8 +29,8 @@ namespace kw {
 namespace {
 
 // The remembered position at offset of layout, as the dialogs take it.
-WindowPos Pos(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
+WindowPos Pos(WindowLayout& layout, WindowSlot slot) {
+  return {layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]};
 }
 
 namespace fs = std::filesystem;
@@ -369,7 +369,7 @@ class FileDialogTest : public ::testing::Test {
     t.File("A.SPD");
     t.Dir("SUB");
     t.File("SUB/X.SPD");
-    layout.Store(kFileDialogPosition, 10, 4);
+    layout.Store(WindowSlot::kFileDialog, 10, 4);
   }
   void TearDown() override {
     if (oldHome_.empty())
@@ -379,7 +379,7 @@ class FileDialogTest : public ::testing::Test {
   }
   std::string Run(const std::string& start) {
     std::string result = "unset";
-    FileDialog(h.tk(), Pos(layout, kFileDialogPosition), result, "Geschwindigkeiten laden", "*.SPD", start);
+    FileDialog(h.tk(), Pos(layout, WindowSlot::kFileDialog), result, "Geschwindigkeiten laden", "*.SPD", start);
     return result;
   }
   TempTree t;
@@ -433,8 +433,8 @@ TEST_F(FileDialogTest, RemembersItsPosition) {
   // left by the Esc the console gives when the script has run out.
   h.Press(20, 3).Move(25, 6).Release(25, 6);
   Run(t.Path());
-  EXPECT_EQ(layout.Column(kFileDialogPosition), 15);
-  EXPECT_EQ(layout.Row(kFileDialogPosition), 7);
+  EXPECT_EQ(layout.Column(WindowSlot::kFileDialog), 15);
+  EXPECT_EQ(layout.Row(WindowSlot::kFileDialog), 7);
 }
 
 TEST_F(FileDialogTest, HelpKeyGoesToTheHelpHook) {

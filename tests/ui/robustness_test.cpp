@@ -21,8 +21,8 @@ namespace kw {
 namespace {
 
 // The remembered position at offset of layout, as the dialogs take it.
-WindowPos Pos(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
+WindowPos Pos(WindowLayout& layout, WindowSlot slot) {
+  return {layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]};
 }
 
 // Keys the toolkit interprets, with the cursor-block forms and characters.
@@ -141,9 +141,9 @@ TEST(Robustness, DialogsAndMenusSurviveArbitraryInput) {
     std::mt19937 rng(seed);
     UiHarness h;
     WindowLayout layout;
-    layout.Store(kAskYesNoPosition, 19, 16);
-    layout.Store(kAskFileNamePosition, 10, 8);
-    layout.Store(kConfirmOverwritePosition, 4, 14);
+    layout.Store(WindowSlot::kAskYesNo, 19, 16);
+    layout.Store(WindowSlot::kAskFileName, 10, 8);
+    layout.Store(WindowSlot::kConfirmOverwrite, 4, 14);
     MenuBar bar = MenuTemplate;
     bar.alwaysShown = true;
     bar.buttonMask = 7;
@@ -152,11 +152,11 @@ TEST(Robustness, DialogsAndMenusSurviveArbitraryInput) {
     bar.menus[1].title = "~Karte";
     SetMenuBar(h.tk(), bar);
     RandomScript(h, rng, 400);
-    AskFileName(h.tk(), Pos(layout, kAskFileNamePosition), "Speichern", "route.txt", "Hilfe");
+    AskFileName(h.tk(), Pos(layout, WindowSlot::kAskFileName), "Speichern", "route.txt", "Hilfe");
     RandomScript(h, rng, 100);
-    AskYesNo(h.tk(), Pos(layout, kAskYesNoPosition), "Frage ?", "Ja", "Nein");
+    AskYesNo(h.tk(), Pos(layout, WindowSlot::kAskYesNo), "Frage ?", "Ja", "Nein");
     RandomScript(h, rng, 100);
-    ConfirmOverwrite(h.tk(), Pos(layout, kConfirmOverwritePosition), std::string(90, 'z'), "Hilfe");
+    ConfirmOverwrite(h.tk(), Pos(layout, WindowSlot::kConfirmOverwrite), std::string(90, 'z'), "Hilfe");
     RandomScript(h, rng, 200);
     h.DispatchAll();
     EXPECT_EQ(h.tk().menuBar, &bar);

@@ -45,7 +45,7 @@ class PlaceInformation {
 
  private:
   WindowPos Pos() {
-    return {ctx_.layout.bytes[kPlaceInformationPosition], ctx_.layout.bytes[kPlaceInformationPosition + 1]};
+    return PositionAt(ctx_.layout, WindowSlot::kPlaceSearch);
   }
   void ToMap() { SwitchToInformationFiles(ctx_.help, ctx_.mapBaseName); }
   void Back() { SwitchBackToHelpFiles(ctx_.help, pair_.base, pair_.owner); }
@@ -193,7 +193,7 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   closing_ = startAtOnce && LookUp(line_->Input().text);
   if (!closing_) Ask(startAtOnce, rows.Table({{button_, InfoCommand::kShow}}));
   SetInputMode(tk_, kInputModeNormal);
-  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kPlaceInformationPosition));
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, WindowSlot::kPlaceSearch));
   ctx_.placeInfoOpen = false;
   return result_;
 }

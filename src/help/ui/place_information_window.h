@@ -22,10 +22,6 @@ inline constexpr int kInformation = 8;
 
 struct Toolkit;
 
-// WindowLayout pair of the window: the one of the index's place search
-// dialog, default (30, 4).
-inline constexpr std::size_t kPlaceInformationPosition = 10;
-
 struct PlaceInformationContext {
   // The current help files (the program's own while no window has switched).
   HelpState& help;

@@ -26,8 +26,8 @@ bool PrintCostAnalysis(Toolkit& tk, const Itinerary& itinerary, const Settings& 
 
 void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
   WindowLayout& layout = settings.windows;
-  const int x = layout.Column(kCostAnalysisPosition);
-  const int y = layout.Row(kCostAnalysisPosition);
+  const int x = layout.Column(WindowSlot::kCostAnalysis);
+  const int y = layout.Row(WindowSlot::kCostAnalysis);
   // 22 rows on a 25-line screen: the total then stands on the last row even
   // with all nine speed bands listed.
   OpenWindow(tk, x, y, x + 64, y + (MaxRow(tk) > 25 ? 24 : 21), 15, 3, "Kostenanalyse");
@@ -62,7 +62,7 @@ void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
                         if (done) return true;
                         return std::nullopt;
                       }});
-  StoreWindowPosition(tk, PositionAt(layout, kCostAnalysisPosition));
+  StoreWindowPosition(tk, PositionAt(layout, WindowSlot::kCostAnalysis));
   CloseWindow(tk);
 }
 

@@ -11,9 +11,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout pair of the window "Kostenanalyse".
-inline constexpr std::size_t kCostAnalysisPosition = 42;  // default (5, 1)
-
 // Shows the analysis of the route list until Esc or the close box; P prints
 // it. The window reopens where it was left.
 void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings);

@@ -1,5 +1,6 @@
 #include "output/ui/daily_limit_dialog.h"
 
+#include "settings/window_slots.h"
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -26,8 +27,11 @@ std::optional<std::uint8_t> DailyDrivingLimitFromText(std::string_view text) {
 }
 
 bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
-  const int x = 10;
-  const int y = MaxRow(tk) / 2 - 4;
+  // The position is never remembered: the dialog always opens at its slot's
+  // default.
+  const WindowSlotRow& slot = SlotRow(WindowSlot::kOvernightStay);
+  const int x = slot.column->For(MaxRow(tk));
+  const int y = slot.row->For(MaxRow(tk));
   OpenWindow(tk, x, y, x + 30, y + 3, kWhite, kCyan, u8"Übernachtung ändern"_cp);
   AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
   AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);

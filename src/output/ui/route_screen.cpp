@@ -202,8 +202,8 @@ class ContinueDialog {
 
 void ContinueDialog::Build(PlaceId tripStart, PlaceId from, std::string_view pauseProposal) {
   WindowLayout& layout = ctx_.settings.windows;
-  const int x = layout.Column(kContinueRoutePosition);
-  const int y = layout.Row(kContinueRoutePosition);
+  const int x = layout.Column(WindowSlot::kContinueRoute);
+  const int y = layout.Row(WindowSlot::kContinueRoute);
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
   const CommandRows<ContinueCommand> rows = ContinueCommandRows(services_);
   rows.AddHints(tk_);
@@ -246,7 +246,7 @@ ContinueOutcome ContinueDialog::Run(PlaceId tripStart, PlaceId from, PlaceId& de
   SetInputMode(tk_, kInputModeNormal);
   pauseMinutes = StrToLong(pause_->Input().text);
   destination = destination_;
-  CloseDialogWindow(tk_, PositionAt(ctx_.settings.windows, kContinueRoutePosition));
+  CloseDialogWindow(tk_, PositionAt(ctx_.settings.windows, WindowSlot::kContinueRoute));
   return outcome;
 }
 

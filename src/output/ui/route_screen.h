@@ -18,9 +18,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout pair of the window "Strecke fortsetzen".
-inline constexpr std::size_t kContinueRoutePosition = 34;  // default (13, R/2 - 4)
-
 // The keyboard overview sections of the display and of its continuation
 // dialog.
 namespace overview {

@@ -81,7 +81,7 @@ std::optional<std::string> RouteFileBytes(Toolkit& tk, const RouteOutputContext&
 void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   WindowLayout& layout = ctx.settings.windows;
   const std::optional<std::string> answer =
-      AskFileName(tk, PositionAt(layout, kAskFileNamePosition), "Strecke speichern", "", "Speichern der Strecke");
+      AskFileName(tk, PositionAt(layout, WindowSlot::kAskFileName), "Strecke speichern", "", "Speichern der Strecke");
   if (!answer) return;
   const std::string& name = *answer;
   // A name without a base name (".txt", "dir/") is refused like an empty one.
@@ -89,7 +89,7 @@ void SaveRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   const std::optional<std::string> bytes = RouteFileBytes(tk, ctx, RouteFileFormatOf(name));
   if (!bytes) return;
   const std::optional<std::string> path =
-      CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), name, "Speichern der Strecke");
+      CheckSaveTarget(tk, PositionAt(layout, WindowSlot::kConfirmOverwrite), name, "Speichern der Strecke");
   if (!path) return;
 
   // The old file is replaced only by a complete new one.

@@ -196,7 +196,7 @@ NeighbourAction Neighbours::NextAction() {
 
 void Neighbours::Run(PlaceId place) {
   WindowLayout& layout = ctx_.selection.layout;
-  const int y = layout.bytes[kNeighbourRowByte];
+  const int y = layout.Row(WindowSlot::kNeighbours);
   OpenWindow(tk_, 1, y, 78, y + 6, 15, 3, "benachbarte Orte");
   const CommandRows<NeighbourCommand> rows = NeighbourRows(bool(ctx_.showWalkedPath));
   rows.AddHints(tk_);
@@ -230,7 +230,7 @@ void Neighbours::Run(PlaceId place) {
   listShown_ = false;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   GetWindowRect(tk_, x1, y1, x2, y2);
-  layout.bytes[kNeighbourRowByte] = static_cast<std::uint8_t>(y1);
+  layout.StoreRow(WindowSlot::kNeighbours, static_cast<std::uint8_t>(y1));
   CloseWindow(tk_);
 }
 
@@ -278,8 +278,8 @@ class RoadSearch {
 
 void RoadSearch::Run(std::string_view name, bool startAtOnce, PlaceId place) {
   WindowLayout& layout = ctx_.selection.layout;
-  const int x = layout.Column(kRoadConnectionsPosition);
-  const int y = layout.Row(kRoadConnectionsPosition);
+  const int x = layout.Column(WindowSlot::kPlaceSearch);
+  const int y = layout.Row(WindowSlot::kPlaceSearch);
   OpenWindow(tk_, x, y, x + 48, y + 6, 15, 3, u8"Straßenverbindungen"_cp);
   const CommandRows<SearchCommand> rows =
       SearchRows(IndexOffered(), services() != nullptr && bool(services()->searchOptions));
@@ -332,7 +332,7 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce, PlaceId place) {
                       });
   }
   SetInputMode(tk_, kInputModeNormal);
-  CloseDialogWindow(tk_, PositionAt(layout, kRoadConnectionsPosition));
+  CloseDialogWindow(tk_, PositionAt(layout, WindowSlot::kPlaceSearch));
 }
 
 EventUse RoadSearch::Handle(Event& ev) {

@@ -24,12 +24,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout entries: the search window shares its corner with the search
-// dialog of the location index; the neighbour window keeps only its row (its
-// column is always 1).
-inline constexpr std::size_t kRoadConnectionsPosition = 10;  // default (30, 4)
-inline constexpr std::size_t kNeighbourRowByte = 33;  // default MaxRow - 11
-
 // The 13-character label after a connection ("   (Autobahn)" .. "     GESPERRT"),
 // empty for a type outside 0..28.
 std::string_view RoadTypeLabel(RoadType type);

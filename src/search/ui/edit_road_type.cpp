@@ -128,8 +128,8 @@ bool MapWritableNow(Toolkit& tk, RoadTypeEditContext& ctx) {
 Control* OpenEditWindow(Toolkit& tk, RoadTypeEditContext& ctx, const Place& record, const Connection& connection,
                         const CommandRows<EditCommand>& rows) {
   const RoadType before = connection.roadType;
-  const int x = ctx.layout.Column(kEditRoadTypePosition);
-  const int y = ctx.layout.Row(kEditRoadTypePosition);
+  const int x = ctx.layout.Column(WindowSlot::kEditRoadType);
+  const int y = ctx.layout.Row(WindowSlot::kEditRoadType);
   OpenWindow(tk, x, y, x + 60, y + 7, 14, 1, "Strecke bearbeiten");
   rows.AddHints(tk);
   SetColors(tk, palette::kInputField);
@@ -179,7 +179,7 @@ bool ChooseToSave(Toolkit& tk, const CommandTable<EditCommand>& commands) {
 // shows the type the file holds afterwards.
 void SaveRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& record, int slot, RoadType type) {
   WindowLayout& layout = ctx.layout;
-  if (!AskYesNo(tk, {layout.bytes[kAskYesNoPosition], layout.bytes[kAskYesNoPosition + 1]},
+  if (!AskYesNo(tk, PositionAt(layout, WindowSlot::kAskYesNo),
                 u8"Änderung speichern ?"_cp, "Speichern", "Abbruch"))
     return;
   Connection& connection = record.connections[static_cast<std::size_t>(slot - 1)];
@@ -232,7 +232,7 @@ void EditRoadType(Toolkit& tk, RoadTypeEditContext& ctx, PlaceId k, Place& recor
   if (save) SaveRoadType(tk, ctx, k, record, slot, type);
   SetFocus(tk, list);
   DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(ctx.layout, kEditRoadTypePosition));
+  StoreWindowPosition(tk, PositionAt(ctx.layout, WindowSlot::kEditRoadType));
   CloseWindow(tk);
 }
 

@@ -14,8 +14,6 @@ namespace kw {
 
 struct Toolkit;
 
-inline constexpr std::size_t kEditRoadTypePosition = 44;  // default (8, 5)
-
 // How writing a road type ended.
 enum class RoadTypeWriteResult : std::uint8_t {
   kWritten,

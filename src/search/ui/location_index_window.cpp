@@ -179,7 +179,7 @@ void LocationIndex::Open() {
   cursor_.prefix = std::string_view(options_.prefix).substr(0, kMaxPlaceName);
   p_ = 1;
 
-  const int x = layout.Column(kLocationIndexPosition);
+  const int x = layout.Column(WindowSlot::kLocationIndex);
   OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, 15, 7, "Ortsindex");
   // The text cursor stands after the typed prefix in the cursor row, shown
   // (the window that opened the index may have hidden it).
@@ -335,7 +335,7 @@ void LocationIndex::Close() {
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   GetWindowRect(tk_, x1, y1, x2, y2);
-  ctx_.selection.layout.bytes[kLocationIndexPosition] = static_cast<std::uint8_t>(x1);
+  ctx_.selection.layout.StoreColumn(WindowSlot::kLocationIndex, static_cast<std::uint8_t>(x1));
   ctx_.flags.indexOpen = false;
   // Closing shows the cursor again only if it was shown before.
   HideCursor(tk_);
@@ -553,8 +553,8 @@ class FindPlace {
 };
 
 void FindPlace::Open() {
-  const int x = layout_.Column(kFindPlacePosition);
-  const int y = layout_.Row(kFindPlacePosition);
+  const int x = layout_.Column(WindowSlot::kPlaceSearch);
+  const int y = layout_.Row(WindowSlot::kPlaceSearch);
   OpenWindow(tk_, x, y, x + 48, y + 6, 15, 3, "Ort im Index suchen");
   rows_.AddHints(tk_);
   Control* optionsButton = NewButton(tk_, 5, 5, "Optionen");
@@ -630,7 +630,7 @@ PlaceId FindPlace::Run() {
                               .handle = [this](Event& ev) { return Handle(ev); },
                               .settle = [this] { return closing_ || context_.quitRequested; }});
   SetInputMode(tk_, kInputModeNormal);
-  CloseDialogWindow(tk_, PositionAt(layout_, kFindPlacePosition));
+  CloseDialogWindow(tk_, PositionAt(layout_, WindowSlot::kPlaceSearch));
   return found_;
 }
 

@@ -19,11 +19,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout entries: the index keeps only its column (its top row is
-// always 2); the search dialog its corner.
-inline constexpr std::size_t kLocationIndexPosition = 16;  // default column 1
-inline constexpr std::size_t kFindPlacePosition = 10;      // default (30, 4)
-
 // Cursor steps of the scroll column, by the row clicked.
 extern const std::array<std::int16_t, 41> ScrollStepTable;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "settings/ui/window_position.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -10,12 +11,12 @@ namespace kw {
 
 void NotFoundBox(Toolkit& tk, WindowLayout& layout, Control* inputLine) {
   CloseWindow(tk);
-  const int x = layout.Column(kNotFoundBoxPosition);
-  const int y = layout.Row(kNotFoundBoxPosition);
+  const int x = layout.Column(WindowSlot::kNotFound);
+  const int y = layout.Row(WindowSlot::kNotFound);
   OpenWindow(tk, x, y, x + 60, y + 2, 14, 4, "Problem");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, (inputLine != nullptr ? inputLine->Input().text : std::string()) + " nicht gefunden");
-  WaitAcknowledge(tk, {layout.bytes[kNotFoundBoxPosition], layout.bytes[kNotFoundBoxPosition + 1]},
+  WaitAcknowledge(tk, PositionAt(layout, WindowSlot::kNotFound),
                   "Suchoptionen");
   if (inputLine != nullptr) SetFocus(tk, inputLine);
 }

@@ -10,8 +10,6 @@ namespace kw {
 struct Toolkit;
 struct Control;
 
-inline constexpr std::size_t kNotFoundBoxPosition = 18;  // default (15, 16)
-
 // Closes the caller's search message window, reports the input line's text
 // as not found until the user acknowledges it, and puts the focus back on
 // the line.

@@ -78,8 +78,8 @@ class PlaceKeysDialog {
 
 // The window with the letters A..Z and a line for each, the first focused.
 void PlaceKeysDialog::Open() {
-  const int x = ctx_.layout.Column(kPlaceKeysPosition);
-  const int y = ctx_.layout.Row(kPlaceKeysPosition);
+  const int x = ctx_.layout.Column(WindowSlot::kPlaceKeys);
+  const int y = ctx_.layout.Row(WindowSlot::kPlaceKeys);
   OpenWindow(tk_, x, y, x + 70, y + 16, 15, 3, "Orte auf Tasten speichern");
   rows_.AddHints(tk_);
 
@@ -173,7 +173,7 @@ bool PlaceKeysDialog::Run() {
   SetInputMode(tk_, kInputModeNormal);
   if (*accepted_)
     for (std::size_t i = 0; i < PlaceKeys::kCount; ++i) ctx_.keys.names[i] = std::string_view(lines_[i]->Input().text);
-  StoreWindowPosition(tk_, PositionAt(ctx_.layout, kPlaceKeysPosition));
+  StoreWindowPosition(tk_, PositionAt(ctx_.layout, WindowSlot::kPlaceKeys));
   while (FocusedControl(tk_) != nullptr) DropControl(tk_);
   CloseWindow(tk_);
   return *accepted_;

@@ -13,8 +13,6 @@ namespace kw {
 struct Toolkit;
 struct WindowOpenFlags;
 
-inline constexpr std::size_t kPlaceKeysPosition = 48;  // default (4, 3)
-
 struct PlaceKeysContext {
   PlaceKeys& keys;
   WindowLayout& layout;

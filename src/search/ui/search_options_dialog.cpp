@@ -34,14 +34,14 @@ bool EditSearchOptions(Toolkit& tk, SearchOptions& options, WindowLayout& layout
   std::array<CheckListRow, kSwitchRows.size()> rows{};
   for (std::size_t i = 0; i < kSwitchRows.size(); ++i)
     rows[i] = {kSwitchRows[i].letter, kSwitchRows[i].rest, kSwitchRows[i].altKey, options.*kSwitchRows[i].field};
-  const CheckListDialog dialog{layout.Column(kSearchOptionsPosition), layout.Row(kSearchOptionsPosition), 40, 17,
+  const CheckListDialog dialog{layout.Column(WindowSlot::kSearchOptions), layout.Row(WindowSlot::kSearchOptions), 40, 17,
                                "Suchoptionen", "Suchoptionen", 15};
   int x = 0;
   int y = 0;
   const bool accepted = RunCheckListDialog(tk, dialog, rows, x, y);
   if (accepted)
     for (std::size_t i = 0; i < kSwitchRows.size(); ++i) options.*kSwitchRows[i].field = rows[i].ticked;
-  layout.Store(kSearchOptionsPosition, x, y);
+  layout.Store(WindowSlot::kSearchOptions, x, y);
   return accepted;
 }
 

@@ -10,8 +10,6 @@ namespace kw {
 
 struct Toolkit;
 
-inline constexpr std::size_t kSearchOptionsPosition = 12;  // default (3, 3)
-
 // Shows the switches as they are; on "  OK  " or Return they take the
 // ticked states, on Esc, "Abbruch" or the close box they stay as they were.
 // Returns whether the user accepted. An installed menu bar is taken off the

@@ -68,8 +68,8 @@ enum class RestrictOutcome { kAccepted, kCancelled };
 // The restriction step. Returns true when the table was narrowed (its count
 // may then be 0); false leaves it as it was.
 bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
-  const int x = sel.layout.Column(kRestrictionPosition);
-  const int y = sel.layout.Row(kRestrictionPosition);
+  const int x = sel.layout.Column(WindowSlot::kRestriction);
+  const int y = sel.layout.Row(WindowSlot::kRestriction);
   OpenWindow(tk, x, y, x + 50, y + 5, 15, 3, u8"Ortsauswahl einschränken"_cp);
   const CommandRows<RestrictCommand> rows = RestrictRows(sel.services != nullptr && sel.services->searchOptions);
   rows.AddHints(tk);
@@ -117,7 +117,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   SetFocus(tk, line);
   const std::optional<std::string> text = TakeInputLine(tk);
   DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(sel.layout, kRestrictionPosition));
+  StoreWindowPosition(tk, PositionAt(sel.layout, WindowSlot::kRestriction));
   CloseWindow(tk);
   if (!accepted || !text || text->empty()) return false;
   RestrictCandidates(table, *text, deleteMatches, sel.places, sel.options);
@@ -170,7 +170,7 @@ class SelectionList {
 int SelectionList::Run() {
   const int r = MaxRow(tk_);
   const int h = std::min(static_cast<int>(table_.count), r - 4);
-  const int x = sel_.layout.Column(kSelectionListPosition);
+  const int x = sel_.layout.Column(WindowSlot::kSelectionList);
   EnableScrollArrows(tk_);
   OpenWindow(tk_, x, r - 2 - h, x + 45, r - 2, 15, 3, "");
   DisableScrollArrows(tk_);
@@ -190,7 +190,7 @@ int SelectionList::Run() {
   if (listPresent_) DropControl(tk_);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   GetWindowRect(tk_, x1, y1, x2, y2);
-  sel_.layout.bytes[kSelectionListPosition] = static_cast<std::uint8_t>(x1);
+  sel_.layout.StoreColumn(WindowSlot::kSelectionList, static_cast<std::uint8_t>(x1));
   CloseWindow(tk_);
   return result_;
 }

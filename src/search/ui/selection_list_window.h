@@ -18,11 +18,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout pairs of the windows opened here: the list window keeps only
-// its column (its rows follow from the number of candidates).
-inline constexpr std::size_t kSelectionListPosition = 6;   // default column 31
-inline constexpr std::size_t kRestrictionPosition = 30;    // default (10, 15)
-
 // What a selection needs from the program: the places, the search switches,
 // the substitution file, the window positions and the flag that ends the
 // list.

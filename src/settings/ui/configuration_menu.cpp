@@ -88,8 +88,8 @@ void Call(const std::function<void()>& service) {
 
 void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ConfigurationWindows& services) {
   using C = ConfigCommand;
-  const int x = layout.Column(kConfigurationMenuPosition);
-  const int y = layout.Row(kConfigurationMenuPosition);
+  const int x = layout.Column(WindowSlot::kConfigurationMenu);
+  const int y = layout.Row(WindowSlot::kConfigurationMenu);
   OpenWindow(tk, x, y, x + 53, y + 14, 15, 3, "Konfiguration");
   ConfigRows().AddHints(tk);
 
@@ -122,7 +122,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ConfigurationWin
         break;
       case C::kSave:
         // The saved configuration holds this window where it is now.
-        StoreWindowPosition(tk, PositionAt(layout, kConfigurationMenuPosition));
+        StoreWindowPosition(tk, PositionAt(layout, WindowSlot::kConfigurationMenu));
         Call(services.saveConfiguration);
         break;
       case C::kLoad: Call(services.loadConfiguration); break;
@@ -146,7 +146,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ConfigurationWin
                            },
                        .settle = [&] { return closed || modeDialogUsed; },
                    });
-  CloseDialogWindow(tk, PositionAt(layout, kConfigurationMenuPosition));
+  CloseDialogWindow(tk, PositionAt(layout, WindowSlot::kConfigurationMenu));
   if (modeDialogUsed) PendingEvent(tk) = Event::Key(kKeyF5);
 }
 

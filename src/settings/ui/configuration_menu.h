@@ -10,7 +10,6 @@
 namespace kw {
 
 struct Toolkit;
-inline constexpr std::size_t kConfigurationMenuPosition = 40;  // default (5, 4)
 
 // The dialogs the window opens; an empty member is a dialog the program
 // does not have, whose button and keys then do nothing.

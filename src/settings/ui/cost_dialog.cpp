@@ -74,8 +74,8 @@ class CostWindow {
 };
 
 void CostWindow::Build() {
-  const int x = ctx_.layout.Column(kCostDialogPosition);
-  const int y = ctx_.layout.Row(kCostDialogPosition);
+  const int x = ctx_.layout.Column(WindowSlot::kCostFactors);
+  const int y = ctx_.layout.Row(WindowSlot::kCostFactors);
   OpenWindow(tk_, x, y, x + 58, y + 18, 15, 3, "Kostenfaktoren");
   SettingsDialogRows().AddHints(tk_);
   SetColors(tk_, palette::kDialogText);
@@ -113,7 +113,7 @@ bool CostWindow::Run() {
   RunModalLoop(tk_, {.help = [this] { return HelpContext{CostTopic(FocusedControl(tk_)), overview::kCosts}; },
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
-  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kCostDialogPosition));
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, WindowSlot::kCostFactors));
   return taken_;
 }
 

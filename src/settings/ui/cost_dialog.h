@@ -18,9 +18,6 @@ inline constexpr int kCosts = 9;
 
 struct Toolkit;
 
-// WindowLayout pair of the cost window.
-inline constexpr std::size_t kCostDialogPosition = 38;  // default (20, 3)
-
 // What the dialog edits: the program's cost factors, the window positions,
 // the name of the cost file last loaded or saved (proposed for saving) and
 // the directory of the settings files (ending in the separator).

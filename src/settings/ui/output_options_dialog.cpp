@@ -39,8 +39,8 @@ enum class Outcome { kHelp, kAccept, kCancel };
 }  // namespace
 
 bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout) {
-  const int x = layout.Column(kOutputOptionsPosition);
-  const int y = layout.Row(kOutputOptionsPosition);
+  const int x = layout.Column(WindowSlot::kOutputOptions);
+  const int y = layout.Row(WindowSlot::kOutputOptions);
   OpenWindow(tk, x, y, x + 50, y + 10, kWhite, kCyan, "Ausgabeoptionen");
   const CommandRows<Outcome> rows = DialogRows(Outcome::kHelp, Outcome::kAccept, "Benutzen", Outcome::kCancel);
   rows.AddHints(tk);
@@ -105,7 +105,7 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
     options.compressPlaces = boxes[kAllPlaces]->CheckBox().state != 1;
     options.precision100m = boxes[kPrecision]->CheckBox().state == 1;
   }
-  CloseDialogWindow(tk, PositionAt(layout, kOutputOptionsPosition));
+  CloseDialogWindow(tk, PositionAt(layout, WindowSlot::kOutputOptions));
   return accepted;
 }
 

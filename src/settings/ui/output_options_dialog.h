@@ -10,9 +10,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout pair of the dialog, default (3, 10).
-inline constexpr std::size_t kOutputOptionsPosition = 46;
-
 // Edits `options` in a copy; they change only when the dialog is accepted.
 // The window opens at its remembered position in `layout` and stores it back.
 // Returns true when accepted.

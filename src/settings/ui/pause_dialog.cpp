@@ -105,8 +105,8 @@ class PauseDialog {
 };
 
 void PauseDialog::Build() {
-  const int x = ctx_.layout.Column(kPauseDialogPosition);
-  const int y = ctx_.layout.Row(kPauseDialogPosition);
+  const int x = ctx_.layout.Column(WindowSlot::kPauseTable);
+  const int y = ctx_.layout.Row(WindowSlot::kPauseTable);
   OpenWindow(tk_, x, y, x + 77, y + 20, kWhite, kCyan, u8"Pausenzeiten ändern"_cp);
   PauseRows().AddHints(tk_);
   SetColors(tk_, palette::kDialogText);
@@ -202,7 +202,7 @@ void PauseDialog::Save() {
 
 void PauseDialog::Load() {
   std::string name;
-  FileDialog(tk_, PositionAt(ctx_.layout, kFileDialogPosition), name, "Pausenzeiten laden", "*.PAU", ctx_.configDir);
+  FileDialog(tk_, PositionAt(ctx_.layout, WindowSlot::kFileDialog), name, "Pausenzeiten laden", "*.PAU", ctx_.configDir);
   ctx_.lastPauseFile = name;
   if (name.empty()) return;
   const PauseFileStatus status = ReadPauseFile(name, copy_);
@@ -255,7 +255,7 @@ bool PauseDialog::Run() {
                        .settle = [this] { return accepted_; }});
   if (*accepted_) ctx_.table = copy_;
   fields_.clear();
-  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kPauseDialogPosition));
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, WindowSlot::kPauseTable));
   return *accepted_;
 }
 
@@ -263,14 +263,14 @@ bool PauseDialog::Run() {
 // into memory.
 void ShowMemoryMessage(Toolkit& tk, WindowLayout& layout) {
   DisableCloseBox(tk);
-  const int x = layout.Column(kPauseMemoryMessagePosition);
-  const int y = layout.Row(kPauseMemoryMessagePosition);
+  const int x = layout.Column(WindowSlot::kPauseMemoryMessage);
+  const int y = layout.Row(WindowSlot::kPauseMemoryMessage);
   OpenWindow(tk, x, y, x + 50, y + 3, kWhite, kRed, "");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, u8"Änderung von Pausen ist nicht möglich"_cp);
   GotoXY(tk, 0, 2);
   WriteCentred(tk, "Zu wenig Speicherplatz vorhanden.");
-  WaitAcknowledge(tk, PositionAt(layout, kPauseMemoryMessagePosition), "keine Hilfe");
+  WaitAcknowledge(tk, PositionAt(layout, WindowSlot::kPauseMemoryMessage), "keine Hilfe");
   EnableCloseBox(tk);
 }
 

@@ -19,11 +19,6 @@ inline constexpr int kPauses = 6;
 
 struct Toolkit;
 
-// WindowLayout pairs of the dialog, default (1, 2), and of its message when
-// memory is short, default (15, R - 7).
-inline constexpr std::size_t kPauseDialogPosition = 14;
-inline constexpr std::size_t kPauseMemoryMessagePosition = 28;
-
 // A due time typed as a clock ("2:15") or as minutes ("135"), in whole half
 // hours (truncated); values above 255 become 255.
 std::uint8_t DueTimeFromText(std::string_view text);

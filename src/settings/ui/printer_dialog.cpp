@@ -52,8 +52,8 @@ ShortStr<4> ParsePrinterCode(std::string_view text) {
 
 void EditPrinterCodes(Toolkit& tk, Settings& settings) {
   WindowLayout& layout = settings.windows;
-  const int x = layout.Column(kPrinterCodesPosition);
-  const int y = layout.Row(kPrinterCodesPosition);
+  const int x = layout.Column(WindowSlot::kPrinterCodes);
+  const int y = layout.Row(WindowSlot::kPrinterCodes);
   OpenWindow(tk, x, y, x + 37, y + 11, 15, 3, "Druckeranpassung");
   WriteAt(tk, 5, 1, "nach Druck Form Feed ausgeben");
   WriteAt(tk, 1, 4, u8"Codes für Druckformatierung:"_cp);
@@ -103,7 +103,7 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
     settings.formFeedAfterPrint = formFeed != nullptr && formFeed->CheckBox().state == 1;
     for (std::size_t i = 0; i < lines.size(); ++i) *fields[i] = ParsePrinterCode(lines[i]->Input().text);
   }
-  CloseDialogWindow(tk, PositionAt(layout, kPrinterCodesPosition));
+  CloseDialogWindow(tk, PositionAt(layout, WindowSlot::kPrinterCodes));
 }
 
 }  // namespace kw

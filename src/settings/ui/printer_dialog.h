@@ -13,9 +13,6 @@ namespace kw {
 
 struct Toolkit;
 
-// WindowLayout pair of the dialog.
-inline constexpr std::size_t kPrinterCodesPosition = 50;  // default (8, 3)
-
 // The decimal value of every character of the code, separated by ','
 // ("27,45,1"); empty for an empty code.
 std::string FormatPrinterCode(std::string_view code);

@@ -42,8 +42,8 @@ std::vector<ScreenModeEntry> ScreenModeEntries(const Toolkit& tk) {
 
 bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layout) {
   const std::vector<ScreenModeEntry> entries = ScreenModeEntries(tk);
-  const int x = layout.Column(kScreenModeDialogPosition);
-  const int y = layout.Row(kScreenModeDialogPosition);
+  const int x = layout.Column(WindowSlot::kScreenMode);
+  const int y = layout.Row(WindowSlot::kScreenMode);
   OpenWindow(tk, x, y, x + 40, y + 8, 15, 3, u8"Bildschirmauflösung"_cp);
   const CommandRows<Choice> rows{{AcceptRow(Choice::kTake, u8"Modus auswählen"_cp), CancelRow(Choice::kCancel)}};
   rows.AddHints(tk);
@@ -95,7 +95,7 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   }
   ShowCursor(tk);
   DropControl(tk);
-  StoreWindowPosition(tk, PositionAt(layout, kScreenModeDialogPosition));
+  StoreWindowPosition(tk, PositionAt(layout, WindowSlot::kScreenMode));
   CloseWindow(tk);
   return changed;
 }

@@ -13,8 +13,6 @@ namespace kw {
 
 struct Toolkit;
 
-inline constexpr std::size_t kScreenModeDialogPosition = 4;  // default (20, 3R/4 - 5)
-
 struct ScreenModeEntry {
   std::string text;  // "80 Zeichen in 25 Zeilen"
   std::uint8_t mode = 0;

@@ -25,20 +25,20 @@ std::optional<std::string> AskSettingsSaveFile(Toolkit& tk, WindowLayout& layout
                                                std::string& lastFile, std::string_view extension,
                                                std::string_view configDir, std::string_view topic) {
   const std::optional<std::string> typed =
-      AskFileName(tk, PositionAt(layout, kAskFileNamePosition), title, lastFile, topic);
+      AskFileName(tk, PositionAt(layout, WindowSlot::kAskFileName), title, lastFile, topic);
   if (!typed) return std::nullopt;
   std::optional<std::string> name = SettingsSaveFileName(*typed, extension, configDir);
   if (!name) return std::nullopt;
   lastFile = *name;
   // The writer itself writes through a link; the name stays as typed.
-  if (!CheckSaveTarget(tk, PositionAt(layout, kConfirmOverwritePosition), *name, topic)) return std::nullopt;
+  if (!CheckSaveTarget(tk, PositionAt(layout, WindowSlot::kConfirmOverwrite), *name, topic)) return std::nullopt;
   return name;
 }
 
 std::string ChooseSettingsFile(Toolkit& tk, WindowLayout& layout, std::string_view title, std::string_view mask,
                                std::string& lastFile, std::string_view configDir) {
   std::string chosen;
-  FileDialog(tk, PositionAt(layout, kFileDialogPosition), chosen, title, mask, configDir);
+  FileDialog(tk, PositionAt(layout, WindowSlot::kFileDialog), chosen, title, mask, configDir);
   if (!chosen.empty()) lastFile = chosen;
   return chosen;
 }

@@ -73,8 +73,8 @@ class SpeedWindow {
 };
 
 void SpeedWindow::Build() {
-  const int x = ctx_.layout.Column(kSpeedDialogPosition);
-  const int y = ctx_.layout.Row(kSpeedDialogPosition);
+  const int x = ctx_.layout.Column(WindowSlot::kSpeeds);
+  const int y = ctx_.layout.Row(WindowSlot::kSpeeds);
   OpenWindow(tk_, x, y, x + 58, y + 20, 15, 3, "Geschwindigkeiten in km/h");
   SettingsDialogRows().AddHints(tk_);
   SetColors(tk_, palette::kDialogText);
@@ -106,7 +106,7 @@ bool SpeedWindow::Run() {
   RunModalLoop(tk_, {.help = [this] { return HelpContext{SpeedTopic(FocusedControl(tk_)), overview::kSpeeds}; },
                      .handle = [this](Event& ev) { return Handle(ev); },
                      .settle = [this] { return done_; }});
-  CloseDialogWindow(tk_, PositionAt(ctx_.layout, kSpeedDialogPosition));
+  CloseDialogWindow(tk_, PositionAt(ctx_.layout, WindowSlot::kSpeeds));
   return dropLastSearch_;
 }
 

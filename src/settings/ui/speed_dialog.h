@@ -20,9 +20,6 @@ inline constexpr int kSpeeds = 5;
 
 struct Toolkit;
 
-// WindowLayout pair of the speed window.
-inline constexpr std::size_t kSpeedDialogPosition = 8;  // default (20, 2)
-
 // What the dialog edits: the program's speeds, the window positions, the
 // name of the speed file last loaded or saved (proposed for saving) and the
 // directory of the settings files (ending in the separator).

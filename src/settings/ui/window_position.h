@@ -11,9 +11,9 @@ namespace kw {
 
 struct Toolkit;
 
-// The pair of `layout` at `offset` (column, row) as a dialog position.
-inline WindowPos PositionAt(WindowLayout& layout, std::size_t offset) {
-  return WindowPos{layout.bytes[offset], layout.bytes[offset + 1]};
+// The pair of `layout` in `slot` (column, row) as a dialog position.
+inline WindowPos PositionAt(WindowLayout& layout, WindowSlot slot) {
+  return WindowPos{layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]};
 }
 
 }  // namespace kw

@@ -21,8 +21,8 @@ namespace {
 using namespace kw;
 
 // The remembered position at offset of layout, as the dialogs take it.
-WindowPos Pos(WindowLayout& layout, std::size_t offset) {
-  return {layout.bytes[offset], layout.bytes[offset + 1]};
+WindowPos Pos(WindowLayout& layout, WindowSlot slot) {
+  return {layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]};
 }
 
 // The desktop's status rows, read by the test script.
@@ -61,7 +61,7 @@ std::string RunDemo(Console& console) {
   InstallToolkitParts(tk);
   tk.errorThreshold = kLevelFatal;
   WindowLayout layout;
-  layout.Store(kAskYesNoPosition, 19, 16);
+  layout.Store(WindowSlot::kAskYesNo, 19, 16);
 
   SetColors(tk, 15, 1);
   ClearScreen(tk, ' ');
@@ -103,7 +103,7 @@ std::string RunDemo(Console& console) {
     }
     if (quit) {
       const bool yes =
-          AskYesNo(tk, Pos(layout, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
+          AskYesNo(tk, Pos(layout, WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen");
       Status(tk, 5, yes ? "Antwort: Ja" : "Antwort: Nein");
       if (yes) break;
     }

@@ -24,7 +24,7 @@
 namespace kw::test {
 namespace {
 
-WindowPos Pos(WindowLayout& layout, std::size_t offset) { return {layout.bytes[offset], layout.bytes[offset + 1]}; }
+WindowPos Pos(WindowLayout& layout, WindowSlot slot) { return {layout.bytes[SlotOffset(slot)], layout.bytes[SlotOffset(slot) + 1]}; }
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -49,7 +49,7 @@ class RouteScreenTest : public ScreenTest {
     PlaceSelection selection{places, state->settings.search, state->mapBaseName + ".CHG", state->settings.windows,
                              state->quitRequested};
     services.confirmQuit = [this] {
-      return AskYesNo(h.tk(), Pos(state->settings.windows, kAskYesNoPosition), "Programm beenden ?", "Programm beenden", "Weiter machen");
+      return AskYesNo(h.tk(), Pos(state->settings.windows, WindowSlot::kAskYesNo), "Programm beenden ?", "Programm beenden", "Weiter machen");
     };
     RouteScreenContext context{state->map, state->settings, screen.weights, state->route, state->quitRequested,
                                selection, services};
@@ -374,8 +374,8 @@ TEST_F(RouteScreenTest, TheContinuationWindowReopensWhereItWasDragged) {
   // Reopened at the same place, which the layout keeps.
   EXPECT_EQ(snaps[2].FindRow(" Strecke fortsetzen "), 5);
   EXPECT_EQ(column(snaps[2], 7), x);
-  EXPECT_EQ(state->settings.windows.Column(kContinueRoutePosition), x - 1);
-  EXPECT_EQ(state->settings.windows.Row(kContinueRoutePosition), 6);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kContinueRoute), x - 1);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kContinueRoute), 6);
 }
 
 TEST_F(RouteScreenTest, ShowsTheLinesTheBatchRouterPrints) {

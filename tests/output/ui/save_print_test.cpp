@@ -581,8 +581,8 @@ TEST_F(SavePrintTest, TheCostWindowReopensWhereItWasDragged) {
   Then([this] { h.console().Drag(30, 0, 33, 2); });
   Then([this] { h.Keys({kKeyEsc, kKeyF4, kKeyF1, kKeyEsc, kKeyEsc}); });
   Show(1, 3);
-  EXPECT_EQ(state->settings.windows.Column(kCostAnalysisPosition), 8);
-  EXPECT_EQ(state->settings.windows.Row(kCostAnalysisPosition), 1);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kCostAnalysis), 8);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kCostAnalysis), 1);
   ASSERT_FALSE(snaps.empty());
   EXPECT_EQ(snaps.back().topic, "Kostenanalyse");
   EXPECT_EQ(snaps.back().Cells(7, 0, 1), Screen(u8"╔"));

@@ -718,7 +718,7 @@ TEST_F(LocationIndexTest, F4FindsAPlaceAndAnUnknownNameSaysOrtNichtGefunden) {
   // Back in the index on Zell, the prefix emptied.
   EXPECT_EQ(Snap(1).topic, "Index");
   EXPECT_EQ(Snap(1).Attr(kWx + 1, kWy + Id("Zell") - 1), 0x79);
-  EXPECT_EQ(state->settings.windows.Column(kFindPlacePosition), kDx);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kPlaceSearch), kDx);
 }
 
 TEST_F(LocationIndexTest, TheSearchDialogAsAPicture) {

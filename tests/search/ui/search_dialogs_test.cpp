@@ -102,7 +102,7 @@ TEST_P(SearchOptionsExit, AcceptsOrLeavesTheSwitchesAlone) {
   EXPECT_EQ(Edit(), c.accepted);
   EXPECT_EQ(options().useSubstitutionFile, !c.accepted);
   EXPECT_EQ(options().partialWords, !c.accepted);
-  EXPECT_EQ(state->settings.windows.Column(kSearchOptionsPosition), kOx);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kSearchOptions), kOx);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 
@@ -245,7 +245,7 @@ TEST_F(PlaceKeysTest, ReturnStoresEveryLineAndAltXMovesToTheXLine) {
   EXPECT_EQ(Key('a'), Utf8ToCp437(std::u8string_view(u8"Köln")));
   EXPECT_EQ(Key('x'), "Xanten");
   EXPECT_EQ(Key('b'), "Berlin");
-  EXPECT_EQ(state->settings.windows.Column(kPlaceKeysPosition), kKx);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kPlaceKeys), kKx);
   EXPECT_FALSE(h.ScriptRanOut());
 }
 

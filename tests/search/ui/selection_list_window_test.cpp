@@ -135,7 +135,7 @@ TEST_F(SelectionListTest, ListsTheCandidatesUnderTheirCount) {
   EXPECT_EQ(Cp437ToUtf8Bytes(places.DisplayNameOf(static_cast<PlaceId>(chosen)).view()), expected[1]);
   // The window is gone and its column remembered.
   EXPECT_EQ(h.Row(top).find("Orte gefunden"), std::string::npos);
-  EXPECT_EQ(state->settings.windows.Column(kSelectionListPosition), 31);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kSelectionList), 31);
 }
 
 TEST_F(SelectionListTest, AClickOnTheSelectedEntryChoosesIt) {
@@ -281,9 +281,9 @@ TEST_F(SelectionListTest, BothWindowsReopenWhereTheyWereDragged) {
   Then([this] { h.console().Drag(20, 14, 25, 12); });
   Then([this] { h.Keys({kKeyEsc, kKeyEsc}); });
   EXPECT_EQ(Select("bad"), -1);
-  EXPECT_EQ(state->settings.windows.Column(kSelectionListPosition), 21);
-  EXPECT_EQ(state->settings.windows.Column(kRestrictionPosition), 15);
-  EXPECT_EQ(state->settings.windows.Row(kRestrictionPosition), 13);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kSelectionList), 21);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kRestriction), 15);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kRestriction), 13);
 }
 
 TEST_F(SelectionListTest, KeepingNothingEndsTheListAsCancelled) {

@@ -60,8 +60,8 @@ TEST_F(ScreenModeDialogTest, ShowsTheListWithTheCurrentModeSelected) {
   const Snapshot& s = Snap(0);
   EXPECT_EQ(s.topic, "Bildschirmmodus");
   // Inner origin (20, 3 x 42 / 4 - 5 = 26).
-  const int x = state->settings.windows.Column(kScreenModeDialogPosition);
-  const int y = state->settings.windows.Row(kScreenModeDialogPosition);
+  const int x = state->settings.windows.Column(WindowSlot::kScreenMode);
+  const int y = state->settings.windows.Row(WindowSlot::kScreenMode);
   EXPECT_EQ(x, 20);
   EXPECT_EQ(y, 26);
   EXPECT_NE(s.Row(y - 1).find(Screen(u8"Bildschirmauflösung")), std::string::npos);
@@ -100,12 +100,12 @@ TEST_F(ScreenModeDialogTest, ReturnChoosesEscAndTheCurrentModeChangeNothing) {
 }
 
 TEST_F(ScreenModeDialogTest, ADraggedWindowReopensWhereItWasLeft) {
-  state->settings.windows.Store(kScreenModeDialogPosition, 7, 9);
+  state->settings.windows.Store(WindowSlot::kScreenMode, 7, 9);
   h.Keys({kKeyF1, kKeyEsc});
   Run();
   EXPECT_NE(Snap(0).Row(8).find(Screen(u8"Bildschirmauflösung")), std::string::npos);
-  EXPECT_EQ(state->settings.windows.Column(kScreenModeDialogPosition), 7);
-  EXPECT_EQ(state->settings.windows.Row(kScreenModeDialogPosition), 9);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kScreenMode), 7);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kScreenMode), 9);
 }
 
 class ConfigurationMenuTest : public ScreenTest {
@@ -120,7 +120,7 @@ class ConfigurationMenuTest : public ScreenTest {
     services.outputOptions = record("output");
     services.editPrinterCodes = record("printer");
     services.saveConfiguration = [this] {
-      calls.push_back("save " + std::to_string(state->settings.windows.Column(kConfigurationMenuPosition)));
+      calls.push_back("save " + std::to_string(state->settings.windows.Column(WindowSlot::kConfigurationMenu)));
     };
     services.loadConfiguration = record("load");
     services.screenModeDialog = [this] {
@@ -166,7 +166,7 @@ TEST_F(ConfigurationMenuTest, LettersAndFunctionKeysOpenTheDialogs) {
 }
 
 TEST_F(ConfigurationMenuTest, SavingStoresTheWindowsPositionFirst) {
-  state->settings.windows.Store(kConfigurationMenuPosition, 9, 4);
+  state->settings.windows.Store(WindowSlot::kConfigurationMenu, 9, 4);
   h.Keys({'s', kKeyF2, kKeyAltF2, kKeyEsc});
   Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"save 9", "save 9", "save 9"}));

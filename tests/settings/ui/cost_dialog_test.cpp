@@ -199,15 +199,15 @@ TEST_F(CostDialogTest, ResetFallsBackToTheSystemDirectorysFile) {
 }
 
 TEST_F(CostDialogTest, TheWindowKeepsItsOwnPlaceApartFromTheSpeedWindow) {
-  const std::uint8_t speedColumn = settings.windows.Column(kSpeedDialogPosition);
-  const std::uint8_t speedRow = settings.windows.Row(kSpeedDialogPosition);
+  const std::uint8_t speedColumn = settings.windows.Column(WindowSlot::kSpeeds);
+  const std::uint8_t speedRow = settings.windows.Row(WindowSlot::kSpeeds);
   // Dragged by the title bar five columns left and one row down.
   h.console().Drag(kWx + 20, kWy - 1, kWx + 15, kWy);
   Run();
-  EXPECT_EQ(settings.windows.Column(kCostDialogPosition), kWx - 5);
-  EXPECT_EQ(settings.windows.Row(kCostDialogPosition), kWy + 1);
-  EXPECT_EQ(settings.windows.Column(kSpeedDialogPosition), speedColumn);
-  EXPECT_EQ(settings.windows.Row(kSpeedDialogPosition), speedRow);
+  EXPECT_EQ(settings.windows.Column(WindowSlot::kCostFactors), kWx - 5);
+  EXPECT_EQ(settings.windows.Row(WindowSlot::kCostFactors), kWy + 1);
+  EXPECT_EQ(settings.windows.Column(WindowSlot::kSpeeds), speedColumn);
+  EXPECT_EQ(settings.windows.Row(WindowSlot::kSpeeds), speedRow);
   // Reopened at the new place.
   h.Keys({kKeyF1, kKeyEsc});
   Run();

@@ -92,8 +92,8 @@ TEST_F(OutputOptionsTest, ReopensWhereItWasDragged) {
   h.console().Drag(20, 9, 25, 6);
   Then([this] { h.Keys({kKeyEsc}); });
   Edit();
-  EXPECT_EQ(state->settings.windows.Column(kOutputOptionsPosition), 8);
-  EXPECT_EQ(state->settings.windows.Row(kOutputOptionsPosition), 7);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kOutputOptions), 8);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kOutputOptions), 7);
   h.Keys({kKeyF1, kKeyEsc});
   Edit();
   ASSERT_FALSE(snaps.empty());

@@ -143,8 +143,8 @@ TEST_F(PauseDialogTest, ReopensWhereItWasDragged) {
   h.console().Drag(30, 1, 33, 0);
   Then([this] { h.Keys({kKeyEsc}); });
   Edit();
-  EXPECT_EQ(state->settings.windows.Column(kPauseDialogPosition), 1);
-  EXPECT_EQ(state->settings.windows.Row(kPauseDialogPosition), 1);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kPauseTable), 1);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kPauseTable), 1);
   h.Keys({kKeyF1, kKeyEsc});
   Edit();
   ASSERT_FALSE(snaps.empty());

@@ -186,8 +186,8 @@ TEST_F(PrinterDialogTest, ReopensWhereItWasDragged) {
   h.console().Drag(20, 2, 23, 3);
   Then([this] { h.Keys({kKeyReturn}); });
   Edit();
-  EXPECT_EQ(state->settings.windows.Column(kPrinterCodesPosition), 11);
-  EXPECT_EQ(state->settings.windows.Row(kPrinterCodesPosition), 4);
+  EXPECT_EQ(state->settings.windows.Column(WindowSlot::kPrinterCodes), 11);
+  EXPECT_EQ(state->settings.windows.Row(WindowSlot::kPrinterCodes), 4);
   h.Keys({kKeyF1, kKeyEsc});
   Edit();
   ASSERT_FALSE(snaps.empty());

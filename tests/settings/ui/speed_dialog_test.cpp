@@ -342,15 +342,15 @@ TEST_F(SpeedDialogTest, ALongerFileLoadsItsFirstRecordWithoutAMessage) {
 }
 
 TEST_F(SpeedDialogTest, TheWindowOpensAtItsRememberedPlaceAndStoresItBack) {
-  settings.windows.Store(kSpeedDialogPosition, 3, 1);
+  settings.windows.Store(WindowSlot::kSpeeds, 3, 1);
   // Dragged by its title bar two columns right and one row down.
   h.Keys({kKeyF1});
   // The script's end answers with Esc, after the mouse events.
   h.console().Drag(3 + 20, 0, 3 + 22, 1);
   Run();
   EXPECT_EQ(Snap(0).Cells(3 + 16, 1 + 3, 4), "130 ");
-  EXPECT_EQ(settings.windows.Column(kSpeedDialogPosition), 5);
-  EXPECT_EQ(settings.windows.Row(kSpeedDialogPosition), 2);
+  EXPECT_EQ(settings.windows.Column(WindowSlot::kSpeeds), 5);
+  EXPECT_EQ(settings.windows.Row(WindowSlot::kSpeeds), 2);
 }
 
 }  // namespace
