@@ -94,16 +94,34 @@ bool NetworkReducer::KeepLargestNetwork() {
   };
   for (std::uint32_t e = 0; e < m; ++e)
     if (alive_[e]) parent[find(from[e])] = find(to[e]);
-  // The network with the most car segments, then the most nodes.
-  std::vector<std::uint32_t> carEdges(n, 0), nodes(n, 0);
+  // The network with the most car segments, then the most nodes, then the
+  // first root: the nodes are counted only for the networks with the most
+  // car segments.
+  std::vector<std::uint32_t> carEdges(n, 0);
   for (std::uint32_t e = 0; e < m; ++e)
     if (alive_[e] && CarType(graph_.Type(e))) ++carEdges[find(from[e])];
-  for (std::uint32_t v = 0; v < n; ++v) ++nodes[find(v)];
-  std::uint32_t best = kNone;
+  std::uint32_t most = 0;
+  std::vector<std::uint32_t> roots;  // of the networks with the most car segments
   for (std::uint32_t v = 0; v < n; ++v) {
-    if (find(v) != v || carEdges[v] == 0) continue;
-    if (best == kNone || carEdges[v] > carEdges[best] || (carEdges[v] == carEdges[best] && nodes[v] > nodes[best]))
-      best = v;
+    if (find(v) != v || carEdges[v] == 0 || carEdges[v] < most) continue;
+    if (carEdges[v] > most) roots.clear();
+    most = carEdges[v];
+    roots.push_back(v);
+  }
+  std::vector<std::uint32_t>().swap(carEdges);
+  std::uint32_t best = roots.empty() ? kNone : roots.front();
+  if (roots.size() > 1) {
+    std::vector<std::size_t> nodes(roots.size(), 0);
+    for (std::uint32_t v = 0; v < n; ++v) {
+      const auto it = std::lower_bound(roots.begin(), roots.end(), find(v));
+      if (it != roots.end() && *it == find(v)) ++nodes[static_cast<std::size_t>(it - roots.begin())];
+    }
+    std::size_t bestNodes = 0;
+    for (std::size_t i = 0; i < roots.size(); ++i)
+      if (nodes[i] > bestNodes) {
+        bestNodes = nodes[i];
+        best = roots[i];
+      }
   }
   if (best == kNone) return false;
   for (std::uint32_t e = 0; e < m; ++e) {
@@ -152,18 +170,19 @@ std::vector<bool> NetworkReducer::LargestCarComponent() const {
   const std::uint32_t n = NodeCount();
   const std::vector<std::uint32_t> finished = FinishingOrder();
   std::vector<std::uint32_t> component(n, kNone);
-  std::vector<std::uint32_t> size;
+  // The largest component, of equally large ones the first made.
+  std::uint32_t best = kNone, bestSize = 0, count = 0;
   std::vector<std::uint32_t> todo;
   for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
     if (component[*it] != kNone) continue;
-    const auto c = static_cast<std::uint32_t>(size.size());
-    size.push_back(0);
+    const std::uint32_t c = count++;
+    std::uint32_t size = 0;
     component[*it] = c;
     todo.push_back(*it);
     while (!todo.empty()) {
       const std::uint32_t v = todo.back();
       todo.pop_back();
-      ++size[c];
+      ++size;
       for (std::uint32_t e : graph_.Adj(v)) {
         if (!CarEnters(e, v)) continue;
         const std::uint32_t w = Other(e, v);
@@ -173,10 +192,13 @@ std::vector<bool> NetworkReducer::LargestCarComponent() const {
         }
       }
     }
+    if (size > bestSize) {
+      best = c;
+      bestSize = size;
+    }
   }
   std::vector<bool> largest(n, false);
-  if (size.empty()) return largest;
-  const auto best = static_cast<std::uint32_t>(std::max_element(size.begin(), size.end()) - size.begin());
+  if (best == kNone) return largest;
   for (std::uint32_t v = 0; v < n; ++v) {
     if (component[v] != best) continue;
     const std::span<const std::uint32_t> adj = graph_.Adj(v);

@@ -610,9 +610,12 @@ bool ReadExtract(const ExtractInput& in, std::uint64_t bytes, const OsmImportOpt
   return true;
 }
 
-bool ImportExtract(const OsmExtract& x, const OsmImportOptions& options, const OsmProgressReport& progress,
+bool ImportExtract(OsmExtract& x, const OsmImportOptions& options, const OsmProgressReport& progress,
                    OsmImportResult& result) {
   if (progress) progress({"making the map", x.stats.nodesRead, x.stats.waysRead, -1.0});
+  // Without the graph in the result the nodes' ids are not needed (the table
+  // is in their order): their room goes to the reduction.
+  if (!options.keepGraph) std::vector<std::int64_t>().swap(x.nodeIds);
   try {
     if (!ReduceExtract(x, options, result)) return false;
     for (const OsmPlaceNode& p : x.places)

@@ -11,6 +11,8 @@
 // connection to 10 m. The stages are in osm_stages.h; here they run, again
 // for each class and count of segments tried when the map would have too
 // many places.
+#include <malloc.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -378,6 +380,12 @@ void Reduction::CountThinnedWays(int c, const std::vector<bool>& leftOut) {
 double DistanceMetres(OsmPoint a, OsmPoint b) { return DistanceWithCosines(a, b, CosLat(a.lat), CosLat(b.lat)); }
 
 bool ReduceExtract(const OsmExtract& extract, const OsmImportOptions& options, OsmImportResult& result) {
+  // Arrays of a megabyte and more are mapped each of their own, so that what
+  // a stage gives up goes back to the system at once: glibc would otherwise
+  // raise that threshold after the first such array is freed and keep the
+  // freed room of later ones in its heap, where the next stage's arrays do
+  // not always fit.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   return Reduction(extract, options, result).Run();
 }
 

@@ -109,7 +109,6 @@ void Thinning::Sources() {
   dist_.assign(n_, kUnreached);
   via_.assign(n_, kNone);
   at_.assign(n_, kNone);
-  heap_.reserve(n_);
   for (std::uint32_t v = 0; v < n_; ++v)
     if (label_[v] != kNone) {
       dist_[v] = 0;
