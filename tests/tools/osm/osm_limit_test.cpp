@@ -303,11 +303,23 @@ TEST(OsmPlaceLimit, TooManyPlacesEvenForTheHighestRoads) {
 // crossing every `span` nodes, 333 m apart; on the middle node between two
 // crossings a village (population 100 + 37k mod 1000, all different), at
 // four crossings a town. With `streets`, in every cell two residential
-// streets cross, each joining the villages on two opposite edges.
+// streets cross, each joining the villages on two opposite edges. Each road
+// between two crossings is two ways, split two nodes after the first
+// crossing; a residential area around the first town's crossing makes the
+// ways whose middle lies in it built-up, so their grade changes at nodes
+// where nothing else does.
 struct MainRoads {
   int lines = 6;
   int span = 6;
   bool streets = true;
+
+  static constexpr int kSplit = 2;
+  bool IsSplit(long id) const {
+    for (int a = 0; a < lines; ++a)
+      for (int b = 0; b + 1 < lines; ++b)
+        if (id == Id(a * span, b * span + kSplit) || id == Id(b * span + kSplit, a * span)) return true;
+    return false;
+  }
 
   int Side() const { return (lines - 1) * span + 1; }
   long Id(int i, int j) const { return static_cast<long>(i) * Side() + j + 1; }
@@ -342,22 +354,29 @@ struct MainRoads {
     for (int a : {1, lines - 2})
       for (int b : {1, lines - 2})
         node(++place, a * span, b * span, tag("place", "town") + tag("name", "Stadt" + std::to_string(a * 10 + b)));
+    const long ring = 800000;
+    node(ring + 1, span - 2.5, span - 2.5);
+    node(ring + 2, span - 2.5, span + 2.5);
+    node(ring + 3, span + 2.5, span + 2.5);
+    node(ring + 4, span + 2.5, span - 2.5);
     long way = 1;
     const auto wayOf = [&](const std::vector<long>& nodes, const std::string& tags) {
       x << "<way id=\"" << way++ << "\">";
       for (long n : nodes) x << "<nd ref=\"" << n << "\"/>";
       x << tags << "</way>\n";
     };
+    wayOf({ring + 1, ring + 2, ring + 3, ring + 4, ring + 1}, tag("landuse", "residential"));
     for (int a = 0; a < lines; ++a)
-      for (int b = 0; b + 1 < lines; ++b) {
-        std::vector<long> row, col;
-        for (int t = b * span; t <= (b + 1) * span; ++t) {
-          row.push_back(Id(a * span, t));
-          col.push_back(Id(t, a * span));
+      for (int b = 0; b + 1 < lines; ++b)
+        for (const auto& [t0, t1] : {std::pair{b * span, b * span + kSplit}, std::pair{b * span + kSplit, (b + 1) * span}}) {
+          std::vector<long> row, col;
+          for (int t = t0; t <= t1; ++t) {
+            row.push_back(Id(a * span, t));
+            col.push_back(Id(t, a * span));
+          }
+          wayOf(row, tag("highway", "primary") + tag("ref", "B" + std::to_string(a)));
+          wayOf(col, tag("highway", "primary") + tag("ref", "B" + std::to_string(10 + a)));
         }
-        wayOf(row, tag("highway", "primary") + tag("ref", "B" + std::to_string(a)));
-        wayOf(col, tag("highway", "primary") + tag("ref", "B" + std::to_string(10 + a)));
-      }
     if (streets)
       for (int a = 0; a + 1 < lines; ++a)
         for (int b = 0; b + 1 < lines; ++b) {
@@ -376,9 +395,9 @@ struct MainRoads {
 
 // More villages on the main roads than the map has places for: the roads
 // pass through them and stay whole, every crossing a place and all of them
-// joined by the main roads alone; the places left go to streets nearest the
-// main roads, or, without streets (or streets too many for their graph to
-// be made), to the largest villages.
+// joined by the main roads alone, and no place where only the grade changes;
+// the places left go to streets nearest the main roads, or, without streets
+// (or streets too many for their graph to be made), to the largest villages.
 TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
   struct Case {
     const char* what;
@@ -424,6 +443,11 @@ TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
         if (at != 0) crossings.push_back(at);
       }
     ASSERT_FALSE(crossings.empty());
+    for (std::size_t k = 0; k < r.map.size(); ++k)
+      if (r.placeNode[k] >= 0) {
+        EXPECT_FALSE(land.IsSplit(r.graph.nodes[static_cast<std::size_t>(r.placeNode[k])].osmId))
+            << c.what << ": " << r.map[k].name;
+      }
     for (std::size_t from : crossings) {
       const std::vector<bool> reached = Reached(r.map, from, (kOsmClassBundesstrasse + 1) * 5);
       for (std::size_t to : crossings) EXPECT_TRUE(reached[to]) << c.what << ": " << from << " to " << to;
@@ -449,6 +473,16 @@ TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
     ASSERT_TRUE(EncodeDraft(r.map, one, error) && EncodeDraft(large.map, two, error)) << error;
     EXPECT_EQ(one, two) << c.what;
   }
+  // Within the limit every village is a place and the grade changes where
+  // the built-up area ends.
+  MainRoads land;
+  OsmImportResult r;
+  ASSERT_TRUE(ImportOsmBytes(land.Xml(), OsmImportOptions{}, r)) << r.error;
+  EXPECT_EQ(r.stats.placesPassedThrough, 0u);
+  std::size_t atSplits = 0;
+  for (std::int64_t n : r.placeNode)
+    if (n >= 0 && land.IsSplit(r.graph.nodes[static_cast<std::size_t>(n)].osmId)) ++atSplits;
+  EXPECT_GT(atSplits, 0u);
 }
 
 // The maps of the grids above, under their limits, as the importer made them
