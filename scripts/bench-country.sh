@@ -108,7 +108,7 @@ for f in "${inputs[@]}"; do
   kw_peak=$(( $(largest "$tmp/kw") / 1024 ))
   printf '%-28s %10s %-15s %8s %8s %9s  %s\n' "$(basename "$f")" "$nodes" "kwmap import" "$kw_wall" \
     "$(median "$tmp/kw" 2)" "$kw_peak" "${places:--}"
-  sed -n 's/^\(the roads \|[A-Z][a-zß]*: [0-9]* of\)/    \1/p' "$tmp/summary"
+  sed -n 's/^\(the roads \|[A-Z][a-zß]*: [0-9]* of\)/    \1/p; s/^  \([0-9]* place nodes on the kept roads\)/    \1/p' "$tmp/summary"
   if [[ -n $routino ]]; then
     rt_wall=$(median "$tmp/rt" 1)
     rt_peak=$(( $(largest "$tmp/rt") / 1024 ))
