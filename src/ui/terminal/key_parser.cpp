@@ -310,6 +310,102 @@ void WheelNotch(std::vector<ConsoleInput>& out, long button, int x, int y) {
 // Modifier bits from the xterm parameter (2 Shift, 3 Alt, 5 Ctrl ...).
 int Mods(long m) { return m >= 2 && m <= 16 ? static_cast<int>((m - 1) & 7) : 0; }
 
+// The parameters of a CSI sequence: the private prefix byte ('<', '>', '?',
+// '=' or 0), up to four numbers (parted by ';' or ':'), how many were given,
+// and where the bytes after them begin.
+struct CsiParams {
+  char prefix = 0;
+  std::array<long, 4> p{};
+  std::size_t count = 0;
+  std::size_t end = 2;
+};
+
+CsiParams ReadCsiParams(std::string_view s) {
+  CsiParams r;
+  std::size_t i = 2;
+  if (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '?' || s[i] == '=')) r.prefix = s[i++];
+  std::size_t separators = 0;
+  bool digits = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (separators < r.p.size() && r.p[separators] < 100000) r.p[separators] = r.p[separators] * 10 + (c - '0');
+      digits = true;
+      continue;
+    }
+    if (c == ';' || c == ':') {
+      ++separators;
+      digits = false;
+      continue;
+    }
+    break;
+  }
+  r.count = separators + (digits || separators > 0 ? 1 : 0);
+  r.end = i;
+  return r;
+}
+
+// An SGR mouse report (CSI < b ; x ; y M or m): a wheel notch, or the
+// buttons held after a press, a release or a motion; `held` is kept from
+// report to report.
+void SgrMouse(std::vector<ConsoleInput>& out, std::uint8_t& held, char final, const CsiParams& c) {
+  if ((final != 'M' && final != 'm') || c.count < 3) return;
+  const long b = c.p[0];
+  const int x = static_cast<int>(c.p[1]) - 1;
+  const int y = static_cast<int>(c.p[2]) - 1;
+  if (b & 64) {
+    if (final == 'M') WheelNotch(out, b, x, y);
+    return;
+  }
+  if (x < 0 || y < 0) return;
+  std::uint8_t bit = 0;
+  switch (b & 3) {
+    case 0: bit = kMouseLeft; break;
+    case 1: bit = kMouseMiddle; break;
+    case 2: bit = kMouseRight; break;
+    default: break;
+  }
+  if (final == 'm') {
+    held = static_cast<std::uint8_t>(held & ~bit);
+    if (bit == 0) held = 0;
+  } else if ((b & 32) == 0) {
+    held = static_cast<std::uint8_t>(held | bit);
+  } else if (bit == 0) {
+    held = 0;  // motion with no button held
+  }
+  out.push_back(ConsoleInput::Mouse(x, y, held));
+}
+
+// A key sent as CSI without a prefix, by its final byte.
+void CsiKey(std::vector<ConsoleInput>& out, char final, const CsiParams& c, int extraMods) {
+  const std::array<long, 4>& p = c.p;
+  const bool hasMods = c.count >= 2;
+  const int mods = (hasMods ? Mods(p[1]) : 0) | extraMods;
+  if (StEditingKey(out, final, p[0], c.count, mods)) return;
+  switch (final) {
+    case '~':
+      if (p[0] == 27 && c.count >= 3) {
+        ModifiedChar(out, p[2], Mods(p[1]) | extraMods);
+      } else {
+        TildeKey(out, p[0], mods, hasMods);
+      }
+      break;
+    // rxvt-unicode's Ctrl and Ctrl+Shift forms of a "CSI n ~" key.
+    case '^':
+      TildeKey(out, p[0], kModCtrl | extraMods, false);
+      break;
+    case '@':
+      TildeKey(out, p[0], kModCtrl | kModShift | extraMods, false);
+      break;
+    case 'u':
+      ModifiedChar(out, p[0], mods);
+      break;
+    default:
+      LetterKey(out, final, mods);
+      break;
+  }
+}
+
 }  // namespace
 
 void KeyParser::Feed(std::string_view bytes, std::int64_t now_ms) {
@@ -428,26 +524,8 @@ std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<Con
       return 6;
     }
   }
-  std::size_t i = 2;
-  char prefix = 0;
-  if (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '?' || s[i] == '=')) prefix = s[i++];
-  std::array<long, 4> p{};
-  std::size_t count = 0;
-  bool digits = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (count < p.size() && p[count] < 100000) p[count] = p[count] * 10 + (c - '0');
-      digits = true;
-      continue;
-    }
-    if (c == ';' || c == ':') {
-      ++count;
-      digits = false;
-      continue;
-    }
-    break;
-  }
+  const CsiParams params = ReadCsiParams(s);
+  const std::size_t i = params.end;
   if (i >= s.size()) {
     if (!flush && s.size() < kMaxSequence) return 0;
     return s.size();
@@ -455,68 +533,13 @@ std::size_t KeyParser::DecodeCsi(std::string_view s, bool flush, std::vector<Con
   const char final = s[i];
   const std::size_t used = i + 1;
   // rxvt-unicode's Shift form of a "CSI n ~" key ends in '$'.
-  if (final == '$' && prefix == 0) {
-    TildeKey(out, p[0], kModShift | extraMods, false);
+  if (final == '$' && params.prefix == 0) {
+    TildeKey(out, params.p[0], kModShift | extraMods, false);
     return used;
   }
   if (final < 0x40 || final > 0x7E) return i;  // malformed: drop up to the stray byte
-  const std::size_t params = count + (digits || count > 0 ? 1 : 0);
-
-  if (prefix == '<') {
-    if ((final != 'M' && final != 'm') || params < 3) return used;
-    const long b = p[0];
-    const int x = static_cast<int>(p[1]) - 1;
-    const int y = static_cast<int>(p[2]) - 1;
-    if (b & 64) {
-      if (final == 'M') WheelNotch(out, b, x, y);
-      return used;
-    }
-    if (x < 0 || y < 0) return used;
-    std::uint8_t bit = 0;
-    switch (b & 3) {
-      case 0: bit = kMouseLeft; break;
-      case 1: bit = kMouseMiddle; break;
-      case 2: bit = kMouseRight; break;
-      default: break;
-    }
-    if (final == 'm') {
-      held_ = static_cast<std::uint8_t>(held_ & ~bit);
-      if (bit == 0) held_ = 0;
-    } else if ((b & 32) == 0) {
-      held_ = static_cast<std::uint8_t>(held_ | bit);
-    } else if (bit == 0) {
-      held_ = 0;  // motion with no button held
-    }
-    out.push_back(ConsoleInput::Mouse(x, y, held_));
-    return used;
-  }
-  if (prefix != 0) return used;
-
-  const bool hasMods = params >= 2;
-  const int mods = (hasMods ? Mods(p[1]) : 0) | extraMods;
-  if (StEditingKey(out, final, p[0], params, mods)) return used;
-  switch (final) {
-    case '~':
-      if (p[0] == 27 && params >= 3) {
-        ModifiedChar(out, p[2], Mods(p[1]) | extraMods);
-      } else {
-        TildeKey(out, p[0], mods, hasMods);
-      }
-      break;
-    // rxvt-unicode's Ctrl and Ctrl+Shift forms of a "CSI n ~" key.
-    case '^':
-      TildeKey(out, p[0], kModCtrl | extraMods, false);
-      break;
-    case '@':
-      TildeKey(out, p[0], kModCtrl | kModShift | extraMods, false);
-      break;
-    case 'u':
-      ModifiedChar(out, p[0], mods);
-      break;
-    default:
-      LetterKey(out, final, mods);
-      break;
-  }
+  if (params.prefix == '<') SgrMouse(out, held_, final, params);
+  else if (params.prefix == 0) CsiKey(out, final, params, extraMods);
   return used;
 }
 
