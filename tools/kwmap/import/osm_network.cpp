@@ -134,19 +134,20 @@ bool NetworkReducer::KeepLargestNetwork() {
 
 // The nodes in the order the first pass of Kosaraju's search over the roads
 // for cars finishes them (without recursion; the position in each node's
-// segments is kept in `next`).
+// segments is kept in `next`). The nodes finished and those on the stack
+// are never the same, so they share one array: the finished from the front,
+// the stack from the back.
 std::vector<std::uint32_t> NetworkReducer::FinishingOrder() const {
   const std::uint32_t n = NodeCount();
-  std::vector<std::uint32_t> finished;
-  finished.reserve(n);
+  std::vector<std::uint32_t> order(n);
   std::vector<std::uint32_t> next(n, kNone);  // kNone: not seen yet
-  std::vector<std::uint32_t> stack;
+  std::uint32_t done = 0, top = n;            // order[0, done) finished, order[top, n) the stack
   for (std::uint32_t root = 0; root < n; ++root) {
     if (next[root] != kNone) continue;
     next[root] = 0;
-    stack.push_back(root);
-    while (!stack.empty()) {
-      const std::uint32_t v = stack.back();
+    order[--top] = root;
+    while (top < n) {
+      const std::uint32_t v = order[top];
       const std::span<const std::uint32_t> adj = graph_.Adj(v);
       std::uint32_t& i = next[v];
       while (i < adj.size() && !CarLeaves(adj[i], v)) ++i;
@@ -154,15 +155,15 @@ std::vector<std::uint32_t> NetworkReducer::FinishingOrder() const {
         const std::uint32_t w = Other(adj[i++], v);
         if (next[w] == kNone) {
           next[w] = 0;
-          stack.push_back(w);
+          order[--top] = w;
         }
       } else {
-        finished.push_back(v);
-        stack.pop_back();
+        ++top;
+        order[done++] = v;
       }
     }
   }
-  return finished;
+  return order;
 }
 
 std::vector<bool> NetworkReducer::LargestCarComponent() const {

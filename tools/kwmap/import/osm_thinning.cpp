@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <queue>
 
 #include "kwmap/import/osm_nearest.h"
 #include "kwmap/import/osm_stages.h"
@@ -27,6 +28,7 @@ class Thinning : GraphView {
 
  private:
   static constexpr double kUnreached = std::numeric_limits<double>::infinity();
+  using Item = std::pair<double, std::uint32_t>;
 
   bool Thin(std::uint32_t e) const { return graph_.Class(e) == roadClass_; }
   // The parts of the higher roads, numbered.
@@ -37,16 +39,7 @@ class Thinning : GraphView {
   void Sources();
   void Search();
   std::vector<std::uint32_t> Joins();
-  // A heap of the nodes to be searched from, nearest first, of equally
-  // near ones the first, with each node's place in it.
-  bool Before(std::uint32_t a, std::uint32_t b) const { return dist_[a] < dist_[b] || (dist_[a] == dist_[b] && a < b); }
-  void Put(std::uint32_t v, std::size_t i) {
-    heap_[i] = v;
-    at_[v] = static_cast<std::uint32_t>(i);
-  }
-  void Rise(std::size_t i);
-  void Sink(std::size_t i);
-  std::uint32_t Pop();
+  std::vector<std::uint32_t> Reached();
 
   int roadClass_;
   std::uint32_t n_;
@@ -54,9 +47,7 @@ class Thinning : GraphView {
   std::vector<std::uint32_t> part_;   // of each part: joined to which
   std::vector<double> dist_;
   std::vector<std::uint32_t> via_;
-  std::vector<std::uint32_t> heap_, at_;
-  std::vector<std::uint32_t> reached_;  // the class's segments as they are reached
-  std::vector<bool> ranked_;
+  std::vector<std::uint32_t> searched_;  // the nodes in the order they were searched from
 };
 
 std::vector<std::uint32_t> Thinning::Order(std::size_t& needed) {
@@ -64,15 +55,21 @@ std::vector<std::uint32_t> Thinning::Order(std::size_t& needed) {
   Search();
   const std::vector<std::uint32_t> joins = Joins();
   needed = joins.size();
+  std::vector<std::uint32_t>().swap(label_);
+  std::vector<double>().swap(dist_);
+  std::vector<std::uint32_t>().swap(via_);
+  std::vector<std::uint32_t> order = Reached();
   // The joins, then the segments as they were reached, then those never
   // reached, each once: made in place of the reached ones.
   std::vector<bool> taken(EdgeCount(), false);
-  for (std::uint32_t e : joins) taken[e] = true;
-  std::erase_if(reached_, [&](std::uint32_t e) { return taken[e]; });
+  for (std::uint32_t e : order) taken[e] = true;  // reached
   for (std::uint32_t e = 0; e < EdgeCount(); ++e)
-    if (Thin(e) && !taken[e] && !ranked_[e]) reached_.push_back(e);
-  reached_.insert(reached_.begin(), joins.begin(), joins.end());
-  return std::move(reached_);
+    if (Thin(e) && !taken[e]) order.push_back(e);
+  std::fill(taken.begin(), taken.end(), false);
+  for (std::uint32_t e : joins) taken[e] = true;
+  std::erase_if(order, [&](std::uint32_t e) { return taken[e]; });
+  order.insert(order.begin(), joins.begin(), joins.end());
+  return order;
 }
 
 // The search starts at every node of the higher roads, labelled with its
@@ -108,14 +105,13 @@ void Thinning::Sources() {
   }
   dist_.assign(n_, kUnreached);
   via_.assign(n_, kNone);
-  at_.assign(n_, kNone);
+  bool anySource = false;
   for (std::uint32_t v = 0; v < n_; ++v)
     if (label_[v] != kNone) {
       dist_[v] = 0;
-      heap_.push_back(v);  // in the order of the nodes, all at 0: a heap already
-      at_[v] = static_cast<std::uint32_t>(heap_.size() - 1);
+      anySource = true;
     }
-  if (!heap_.empty() || n_ == 0) return;
+  if (anySource || n_ == 0) return;
   // Nothing higher: the class grows from the node nearest the middle of its roads.
   double lat = 0, lon = 0;
   for (std::uint32_t v = 0; v < n_; ++v) {
@@ -131,78 +127,50 @@ void Thinning::Sources() {
   dist_[best] = 0;
   label_[best] = 0;
   part_.assign(1, 0);
-  heap_.push_back(best);
-  at_[best] = 0;
 }
 
-void Thinning::Rise(std::size_t i) {
-  const std::uint32_t v = heap_[i];
-  while (i > 0) {
-    const std::size_t up = (i - 1) / 2;
-    if (!Before(v, heap_[up])) break;
-    Put(heap_[up], i);
-    i = up;
-  }
-  Put(v, i);
-}
-
-void Thinning::Sink(std::size_t i) {
-  const std::uint32_t v = heap_[i];
-  for (;;) {
-    std::size_t child = 2 * i + 1;
-    if (child >= heap_.size()) break;
-    if (child + 1 < heap_.size() && Before(heap_[child + 1], heap_[child])) ++child;
-    if (!Before(heap_[child], v)) break;
-    Put(heap_[child], i);
-    i = child;
-  }
-  Put(v, i);
-}
-
-std::uint32_t Thinning::Pop() {
-  const std::uint32_t top = heap_.front();
-  at_[top] = kNone;
-  const std::uint32_t last = heap_.back();
-  heap_.pop_back();
-  if (!heap_.empty()) {
-    heap_.front() = last;
-    Sink(0);
-  }
-  return top;
-}
-
-// By metres over the class's segments; each segment is ranked when the
-// first of its ends is reached.
+// By metres over the class's segments, from all sources at once; of nodes
+// equally near the first is searched from first.
 void Thinning::Search() {
-  ranked_.assign(EdgeCount(), false);
-  std::size_t classEdges = 0;
-  for (std::uint32_t e = 0; e < EdgeCount(); ++e) classEdges += Thin(e) ? 1 : 0;
-  reached_.reserve(classEdges);
-  while (!heap_.empty()) {
-    const std::uint32_t v = Pop();
-    const double d = dist_[v];
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
+  for (std::uint32_t v = 0; v < n_; ++v)
+    if (dist_[v] == 0) heap.push({0.0, v});
+  searched_.reserve(n_);
+  while (!heap.empty()) {
+    const auto [d, v] = heap.top();
+    heap.pop();
+    if (d > dist_[v]) continue;
+    searched_.push_back(v);
     for (std::uint32_t e : graph_.Adj(v)) {
       if (!Thin(e)) continue;
-      if (!ranked_[e]) {
-        ranked_[e] = true;
-        reached_.push_back(e);
-      }
       const std::uint32_t w = Other(e, v);
       const double dw = d + graph_.Metres(e);
       if (dw < dist_[w]) {
         dist_[w] = dw;
         via_[w] = e;
         label_[w] = label_[v];
-        if (at_[w] == kNone) {
-          heap_.push_back(w);
-          at_[w] = static_cast<std::uint32_t>(heap_.size() - 1);
-        }
-        Rise(at_[w]);
+        heap.push({dw, w});
       }
     }
   }
-  std::vector<std::uint32_t>().swap(heap_);
-  std::vector<std::uint32_t>().swap(at_);
+}
+
+// The class's segments in the order they were reached: when the first of
+// their ends was searched from.
+std::vector<std::uint32_t> Thinning::Reached() {
+  std::size_t classEdges = 0;
+  for (std::uint32_t e = 0; e < EdgeCount(); ++e) classEdges += Thin(e) ? 1 : 0;
+  std::vector<std::uint32_t> reached;
+  reached.reserve(classEdges);
+  std::vector<bool> ranked(EdgeCount(), false);
+  for (std::uint32_t v : searched_)
+    for (std::uint32_t e : graph_.Adj(v))
+      if (Thin(e) && !ranked[e]) {
+        ranked[e] = true;
+        reached.push_back(e);
+      }
+  std::vector<std::uint32_t>().swap(searched_);
+  return reached;
 }
 
 // The joins: segments where two searches meet, shortest first, as long as
@@ -213,7 +181,8 @@ std::vector<std::uint32_t> Thinning::Joins() {
     std::uint32_t edge;
   };
   std::vector<Join> joins;
-  for (std::uint32_t e : reached_) {
+  for (std::uint32_t e = 0; e < EdgeCount(); ++e) {
+    if (!Thin(e)) continue;
     const std::uint32_t a = graph_.from[e], b = graph_.to[e];
     if (dist_[a] == kUnreached || dist_[b] == kUnreached || label_[a] == label_[b]) continue;
     joins.push_back({dist_[a] + graph_.Metres(e) + dist_[b], e});
