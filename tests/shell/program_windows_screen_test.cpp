@@ -14,6 +14,7 @@
 #include "shell/program_info.h"
 #include "shell/program_services.h"
 #include "shell/screen_fixture.h"
+#include "support/waiting_screen.h"
 #include "support/screen_picture.h"
 #include "ui/keyhints.h"
 #include "ui/menu.h"
@@ -451,6 +452,46 @@ TEST_F(ProgramInfoTest, OpensWhereItWasLeft) {
   EXPECT_NE(Snap(0).Row(4).find("KURSWERK   V3.0"), std::string::npos);
   EXPECT_EQ(state->settings.windows.Column(WindowSlot::kProgramInfo), 12);
   EXPECT_EQ(state->settings.windows.Row(WindowSlot::kProgramInfo), 5);
+}
+
+TEST_F(ProgramInfoTest, ThePictureOfTheWindowAndItsHint) {
+  // Down to the map's name: the date below it is the day the test map was
+  // written.
+  LoadMap({{"Aachen", {}}, {"Bonn", {}}});
+  const WaitingScreen shot = ScreenWhileWaiting(h, {21, 4, 38, 11}, [&] { ProgramInfo(h.tk(), *state); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+
+ ╔[■]═══════════════════════════════╗
+ ║                                  ║
+ ║         KURSWERK   V3.0          ║
+ ║                                  ║
+ ║                                  ║
+ ║                                  ║
+ ║                                  ║
+ ║                                  ║
+ ║                                  ║
+ ║      Karte: .../testmap.MAP      ║
+)"));
+  EXPECT_EQ(shot.colours, R"(
+......................................
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+.cccccccccccccccccccccccccccccccccccc.
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ Leertaste Fenster schließen
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+gggggggggggyyyyyyyyyyyyyyyyyy---------------------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
 }
 
 }  // namespace

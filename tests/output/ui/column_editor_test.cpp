@@ -10,6 +10,7 @@
 #include "output/ui/column_editor.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
+#include "support/waiting_screen.h"
 #include "ui/keys.h"
 
 namespace kw::test {
@@ -216,6 +217,59 @@ TEST_F(ColumnEditorTest, BoxesAtTheScreenEdgesKeepTheirPositions) {
   EXPECT_EQ(snaps[0].Cells(72, 17, 6), "km ges");
   EXPECT_EQ(snaps[0].Cells(1, 21, 2), "km");
   EXPECT_EQ(columns(), before);
+}
+
+TEST_F(ColumnEditorTest, TheHintLineAndABoxAsPictures) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {0, 15, 40, 4}, [&] { Edit(); },
+                                                {{'.', 0x70}, {'b', 0x1F}, {'G', 0x2F}, {'Y', 0x2E}, {'g', 0x1A},
+                                                 {'y', 0x1E}, {'-', 0x10}});
+  EXPECT_EQ(shot.text, Picture(u8R"(
+
+ ╔════════╗┌───────┐┌───────────────────
+ ║min ges ║│km ges ││Ortsname
+ ╚════════╝└───────┘└───────────────────
+)"));
+  EXPECT_EQ(shot.colours, R"(
+........................................
+bGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG
+bGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG
+bGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  F Fett  U Unterstreichen  Return Benutzen  Esc Abbruch  Tab/←→↑↓ Feld
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyygggyyyyygggyyyyyyyyyyyyyyyggggggggyyyyyyyyygggggyyyyyyyyggggggggggyyyy
+)");
+  EXPECT_EQ(shot.cursor, "2,17 16-17");
+}
+
+TEST_F(ColumnEditorTest, ThePictureOfTheRefusal) {
+  // The active box "min ges" dragged by its frame onto the column of "km ges".
+  h.console().Drag(3, 16, 13, 16);
+  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { Edit(); },
+                                                {{'.', 0x70}, {'b', 0x1F}, {'G', 0x2F}, {'r', 0x4F}});
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔═══════════════════════════════════════════════════╗
+║                                                   ║
+║           Die Spalte ist schon belegt.            ║
+║                                                   ║
+╚═══════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+????????????????????????????????????????????????????????????????????????????????
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
 }
 
 }  // namespace

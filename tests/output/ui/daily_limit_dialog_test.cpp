@@ -5,6 +5,7 @@
 #include "output/ui/daily_limit_dialog.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
+#include "support/waiting_screen.h"
 #include "ui/keys.h"
 
 namespace kw::test {
@@ -78,6 +79,62 @@ TEST_F(DailyLimitTest, PlainMinutesAndTheWaysToCancel) {
   Then([this] { h.Click(11, 7); });
   EXPECT_FALSE(Edit());
   EXPECT_EQ(limit, 4);
+}
+
+TEST_F(DailyLimitTest, ThePictureOfTheDialogAndItsHints) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 33, 6}, [&] { Edit(); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]══ Übernachtung ändern ═════╗
+║                               ║
+║ Tagesfahrzeit: 10:00          ║
+║                               ║
+║                               ║
+╚═══════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+cccccccccccccccccyyyyyycccccccccc
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyygggggyyyyyyyy---------------------------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "31,9 17-17");
+}
+
+TEST_F(DailyLimitTest, ThePictureOfARefusedTime) {
+  Replace(u8"1:45");
+  h.Keys({kKeyReturn});
+  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 33, 6}, [&] { Edit(); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]══ Übernachtung ändern ═════╗
+║                               ║
+║ Tagesfahrzeit: 1:45           ║
+║                               ║
+║ Nur 2 bis 12 Stunden erlaubt  ║
+╚═══════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+cccccccccccccccccyyyyyycccccccccc
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ F1 Hilfe  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+ggggyyyyyygggggyyyyyyyy---------------------------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "30,9 17-17");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "search/map_place_source.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
+#include "support/waiting_screen.h"
 #include "text/cp437.h"
 #include "tools/kwroute/kwroute.h"
 #include "ui/dialogs.h"
@@ -623,6 +624,121 @@ TEST(DosErrorCode, OfTheErrorNumbers) {
   for (int e : {EMFILE, ENFILE}) EXPECT_EQ(DosErrorCode(e), kDosTooManyOpenFiles) << e;
   for (int e : {EACCES, EPERM, EROFS, EISDIR, ETXTBSY}) EXPECT_EQ(DosErrorCode(e), kDosAccessDenied) << e;
   for (int e : {ENOSPC, EIO, EDQUOT, 0}) EXPECT_EQ(DosErrorCode(e), kDosOtherError) << e;
+}
+
+TEST_F(SavePrintTest, TheCostWindowAsAPicture) {
+  UseSmallMap();
+  h.Keys({kKeyF4});
+  const WaitingScreen shot = ScreenWhileWaiting(h, {4, 0, 67, 24}, [&] { Show(1, 3); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔[■]══════════════════════ Kostenanalyse ═════════════════════════╗
+║Gefahrene Strecke:   120 km                                      ║
+║Festkosten pro km:    0.00 DM                                    ║
+║                         Zwischensumme Strecke:       0.00 DM    ║
+║                                                                 ║
+║Benötigte Fahrzeit:  120 min                                     ║
+║Festkosten pro min:   0.00 DM                                    ║
+║                         Zwischensumme Zeit:          0.00 DM    ║
+║                                                                 ║
+║Geschwindigkeit  Strecke  Verbrauch/100km  Verbrauch             ║
+║ 20km/h:         20.0 km       12.0 l         2.4 l              ║
+║100km/h:        100.0 km        6.0 l         6.0 l              ║
+║Gesamtverbrauch:                              8.4 l              ║
+║Benzinpreis:                                 1.50 DM             ║
+║                         Zwischensumme Verbrauch:    12.60 DM    ║
+║                                                                 ║
+║                                                                 ║
+║                                                                 ║
+║                                                                 ║
+║                                                                 ║
+║                                                                 ║
+║                                                                 ║
+║                         Gesamtkosten der Strecke:   12.60 DM    ║
+╚═════════════════════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+ P Drucken  Esc Abbruch
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+gggyyyyyyyygggggyyyyyyyy--------------------------------------------------------
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
+}
+
+TEST_F(SavePrintTest, ThePrinterNotReadyMessageAsAPicture) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowPrinterNotReady(h.tk()); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔═══════════════════════════════════════════════════╗
+║                                                   ║
+║            Drucker ist nicht bereit!              ║
+║                                                   ║
+╚═══════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+................................................................................
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
+}
+
+TEST_F(SavePrintTest, AFileErrorAsAPicture) {
+  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowFileError(h.tk(), kDosAccessDenied); });
+  EXPECT_EQ(shot.text, Picture(u8R"(
+╔═══════════════════════════════════════════════════╗
+║                                                   ║
+║         Fehler! Dateizugriff verweigert.          ║
+║                                                   ║
+╚═══════════════════════════════════════════════════╝
+)"));
+  EXPECT_EQ(shot.colours, R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+)");
+  EXPECT_EQ(shot.hints, Picture(u8R"(
+
+)"));
+  EXPECT_EQ(shot.hintColours, R"(
+................................................................................
+)");
+  EXPECT_EQ(shot.cursor, "hidden");
 }
 
 }  // namespace
