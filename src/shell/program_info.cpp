@@ -3,14 +3,17 @@
 #include "platform/path.h"
 #include "settings/ui/window_position.h"
 #include "text/cp437.h"
+#include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/dialogs.h"
-#include "ui/keyhints.h"
-#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kw {
 
 namespace {
+
+// Any key closes the window; the hint names the space bar.
+enum class InfoCommand { kClose };
 
 constexpr std::size_t kMaxShownName = 24;
 constexpr std::string_view kCut = "...";
@@ -50,7 +53,8 @@ void ProgramInfo(Toolkit& tk, ProgramState& state) {
   WriteCentredAt(tk, 8, "Karte: " + InfoMapName(path));
   WriteCentredAt(tk, 9, "Stand der Daten: " + InfoDate(state.map.file.ModificationTime()));
   WriteCentredAt(tk, 10, "Anzahl Orte: " + std::to_string(state.map.placeCount));
-  AddKeyHint(tk, "Leertaste", u8"Fenster schließen"_cp, kKeyEsc);
+  const CommandRows<InfoCommand> rows{{SpaceCloseRow(InfoCommand::kClose, u8"Fenster schließen"_cp)}};
+  rows.AddHints(tk);
   WaitAcknowledge(tk, PositionAt(layout, WindowSlot::kProgramInfo),
                   "Info-Fenster");
 }

@@ -31,6 +31,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ui/command_rows.h"
 #include "ui/event.h"
@@ -43,10 +44,11 @@ inline constexpr std::uint8_t kFirstOwnHint = 2;
 inline constexpr std::uint8_t kAcceptHint = 40;
 inline constexpr std::uint8_t kCancelHint = 41;
 
-// F1 "Hilfe": a hint whose click gives F1; no key of its own.
+// F1 "Hilfe": a hint whose click gives F1. No key of its own, unless a
+// dialog that takes the help keys itself names them.
 template <typename Command>
-CommandRow<Command> HelpRow(Command command) {
-  return {command, {}, {}, {kHelpHint, "F1", "Hilfe", kKeyF1}};
+CommandRow<Command> HelpRow(Command command, std::initializer_list<std::uint16_t> keys = {}) {
+  return {command, std::vector<std::uint16_t>(keys), {}, {kHelpHint, "F1", "Hilfe", kKeyF1}};
 }
 
 // Return, with the dialog's text for it ("Benutzen", "OK", "Speichern").

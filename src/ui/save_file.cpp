@@ -4,8 +4,6 @@
 
 #include "platform/file.h"
 #include "text/cp437.h"
-#include "ui/event.h"
-#include "ui/modal.h"
 #include "ui/screen.h"
 
 namespace kw {
@@ -35,11 +33,7 @@ void ShowFileError(Toolkit& tk, int code) {
     case kDosAccessDenied: text = "Fehler! Dateizugriff verweigert."; break;
     default: text = "Fehler! Daten nicht abgespeichert!"; break;
   }
-  ShowMessage(tk, kMessageError, text);
-  Event ev;
-  GetEvent(tk, ev);
-  OfferHelpKey(tk, ev, HelpContext{"Fehler beim Speichern", 0});
-  CloseWindow(tk);
+  ShowErrorUntilEvent(tk, text, "Fehler beim Speichern");
 }
 
 std::optional<std::string> CheckSaveTarget(Toolkit& tk, WindowPos confirmPos, std::string_view name,

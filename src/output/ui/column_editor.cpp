@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "output/line_layout.h"
+#include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
@@ -31,16 +33,33 @@ struct Box {
   int madeRow = 0;
 };
 
-void AddEditorKeyHints(Toolkit& tk) {
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "F", "Fett", 'F');
-  AddKeyHint(tk, "U", "Unterstreichen", 'U');
-  AddKeyHint(tk, "Return", "Benutzen", kKeyReturn);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
-  // Without a mouse (Ctrl+Tab does not arrive through many terminals) Tab
-  // and Shift+Tab choose a box and the arrow keys move it. The hint must end
-  // within 80 columns.
-  AddKeyHint(tk, "Tab/\x1B\x1A\x18\x19", "Feld", kKeyTab);
+enum class EditorCommand {
+  kHelp, kBold, kUnderline, kAccept, kCancel, kNextBox, kPreviousBox, kLayout1, kLayout2,
+  kLeft, kRight, kUp, kDown,
+};
+
+// The editor takes the help keys itself (its help window may be closed by
+// its close box). Without a mouse (Ctrl+Tab does not arrive through many
+// terminals) Tab and Shift+Tab choose a box and the arrow keys move it; the
+// hint of Tab must end within 80 columns. Made anew on each call, as the
+// other dialogs' rows.
+CommandRows<EditorCommand> EditorRows() {
+  using C = EditorCommand;
+  return {{
+      HelpRow(C::kHelp, {kKeyF1, kKeyAltF1}),
+      {C::kBold, {'F', 'f'}, {}, {kFirstOwnHint, "F", "Fett", 'F'}},
+      {C::kUnderline, {'U', 'u'}, {}, {kFirstOwnHint + 1, "U", "Unterstreichen", 'U'}},
+      AcceptRow(C::kAccept, "Benutzen"),
+      CancelRow(C::kCancel),
+      {C::kNextBox, {kKeyTab}, {}, {kCancelHint + 1, "Tab/\x1B\x1A\x18\x19", "Feld"}},
+      {C::kPreviousBox, {kKeyShiftTab}},
+      {C::kLayout1, {'1'}},
+      {C::kLayout2, {'2'}},
+      {C::kLeft, {kKeyLeft, kKeyLeftE0}},
+      {C::kRight, {kKeyRight, kKeyRightE0}},
+      {C::kUp, {kKeyUp, kKeyUpE0}},
+      {C::kDown, {kKeyDown, kKeyDownE0}},
+  }};
 }
 
 // A row of the editor that stands for a line of the entry.
@@ -74,6 +93,7 @@ class ColumnEditor {
   void ToggleStyle(std::uint8_t bit);
   void Accept();
   EventUse Handle(Event& ev);
+  void Do(EditorCommand command, Event& ev);
   void ChooseBox(int step);
   bool Taken(const Box& box, int column, int row) const;
   bool MoveBoxTo(Box& box, int column, int row);
@@ -88,6 +108,7 @@ class ColumnEditor {
   std::vector<Box> boxes_;
   // Where the n-th hidden box goes, as Build places them.
   int hiddenPerColumn_ = 1;
+  CommandTable<EditorCommand> commands_ = EditorRows().Table();
   std::optional<bool> accepted_;
 };
 
@@ -127,11 +148,11 @@ void ColumnEditor::Build(const ColumnTable& table) {
     box.madeColumn = x;
     box.madeRow = y;
     box.window = CreateWindow(tk_, x, y, x + width, y, kWhite, kGreen, "");
-    AddEditorKeyHints(tk_);
+    EditorRows().AddHints(tk_);
     Draw(box);
     boxes_.push_back(box);
   }
-  if (boxes_.empty()) AddEditorKeyHints(tk_);
+  if (boxes_.empty()) EditorRows().AddHints(tk_);
   else ActivateWindow(tk_, boxes_.front().window);
 }
 
@@ -277,45 +298,51 @@ void ColumnEditor::Drag(Event& ev) {
 // Says why a box stayed where it was, until a key or a click.
 void ColumnEditor::Refuse() {
   ShowMessage(tk_, kMessageError, "Die Spalte ist schon belegt.");
-  Event ev;
-  do GetEvent(tk_, ev);
-  while (ev.kind != evKey && ev.kind != evMouse && ev.kind != evCloseBox);
+  bool seen = false;
+  RunModalLoop(tk_, {.handle =
+                         [&seen](Event& ev) {
+                           seen = ev.kind == evKey || ev.kind == evMouse || ev.kind == evCloseBox;
+                           return EventUse::kTaken;
+                         },
+                     .settle = [&seen] { return seen; }});
   CloseWindow(tk_);
 }
 
+void ColumnEditor::Do(EditorCommand command, Event& ev) {
+  using C = EditorCommand;
+  switch (command) {
+    case C::kLayout1:
+    case C::kLayout2:
+      CloseAllWindows(tk_);
+      Build(command == C::kLayout1 ? ColumnLayout1 : ColumnLayout2);
+      break;
+    case C::kBold: ToggleStyle(kStyleBold); break;
+    case C::kUnderline: ToggleStyle(kStyleUnderlined); break;
+    case C::kHelp:
+      // The help window may be closed by its close box.
+      EnableCloseBox(tk_);
+      OfferHelpKey(tk_, ev, HelpContext{"Ausgabekonfiguration", 0});
+      DisableCloseBox(tk_);
+      break;
+    case C::kAccept:
+      Accept();
+      accepted_ = true;
+      break;
+    case C::kCancel: accepted_ = false; break;
+    case C::kNextBox: ChooseBox(1); break;
+    case C::kPreviousBox: ChooseBox(-1); break;
+    case C::kLeft: MoveBox(-1, 0); break;
+    case C::kRight: MoveBox(1, 0); break;
+    case C::kUp: MoveBox(0, -1); break;
+    case C::kDown: MoveBox(0, 1); break;
+  }
+}
+
+// Every key is the editor's, a command or not.
 EventUse ColumnEditor::Handle(Event& ev) {
   switch (ev.kind) {
     case evKey:
-      switch (ev.code) {
-        case '1':
-        case '2':
-          CloseAllWindows(tk_);
-          Build(ev.code == '1' ? ColumnLayout1 : ColumnLayout2);
-          break;
-        case 'F':
-        case 'f': ToggleStyle(kStyleBold); break;
-        case 'U':
-        case 'u': ToggleStyle(kStyleUnderlined); break;
-        case kKeyF1:
-        case kKeyAltF1:
-          // The help window may be closed by its close box.
-          EnableCloseBox(tk_);
-          OfferHelpKey(tk_, ev, HelpContext{"Ausgabekonfiguration", 0});
-          DisableCloseBox(tk_);
-          break;
-        case kKeyReturn:
-          Accept();
-          accepted_ = true;
-          break;
-        case kKeyEsc: accepted_ = false; break;
-        case kKeyTab: ChooseBox(1); break;
-        case kKeyShiftTab: ChooseBox(-1); break;
-        case kKeyLeft: case kKeyLeftE0: MoveBox(-1, 0); break;
-        case kKeyRight: case kKeyRightE0: MoveBox(1, 0); break;
-        case kKeyUp: case kKeyUpE0: MoveBox(0, -1); break;
-        case kKeyDown: case kKeyDownE0: MoveBox(0, 1); break;
-        default: break;
-      }
+      if (const std::optional<EditorCommand> command = commands_.Find(ev)) Do(*command, ev);
       return EventUse::kTaken;
     case evDragWindow: Drag(ev); return EventUse::kTaken;
     case evSwitchWindow: return EventUse::kPass;

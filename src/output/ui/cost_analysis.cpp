@@ -8,13 +8,24 @@
 #include "output/ui/toolkit_screen.h"
 #include "platform/process.h"
 #include "settings/ui/window_position.h"
+#include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
 
 namespace kw {
+
+namespace {
+
+enum class CostCommand { kPrint, kClose };
+
+CommandRows<CostCommand> CostRows() {
+  return {{{CostCommand::kPrint, {'P', 'p'}, {}, {kFirstOwnHint, "P", "Drucken", 'p'}}, CancelRow(CostCommand::kClose)}};
+}
+
+}  // namespace
 
 bool PrintCostAnalysis(Toolkit& tk, const Itinerary& itinerary, const Settings& settings) {
   const PrinterTarget printer = CurrentPrinter();
@@ -31,8 +42,9 @@ void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
   // 22 rows on a 25-line screen: the total then stands on the last row even
   // with all nine speed bands listed.
   OpenWindow(tk, x, y, x + 64, y + (MaxRow(tk) > 25 ? 24 : 21), 15, 3, "Kostenanalyse");
-  AddKeyHint(tk, "P", "Drucken", 'p');
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<CostCommand> rows = CostRows();
+  rows.AddHints(tk);
+  const CommandTable<CostCommand> commands = rows.Table();
   ToolkitScreen screen(tk);
   Output out{OutputMode::kScreen, &screen, nullptr};
   GotoXY(tk, 0, 0);
@@ -43,20 +55,12 @@ void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
   RunModal<bool>(tk, {.help = [] { return HelpContext{"Kostenanalyse", 0}; },
                       .handle =
                           [&](Event& ev) {
-                            if (ev.kind == evCloseBox) {
-                              done = true;
-                              return EventUse::kTaken;
-                            }
-                            if (ev.kind != evKey) return EventUse::kPass;
-                            if (ev.code == kKeyEsc) {
-                              done = true;
-                              return EventUse::kTaken;
-                            }
-                            if (ev.code == 'P' || ev.code == 'p') {
-                              PrintCostAnalysis(tk, itinerary, settings);
-                              return EventUse::kTaken;
-                            }
-                            return EventUse::kPass;
+                            const std::optional<CostCommand> command =
+                                ev.kind == evCloseBox ? CostCommand::kClose : commands.Find(ev);
+                            if (!command) return EventUse::kPass;
+                            if (*command == CostCommand::kPrint) PrintCostAnalysis(tk, itinerary, settings);
+                            else done = true;
+                            return EventUse::kTaken;
                           },
                       .settle = [&]() -> std::optional<bool> {
                         if (done) return true;

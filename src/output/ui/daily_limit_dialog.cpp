@@ -3,9 +3,10 @@
 #include "settings/window_slots.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "ui/command_rows.h"
 #include "ui/controls.h"
+#include "ui/dialog_rows.h"
 #include "ui/event.h"
-#include "ui/keyhints.h"
 #include "ui/keys.h"
 #include "ui/modal.h"
 #include "ui/screen.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::int32_t kShortestDay = 4;  // 2 hours
 constexpr std::int32_t kLongestDay = 24;  // 12 hours
+
+enum class Choice { kHelp, kTake, kCancel };
 
 }  // namespace
 
@@ -33,8 +36,9 @@ bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
   const int x = slot.column->For(MaxRow(tk));
   const int y = slot.row->For(MaxRow(tk));
   OpenWindow(tk, x, y, x + 30, y + 3, kWhite, kCyan, u8"Übernachtung ändern"_cp);
-  AddKeyHint(tk, "F1", "Hilfe", kKeyF1);
-  AddKeyHint(tk, "Esc", "Abbruch", kKeyEsc);
+  const CommandRows<Choice> rows{{HelpRow(Choice::kHelp), CancelRow(Choice::kCancel)}};
+  rows.AddHints(tk);
+  const CommandTable<Choice> commands = rows.Table();
   SetColors(tk, palette::kDialogText);
   WriteAt(tk, 1, 1, "Tagesfahrzeit: ");
   Charset clock;
@@ -45,25 +49,25 @@ bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
   Control* line = NewInputLine(tk, 6, 5, clock, MinutesToClock(limit * 30));
 
   std::optional<bool> accepted;
+  // A time outside the range keeps the dialog open and says so.
+  const auto take = [&] {
+    if (const auto h = DailyDrivingLimitFromText(line->Input().text)) {
+      limit = *h;
+      accepted = true;
+      return;
+    }
+    SetColors(tk, palette::kDialogText);
+    WriteAt(tk, 1, 3, "Nur 2 bis 12 Stunden erlaubt");
+  };
   RunModal<bool>(tk, {.help = [] { return HelpContext{"Tagesfahrzeit", 0}; },
                       .handle =
                           [&](Event& ev) {
-                            if ((ev.kind == evInputDone && ev.flag != 0) || ev.kind == evCloseBox ||
-                                (ev.kind == evKey && ev.code == kKeyEsc)) {
-                              accepted = false;
-                              return EventUse::kTaken;
-                            }
-                            if (ev.kind == evInputDone) {
-                              if (const auto h = DailyDrivingLimitFromText(line->Input().text)) {
-                                limit = *h;
-                                accepted = true;
-                              } else {
-                                SetColors(tk, palette::kDialogText);
-                                WriteAt(tk, 1, 3, "Nur 2 bis 12 Stunden erlaubt");
-                              }
-                              return EventUse::kTaken;
-                            }
-                            return EventUse::kPass;
+                            const std::optional<Choice> choice =
+                                DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel);
+                            if (!choice) return EventUse::kPass;
+                            if (*choice == Choice::kTake) take();
+                            else accepted = false;
+                            return EventUse::kTaken;
                           },
                       .settle = [&] { return accepted; }});
   DropControl(tk);

@@ -23,16 +23,6 @@ namespace kw {
 
 namespace {
 
-
-// An error message until one event, which may open the help page.
-void ErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic) {
-  ShowMessage(tk, kMessageError, text);
-  Event ev;
-  GetEvent(tk, ev);
-  OfferHelpKey(tk, ev, HelpContext{helpTopic, 0});
-  CloseWindow(tk);
-}
-
 void PrintRoute(Toolkit& tk, const RouteOutputContext& ctx) {
   // The whole job is made first: whether the printer takes it is known only
   // once the printer command has ended.
@@ -71,7 +61,7 @@ std::optional<std::string> RouteFileBytes(Toolkit& tk, const RouteOutputContext&
   std::string why;
   const CoordinatesStatus status = LoadPlaceCoordinates(*ctx.map, coordinates, why);
   if (status != CoordinatesStatus::kOk) {
-    ErrorUntilEvent(tk, CoordinatesMessage(status), "Speichern der Strecke");
+    ShowErrorUntilEvent(tk, CoordinatesMessage(status), "Speichern der Strecke");
     return std::nullopt;
   }
   return format == RouteFileFormat::kGpx ? RouteGpx(ctx.itinerary, ctx.places, coordinates)
@@ -119,7 +109,7 @@ RouteFileFormat RouteFileFormatOf(std::string_view name) {
   return RouteFileFormat::kText;
 }
 
-void ShowPrinterNotReady(Toolkit& tk) { ErrorUntilEvent(tk, "Drucker ist nicht bereit!", "Drucken der Strecke"); }
+void ShowPrinterNotReady(Toolkit& tk) { ShowErrorUntilEvent(tk, "Drucker ist nicht bereit!", "Drucken der Strecke"); }
 
 PrinterTarget CurrentPrinter() { return {PrinterCommand(), PrinterIsDefault()}; }
 
