@@ -31,9 +31,9 @@ struct SearchStatusField {
 };
 
 // Searches `text` with "Ort wird gesucht" in the field (the progress dots
-// follow it): the place taken, or 0. When no place was taken, the
-// field shows "Ort nicht gefunden" (no place answers) or is cleared (the
-// list was left), and the colours are the input line's again.
+// follow it): the place taken (the field cleared), or 0. When no place was
+// taken, the field shows "Ort nicht gefunden" (no place answers) or is
+// cleared (the list was left), and the colours are the input line's again.
 PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::string_view text,
                               const SearchStatusField& field);
 

@@ -103,6 +103,28 @@ TEST(WalkedPath, TextsOfLengthsSumsAndRoadTypes) {
   for (const auto& [type, label] : labels) EXPECT_EQ(RoadTypeLabel(type), label) << int(type);
 }
 
+TEST_F(RoadConnectionsTest, TheSearchWindowBehindTheNeighboursNoLongerSaysItIsSearching) {
+  h.Keys({kKeyF1, kKeyEsc});
+  Run("Aue");
+  ASSERT_EQ(snaps.size(), 1u);
+  // The search window, inactive behind the neighbour window: the state line
+  // right of the button is blank again, white on cyan.
+  EXPECT_EQ(TextPicture(snaps[0], {kSx - 1, kSy - 1, 51, 9}), Picture(u8R"(
+┌────────────── Straßenverbindungen ──────────────┐
+│                                                 │
+│       Anzeigen aller Straßenverbindungen        │
+│                                                 │
+│ Ort: Aue                                        │
+│                                                 │
+│  Anzeigen ▄                                     │
+│  ▀▀▀▀▀▀▀▀▀▀                                     │
+└─────────────────────────────────────────────────┘
+)"));
+  EXPECT_EQ(ColourPicture(snaps[0], {kSx + 16, kSy + 5, 30, 1}, {{'w', 0x3F}}), R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+)");
+}
+
 TEST_F(RoadConnectionsTest, TheNeighbourWindowListsTheConnections) {
   h.Keys({kKeyF1, kKeyEsc});
   Run("Aue");
