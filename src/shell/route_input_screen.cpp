@@ -218,7 +218,7 @@ void RouteInput::Build() {
     screen_.weights = RouteWeights{100, 0, 0};
   }
 
-  SetColors(tk_, palette::kInputField);
+  SetColors(tk_, palette::kBlueWindowText);
   WriteAt(tk_, 1, 1, "Startort: ");
   WriteAt(tk_, 1, 2, "Zielort: ");
   GotoXY(tk_, 10, 2);

@@ -39,8 +39,8 @@ Control FileListRecord(const std::string& path, std::string_view pattern) {
   c.x = 2;
   c.y = 1;
   c.width = 10;
-  c.fg = kYellow;
-  c.bg = kBlue;
+  c.fg = palette::kFileList.fg;
+  c.bg = palette::kFileList.bg;
   return c;
 }
 
@@ -64,7 +64,7 @@ enum class FileCommand { kHelp, kCancel };
 // The place list below the file list, its entry of the current directory
 // selected.
 Control* ShowPlaces(Toolkit& tk, const std::vector<FileDialogPlace>& places) {
-  SetColors(tk, palette::kInputField);
+  SetColors(tk, palette::kFileList);
   ControlPtr drivesOwner = NewList(tk, static_cast<int>(places.size()));
   Control* drives = drivesOwner.get();
   drives->x = 2;

@@ -63,6 +63,10 @@ inline constexpr ColourPair kHintText{kYellow, kBlue};
 inline constexpr ColourPair kDialogText{kWhite, kCyan};
 // An input field, in any dialog.
 inline constexpr ColourPair kInputField{kYellow, kBlue};
+// The text of the blue windows (route input, continuation, road type edit).
+inline constexpr ColourPair kBlueWindowText{kYellow, kBlue};
+// The file selection's lists of files and of places.
+inline constexpr ColourPair kFileList{kYellow, kBlue};
 // A list (and its title) or a check box in a dialog.
 inline constexpr ColourPair kDialogList{kYellow, kCyan};
 // The letter that ticks or picks an item (check lists, places on keys).

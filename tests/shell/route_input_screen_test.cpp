@@ -77,6 +77,29 @@ TEST_F(RouteInputScreenTest, DrawsTheDesktopTheWindowAndItsControls) {
   EXPECT_EQ(outcome, RouteInputOutcome::kQuit);
 }
 
+// Buttons yellow on green with their shadows dark grey on the window's blue;
+// "Index" dark grey on green while there is no location index to open.
+constexpr std::initializer_list<ColourLetter> kButtonRowLegend = {{'y', 0x1E}, {'B', 0x2E}, {'s', 0x18}, {'d', 0x28}};
+
+TEST_F(RouteInputScreenTest, TheButtonRowInColours) {
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(ColourPicture(Snap(0), {kWx + 1, kWy + 9, 52, 2}, kButtonRowLegend), R"(
+yyBBBBBBBBBBBBBBBsyyyyyyyBBBBBBBsyyyyyyyyBBBBBBBBBsy
+yyysssssssssssssssyyyyyyyysssssssyyyyyyyyysssssssssy
+)");
+}
+
+TEST_F(RouteInputScreenTest, WithoutALocationIndexItsButtonIsGreyed) {
+  services.locationIndex = nullptr;
+  h.Keys({kKeyF1, kKeyEsc, 'j'});
+  Run();
+  EXPECT_EQ(ColourPicture(Snap(0), {kWx + 1, kWy + 9, 52, 2}, kButtonRowLegend), R"(
+yyBBBBBBBBBBBBBBBsyyyyyyydddddddsyyyyyyyyBBBBBBBBBsy
+yyysssssssssssssssyyyyyyyysssssssyyyyyyyyysssssssssy
+)");
+}
+
 TEST_F(RouteInputScreenTest, ShiftF9AndItsMenuItemSwapStartAndDestination) {
   // Typed names are swapped as they stand, found or not; the menu item
   // (Karte, 6) swaps them back.

@@ -207,7 +207,7 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from, std::string_view pau
   OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
   const CommandRows<ContinueCommand> rows = ContinueCommandRows(services_);
   rows.AddHints(tk_);
-  SetColors(tk_, palette::kInputField);
+  SetColors(tk_, palette::kBlueWindowText);
   WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(tripStart).str());
   const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(from).str() + ": ";
   WriteAt(tk_, 1, 3, pauseLabel);

@@ -132,7 +132,7 @@ Control* OpenEditWindow(Toolkit& tk, RoadTypeEditContext& ctx, const Place& reco
   const int y = ctx.layout.Row(WindowSlot::kEditRoadType);
   OpenWindow(tk, x, y, x + 60, y + 7, 14, 1, "Strecke bearbeiten");
   rows.AddHints(tk);
-  SetColors(tk, palette::kInputField);
+  SetColors(tk, palette::kBlueWindowText);
   WriteAt(tk, 1, 1, "Startort: " + DisplayName(record.name.view()).str());
   WriteAt(tk, 1, 2, "Zielort:  " + ReadDisplayName(ctx.map, connection.neighbour).str());
   const std::string_view beforeName = before < kRoadTypeCount ? RoadTypeNames[before] : std::string_view();
