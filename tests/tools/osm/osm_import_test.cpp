@@ -659,6 +659,19 @@ TEST(OsmImportTest, OrderOfNodesAndWaysDoesNotMatter) {
   }
 }
 
+// A compressed file cut short ends its XML too soon: the message tells of
+// the compressed data, the cause, not of the XML.
+TEST(OsmImportTest, CompressedFileCutShortSaysSo) {
+  test::TempDir dir;
+  const std::string gz = Gzip(SmallExtract());
+  for (const std::size_t keep : {gz.size() / 3, gz.size() / 2, gz.size() - 12}) {
+    ASSERT_TRUE(dir.WriteFile("cut.osm.gz", gz.substr(0, keep)));
+    OsmImportResult r;
+    EXPECT_FALSE(ImportOsmFile(dir.Path("cut.osm.gz"), OsmImportOptions{}, r)) << keep;
+    EXPECT_NE(r.error.find("cannot be read: gzip error"), std::string::npos) << keep << ": " << r.error;
+  }
+}
+
 TEST(OsmImportTest, BrokenExtractsAreRefused) {
   test::TempDir dir;
   const std::string xml = SmallExtract();

@@ -564,7 +564,14 @@ void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions
   ExtractPass pass(x, options);
   const PassReport report{progress, "reading", bytes, x.stats};
   report(0);
-  ReadOsmXml([&text] { return text.Next(); }, pass, [&] { report(text.Offset()); });
+  try {
+    ReadOsmXml([&text] { return text.Next(); }, pass, [&] { report(text.Offset()); });
+  } catch (const OsmXmlError&) {
+    // Text that ends too soon may be compressed data cut short: that is
+    // the fault to tell, when the unpacker knows of it.
+    text.Close();
+    throw;
+  }
   text.Close();
   report.Done();
   pass.Resolve();
