@@ -170,15 +170,15 @@ void CostWindow::Reset() {
     return;
   }
   // A reset file that is too short, or whose factors are refused, is
-  // reported, and the built-in values are shown instead.
-  CostFactors read;
-  DecodeCostFactors(bytes, read);
+  // reported and changes no field, as Laden refuses such a file (the
+  // built-in values are Reset's only without a reset file).
   if (*got < bytes.size()) {
-    ShowFactors(factors);
     ShowFileMessage(tk_, kMsgFileFormat);
     return;
   }
-  ShowFactors(Accepted(read) ? read : factors);
+  CostFactors read;
+  DecodeCostFactors(bytes, read);
+  if (Accepted(read)) ShowFactors(read);
 }
 
 void CostWindow::Save() {

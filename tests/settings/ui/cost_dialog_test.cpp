@@ -165,16 +165,38 @@ TEST_F(CostDialogTest, ResetShowsTheBuiltInFactorsOrTheResetFile) {
   h.Keys({'R', kKeyReturn});
   EXPECT_TRUE(Run());
   EXPECT_EQ(settings.costs, reset);
+}
 
-  // A reset file with a negative factor is refused; the built-in factors
-  // are shown instead.
-  reset.factor[kCostPerMinute] = Real48::FromDouble(-0.5);
-  ASSERT_TRUE(dir.WriteFile("KWRESET.KOS", KosBytes(reset)));
-  settings.costs = CostFactors{};
-  h.Keys({'r', kKeyF1, ' ', kKeyReturn});
-  EXPECT_TRUE(Run());
-  EXPECT_TRUE(Snap(0).Shows("Fehler!  Kostenfaktor negativ"));
-  EXPECT_EQ(settings.costs, Defaults());
+// A reset file that cannot be taken is reported and changes no field, as
+// Laden does with such a file: neither its values nor the built-in ones.
+TEST_F(CostDialogTest, AResetFileThatIsShortOrRefusedIsReportedAndTheFieldsStay) {
+  CostFactors negative = Defaults();
+  negative.factor[kCostPerMinute] = Real48::FromDouble(-0.5);
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one byte short", KosBytes(Defaults()).substr(0, 71), "Fehler! Dateiformat nicht korrekt"},
+      {"ten bytes", KosBytes(Defaults()).substr(0, 10), "Fehler! Dateiformat nicht korrekt"},
+      {"a negative factor", KosBytes(negative), "Fehler!  Kostenfaktor negativ"},
+  };
+  CostFactors before = Defaults();
+  before.factor[kCostPerKm] = Real48::FromDouble(0.25);
+  before.factor[kFuelPrice] = Real48::FromDouble(2.0);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dir.WriteFile("KWRESET.KOS", c.file));
+    settings.costs = before;
+    snaps.clear();
+    h.Keys({'r', kKeyF1, ' ', kKeyF1, kKeyReturn});
+    EXPECT_TRUE(Run()) << c.what;
+    ASSERT_EQ(snaps.size(), 2u) << c.what;
+    EXPECT_TRUE(Snap(0).Shows(c.message)) << c.what;
+    EXPECT_EQ(Snap(1).Cells(kWx + 25, kWy + 1, 7), "  0.25 ") << c.what;
+    EXPECT_EQ(Snap(1).Cells(kWx + 25, kWy + 5, 7), "  2.00 ") << c.what;
+    EXPECT_EQ(settings.costs, before) << c.what;
+  }
 }
 
 // Without a reset file of the user's own, the system directory's is read.
