@@ -1,6 +1,7 @@
 #include "ui/event.h"
 
 #include "ui/keys.h"
+#include "ui/modal.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -247,13 +248,16 @@ void WaitCloseWindow(Toolkit& tk) {
   const Window* w = tk.activeWindow;
   const int width = w ? w->Width() : 0;
   const int height = w ? w->Height() : 0;
-  Event ev;
-  for (;;) {
-    WaitEvent(tk, ev);
-    if (ev.kind != evCloseBox) DispatchEvent(tk, ev);
-    if (ev.kind == evKey || ev.kind == evCloseBox) break;
-    if (ev.kind == evMouse && w && ev.x >= -1 && ev.x < width + 1 && ev.y >= -1 && ev.y < height + 1) break;
-  }
+  bool done = false;
+  RunModalLoop(tk, {.handle =
+                        [&](Event& ev) {
+                          if (ev.kind != evCloseBox) DispatchEvent(tk, ev);
+                          done = ev.kind == evKey || ev.kind == evCloseBox ||
+                                 (ev.kind == evMouse && w && ev.x >= -1 && ev.x < width + 1 && ev.y >= -1 &&
+                                  ev.y < height + 1);
+                          return EventUse::kTaken;
+                        },
+                    .settle = [&] { return done; }});
   CloseWindow(tk);
 }
 
