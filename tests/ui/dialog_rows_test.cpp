@@ -7,6 +7,7 @@
 #include "support/screen_picture.h"
 #include "support/ui_harness.h"
 #include "text/cp437.h"
+#include "ui/controls.h"
 #include "ui/dialog_rows.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -49,6 +50,43 @@ TEST(DialogRows, TheTableHasReturnEscAndTheOwnKeysButNoHelpKey) {
   EXPECT_EQ(table.Find(Event::Key('f')), Cmd::kBold);
   EXPECT_EQ(table.Find(Event::Key(kKeyTab)), Cmd::kField);
   EXPECT_FALSE(table.Holds(Event::Key(kKeyF1)));
+}
+
+TEST(DialogRows, TheAnswersOfEvents) {
+  const Control ok;
+  const CommandTable<Cmd> table = Rows().Table({{&ok, Cmd::kTake}});
+  const auto event = [](EventKind kind, std::uint8_t flag = 0, const Control* control = nullptr) {
+    Event ev;
+    ev.kind = kind;
+    ev.flag = flag;
+    ev.control = const_cast<Control*>(control);
+    return ev;
+  };
+  struct Case {
+    const char* what;
+    Event ev;
+    std::optional<Cmd> answer;
+  };
+  const Case cases[] = {
+      {"Return", Event::Key(kKeyReturn), Cmd::kTake},
+      {"Esc", Event::Key(kKeyEsc), Cmd::kCancel},
+      {"an own key", Event::Key('F'), Cmd::kBold},
+      {"the button", event(evButton, 0, &ok), Cmd::kTake},
+      {"the close box", event(evCloseBox), Cmd::kCancel},
+      {"a field left with Return", event(evInputDone, 0), Cmd::kTake},
+      {"a field left with Esc", event(evInputDone, 1), Cmd::kCancel},
+      {"a box left with Return", event(evCheckDone, 0), Cmd::kTake},
+      {"a box left with Esc", event(evCheckDone, 1), Cmd::kCancel},
+      {"F1", Event::Key(kKeyF1), std::nullopt},
+      {"a click", event(evMouse), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DialogAnswer(table, c.ev, Cmd::kTake, Cmd::kCancel), c.answer) << c.what;
+}
+
+TEST(DialogRows, AHelpRowWithTheHelpKeysOfADialogThatTakesThemItself) {
+  const CommandRows<Cmd> rows{{HelpRow(Cmd::kHelp, {kKeyF1, kKeyAltF1})}};
+  EXPECT_EQ(rows.Table().Find(Event::Key(kKeyF1)), Cmd::kHelp);
+  EXPECT_EQ(rows.Table().Find(Event::Key(kKeyAltF1)), Cmd::kHelp);
 }
 
 TEST(DialogRows, SingleRowsForAWindowThatAnyKeyCloses) {
