@@ -464,14 +464,21 @@ TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
       EXPECT_GT(smallestIn, largestOut) << c.what;
       EXPECT_LT(smallestIn, 1 << 30) << c.what << ": no village a place";
     }
-    // The same map when the classes are counted from the top.
+    // The same map when the classes are counted from the top, and when the
+    // graph is not asked for (as by the command).
     options.largeGraphSegments = 1;
     OsmImportResult large;
     ASSERT_TRUE(ImportOsmBytes(land.Xml(), options, large)) << c.what;
-    std::vector<std::uint8_t> one, two;
+    options.keepGraph = false;
+    OsmImportResult lean;
+    ASSERT_TRUE(ImportOsmBytes(land.Xml(), options, lean)) << c.what;
+    std::vector<std::uint8_t> one, two, three;
     std::string error;
-    ASSERT_TRUE(EncodeDraft(r.map, one, error) && EncodeDraft(large.map, two, error)) << error;
+    ASSERT_TRUE(EncodeDraft(r.map, one, error) && EncodeDraft(large.map, two, error) &&
+                EncodeDraft(lean.map, three, error))
+        << error;
     EXPECT_EQ(one, two) << c.what;
+    EXPECT_EQ(one, three) << c.what;
   }
   // Within the limit every village is a place and the grade changes where
   // the built-up area ends.

@@ -257,7 +257,7 @@ bool Reduction::ByJunctions() {
 // The nodes where the roads of the classes down to `lowestClass` meet (three
 // or more ends of segments), counted in the extract without a graph.
 std::size_t Reduction::MeetingNodes(int lowestClass) const {
-  std::vector<std::uint8_t> ends(x_.nodeIds.size(), 0);
+  std::vector<std::uint8_t> ends(x_.nodePoints.size(), 0);  // the ids may be given up already
   const auto add = [&](std::uint32_t n, int k) {
     if (n != kOsmMissingNode) ends[n] = static_cast<std::uint8_t>(std::min(ends[n] + k, 3));
   };
