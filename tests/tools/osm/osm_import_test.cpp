@@ -672,6 +672,53 @@ TEST(OsmImportTest, CompressedFileCutShortSaysSo) {
   }
 }
 
+// A large XML extract is read twice, its ways and then its nodes: the map,
+// the summary and the information pages are those of the one reading, for
+// nodes in any order, a node given twice, a file and bytes, plain and gzip.
+TEST(OsmImportTest, XmlReadTwiceGivesWhatOneReadingGives) {
+  const std::string small = SmallExtract();
+  std::string waysFirst = small;
+  const std::size_t firstWay = waysFirst.find("<way"), end = waysFirst.find("</osm>");
+  waysFirst.insert(waysFirst.find("<node"), waysFirst.substr(firstWay, end - firstWay));
+  waysFirst.erase(waysFirst.find("</osm>") - (end - firstWay), end - firstWay);
+  ASSERT_LT(waysFirst.find("<way"), waysFirst.find("<node"));
+  std::string twice = small;
+  twice.insert(twice.find("<way"), "<node id=\"3\" lat=\"50.5000000\" lon=\"11.9000000\"/>\n");
+  test::TempDir dir;
+  const std::string bayreuth = std::string(KW_SOURCE_DIR) + "/data/osm/north-bayreuth.osm.gz";
+  ASSERT_TRUE(dir.WriteFile("small.osm.gz", Gzip(small)));
+  struct Case {
+    const char* label;
+    std::string bytes;  // or the file
+    std::string path;
+  };
+  const std::vector<Case> cases = {{"small", small, ""},
+                                   {"ways first", waysFirst, ""},
+                                   {"node twice", twice, ""},
+                                   {"small gzip file", "", dir.Path("small.osm.gz")},
+                                   {"north-bayreuth gzip", ReadAll(bayreuth), ""},
+                                   {"north-bayreuth gzip file", "", bayreuth}};
+  const auto import = [](const Case& c, std::uint64_t twoPass) {
+    OsmImportOptions options;
+    options.xmlTwoPassBytes = twoPass;
+    OsmImportResult r;
+    const bool ok = c.path.empty() ? ImportOsmBytes(c.bytes, options, r) : ImportOsmFile(c.path, options, r);
+    EXPECT_TRUE(ok) << c.label << ": " << r.error;
+    std::vector<std::uint8_t> map;
+    std::string error;
+    EXPECT_TRUE(EncodeDraft(r.map, map, error)) << error;
+    std::size_t pages = 0;
+    return std::pair{map, OsmImportSummary(r.stats) + OsmInformationSource(r, pages)};
+  };
+  for (const Case& c : cases) {
+    const auto once = import(c, std::uint64_t{1} << 40);
+    const auto read2 = import(c, 0);
+    EXPECT_FALSE(once.first.empty()) << c.label;
+    EXPECT_EQ(once.first, read2.first) << c.label;
+    EXPECT_EQ(once.second, read2.second) << c.label;
+  }
+}
+
 TEST(OsmImportTest, BrokenExtractsAreRefused) {
   test::TempDir dir;
   const std::string xml = SmallExtract();

@@ -44,6 +44,11 @@ struct OsmImportOptions {
   // down until they make too many places, and the lower ones are never made
   // into a graph. Only a test sets it lower.
   std::size_t largeGraphSegments = 500'000;
+  // An XML extract of more text than this (a compressed one counted at ten
+  // times its size) is read twice, its ways and then its nodes, so that
+  // only the positions of the nodes the ways use are kept, not those of
+  // every node (16 bytes each). Only a test sets it lower.
+  std::uint64_t xmlTwoPassBytes = std::uint64_t{256} << 20;
   // Once the places on the roads would make a class go as a whole, a class
   // whose graph would have more segments than this is not thinned out when
   // its roads alone meet at more nodes than the map may have places (the

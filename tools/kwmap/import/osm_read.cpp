@@ -241,18 +241,20 @@ class NodePass : public osmium::handler::Handler {
  public:
   NodePass(OsmExtract& x, const std::vector<std::int64_t>& ids) : x_(x), ids_(ids), locs_(ids.size()) {}
 
-  void node(const osmium::Node& n) {
+  void node(const osmium::Node& n) { Node(n.id(), n.location(), n.tags()); }
+
+  // A node of its id, position and tags, from either reader.
+  template <typename Tags>
+  void Node(std::int64_t id, osmium::Location loc, const Tags& tags) {
     ++x_.stats.nodesRead;
-    const osmium::Location loc = n.location();
     if (!loc.valid()) return;
-    const std::int64_t id = n.id();
     if (next_ >= ids_.size() || ids_[next_] < id || (next_ > 0 && ids_[next_ - 1] >= id))
       next_ = static_cast<std::size_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
     if (next_ < ids_.size() && ids_[next_] == id) {
       if (!locs_[next_].valid()) locs_[next_] = loc;
       ++next_;
     }
-    ReadNodeTags(id, n.tags(), loc, x_);
+    ReadNodeTags(id, tags, loc, x_);
   }
 
   std::vector<osmium::Location> TakeLocations() { return std::move(locs_); }
@@ -309,6 +311,30 @@ class ExtractPass final : public OsmXmlHandler {
   WayPass ways_;
   std::vector<NodeAt> nodes_;
   bool sorted_ = true;
+};
+
+// The passes of an XML extract read twice: its ways, then its nodes.
+class XmlWayPass final : public OsmXmlHandler {
+ public:
+  explicit XmlWayPass(WayPass& ways) : ways_(ways) {}
+  void Node(std::int64_t, bool, std::int32_t, std::int32_t, std::span<const OsmXmlTag>) override {}
+  void Way(std::span<const std::int64_t> refs, std::span<const OsmXmlTag> tags) override { ways_.Way(tags, refs); }
+
+ private:
+  WayPass& ways_;
+};
+
+class XmlNodePass final : public OsmXmlHandler {
+ public:
+  explicit XmlNodePass(NodePass& nodes) : nodes_(nodes) {}
+  void Node(std::int64_t id, bool located, std::int32_t lat, std::int32_t lon,
+            std::span<const OsmXmlTag> tags) override {
+    nodes_.Node(id, located ? osmium::Location(lon, lat) : osmium::Location(), tags);
+  }
+  void Way(std::span<const std::int64_t>, std::span<const OsmXmlTag>) override {}
+
+ private:
+  NodePass& nodes_;
 };
 
 // The libosmium format of an extract from its first bytes.
@@ -506,6 +532,9 @@ void Apply(const osmium::io::File& file, osmium::osm_entity_bits::type which, os
   report.Done();
 }
 
+// How many bytes of text a byte of a compressed XML extract unpacks to, about.
+constexpr std::uint64_t kCompressedTextRatio = 10;
+
 // Where an extract is: a file, open as `fd`, or bytes in memory (fd -1).
 struct ExtractInput {
   osmium::io::File file;  // as libosmium opens it, with its format and compression
@@ -556,16 +585,12 @@ class XmlText {
   std::atomic<std::size_t> offset_{0};
 };
 
-// An XML extract is read, unpacked and parsed once, all positions kept
-// until its ways are read.
-void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions& options,
-             const OsmProgressReport& progress, OsmExtract& x) {
+// One reading of an XML extract into `handler`, reported as `phase`.
+void ReadXmlText(const ExtractInput& in, OsmXmlHandler& handler, const PassReport& report) {
   XmlText text(in);
-  ExtractPass pass(x, options);
-  const PassReport report{progress, "reading", bytes, x.stats};
   report(0);
   try {
-    ReadOsmXml([&text] { return text.Next(); }, pass, [&] { report(text.Offset()); });
+    ReadOsmXml([&text] { return text.Next(); }, handler, [&] { report(text.Offset()); });
   } catch (const OsmXmlError&) {
     // Text that ends too soon may be compressed data cut short: that is
     // the fault to tell, when the unpacker knows of it.
@@ -574,7 +599,29 @@ void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions
   }
   text.Close();
   report.Done();
-  pass.Resolve();
+}
+
+// An XML extract is read, unpacked and parsed once, all positions kept
+// until its ways are read (its nodes come first); one whose text would be
+// large is read twice as PBF is, keeping only the positions the ways use.
+void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions& options,
+             const OsmProgressReport& progress, OsmExtract& x) {
+  const bool compressed = in.file.compression() != osmium::io::file_compression::none;
+  const std::uint64_t text = compressed ? bytes * kCompressedTextRatio : bytes;
+  if (text <= options.xmlTwoPassBytes) {
+    ExtractPass pass(x, options);
+    ReadXmlText(in, pass, {progress, "reading", bytes, x.stats});
+    pass.Resolve();
+    return;
+  }
+  WayPass ways(x, options);
+  XmlWayPass wayPass(ways);
+  ReadXmlText(in, wayPass, {progress, "reading the ways", bytes, x.stats});
+  std::vector<std::int64_t> ids = ways.UsedIds();
+  NodePass nodes(x, ids);
+  XmlNodePass nodePass(nodes);
+  ReadXmlText(in, nodePass, {progress, "reading the nodes", bytes, x.stats});
+  ways.Resolve(std::move(ids), nodes.TakeLocations());
 }
 
 // A PBF extract is read twice: its ways, then only the positions of the
