@@ -175,7 +175,7 @@ int OverviewPage(const Toolkit& tk, int shown) {
 void DrawOverview(Toolkit& tk, int section) {
   SetColors(tk, palette::kPageText);
   ClearScreen(tk, ' ');
-  SetTextColor(tk, 4);
+  SetTextColor(tk, kRed);
   GotoXY(tk, 0, 1);
   WriteCentred(tk, "Tastaturbelegung " + std::string(OverviewSectionName(section)));
   GotoXY(tk, 0, 2);

@@ -18,7 +18,7 @@ enum class RetryCommand { kRetry };
 
 // The window "Fehler" with its message on rows 0 to 2 and its two buttons.
 Control* OpenRetryWindow(Toolkit& tk, std::string_view row0, std::string_view row1, std::string_view row2) {
-  OpenWindow(tk, 10, 10, 70, 14, 14, 4, "Fehler");
+  OpenWindow(tk, 10, 10, 70, 14, palette::kProblemWindow, "Fehler");
   GotoXY(tk, 0, 0);
   WriteCentred(tk, row0);
   GotoXY(tk, 0, 1);

@@ -47,7 +47,7 @@ void ProgramInfo(Toolkit& tk, ProgramState& state) {
   WindowLayout& layout = state.settings.windows;
   const int x = layout.Column(WindowSlot::kProgramInfo);
   const int y = layout.Row(WindowSlot::kProgramInfo);
-  OpenWindow(tk, x, y, x + 33, y + 11, 15, 3, "");
+  OpenWindow(tk, x, y, x + 33, y + 11, palette::kDialog, "");
   WriteCentredAt(tk, 1, "KURSWERK   V3.0");
   const std::string path = state.map.file.IsOpen() ? state.map.file.path() : state.mapBaseName + ".MAP";
   WriteCentredAt(tk, 8, "Karte: " + InfoMapName(path));

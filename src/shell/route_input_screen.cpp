@@ -117,9 +117,9 @@ void DrawDesktop(Toolkit& tk) {
   const int r = MaxRow(tk);
   SetColors(tk, palette::kDesktop);
   ClearScreen(tk, kDesktopChar);
-  SetTextAttr(tk, 0x87);
+  SetColors(tk, palette::kGreyRow);
   PutString(tk, 0, r - 1, std::string(static_cast<std::size_t>(MaxColumn(tk) + 1), ' '));
-  BlankBottomRow(tk, 0x1E);
+  BlankBottomRow(tk, AttrOf(palette::kHintText));
 }
 
 // Before the screen is built again after the shell or in another screen
@@ -202,7 +202,7 @@ void RouteInput::Build() {
 
   const int x = layout.Column(WindowSlot::kRouteInput);
   const int y = layout.Row(WindowSlot::kRouteInput);
-  window_ = CreateWindow(tk_, x, y, x + 54, y + 10, 14, 1, "Eingabe der Strecke");
+  window_ = CreateWindow(tk_, x, y, x + 54, y + 10, palette::kBlueWindow, "Eingabe der Strecke");
   screen_.routeInputWindow = window_;
   rows_.AddHints(tk_);
 
@@ -218,7 +218,7 @@ void RouteInput::Build() {
     screen_.weights = RouteWeights{100, 0, 0};
   }
 
-  SetColors(tk_, palette::kBlueWindowText);
+  SetColors(tk_, palette::kBlueWindow);
   WriteAt(tk_, 1, 1, "Startort: ");
   WriteAt(tk_, 1, 2, "Zielort: ");
   GotoXY(tk_, 10, 2);

@@ -26,8 +26,8 @@ enum class Choice { kHelp, kTake, kCancel };
 bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<CheckListRow> rows, int& x, int& y) {
   MenuBar* bar = tk.menuBar;
   if (bar != nullptr) RemoveMenuBar(tk);
-  Window* window = CreateWindow(tk, dialog.x, dialog.y, dialog.x + dialog.width, dialog.y + dialog.height, 15, 3,
-                                dialog.title);
+  Window* window = CreateWindow(tk, dialog.x, dialog.y, dialog.x + dialog.width, dialog.y + dialog.height,
+                                palette::kDialog, dialog.title);
   const CommandRows<Choice> commandRows = DialogRows(Choice::kHelp, Choice::kTake, "Benutzen", Choice::kCancel);
   commandRows.AddHints(tk);
 
@@ -36,15 +36,15 @@ bool RunCheckListDialog(Toolkit& tk, const CheckListDialog& dialog, std::span<Ch
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = 2 + 2 * static_cast<int>(i);
     Control box = CheckBoxTemplate();
-    box.fg = 14;
-    box.bg = 3;
+    box.fg = palette::kDialogList.fg;
+    box.bg = palette::kDialogList.bg;
     box.x = 3;
     box.y = static_cast<std::int16_t>(row);
     box.CheckBox().state = rows[i].ticked ? 1 : 0;
     boxes[i] = AddCheckBox(tk, box);
     SetColors(tk, palette::kChoiceLetter);
     WriteAt(tk, 7, row, std::string(1, rows[i].letter));
-    SetColors(tk, palette::kDialogText);
+    SetColors(tk, palette::kDialog);
     WriteAt(tk, 8, row, rows[i].rest);
   }
   const Control* ok = NewButton(tk, 2, dialog.buttonRow, "  OK  ");

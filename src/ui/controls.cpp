@@ -240,8 +240,8 @@ Control CheckBoxTemplate() {
   c.x = 1;
   c.y = 1;
   c.width = 1;
-  c.fg = 14;
-  c.bg = 1;
+  c.fg = palette::kInputField.fg;
+  c.bg = palette::kInputField.bg;
   return c;
 }
 

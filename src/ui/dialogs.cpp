@@ -108,7 +108,7 @@ bool AskYesNo(Toolkit& tk, WindowPos pos, std::string_view question, std::string
               std::string_view noHint) {
   const int x = pos.column;
   const int y = pos.row;
-  OpenWindow(tk, x, y, x + 38, y + 4, kWhite, kCyan, "");
+  OpenWindow(tk, x, y, x + 38, y + 4, palette::kDialog, "");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, question.substr(0, 36));
   Control* yes = NewButton(tk, 8, 3, "  ~Ja  ");
@@ -141,7 +141,7 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   helpTopic = helpTopic.substr(0, 40);
   const int x = pos.column;
   const int y = pos.row;
-  OpenWindow(tk, x, y, x + 60, y + 4, kWhite, kCyan, title.substr(0, 40));
+  OpenWindow(tk, x, y, x + 60, y + 4, palette::kDialog, title.substr(0, 40));
   const CommandRows<Choice> rows = DialogRows(Choice::kHelp, Choice::kTake, "Speichern", Choice::kCancel);
   rows.AddHints(tk);
   const Control* save = NewButton(tk, 8, 3, " Speichern ");
@@ -154,7 +154,7 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   // cursor always stay inside the window.
   const int width = std::min(100, WindowWidth(tk) - WhereX(tk));
   Control* input = NewInputLine(tk, width, 99, DefaultCharset(), proposal);
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
 
   std::optional<Choice> choice;
   RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
@@ -175,7 +175,7 @@ bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
   helpTopic = helpTopic.substr(0, 40);
   const int x = pos.column;
   const int y = pos.row;
-  OpenWindow(tk, x, y, x + 70, y + 4, kWhite, kCyan, "Problem");
+  OpenWindow(tk, x, y, x + 70, y + 4, palette::kDialog, "Problem");
   const CommandRows<Choice> rows =
       DialogRows(Choice::kHelp, Choice::kTake, u8"Überschreiben"_cp, Choice::kCancel);
   rows.AddHints(tk);

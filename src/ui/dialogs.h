@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/palette.h"
+
 namespace kw {
 
 struct Toolkit;
@@ -32,8 +34,8 @@ void StoreWindowPosition(Toolkit& tk, WindowPos pos);
 // pos and closes the window.
 void CloseDialogWindow(Toolkit& tk, WindowPos pos);
 
-inline constexpr int kMessageError = 4;  // white on red
-inline constexpr int kMessageInfo = 7;   // white on light grey
+inline constexpr int kMessageError = kRed;      // white on red
+inline constexpr int kMessageInfo = kLightGrey;  // white on light grey
 
 // Opens a message box with text (cut to 40 characters) centred in it; the box
 // stays open and the caller closes it with CloseWindow.

@@ -17,7 +17,7 @@ namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kErrorAttr = 0x4E;  // yellow on red
+constexpr std::uint8_t kErrorAttr = AttrOf(palette::kProblemWindow);
 
 [[noreturn]] void EndProgram(Toolkit& tk, int code) {
   if (tk.fatal.exit) tk.fatal.exit(code);

@@ -162,7 +162,7 @@ void FileDialog(Toolkit& tk, WindowPos pos, std::string& result, std::string_vie
   const int y = pos.row;
   // Modal: a click on another window must not take the input away while the
   // dialog works on its own controls.
-  OpenWindow(tk, x, y, x + 32, y + 15, kWhite, kCyan, title.substr(0, 40));
+  OpenWindow(tk, x, y, x + 32, y + 15, palette::kDialog, title.substr(0, 40));
   FileChoice::Rows().AddHints(tk);
   FileChoice choice(tk, pattern, startDir);
   choice.End(choice.Run(), result);

@@ -45,6 +45,10 @@ namespace palette {
 inline constexpr ColourPair kPlainScreen{kLightGrey, kBlack};
 // The route input screen's patterned desktop.
 inline constexpr ColourPair kDesktop{kLightGrey, kBlack};
+// A page dimmed under a dialog that covers it.
+inline constexpr ColourPair kDimmedPage{kBlack, kDarkGrey};
+// The grey row above the key hints on the route input screen.
+inline constexpr ColourPair kGreyRow{kLightGrey, kDarkGrey};
 // Full pages on light grey (route display, indexes, keyboard overview, the
 // column editor): their plain text.
 inline constexpr ColourPair kPageText{kBlack, kLightGrey};
@@ -60,11 +64,13 @@ inline constexpr ColourPair kHintKey{kLightGreen, kBlue};
 inline constexpr ColourPair kHintText{kYellow, kBlue};
 
 // ---- dialogs (cyan windows) ----
-inline constexpr ColourPair kDialogText{kWhite, kCyan};
+// A dialog: its frame, title and text.
+inline constexpr ColourPair kDialog{kWhite, kCyan};
 // An input field, in any dialog.
 inline constexpr ColourPair kInputField{kYellow, kBlue};
-// The text of the blue windows (route input, continuation, road type edit).
-inline constexpr ColourPair kBlueWindowText{kYellow, kBlue};
+// The blue windows (route input, continuation, road type edit): frame and
+// text.
+inline constexpr ColourPair kBlueWindow{kYellow, kBlue};
 // The file selection's lists of files and of places.
 inline constexpr ColourPair kFileList{kYellow, kBlue};
 // A list (and its title) or a check box in a dialog.
@@ -80,6 +86,16 @@ inline constexpr ColourPair kDialogDetail{kDarkGrey, kCyan};
 inline constexpr ColourPair kNotFoundField{kWhite, kRed};
 // A button that cannot be used, drawn over its own green.
 inline constexpr ColourPair kDisabledButton{kDarkGrey, kGreen};
+
+// ---- messages ----
+// A window that reports a problem (place not found, a map that will not open).
+inline constexpr ColourPair kProblemWindow{kYellow, kRed};
+// A message of failure in one line (short memory, a map that cannot be
+// changed now).
+inline constexpr ColourPair kErrorMessage{kWhite, kRed};
+
+// ---- windows on light grey (indexes, help, the search's progress) ----
+inline constexpr ColourPair kGreyWindow{kWhite, kLightGrey};
 
 // ---- index lists on a page (location index, information index) ----
 // The names are kPageText; the cursor line, the typed prefix of the cursor's

@@ -23,10 +23,13 @@ void ShutdownScreen(Toolkit& tk);
 // ---- windows ----
 Window* OpenWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg,
                    std::string_view title);
+// In one of the palette's pairs (frame, title and text).
+Window* OpenWindow(Toolkit& tk, int x1, int y1, int x2, int y2, ColourPair colours, std::string_view title);
 void CloseWindow(Toolkit& tk);
 // Screen coordinates; swapped corners are put in order.
 Window* CreateWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg,
                      std::string_view title);
+Window* CreateWindow(Toolkit& tk, int x1, int y1, int x2, int y2, ColourPair colours, std::string_view title);
 void DisposeWindow(Toolkit& tk, Window*& win);
 void ActivateWindow(Toolkit& tk, Window* win);
 void SelectWindow(Toolkit& tk, Window* win);

@@ -561,4 +561,12 @@ void DragWindow(Toolkit& tk) {
   if (wasVisible) ShowCursor(tk);
 }
 
+Window* OpenWindow(Toolkit& tk, int x1, int y1, int x2, int y2, ColourPair colours, std::string_view title) {
+  return OpenWindow(tk, x1, y1, x2, y2, colours.fg, colours.bg, title);
+}
+
+Window* CreateWindow(Toolkit& tk, int x1, int y1, int x2, int y2, ColourPair colours, std::string_view title) {
+  return CreateWindow(tk, x1, y1, x2, y2, colours.fg, colours.bg, title);
+}
+
 }  // namespace kw

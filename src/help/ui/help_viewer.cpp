@@ -260,7 +260,7 @@ HelpWindowRect FitHelpWindow(const Toolkit& tk, const HelpIndexEntry& entry) {
 }
 
 void ShowHelpError(Toolkit& tk, std::string_view message) {
-  OpenWindow(tk, kErrorX1, kErrorY1, kErrorX2, kErrorY2, 15, 7, "Fehler");
+  OpenWindow(tk, kErrorX1, kErrorY1, kErrorX2, kErrorY2, palette::kGreyWindow, "Fehler");
   const std::vector<std::string> lines = WrapText(message, static_cast<std::size_t>(kErrorX2 - kErrorX1 + 1));
   for (std::size_t i = 0; i < lines.size() && i <= static_cast<std::size_t>(kErrorY2 - kErrorY1); ++i)
     WriteAt(tk, 0, static_cast<int>(i), lines[i]);
@@ -302,10 +302,10 @@ void ReopenLastHelpPage(Toolkit& tk, HelpState& help) {
 }
 
 void HelpOnHelp(Toolkit& tk, const HelpState& help) {
-  OpenWindow(tk, 5, 5, 70, 15, 15, 7, "Hilfe zum Informationssystem");
+  OpenWindow(tk, 5, 5, 70, 15, palette::kGreyWindow, "Hilfe zum Informationssystem");
   const CommandRows<HelpOnHelpCommand> rows{{SpaceCloseRow(HelpOnHelpCommand::kClose, u8"Fenster schließen"_cp)}};
   rows.AddHints(tk);
-  SetTextColor(tk, 0);
+  SetTextColor(tk, kHelpTextColor);
   std::string base = help.baseName;
   const std::size_t slash = base.rfind('/');
   if (slash != std::string::npos) base.erase(0, slash + 1);

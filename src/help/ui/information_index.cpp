@@ -248,7 +248,7 @@ void InfoIndex::Run() {
   MenuBar* bar = tk_.menuBar;
   if (bar) RemoveMenuBar(tk_);
   DisableBlinking(tk_);
-  OpenWindow(tk_, 1, 2, 57, maxRow_ - 2, kWhite, kLightGrey, "Informationsindex");
+  OpenWindow(tk_, 1, 2, 57, maxRow_ - 2, palette::kGreyWindow, "Informationsindex");
   // The text cursor stays hidden: the focused button must not show it.
   if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
   InfoRows().AddHints(tk_);

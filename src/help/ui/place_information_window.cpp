@@ -77,7 +77,7 @@ bool PlaceInformation::MapHasInformation() {
 
 bool PlaceInformation::LookUp(const std::string& text) {
   if (text.empty()) return false;
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   ToMap();
   bool shown = false;
   if (HasHelpPage(ctx_.help, text)) {
@@ -167,11 +167,11 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   ctx_.placeInfoOpen = true;
   const int x = Pos().column;
   const int y = Pos().row;
-  OpenWindow(tk_, x, y, x + kWidth - 1, y + 6, kWhite, kCyan, "Informationen");
+  OpenWindow(tk_, x, y, x + kWidth - 1, y + 6, palette::kDialog, "Informationen");
   const bool information = MapHasInformation();
   const CommandRows<InfoCommand> rows = InfoRows(information);
   rows.AddHints(tk_);
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 0, 1, CentreText("Anzeigen von Informationen", kWidth));
 
   if (!information) {
@@ -183,7 +183,7 @@ std::string PlaceInformation::Run(std::string_view name, bool startAtOnce) {
   }
 
   button_ = NewButton(tk_, 1, 5, "Anzeigen");
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 1, 3, "Ort: ");
   SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 6, 3);

@@ -147,7 +147,7 @@ void ColumnEditor::Build(const ColumnTable& table) {
     x = std::clamp(x, 1, std::max(1, maxColumn - 1 - width));
     box.madeColumn = x;
     box.madeRow = y;
-    box.window = CreateWindow(tk_, x, y, x + width, y, kWhite, kGreen, "");
+    box.window = CreateWindow(tk_, x, y, x + width, y, palette::kColumnLabel, "");
     EditorRows().AddHints(tk_);
     Draw(box);
     boxes_.push_back(box);

@@ -41,7 +41,7 @@ void CostAnalysis(Toolkit& tk, const Itinerary& itinerary, Settings& settings) {
   const int y = layout.Row(WindowSlot::kCostAnalysis);
   // 22 rows on a 25-line screen: the total then stands on the last row even
   // with all nine speed bands listed.
-  OpenWindow(tk, x, y, x + 64, y + (MaxRow(tk) > 25 ? 24 : 21), 15, 3, "Kostenanalyse");
+  OpenWindow(tk, x, y, x + 64, y + (MaxRow(tk) > 25 ? 24 : 21), palette::kDialog, "Kostenanalyse");
   const CommandRows<CostCommand> rows = CostRows();
   rows.AddHints(tk);
   const CommandTable<CostCommand> commands = rows.Table();

@@ -35,11 +35,11 @@ bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
   const WindowSlotRow& slot = SlotRow(WindowSlot::kOvernightStay);
   const int x = slot.column->For(MaxRow(tk));
   const int y = slot.row->For(MaxRow(tk));
-  OpenWindow(tk, x, y, x + 30, y + 3, kWhite, kCyan, u8"Übernachtung ändern"_cp);
+  OpenWindow(tk, x, y, x + 30, y + 3, palette::kDialog, u8"Übernachtung ändern"_cp);
   const CommandRows<Choice> rows{{HelpRow(Choice::kHelp), CancelRow(Choice::kCancel)}};
   rows.AddHints(tk);
   const CommandTable<Choice> commands = rows.Table();
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
   WriteAt(tk, 1, 1, "Tagesfahrzeit: ");
   Charset clock;
   for (int c = '0'; c <= '9'; ++c) clock.set(static_cast<std::size_t>(c));
@@ -56,7 +56,7 @@ bool EditDailyDrivingLimit(Toolkit& tk, std::uint8_t& limit) {
       accepted = true;
       return;
     }
-    SetColors(tk, palette::kDialogText);
+    SetColors(tk, palette::kDialog);
     WriteAt(tk, 1, 3, "Nur 2 bis 12 Stunden erlaubt");
   };
   RunModal<bool>(tk, {.help = [] { return HelpContext{"Tagesfahrzeit", 0}; },

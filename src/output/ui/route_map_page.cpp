@@ -16,8 +16,8 @@
 namespace kw {
 namespace {
 
-constexpr std::uint8_t kTitleAttr = 0x70;   // black on light grey
-constexpr std::uint8_t kLegendAttr = 0x07;  // light grey on black
+constexpr std::uint8_t kTitleAttr = AttrOf(palette::kPageText);
+constexpr std::uint8_t kLegendAttr = AttrOf(palette::kPlainScreen);
 constexpr unsigned char kLegendBlock = 0xDB;
 constexpr unsigned char kTownMark = 0x07;  // a bullet
 

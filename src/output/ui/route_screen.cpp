@@ -38,8 +38,8 @@ namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kScreenAttr = 0x70;  // black on light grey
-constexpr std::uint8_t kDimmedAttr = 0x80;
+constexpr std::uint8_t kScreenAttr = AttrOf(palette::kPageText);
+constexpr std::uint8_t kDimmedAttr = AttrOf(palette::kDimmedPage);
 // How the dialog "Strecke fortsetzen" ended.
 enum class ContinueOutcome {
   // A destination was found.
@@ -204,10 +204,10 @@ void ContinueDialog::Build(PlaceId tripStart, PlaceId from, std::string_view pau
   WindowLayout& layout = ctx_.settings.windows;
   const int x = layout.Column(WindowSlot::kContinueRoute);
   const int y = layout.Row(WindowSlot::kContinueRoute);
-  OpenWindow(tk_, x, y, x + 61, y + 12, 14, 1, "Strecke fortsetzen");
+  OpenWindow(tk_, x, y, x + 61, y + 12, palette::kBlueWindow, "Strecke fortsetzen");
   const CommandRows<ContinueCommand> rows = ContinueCommandRows(services_);
   rows.AddHints(tk_);
-  SetColors(tk_, palette::kBlueWindowText);
+  SetColors(tk_, palette::kBlueWindow);
   WriteAt(tk_, 1, 1, "Startort: " + reader_.ReadDisplayName(tripStart).str());
   const std::string pauseLabel = "Pause in " + reader_.ReadDisplayName(from).str() + ": ";
   WriteAt(tk_, 1, 3, pauseLabel);

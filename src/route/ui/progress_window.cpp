@@ -29,7 +29,7 @@ void RouteProgressWindow::SearchStarted(PlaceId start, PlaceId destination) {
   HideMouse(tk_);
   DisableCloseBox(tk_);
   const int r = MaxRow(tk_);
-  OpenWindow(tk_, 15, r - 7, 65, r - 4, 15, 7, "");
+  OpenWindow(tk_, 15, r - 7, 65, r - 4, palette::kGreyWindow, "");
   open_ = true;
   Centred(tk_, 0, "Weg wird bestimmt");
   Centred(tk_, 1, "von " + ReadDisplayName(map_, start).str());

@@ -134,7 +134,7 @@ void Neighbours::Draw(int selected) {
   if (listShown_) DropControl(tk_);
   listShown_ = false;
   const PlaceId c = path_.Current();
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   ClearWindow(tk_);
   ControlPtr list = NewList(tk_, static_cast<int>(kMaxConnections));
   list->x = 0;
@@ -157,7 +157,7 @@ void Neighbours::Draw(int selected) {
   WriteAt(tk_, 0, 6, "Bisheriger Weg: ");
   WriteAt(tk_, 30, 6, WalkedDistanceText(path_.Distance()));
   WriteAt(tk_, 50, 6, WalkedTimeText(path_.Time()));
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   if (SlotUsed(selected)) list->List().selected = static_cast<std::uint16_t>(selected);
   HideCursor(tk_);
   ShowList(tk_, std::move(list));
@@ -197,7 +197,7 @@ NeighbourAction Neighbours::NextAction() {
 void Neighbours::Run(PlaceId place) {
   WindowLayout& layout = ctx_.selection.layout;
   const int y = layout.Row(WindowSlot::kNeighbours);
-  OpenWindow(tk_, 1, y, 78, y + 6, 15, 3, "benachbarte Orte");
+  OpenWindow(tk_, 1, y, 78, y + 6, palette::kDialog, "benachbarte Orte");
   const CommandRows<NeighbourCommand> rows = NeighbourRows(bool(ctx_.showWalkedPath));
   rows.AddHints(tk_);
   commands_ = rows.Table();
@@ -280,15 +280,15 @@ void RoadSearch::Run(std::string_view name, bool startAtOnce, PlaceId place) {
   WindowLayout& layout = ctx_.selection.layout;
   const int x = layout.Column(WindowSlot::kPlaceSearch);
   const int y = layout.Row(WindowSlot::kPlaceSearch);
-  OpenWindow(tk_, x, y, x + 48, y + 6, 15, 3, u8"Straßenverbindungen"_cp);
+  OpenWindow(tk_, x, y, x + 48, y + 6, palette::kDialog, u8"Straßenverbindungen"_cp);
   const CommandRows<SearchCommand> rows =
       SearchRows(IndexOffered(), services() != nullptr && bool(services()->searchOptions));
   rows.AddHints(tk_);
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   GotoXY(tk_, 0, 1);
   WriteCentred(tk_, u8"Anzeigen aller Straßenverbindungen"_cp);
   Control* show = NewButton(tk_, 1, 5, "Anzeigen");
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 1, 3, "Ort: ");
   SetColors(tk_, palette::kInputField);
   GotoXY(tk_, 6, 3);

@@ -38,7 +38,7 @@ RouteWeights ShowWeightPercentages(Toolkit& tk, const Control& sliders, int colu
   const std::uint8_t attr = TextAttr(tk);
   int cx = 0, cy = 0;
   GetXY(tk, cx, cy);
-  SetTextColor(tk, 14);
+  SetTextColor(tk, kYellow);
   WriteAt(tk, column, sliders.y, LongToStrWidth(w.timePercent, 3) + " %");
   WriteAt(tk, column, sliders.y + 1, LongToStrWidth(w.distancePercent, 3) + " %");
   WriteAt(tk, column, sliders.y + 2, LongToStrWidth(w.costPercent, 3) + " %");

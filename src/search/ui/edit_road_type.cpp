@@ -53,7 +53,7 @@ void ShowEditProblem(Toolkit& tk, std::string_view text, std::string_view reason
   } else {
     const int r = MaxRow(tk);
     DisableCloseBox(tk);
-    OpenWindow(tk, 15, r - 8, 65, r - 5, 15, kMessageError, "");
+    OpenWindow(tk, 15, r - 8, 65, r - 5, palette::kErrorMessage, "");
     EnableCloseBox(tk);
     for (const auto& [row, line] : {std::pair{1, text}, std::pair{2, reason}}) {
       const std::string_view shown = line.substr(0, 48);
@@ -130,9 +130,9 @@ Control* OpenEditWindow(Toolkit& tk, RoadTypeEditContext& ctx, const Place& reco
   const RoadType before = connection.roadType;
   const int x = ctx.layout.Column(WindowSlot::kEditRoadType);
   const int y = ctx.layout.Row(WindowSlot::kEditRoadType);
-  OpenWindow(tk, x, y, x + 60, y + 7, 14, 1, "Strecke bearbeiten");
+  OpenWindow(tk, x, y, x + 60, y + 7, palette::kBlueWindow, "Strecke bearbeiten");
   rows.AddHints(tk);
-  SetColors(tk, palette::kBlueWindowText);
+  SetColors(tk, palette::kBlueWindow);
   WriteAt(tk, 1, 1, "Startort: " + DisplayName(record.name.view()).str());
   WriteAt(tk, 1, 2, "Zielort:  " + ReadDisplayName(ctx.map, connection.neighbour).str());
   const std::string_view beforeName = before < kRoadTypeCount ? RoadTypeNames[before] : std::string_view();

@@ -180,7 +180,7 @@ void LocationIndex::Open() {
   p_ = 1;
 
   const int x = layout.Column(WindowSlot::kLocationIndex);
-  OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, 15, 7, "Ortsindex");
+  OpenWindow(tk_, x, 2, x + 57, maxRow_ - 2, palette::kGreyWindow, "Ortsindex");
   // The text cursor stands after the typed prefix in the cursor row, shown
   // (the window that opened the index may have hidden it).
   if (tk_.activeWindow != nullptr) tk_.activeWindow->ownCursor = true;
@@ -555,11 +555,11 @@ class FindPlace {
 void FindPlace::Open() {
   const int x = layout_.Column(WindowSlot::kPlaceSearch);
   const int y = layout_.Row(WindowSlot::kPlaceSearch);
-  OpenWindow(tk_, x, y, x + 48, y + 6, 15, 3, "Ort im Index suchen");
+  OpenWindow(tk_, x, y, x + 48, y + 6, palette::kDialog, "Ort im Index suchen");
   rows_.AddHints(tk_);
   Control* optionsButton = NewButton(tk_, 5, 5, "Optionen");
   Control* searchButton = NewButton(tk_, 20, 5, "Suche starten");
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 9, 3, Spaces(32));
   WriteAt(tk_, 1, 1, "Ort: ");
   SetColors(tk_, palette::kInputField);

@@ -13,7 +13,7 @@ void NotFoundBox(Toolkit& tk, WindowLayout& layout, Control* inputLine) {
   CloseWindow(tk);
   const int x = layout.Column(WindowSlot::kNotFound);
   const int y = layout.Row(WindowSlot::kNotFound);
-  OpenWindow(tk, x, y, x + 60, y + 2, 14, 4, "Problem");
+  OpenWindow(tk, x, y, x + 60, y + 2, palette::kProblemWindow, "Problem");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, (inputLine != nullptr ? inputLine->Input().text : std::string()) + " nicht gefunden");
   WaitAcknowledge(tk, PositionAt(layout, WindowSlot::kNotFound),

@@ -80,7 +80,7 @@ class PlaceKeysDialog {
 void PlaceKeysDialog::Open() {
   const int x = ctx_.layout.Column(WindowSlot::kPlaceKeys);
   const int y = ctx_.layout.Row(WindowSlot::kPlaceKeys);
-  OpenWindow(tk_, x, y, x + 70, y + 16, 15, 3, "Orte auf Tasten speichern");
+  OpenWindow(tk_, x, y, x + 70, y + 16, palette::kDialog, "Orte auf Tasten speichern");
   rows_.AddHints(tk_);
 
   SetColors(tk_, palette::kChoiceLetter);

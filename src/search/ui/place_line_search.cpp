@@ -32,7 +32,7 @@ PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::strin
                               const SearchStatusField& field) {
   constexpr std::string_view kSearching = "Ort wird gesucht";
   const std::string blank(static_cast<std::size_t>(field.width), ' ');
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
   WriteAt(tk, field.left, field.row, blank);
   WriteAt(tk, field.messageColumn, field.row, kSearching);
   // The search's progress dots follow the message, not the input line's
@@ -42,7 +42,7 @@ PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::strin
   // A place taken ends the search: the message goes, also from a window that
   // stays on the screen behind the next one.
   if (found.outcome == SelectOutcome::kChosen) {
-    SetColors(tk, palette::kDialogText);
+    SetColors(tk, palette::kDialog);
     WriteAt(tk, field.left, field.row, blank);
     return found.place;
   }
@@ -50,7 +50,7 @@ PlaceId SearchPlaceWithStatus(Toolkit& tk, PlaceSelection& selection, std::strin
     SetColors(tk, palette::kNotFoundField);
     WriteAt(tk, field.left, field.row, CentreText("Ort nicht gefunden", static_cast<std::uint8_t>(field.width)));
   } else {
-    SetColors(tk, palette::kDialogText);
+    SetColors(tk, palette::kDialog);
     WriteAt(tk, field.left, field.row, blank);
   }
   SetColors(tk, palette::kInputField);

@@ -47,7 +47,7 @@ void ShowCandidateList(Toolkit& tk, PlaceSelection& sel, const CandidateTable& t
         sel.places.DisplayNameOf(table.slots[static_cast<std::size_t>(k)].place).str();
   HideCursor(tk);
   ShowList(tk, std::move(listOwner));
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
 }
 
 enum class RestrictCommand { kHelp, kOptions, kAccept, kCancel };
@@ -70,7 +70,7 @@ enum class RestrictOutcome { kAccepted, kCancelled };
 bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) {
   const int x = sel.layout.Column(WindowSlot::kRestriction);
   const int y = sel.layout.Row(WindowSlot::kRestriction);
-  OpenWindow(tk, x, y, x + 50, y + 5, 15, 3, u8"Ortsauswahl einschränken"_cp);
+  OpenWindow(tk, x, y, x + 50, y + 5, palette::kDialog, u8"Ortsauswahl einschränken"_cp);
   const CommandRows<RestrictCommand> rows = RestrictRows(sel.services != nullptr && sel.services->searchOptions);
   rows.AddHints(tk);
   const CommandTable<RestrictCommand> commands = rows.Table();
@@ -81,7 +81,7 @@ bool RestrictSelection(Toolkit& tk, PlaceSelection& sel, CandidateTable& table) 
   box.x = 1;
   box.y = 4;
   Control* check = AddCheckBox(tk, box);
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
   WriteAt(tk, 5, 4, u8"gefundene Orte löschen"_cp);
   WriteAt(tk, 1, 1, u8"Zusätzlicher Suchtext:"_cp);
   SetColors(tk, palette::kInputField);
@@ -172,12 +172,12 @@ int SelectionList::Run() {
   const int h = std::min(static_cast<int>(table_.count), r - 4);
   const int x = sel_.layout.Column(WindowSlot::kSelectionList);
   EnableScrollArrows(tk_);
-  OpenWindow(tk_, x, r - 2 - h, x + 45, r - 2, 15, 3, "");
+  OpenWindow(tk_, x, r - 2 - h, x + 45, r - 2, palette::kDialog, "");
   DisableScrollArrows(tk_);
   const CommandRows<ListCommand> rows = ListRows(sel_);
   rows.AddHints(tk_);
   commands_ = rows.Table();
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteTitle(tk_, AreSubstituteProposals(table_) ? std::string(u8"Ersatzvorschläge:"_cp) : FoundTitle(table_.count));
   ShowCandidateList(tk_, sel_, table_);
 

@@ -90,7 +90,7 @@ void ConfigurationMenu(Toolkit& tk, WindowLayout& layout, const ConfigurationWin
   using C = ConfigCommand;
   const int x = layout.Column(WindowSlot::kConfigurationMenu);
   const int y = layout.Row(WindowSlot::kConfigurationMenu);
-  OpenWindow(tk, x, y, x + 53, y + 14, 15, 3, "Konfiguration");
+  OpenWindow(tk, x, y, x + 53, y + 14, palette::kDialog, "Konfiguration");
   ConfigRows().AddHints(tk);
 
   CheckMemory(tk, static_cast<std::int64_t>(kButtons.size() * sizeof(Control)));

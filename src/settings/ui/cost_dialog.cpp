@@ -76,9 +76,9 @@ class CostWindow {
 void CostWindow::Build() {
   const int x = ctx_.layout.Column(WindowSlot::kCostFactors);
   const int y = ctx_.layout.Row(WindowSlot::kCostFactors);
-  OpenWindow(tk_, x, y, x + 58, y + 18, 15, 3, "Kostenfaktoren");
+  OpenWindow(tk_, x, y, x + 58, y + 18, palette::kDialog, "Kostenfaktoren");
   SettingsDialogRows().AddHints(tk_);
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 1, 1, "Kosten pro km:");
   WriteAt(tk_, 1, 3, "Kosten pro Minute:");
   WriteAt(tk_, 1, 5, "Benzinpreis pro Liter:");

@@ -41,7 +41,7 @@ enum class Outcome { kHelp, kAccept, kCancel };
 bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout) {
   const int x = layout.Column(WindowSlot::kOutputOptions);
   const int y = layout.Row(WindowSlot::kOutputOptions);
-  OpenWindow(tk, x, y, x + 50, y + 10, kWhite, kCyan, "Ausgabeoptionen");
+  OpenWindow(tk, x, y, x + 50, y + 10, palette::kDialog, "Ausgabeoptionen");
   const CommandRows<Outcome> rows = DialogRows(Outcome::kHelp, Outcome::kAccept, "Benutzen", Outcome::kCancel);
   rows.AddHints(tk);
 
@@ -58,7 +58,7 @@ bool EditOutputOptions(Toolkit& tk, OutputOptions& options, WindowLayout& layout
     boxes[i] = AddCheckBox(tk, box);
     SetColors(tk, palette::kChoiceLetter);
     WriteAt(tk, 7, kLabels[i].row, kLabels[i].letter);
-    SetColors(tk, palette::kDialogText);
+    SetColors(tk, palette::kDialog);
     WriteAt(tk, 8, kLabels[i].row, kLabels[i].rest);
   }
   const Control* ok = NewButton(tk, 2, 9, "  OK  ");

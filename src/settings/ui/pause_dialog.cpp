@@ -107,9 +107,9 @@ class PauseDialog {
 void PauseDialog::Build() {
   const int x = ctx_.layout.Column(WindowSlot::kPauseTable);
   const int y = ctx_.layout.Row(WindowSlot::kPauseTable);
-  OpenWindow(tk_, x, y, x + 77, y + 20, kWhite, kCyan, u8"Pausenzeiten ändern"_cp);
+  OpenWindow(tk_, x, y, x + 77, y + 20, palette::kDialog, u8"Pausenzeiten ändern"_cp);
   PauseRows().AddHints(tk_);
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 0, 0, "Fahrt-  Pause 1     Pause 2     Pause 3     Pause 4     Pause 5     Pause 6");
   WriteAt(tk_, 0, 1, "zeit   Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer  Zeit Dauer");
   const Control* load = NewButton(tk_, 6, 19, "  ~Laden   ");
@@ -130,7 +130,7 @@ void PauseDialog::BuildPage() {
   fields_.reserve(kFieldsPerPage);
   for (int q = top_; q < top_ + kRowsPerPage; ++q) {
     const int row = 3 + 2 * (q - top_);
-    SetColors(tk_, palette::kDialogText);
+    SetColors(tk_, palette::kDialog);
     WriteAt(tk_, 0, row, MinutesToClock(q * 30));
     SetColors(tk_, palette::kInputField);
     const auto& slots = copy_.rows[static_cast<std::size_t>(q - 1)];
@@ -265,7 +265,7 @@ void ShowMemoryMessage(Toolkit& tk, WindowLayout& layout) {
   DisableCloseBox(tk);
   const int x = layout.Column(WindowSlot::kPauseMemoryMessage);
   const int y = layout.Row(WindowSlot::kPauseMemoryMessage);
-  OpenWindow(tk, x, y, x + 50, y + 3, kWhite, kRed, "");
+  OpenWindow(tk, x, y, x + 50, y + 3, palette::kErrorMessage, "");
   GotoXY(tk, 0, 1);
   WriteCentred(tk, u8"Änderung von Pausen ist nicht möglich"_cp);
   GotoXY(tk, 0, 2);

@@ -54,7 +54,7 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
   WindowLayout& layout = settings.windows;
   const int x = layout.Column(WindowSlot::kPrinterCodes);
   const int y = layout.Row(WindowSlot::kPrinterCodes);
-  OpenWindow(tk, x, y, x + 37, y + 11, 15, 3, "Druckeranpassung");
+  OpenWindow(tk, x, y, x + 37, y + 11, palette::kDialog, "Druckeranpassung");
   WriteAt(tk, 5, 1, "nach Druck Form Feed ausgeben");
   WriteAt(tk, 1, 4, u8"Codes für Druckformatierung:"_cp);
   WriteAt(tk, 1, 5, "Fettdruck:");
@@ -73,7 +73,7 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
     GotoXY(tk, 20, 5 + static_cast<int>(i));
     lines[i] = NewInputLine(tk, 16, static_cast<int>(kCodeTextLength), digitsAndCommas, FormatPrinterCode(*fields[i]));
   }
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
   const Control* ok = NewButton(tk, 3, 10, "  OK  ");
   const Control* cancel = NewButton(tk, 20, 10, "Abbruch");
   CheckMemory(tk, static_cast<std::int64_t>(sizeof(Control)));
@@ -81,8 +81,8 @@ void EditPrinterCodes(Toolkit& tk, Settings& settings) {
   box.CheckBox().state = settings.formFeedAfterPrint ? 1 : 0;
   box.x = 1;
   box.y = 1;
-  box.fg = 14;
-  box.bg = 3;
+  box.fg = palette::kDialogList.fg;
+  box.bg = palette::kDialogList.bg;
   Control* formFeed = AddCheckBox(tk, box);
   SetFocus(tk, formFeed);
   const CommandRows<Choice> rows = DialogRows(Choice::kHelp, Choice::kAccept, "Benutzen", Choice::kCancel);

@@ -44,7 +44,7 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   const std::vector<ScreenModeEntry> entries = ScreenModeEntries(tk);
   const int x = layout.Column(WindowSlot::kScreenMode);
   const int y = layout.Row(WindowSlot::kScreenMode);
-  OpenWindow(tk, x, y, x + 40, y + 8, 15, 3, u8"Bildschirmauflösung"_cp);
+  OpenWindow(tk, x, y, x + 40, y + 8, palette::kDialog, u8"Bildschirmauflösung"_cp);
   const CommandRows<Choice> rows{{AcceptRow(Choice::kTake, u8"Modus auswählen"_cp), CancelRow(Choice::kCancel)}};
   rows.AddHints(tk);
   const CommandTable<Choice> commands = rows.Table();
@@ -65,7 +65,7 @@ bool ScreenModeDialog(Toolkit& tk, std::uint8_t& screenMode, WindowLayout& layou
   list->List().selected = selected;
   HideCursor(tk);
   list = ShowList(tk, std::move(owner));
-  SetColors(tk, palette::kDialogText);
+  SetColors(tk, palette::kDialog);
 
   // The entry chosen (1-based), 0 for a cancel.
   std::optional<int> chosen;

@@ -75,9 +75,9 @@ class SpeedWindow {
 void SpeedWindow::Build() {
   const int x = ctx_.layout.Column(WindowSlot::kSpeeds);
   const int y = ctx_.layout.Row(WindowSlot::kSpeeds);
-  OpenWindow(tk_, x, y, x + 58, y + 20, 15, 3, "Geschwindigkeiten in km/h");
+  OpenWindow(tk_, x, y, x + 58, y + 20, palette::kDialog, "Geschwindigkeiten in km/h");
   SettingsDialogRows().AddHints(tk_);
-  SetColors(tk_, palette::kDialogText);
+  SetColors(tk_, palette::kDialog);
   WriteAt(tk_, 15, 1, "schnell normal langsam Ortschaft Innenstadt");
   WriteAt(tk_, 1, 3, "Autobahn");
   WriteAt(tk_, 1, 5, u8"Schnellstraße"_cp);

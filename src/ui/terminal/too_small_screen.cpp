@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "ui/palette.h"
+
 namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kBlankAttr = 0x07;    // light grey on black
-constexpr std::uint8_t kMessageAttr = 0x4F;  // white on red, as error windows
+constexpr std::uint8_t kBlankAttr = AttrOf(palette::kPlainScreen);
+constexpr std::uint8_t kMessageAttr = AttrOf(palette::kErrorMessage);
 
 // The words of text in lines of at most width characters; a word longer
 // than a line is cut.
