@@ -526,5 +526,45 @@ TEST(OsmPlaceLimit, GridsGiveTheRecordedMaps) {
   }
 }
 
+// The command imports without the road graph in the result (and gives up
+// the nodes' ids for the room): the same maps as with it, on every way the
+// reduction goes, the one that counts the junctions of a class in the
+// extract too.
+TEST(OsmPlaceLimit, WithoutTheGraphTheMapsAreTheSame) {
+  struct Case {
+    const char* what;
+    std::string xml;
+    std::size_t limit;
+    std::size_t largeGraphSegments;
+    std::size_t thinnedGraphSegments;
+  };
+  MainRoads land;
+  const Case cases[] = {
+      {"streets thinned", Grid{24, 0, true}.Xml(), 300, 500'000, 1'000'000},
+      {"classes counted from the top", Grid{24, 2, false}.Xml(), 100, 1, 1'000'000},
+      {"junctions counted in the extract", land.Xml(), 70, 500'000, 1},
+  };
+  const auto files = [](const OsmImportResult& r) {
+    test::TempDir dir;
+    std::string error;
+    EXPECT_TRUE(WriteDraftFile(r.map, dir.Path("GRID.MAP"), error)) << error;
+    return std::vector<std::string>{dir.ReadFile("GRID.MAP"), dir.ReadFile("GRID.GEO"), OsmImportSummary(r.stats)};
+  };
+  for (const Case& c : cases) {
+    OsmImportOptions options;
+    options.maxPlaces = c.limit;
+    options.largeGraphSegments = c.largeGraphSegments;
+    options.thinnedGraphSegments = c.thinnedGraphSegments;
+    OsmImportResult with;
+    ASSERT_TRUE(ImportOsmBytes(c.xml, options, with)) << c.what << ": " << with.error;
+    options.keepGraph = false;
+    OsmImportResult without;
+    ASSERT_TRUE(ImportOsmBytes(c.xml, options, without)) << c.what << ": " << without.error;
+    EXPECT_FALSE(with.graph.nodes.empty()) << c.what;
+    EXPECT_TRUE(without.graph.nodes.empty()) << c.what;
+    EXPECT_EQ(files(without), files(with)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kw

@@ -61,7 +61,8 @@ struct OsmExtract {
   std::vector<OsmPlaceNode> places;
   std::vector<OsmJunctionNode> junctions;
   // The node table: every node a road or ring uses that has a position, in
-  // the order of the ids.
+  // the order of the ids. The ids are given up before the reduction when no
+  // graph is asked for in the result: the table's size is nodePoints.size().
   std::vector<std::int64_t> nodeIds;
   std::vector<OsmFixedPoint> nodePoints;
   OsmImportStats stats;  // the counts of reading
