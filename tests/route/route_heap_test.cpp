@@ -108,6 +108,45 @@ TEST(SearchHeapTest, RandomKeysComeOutInOrder) {
   }
 }
 
+// The textbook removal of the root: the last entry goes to the root and
+// changes places with the cheaper child (the left one on equal keys) while
+// that child is strictly cheaper.
+void PlainRefillRoot(std::vector<HeapSlot>& slot, std::size_t size) {
+  const HeapSlot moving = slot[size];
+  std::size_t p = 0;
+  for (;;) {
+    const std::size_t left = 2 * p + 1;
+    if (left >= size) break;
+    std::size_t child = left;
+    if (left + 1 < size && slot[left + 1].HeapKey < slot[left].HeapKey) child = left + 1;
+    if (slot[child].HeapKey >= moving.HeapKey) break;
+    slot[p] = slot[child];
+    p = child;
+  }
+  slot[p] = moving;
+}
+
+// The removal walks the hole to the bottom without comparing and back up;
+// it must leave every entry exactly where the textbook one does, ties
+// included, or routes of equal cost would come out in another order.
+TEST(SearchHeapTest, RefillingTheRootPlacesEntriesAsThePlainSiftDown) {
+  std::mt19937 rng(7);
+  for (std::size_t n = 1; n <= 300; ++n) {
+    for (const std::int32_t range : {3, 1000}) {
+      HeapFixture h(n + 1);
+      std::uniform_int_distribution<std::int32_t> key(0, range);
+      for (std::size_t p = 1; p <= n + 1; ++p) h.Insert(static_cast<PlaceId>(p), 0, key(rng));
+      std::vector<HeapSlot> plain(h.heap.slots.begin(), h.heap.slots.begin() + static_cast<std::ptrdiff_t>(n + 1));
+      PlainRefillRoot(plain, n);
+      RefillRoot(h.heap.slots.data(), n);
+      for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(h.heap.slots[i].HeapEntry, plain[i].HeapEntry) << "size " << n << ", slot " << i;
+        ASSERT_EQ(h.heap.slots[i].HeapKey, plain[i].HeapKey) << "size " << n << ", slot " << i;
+      }
+    }
+  }
+}
+
 TEST(SearchHeapTest, HoldsFourEntriesPerPlace) {
   const std::size_t n = 100;
   HeapFixture h(n);
