@@ -24,6 +24,7 @@
 #include "search/ui/input_mode.h"
 #include "search/ui/place_line_search.h"
 #include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/event.h"
@@ -63,10 +64,10 @@ enum class ContinueCommand {
 CommandRows<ContinueCommand> ContinueCommandRows(const PlaceWindows& s) {
   using C = ContinueCommand;
   return {{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      HelpRow(C::kHelp),
       {C::kLocationIndex, {kKeyF4}, {}, {2, "F4", "Index"}, bool(s.locationIndex)},
       {C::kSearch, {kKeyF9}, {}, {3, "F9", "Suche starten"}},
-      {C::kCancel, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
+      CancelRow(C::kCancel),
       {C::kFocusPause, {kKeyReturn}},
       {C::kPlaceKeyMode, {kKeyCtrlO}},
       {C::kSpecialCharMode, {kKeyCtrlU}},
@@ -116,7 +117,7 @@ std::vector<std::uint16_t> BothForms(std::uint16_t padKey) { return {padKey, Cur
 CommandRows<RouteCommand> RouteCommandRows(const RouteDisplayWindows& s) {
   using C = RouteCommand;
   return {{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      HelpRow(C::kHelp),
       {C::kPrint, {'P', 'p'}, {1, 1, "~Drucken    P"}, {4, "P", "Drucken", 'p'}},
       {C::kSave, {kKeyF2}, {1, 2, "~Speichern  F2"}},
       {C::kProgramInfo, {kKeyF10}, {1, 3, "KW-~Info    F10"}, {}, bool(s.programInfo)},

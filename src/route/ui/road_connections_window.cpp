@@ -12,6 +12,7 @@
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/controls.h"
 #include "ui/event.h"
 #include "ui/keyhints.h"
@@ -85,12 +86,12 @@ enum class NeighbourCommand : std::uint8_t { kHelp, kEdit, kShow, kBack, kLeave 
 CommandRows<NeighbourCommand> NeighbourRows(bool showOffered) {
   using C = NeighbourCommand;
   return {{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      HelpRow(C::kHelp),
       {C::kEdit, {kKeyF8}, {}, {2, "F8", "Bearbeiten"}},
       {C::kShow, {kKeyF9}},
       {C::kShow, {}, {}, {3, "F9", "Ausgabe", kKeyF9}, showOffered},
       {C::kBack, {kKeyDel, kKeyDelE0}, {}, {4, "Entf", u8"Zurück"_cp, kKeyDelE0}},
-      {C::kLeave, {kKeyEsc}, {}, {5, "Esc", "Abbruch"}},
+      CancelRow(C::kLeave),
   }};
 }
 
@@ -241,10 +242,10 @@ enum class SearchCommand { kHelp, kCancel, kPlaceKeyMode, kSpecialCharMode, kInd
 CommandRows<SearchCommand> SearchRows(bool indexOffered, bool optionsOffered) {
   using C = SearchCommand;
   return {{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      HelpRow(C::kHelp),
       {C::kIndex, {kKeyF4}, {}, {2, "F4", "Index"}, indexOffered},
       {C::kSearchOptions, {kKeyF5, kKeyShiftF5}, {}, {3, "F5", "Suchoptionen"}, optionsOffered},
-      {C::kCancel, {kKeyEsc}, {}, {4, "Esc", "Abbruch"}},
+      CancelRow(C::kCancel),
       {C::kPlaceKeyMode, {kKeyCtrlO}},
       {C::kSpecialCharMode, {kKeyCtrlU}},
       {C::kIndexAtLine, {kKeyCtrlF4}, {}, {}, indexOffered},

@@ -7,6 +7,7 @@
 
 #include "settings/ui/window_position.h"
 #include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/controls.h"
 #include "ui/errors.h"
 #include "ui/event.h"
@@ -64,7 +65,7 @@ constexpr std::array<ButtonSpec, 11> kButtons = {{
 const CommandRows<ConfigCommand>& ConfigRows() {
   using C = ConfigCommand;
   static const CommandRows<C> rows{{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      HelpRow(C::kHelp),
       {C::kSave, {'S', 's', kKeyF2, kKeyAltF2}, {}, {2, "F2", "Speichern", kKeyF2}},
       {C::kLoad, {'L', 'l', kKeyF3, kKeyAltF3}, {}, {3, "F3", "Laden", kKeyF3}},
       {C::kSpeeds, {'G', 'g', kKeyF8}, {}, {4, "F8", "Geschwind.", kKeyF8}},

@@ -16,6 +16,7 @@
 #include "text/cp437.h"
 #include "text/text.h"
 #include "ui/command_rows.h"
+#include "ui/dialog_rows.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/save_file.h"
@@ -63,12 +64,12 @@ enum class Command { kHelp, kNextPage, kPreviousPage, kDown, kUp, kReset, kSave,
 CommandRows<Command> PauseRows() {
   using C = Command;
   return {{
-      {C::kHelp, {}, {}, {1, "F1", "Hilfe", kKeyF1}},
+      HelpRow(C::kHelp),
       {C::kSave, {kKeyF2, 'S', 's'}, {}, {2, "F2", "Speichern"}},
       {C::kLoad, {kKeyF3, 'L', 'l'}, {}, {3, "F3", "Laden"}},
       {C::kNextPage, {kKeyPgDn, kKeyPgDnE0}, {}, {4, "Bild\x19", "weiter", kKeyPgDnE0}},
       {C::kPreviousPage, {kKeyPgUp, kKeyPgUpE0}, {}, {5, "Bild\x18", u8"zurück"_cp, kKeyPgUpE0}},
-      {C::kCancel, {kKeyEsc}, {}, {6, "Esc", "Abbruch"}},
+      CancelRow(C::kCancel),
       {C::kDown, {kKeyDown, kKeyDownE0}},
       {C::kUp, {kKeyUp, kKeyUpE0}},
       {C::kReset, {'R', 'r'}},
