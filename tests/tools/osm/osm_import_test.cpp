@@ -976,5 +976,22 @@ TEST(OsmInformation, LongAndOddValuesStayWithinTheLine) {
   EXPECT_TRUE(WriteOsmInformationFiles(r, dir.Path("Odd.MAP"), pages, error)) << error;
 }
 
+// A place whose name holds a '|' (which ends a highlighted run in the
+// viewer) has its page with the name as plain text, and the import its map.
+TEST(OsmInformation, NameWithABarHeadsItsPageUnhighlighted) {
+  std::string xml = ExtractWithFacts();
+  const std::size_t at = xml.find("\"Neudorf\"");
+  ASSERT_NE(at, std::string::npos);
+  xml.replace(at, 9, "\"Neu|dorf\"");
+  const OsmImportResult r = Import(xml);
+  std::size_t pages = 0;
+  const std::string source = OsmInformationSource(r, pages);
+  EXPECT_NE(source.find("@window 14 6 50 7\nNeu\\|dorf\nEinwohner: 1234\n"), std::string::npos) << source;
+  std::string error;
+  test::TempDir dir;
+  EXPECT_TRUE(WriteOsmInformationFiles(r, dir.Path("Bar.MAP"), pages, error)) << error;
+  EXPECT_EQ(pages, 2u);
+}
+
 }  // namespace
 }  // namespace kw

@@ -86,7 +86,10 @@ std::vector<Page> Pages(const OsmImportResult& result) {
     LowerCaseName(key);
     if (!names.insert(key).second) continue;
     used[best] = true;
-    Page page{shown, {"{" + SourceText(shown) + "}"}};
+    // The name heads its page highlighted, but the viewer would cut a
+    // highlighted name at a '|': such a name stands as plain text.
+    const std::string heading = shown.find('|') == std::string::npos ? "{" + SourceText(shown) + "}" : SourceText(shown);
+    Page page{shown, {heading}};
     for (const OsmPlaceFact& fact : result.placeFacts[best].facts) {
       std::string line = FactLine(fact);
       if (!line.empty()) page.lines.push_back(std::move(line));
