@@ -37,8 +37,17 @@ std::int64_t TerminalConsole::NowMs() {
 
 void TerminalConsole::CheckResize() {
   if (!tty::TakeResized()) return;
+  const bool wasTooSmall = TooSmall();
   int c = 0, r = 0;
   if (tty::Size(c, r)) size_ = {c, r};
+  // What arrived before the grown terminal shows the screen again was typed
+  // on the message (a busy program reads it only now): it is read and
+  // dropped, not taken by the screen.
+  if (wasTooSmall && !TooSmall()) {
+    ReadArrived();
+    parser_.Decode(NowMs(), decoded_);
+    decoded_.clear();
+  }
   // After every change of size the whole screen (or the message that the
   // terminal is too small) is sent again.
   writer_.Invalidate();
@@ -90,6 +99,16 @@ void TerminalConsole::Pump() {
   if (!inputReady_ && now == lastRead_ && !parser_.Pending()) return;
   inputReady_ = false;
   lastRead_ = now;
+  ReadArrived();
+  decoded_.clear();
+  parser_.Decode(NowMs(), decoded_);
+  // While the terminal is too small the user sees only the message: what is
+  // typed or clicked then would act on a screen nobody sees.
+  if (TooSmall()) return;
+  for (const auto& in : decoded_) Push(in);
+}
+
+void TerminalConsole::ReadArrived() {
   std::array<char, 4096> buf{};
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
@@ -106,12 +125,6 @@ void TerminalConsole::Pump() {
     if (n < 0) break;
     parser_.Feed(std::string_view(buf.data(), static_cast<std::size_t>(n)), NowMs());
   }
-  decoded_.clear();
-  parser_.Decode(NowMs(), decoded_);
-  // While the terminal is too small the user sees only the message: what is
-  // typed or clicked then would act on a screen nobody sees.
-  if (TooSmall()) return;
-  for (const auto& in : decoded_) Push(in);
 }
 
 void TerminalConsole::WaitDevice(int timeout_ms) {

@@ -40,6 +40,8 @@ class TerminalConsole : public Console {
  private:
   TerminalConsole(int fd, int colors, bool cursorStyles);
   void CheckResize();
+  // Feeds every byte the terminal has sent so far to the parser.
+  void ReadArrived();
   bool TooSmall() const { return TerminalTooSmall(size_, Columns(), Rows()); }
 
   int fd_;
