@@ -68,32 +68,6 @@ bool SaveConfiguration(ProgramState& state, std::string_view name, int* errorNum
 
 namespace {
 
-// The size of the inner rectangle of each window whose position is
-// remembered in `slot`.
-struct WindowExtent {
-  WindowSlot slot;
-  int width;
-  int height;
-};
-
-constexpr std::array<WindowExtent, 15> kWindowExtents = {{
-    {WindowSlot::kProgramInfo, 33, 11},
-    {WindowSlot::kScreenMode, 40, 8},
-    {WindowSlot::kSpeeds, 58, 20},
-    {WindowSlot::kPlaceSearch, 48, 6},  // as the location index's find dialog
-    {WindowSlot::kSearchOptions, 40, 17},
-    {WindowSlot::kPauseTable, 77, 20},
-    {WindowSlot::kNotFound, 60, 2},
-    {WindowSlot::kRouteInput, 54, 10},
-    {WindowSlot::kPauseMemoryMessage, 50, 3},
-    {WindowSlot::kRestriction, 50, 5},
-    {WindowSlot::kCostFactors, 58, 18},
-    {WindowSlot::kConfigurationMenu, 53, 14},
-    {WindowSlot::kOutputOptions, 50, 10},
-    {WindowSlot::kPlaceKeys, 70, 16},
-    {WindowSlot::kPrinterCodes, 37, 11},
-}};
-
 constexpr int kScreenColumns = 80;
 
 }  // namespace
@@ -147,12 +121,14 @@ bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMess
 void FitWindowLayout(WindowLayout& layout, int rows) {
   WindowLayout defaults = layout;
   DefaultWindowLayout(defaults, rows);
-  for (const WindowExtent& w : kWindowExtents) {
+  for (const WindowSlotRow& w : kWindowSlots) {
+    if (!w.extent) continue;
     const int x = layout.Column(w.slot);
     const int y = layout.Row(w.slot);
     // The frame lies one cell around the inner rectangle; it keeps clear of
     // the last two rows (the grey row and the key-hint line).
-    const bool fits = x >= 1 && x + w.width + 1 <= kScreenColumns - 1 && y >= 1 && y + w.height + 1 <= rows - 2;
+    const bool fits =
+        x >= 1 && x + w.extent->width + 1 <= kScreenColumns - 1 && y >= 1 && y + w.extent->height + 1 <= rows - 2;
     if (!fits) layout.Store(w.slot, defaults.Column(w.slot), defaults.Row(w.slot));
   }
 }

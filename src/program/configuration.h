@@ -48,7 +48,8 @@ bool SwitchMap(ProgramState& state, std::string_view mapBaseName, const ShowMess
 std::string MapDamagedMessage(std::string_view mapBaseName);
 
 // Puts every remembered window position whose window would not fit on a
-// screen of `rows` rows and 80 columns back to its default for that screen.
+// screen of `rows` rows and 80 columns back to its default for that screen
+// (the windows whose slot gives an extent).
 void FitWindowLayout(WindowLayout& layout, int rows);
 
 }  // namespace kw

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,26 @@ TEST(FitWindowLayoutTest, PositionsOffTheScreenGoBackToTheirDefaults) {
     WindowLayout fitted = d;
     FitWindowLayout(fitted, rows);
     EXPECT_EQ(fitted, d) << rows;
+  }
+}
+
+TEST(FitWindowLayoutTest, TheWindowsCheckedAreTheFifteenWithASizeAndNoOther) {
+  using S = WindowSlot;
+  const std::set<WindowSlot> checked = {
+      S::kProgramInfo, S::kScreenMode,  S::kSpeeds,      S::kPlaceSearch,         S::kSearchOptions,
+      S::kPauseTable,  S::kNotFound,    S::kRouteInput,  S::kPauseMemoryMessage,  S::kRestriction,
+      S::kCostFactors, S::kConfigurationMenu, S::kOutputOptions, S::kPlaceKeys, S::kPrinterCodes};
+  WindowLayout defaults;
+  DefaultWindowLayout(defaults, 25);
+  for (const WindowSlotRow& row : kWindowSlots) {
+    // A pair off any screen: put back where the window is checked, kept
+    // where it is not.
+    WindowLayout layout = defaults;
+    layout.Store(row.slot, 200, 200);
+    FitWindowLayout(layout, 25);
+    const bool putBack = layout.Column(row.slot) == defaults.Column(row.slot) &&
+                         layout.Row(row.slot) == defaults.Row(row.slot);
+    EXPECT_EQ(putBack, checked.contains(row.slot)) << row.window;
   }
 }
 
