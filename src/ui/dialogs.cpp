@@ -205,14 +205,18 @@ bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
   return *choice == Choice::kTake;
 }
 
-void ShowErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic) {
-  ShowMessage(tk, kMessageError, text);
+void WaitOneEvent(Toolkit& tk, std::string_view helpTopic) {
   RunModalLoop(tk, {.handle =
                         [&](Event& ev) {
                           DialogHelp(tk, ev, helpTopic);
                           return EventUse::kTaken;
                         },
                     .settle = [] { return true; }});
+}
+
+void ShowErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic) {
+  ShowMessage(tk, kMessageError, text);
+  WaitOneEvent(tk, helpTopic);
   CloseWindow(tk);
 }
 

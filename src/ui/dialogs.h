@@ -60,6 +60,11 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
 bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
                       std::string_view helpTopic);
 
+// Waits for one event, which is not passed on: the wait of a message box the
+// caller has opened (and closes). F1 there opens the page helpTopic, Alt+F1
+// the last help page.
+void WaitOneEvent(Toolkit& tk, std::string_view helpTopic);
+
 // An error message box (ShowMessage) until one event, then closed; F1 there
 // opens the page helpTopic, Alt+F1 the last help page.
 void ShowErrorUntilEvent(Toolkit& tk, std::string_view text, std::string_view helpTopic);

@@ -70,10 +70,7 @@ void RouteProgressWindow::DestinationUnreachable(PlaceId destination) {
   ShowMessage(tk_, kMessageError, "Ort ist nicht erreichbar");
   if (state_ != nullptr && AvoidingMakesUnreachable(state_->graph, *speeds_, state_->avoid, start_, destination))
     Centred(tk_, 2, u8"(nur über gemiedene Straßen)"_cp);
-  Event ev;
-  GetEvent(tk_, ev);
-  if (ev.kind == evKey && ev.code == kKeyF1 && tk_.help) tk_.help(tk_, ev.code, "Ort nicht erreichbar", 0);
-  if (ev.kind == evKey && ev.code == kKeyAltF1 && tk_.help) tk_.help(tk_, ev.code, "", 0);
+  WaitOneEvent(tk_, "Ort nicht erreichbar");
   CloseWindow(tk_);
 }
 
