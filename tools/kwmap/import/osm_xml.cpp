@@ -30,14 +30,17 @@ constexpr std::size_t kNeedMore = static_cast<std::size_t>(-1);
 
 bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Characters that end an element's or attribute's name, looked up in a table
-// as names make up much of the text.
-constexpr std::array<bool, 256> kNameEnd = [] {
+// The characters of element and attribute names (ASCII letters, digits,
+// '_', ':', '.', '-', and every byte of a UTF-8 sequence), looked up in a
+// table as names make up much of the text.
+constexpr std::array<bool, 256> kNameChar = [] {
   std::array<bool, 256> t{};
-  for (const char c : std::string_view(" \t\r\n=>/<\"'")) t[static_cast<unsigned char>(c)] = true;
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<std::size_t>(c)] = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                     (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '.' || c == '-';
   return t;
 }();
-bool NameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
+bool NameChar(char c) { return kNameChar[static_cast<unsigned char>(c)]; }
 
 enum class Encoding : std::uint8_t { kUtf8, kLatin1, kAscii };
 
@@ -332,13 +335,14 @@ class Reader {
   std::size_t StartTag(std::size_t lt) {
     const std::size_t n = buf_.size();
     std::size_t i = lt + 1;
-    while (i < n && !NameEnd(buf_[i])) ++i;
+    while (i < n && NameChar(buf_[i])) ++i;
     if (i >= n) return kNeedMore;
     if (i == lt + 1) Fail("not well-formed markup after '<'");
     const std::string_view name = std::string_view(buf_).substr(lt + 1, i - lt - 1);
     attributes_.clear();
     bool empty = false;
     for (;;) {
+      const std::size_t before = i;
       while (i < n && Space(buf_[i])) ++i;
       if (i >= n) return kNeedMore;
       if (buf_[i] == '>') break;
@@ -349,8 +353,10 @@ class Reader {
         ++i;
         break;
       }
+      // Attributes stand apart, and after the name of the element.
+      if (i == before) Fail("a damaged tag <" + Printable(name) + ">");
       const std::size_t a = i;
-      while (i < n && !NameEnd(buf_[i])) ++i;
+      while (i < n && NameChar(buf_[i])) ++i;
       const std::size_t nameEnd = i;
       while (i < n && Space(buf_[i])) ++i;
       if (i >= n) return kNeedMore;
