@@ -10,6 +10,7 @@
 #include <osmium/osm/node.hpp>
 #include <osmium/osm/way.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -132,6 +133,25 @@ TEST(OsmXmlTest, ReadsWhatLibosmiumReads) {
             std::string::npos);
   EXPECT_NE(Read(kRich).find("[note=line\nbreak tab next end x]"), std::string::npos);
   EXPECT_NE(Read(latin1).find("[name=M\xC3\xBCnchen \xC2\xA7 \xE2\x82\xAC]"), std::string::npos);
+}
+
+// The bundled real extracts, node by node and way by way.
+TEST(OsmXmlTest, BundledExtractsReadAsLibosmiumReadsThem) {
+  for (const char* name : {"north-bayreuth.osm.gz", "krems.osm.gz"}) {
+    const std::string path = std::string(KW_SOURCE_DIR) + "/data/osm/" + name;
+    std::string text;
+    {
+      osmium::io::File file(path);
+      auto unpacker = osmium::io::CompressionFactory::instance().create_decompressor(
+          file.compression(), osmium::io::detail::open_for_reading(path));
+      for (std::string piece; !(piece = unpacker->read()).empty();) text += piece;
+      unpacker->close();
+    }
+    ASSERT_GT(text.size(), 1000000u) << name;
+    const std::string ours = Read(text);
+    EXPECT_EQ(ours, ReadWithLibosmium(text)) << name;
+    EXPECT_GT(std::count(ours.begin(), ours.end(), '\n'), 10000) << name;
+  }
 }
 
 TEST(OsmXmlTest, EveryCutIntoPiecesReadsTheSame) {
