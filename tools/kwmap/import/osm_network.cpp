@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numeric>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "kwmap/import/osm_stages.h"
 
@@ -241,14 +241,19 @@ void NetworkReducer::AttachPlaces() {
     const auto b = static_cast<std::int64_t>(std::floor(lon / cellLon));
     return Cell(a, b);
   };
-  // Only the cells around a place are looked in.
-  std::set<Cell> wanted;
+  // Only the cells around a place are looked in; every node's cell is looked
+  // up in each reduction, so in hash tables.
+  const auto hash = [](const Cell& c) {
+    return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(c.first) * 0x9E3779B97F4A7C15ull ^
+                                      static_cast<std::uint64_t>(c.second));
+  };
+  std::unordered_set<Cell, decltype(hash)> wanted(0, hash);
   for (const OsmPlaceNode& p : x_.places) {
     const auto [ka, kb] = key(p.at.lat, p.at.lon);
     for (std::int64_t da = -1; da <= 1; ++da)
       for (std::int64_t db = -1; db <= 1; ++db) wanted.insert({ka + da, kb + db});
   }
-  std::map<Cell, std::vector<std::uint32_t>> grid;
+  std::unordered_map<Cell, std::vector<std::uint32_t>, decltype(hash)> grid(0, hash);
   for (std::uint32_t v = 0; v < NodeCount(); ++v) {
     if (!suitable[v]) continue;
     const OsmPoint at = graph_.Point(v);
