@@ -303,7 +303,8 @@ TEST(OsmPlaceLimit, TooManyPlacesEvenForTheHighestRoads) {
 // crossing every `span` nodes, 333 m apart; on the middle node between two
 // crossings a village (population 100 + 37k mod 1000, all different), at
 // four crossings a town. With `streets`, in every cell two residential
-// streets cross, each joining the villages on two opposite edges. Each road
+// streets cross, each joining the villages on two opposite edges, and a
+// dead-end street leads to the smallest village, Stichdorf. Each road
 // between two crossings is two ways, split two nodes after the first
 // crossing; a residential area around the first town's crossing makes the
 // ways whose middle lies in it built-up, so their grade changes at nodes
@@ -388,6 +389,12 @@ struct MainRoads {
           wayOf(north, tag("highway", "residential") + tag("name", "Weg" + std::to_string(a * 10 + b)));
           wayOf(east, tag("highway", "residential") + tag("name", "Gasse" + std::to_string(a * 10 + b)));
         }
+    if (streets) {
+      node(700001, span + 0.5, span / 2 + 0.5);
+      node(700002, span + 1.5, span / 2 + 1.5,
+           tag("place", "village") + tag("name", "Stichdorf") + tag("population", "50"));
+      wayOf({Id(span, span / 2), 700001, 700002}, tag("highway", "residential") + tag("name", "Stich"));
+    }
     x << "</osm>\n";
     return x.str();
   }
@@ -431,6 +438,13 @@ TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
     EXPECT_NE(summary.find("place nodes on the kept roads that the roads only pass through"), std::string::npos)
         << summary;
     ExpectOneNetworkWithTheHigherRoads(r, kOsmClassNebenstrasse, {});
+    // A village the roads pass through keeps no dead end: no place is one.
+    for (std::size_t k = 0; k < r.map.size(); ++k) {
+      std::vector<std::uint16_t> to;
+      for (const DraftConnection& n : r.map[k].connections) to.push_back(n.neighbour);
+      std::sort(to.begin(), to.end());
+      EXPECT_GE(std::unique(to.begin(), to.end()) - to.begin(), 2) << c.what << ": " << r.map[k].name;
+    }
     // Every crossing is a place, and each reaches every other over the main roads.
     std::vector<std::size_t> crossings;
     for (int a = 0; a < land.lines; ++a)

@@ -52,9 +52,16 @@ namespace {
 
 class NetworkReducer : GraphView {
  public:
-  NetworkReducer(const RoadGraph& graph, const OsmExtract& x, const OsmImportOptions& options, OsmImportStats& stats,
-                 Network& out)
-      : GraphView(graph), x_(x), options_(options), s_(stats), alive_(out.alive), marks_(out.marks) {}
+  NetworkReducer(const RoadGraph& graph, const OsmExtract& x, const OsmImportOptions& options,
+                 const PlaceHolding& holding, OsmImportStats& stats, Network& out)
+      : GraphView(graph),
+        x_(x),
+        options_(options),
+        holding_(holding),
+        s_(stats),
+        out_(out),
+        alive_(out.alive),
+        marks_(out.marks) {}
 
   bool Reduce(const std::vector<bool>& leftOut);
 
@@ -77,7 +84,9 @@ class NetworkReducer : GraphView {
 
   const OsmExtract& x_;
   const OsmImportOptions& options_;
+  const PlaceHolding& holding_;
   OsmImportStats& s_;
+  Network& out_;
   std::vector<std::uint8_t>& alive_;
   std::vector<std::int32_t>& marks_;
 };
@@ -315,7 +324,8 @@ void NetworkReducer::CutStubs() {
   while (!queue.empty()) {
     const std::uint32_t n = queue.back();
     queue.pop_back();
-    if (marks_[n] != -1) continue;
+    // A place a road only passes through keeps no dead end.
+    if (out_.Holds(n)) continue;
     // A dead end, or a node that can only be entered or only be left (a
     // one-way road cut at the extract's edge), is on no route between two
     // other nodes.
@@ -347,6 +357,7 @@ bool NetworkReducer::Reduce(const std::vector<bool>& leftOut) {
   if (!KeepLargestNetwork()) return false;
   AttachPlaces();
   AttachJunctions();
+  PassThrough(holding_, out_);
   CutStubs();
   return true;
 }
@@ -354,9 +365,10 @@ bool NetworkReducer::Reduce(const std::vector<bool>& leftOut) {
 }  // namespace
 
 std::optional<Network> ReduceNetwork(const RoadGraph& graph, const OsmExtract& x, const OsmImportOptions& options,
-                                     const std::vector<bool>& leftOut, OsmImportStats& stats) {
+                                     const std::vector<bool>& leftOut, OsmImportStats& stats,
+                                     const PlaceHolding& holding) {
   Network out;
-  if (!NetworkReducer(graph, x, options, stats, out).Reduce(leftOut)) return std::nullopt;
+  if (!NetworkReducer(graph, x, options, holding, stats, out).Reduce(leftOut)) return std::nullopt;
   return out;
 }
 

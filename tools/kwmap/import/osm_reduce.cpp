@@ -46,12 +46,11 @@ class Reducer {
     s.placesAttached = 0;
     s.placesTooFar = 0;
     Release();
-    network_ = ReduceNetwork(graph_, x_, options_, leftOut, s);
+    network_ = ReduceNetwork(graph_, x_, options_, leftOut, s, holding_);
     if (!network_) {
       r_.error = "the extract holds no roads for cars";
       return false;
     }
-    PassThrough(holding_, *network_);
     chains_ = MakeChains(graph_, *network_, s, false);
     places_ = chains_.places;
     return true;

@@ -139,10 +139,12 @@ std::vector<std::uint32_t> PlaceRanks(const OsmExtract& x);
 void PassThrough(const PlaceHolding& holding, Network& network);
 
 // The largest network of the graph without the segments set in `leftOut`
-// (none when it is empty), the places attached to it and its dead ends cut;
-// nothing when no network for cars is left.
+// (none when it is empty), the places attached to it and its dead ends cut
+// (but for those that end at a place that holds its node); nothing when no
+// network for cars is left.
 std::optional<Network> ReduceNetwork(const RoadGraph& graph, const OsmExtract& x, const OsmImportOptions& options,
-                                     const std::vector<bool>& leftOut, OsmImportStats& stats);
+                                     const std::vector<bool>& leftOut, OsmImportStats& stats,
+                                     const PlaceHolding& holding = {});
 
 // The number of distinct neighbours of node `n` over the segments alive.
 std::size_t Degree(const RoadGraph& graph, const std::vector<std::uint8_t>& alive, std::uint32_t n);
