@@ -719,6 +719,35 @@ TEST(OsmImportTest, XmlReadTwiceGivesWhatOneReadingGives) {
   }
 }
 
+// A compressed file is unpacked ahead of the reading: a fault found early,
+// while more text waits, or late ends it the same, and a sound file of many
+// pieces gives the map of its plain text.
+TEST(OsmImportTest, CompressedFileUnpackedAheadEndsAtTheFault) {
+  test::TempDir dir;
+  const std::string padding = "<!--" + std::string(6 << 20, '-') + "-->\n";
+  std::string late = SmallExtract();
+  late.insert(late.find("<node"), padding);
+  std::string early = late;
+  early.replace(early.find("lat=\"50.0000000\""), 16, "lat=\"1e308\"");
+  std::string ok = late;
+  late.replace(late.rfind("lat=\"50.0000000\""), 16, "lat=\"1e308\"");
+  early.insert(early.find("<!--"), "<node id=\"99\" lat=\"1e308\" lon=\"1\"/>\n");
+  for (const auto& [label, text] : {std::pair{"early", early}, {"late", late}}) {
+    ASSERT_TRUE(dir.WriteFile("fault.osm.gz", Gzip(text)));
+    OsmImportResult r;
+    EXPECT_FALSE(ImportOsmFile(dir.Path("fault.osm.gz"), OsmImportOptions{}, r)) << label;
+    EXPECT_NE(r.error.find("no number within range: lat=\"1e308\""), std::string::npos) << label << ": " << r.error;
+  }
+  ASSERT_TRUE(dir.WriteFile("ok.osm.gz", Gzip(ok)));
+  OsmImportResult r;
+  ASSERT_TRUE(ImportOsmFile(dir.Path("ok.osm.gz"), OsmImportOptions{}, r)) << r.error;
+  std::vector<std::uint8_t> a, b;
+  std::string error;
+  ASSERT_TRUE(EncodeDraft(r.map, a, error));
+  ASSERT_TRUE(EncodeDraft(Import(SmallExtract()).map, b, error));
+  EXPECT_EQ(a, b);
+}
+
 TEST(OsmImportTest, BrokenExtractsAreRefused) {
   test::TempDir dir;
   const std::string xml = SmallExtract();

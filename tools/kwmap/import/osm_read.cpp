@@ -17,15 +17,20 @@
 #include <atomic>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "kwmap/import/osm_extract.h"
 #include "kwmap/import/osm_xml.h"
@@ -546,7 +551,8 @@ struct ExtractInput {
 // where in the extract the reading is.
 class XmlText {
  public:
-  explicit XmlText(const ExtractInput& in) : bytes_(in.bytes) {
+  explicit XmlText(const ExtractInput& in)
+      : bytes_(in.bytes), compressed_(in.file.compression() != osmium::io::file_compression::none) {
     auto& factory = osmium::io::CompressionFactory::instance();
     const osmium::io::file_compression compression = in.file.compression();
     if (in.fd >= 0) {
@@ -576,26 +582,118 @@ class XmlText {
     if (unpacker_) unpacker_->close();
   }
   std::uint64_t Offset() const { return offset_; }
+  bool Compressed() const { return compressed_; }
 
  private:
   static constexpr std::size_t kPiece = osmium::io::Decompressor::input_buffer_size;
   std::string_view bytes_;
+  bool compressed_;
   std::size_t at_ = 0;
   std::unique_ptr<osmium::io::Decompressor> unpacker_;
   std::atomic<std::size_t> offset_{0};
+};
+
+// The pieces of a compressed extract's text unpacked on a thread of its own
+// while the pieces before are parsed, at most two of them waiting. When the
+// system cannot make the thread (under a tight limit on the address space),
+// the text is unpacked on the calling thread as it is parsed.
+class UnpackAhead {
+ public:
+  explicit UnpackAhead(XmlText& text) : text_(text) {
+    // The thread allocates from the main heap, not from one of its own
+    // (64 MB of address space), as libosmium's threads do.
+    ::mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0) return;
+    started_ = ::pthread_attr_setstacksize(&attributes, kStackBytes) == 0 &&
+               ::pthread_create(&thread_, &attributes, &UnpackAhead::Start, this) == 0;
+    ::pthread_attr_destroy(&attributes);
+  }
+  ~UnpackAhead() {
+    if (!started_) return;
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    ::pthread_join(thread_, nullptr);
+  }
+  UnpackAhead(const UnpackAhead&) = delete;
+  UnpackAhead& operator=(const UnpackAhead&) = delete;
+
+  // The next piece, empty at the end; what the unpacker threw, thrown here.
+  std::string Next() {
+    if (!started_) return text_.Next();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty() || ended_; });
+    if (ready_.empty()) {
+      if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+      return {};
+    }
+    std::string piece = std::move(ready_.front());
+    ready_.pop_front();
+    changed_.notify_all();
+    return piece;
+  }
+
+ private:
+  static constexpr std::size_t kStackBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kWaiting = 2;
+
+  static void* Start(void* self) {
+    static_cast<UnpackAhead*>(self)->Run();
+    return nullptr;
+  }
+
+  void Run() {
+    std::exception_ptr failure;
+    try {
+      for (;;) {
+        std::string piece = text_.Next();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return ready_.size() < kWaiting || stop_; });
+        if (stop_) return;
+        if (piece.empty()) break;
+        ready_.push_back(std::move(piece));
+        changed_.notify_all();
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard lock(mutex_);
+    failure_ = failure;
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+  XmlText& text_;
+  bool started_ = false;
+  pthread_t thread_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> ready_;
+  bool ended_ = false;  // the unpacker gave its last piece or failed
+  bool stop_ = false;   // the reading has ended before
+  std::exception_ptr failure_;
 };
 
 // One reading of an XML extract into `handler`, reported as `phase`.
 void ReadXmlText(const ExtractInput& in, OsmXmlHandler& handler, const PassReport& report) {
   XmlText text(in);
   report(0);
-  try {
-    ReadOsmXml([&text] { return text.Next(); }, handler, [&] { report(text.Offset()); });
-  } catch (const OsmXmlError&) {
-    // Text that ends too soon may be compressed data cut short: that is
-    // the fault to tell, when the unpacker knows of it.
-    text.Close();
-    throw;
+  {
+    std::optional<UnpackAhead> ahead;
+    if (text.Compressed()) ahead.emplace(text);
+    const OsmXmlSource source = [&] { return ahead ? ahead->Next() : text.Next(); };
+    try {
+      ReadOsmXml(source, handler, [&] { report(text.Offset()); });
+    } catch (const OsmXmlError&) {
+      // Text that ends too soon may be compressed data cut short: that is
+      // the fault to tell, when the unpacker knows of it.
+      ahead.reset();
+      text.Close();
+      throw;
+    }
   }
   text.Close();
   report.Done();
