@@ -304,7 +304,8 @@ TEST(OsmPlaceLimit, TooManyPlacesEvenForTheHighestRoads) {
 // crossings a village (population 100 + 37k mod 1000, all different), at
 // four crossings a town. With `streets`, in every cell two residential
 // streets cross, each joining the villages on two opposite edges, and a
-// dead-end street leads to the smallest village, Stichdorf. Each road
+// dead-end street leads to the smallest village, Stichdorf, near the first
+// crossing. Each road
 // between two crossings is two ways, split two nodes after the first
 // crossing; a residential area around the first town's crossing makes the
 // ways whose middle lies in it built-up, so their grade changes at nodes
@@ -390,10 +391,9 @@ struct MainRoads {
           wayOf(east, tag("highway", "residential") + tag("name", "Gasse" + std::to_string(a * 10 + b)));
         }
     if (streets) {
-      node(700001, span + 0.5, span / 2 + 0.5);
-      node(700002, span + 1.5, span / 2 + 1.5,
-           tag("place", "village") + tag("name", "Stichdorf") + tag("population", "50"));
-      wayOf({Id(span, span / 2), 700001, 700002}, tag("highway", "residential") + tag("name", "Stich"));
+      node(700001, 0.5, 2.0);
+      node(700002, 0.8, 0.8, tag("place", "village") + tag("name", "Stichdorf") + tag("population", "50"));
+      wayOf({Id(0, span / 2), 700001, 700002}, tag("highway", "residential") + tag("name", "Stich"));
     }
     x << "</osm>\n";
     return x.str();
@@ -438,7 +438,14 @@ TEST(OsmPlaceLimit, MainRoadsStayWholeThroughTheirVillages) {
     EXPECT_NE(summary.find("place nodes on the kept roads that the roads only pass through"), std::string::npos)
         << summary;
     ExpectOneNetworkWithTheHigherRoads(r, kOsmClassNebenstrasse, {});
-    // A village the roads pass through keeps no dead end: no place is one.
+    // A village the roads pass through keeps no dead end: no place is one;
+    // but the crossing nearest to it is named after it.
+    if (c.streetsThinned) {
+      EXPECT_TRUE(std::none_of(r.map.begin(), r.map.end(), [](const DraftPlace& p) { return p.name == "Stichdorf"; }));
+      EXPECT_TRUE(std::any_of(r.map.begin(), r.map.end(),
+                              [](const DraftPlace& p) { return p.name.rfind("Stichdorf$", 0) == 0; }))
+          << c.what;
+    }
     for (std::size_t k = 0; k < r.map.size(); ++k) {
       std::vector<std::uint16_t> to;
       for (const DraftConnection& n : r.map[k].connections) to.push_back(n.neighbour);

@@ -269,7 +269,16 @@ void PlaceMaker::NameSettlements() {
   std::vector<std::size_t> attached;
   for (std::uint32_t n : nodesInMap_)
     if (PlaceOf(n) >= 0) attached.push_back(static_cast<std::size_t>(PlaceOf(n)));
-  const std::map<std::size_t, std::string> unique = UniquePlaceNames(attached);
+  // The places the roads only pass through still name the nodes near them,
+  // so that the location index finds them there.
+  std::vector<std::size_t> passed;
+  for (std::uint32_t n = 0; n < network_.passedThrough.size(); ++n)
+    if (network_.passedThrough[n] != 0 && !kept_[n] && network_.PlaceOf(n) >= 0)
+      passed.push_back(static_cast<std::size_t>(network_.PlaceOf(n)));
+  std::vector<std::size_t> named(attached);
+  named.insert(named.end(), passed.begin(), passed.end());
+  const std::map<std::size_t, std::string> unique = UniquePlaceNames(named);
+  for (std::size_t i : passed) settlements_.push_back({x_.places[i].at, unique.at(i)});
   for (std::uint32_t i = 0; i < nodesInMap_.size(); ++i) {
     const std::uint32_t n = nodesInMap_[i];
     if (PlaceOf(n) >= 0) {
