@@ -51,9 +51,10 @@ struct OsmImportOptions {
   std::uint64_t xmlTwoPassBytes = std::uint64_t{256} << 20;
   // Once the places on the roads would make a class go as a whole, a class
   // whose graph would have more segments than this is not thinned out when
-  // its roads alone meet at more nodes than the map may have places (the
-  // memory of that graph); the places go to the towns and villages on the
-  // classes kept whole instead. Only a test sets it lower.
+  // its roads alone meet at more nodes than the map may have places (each
+  // count of its segments tried is a reduction of that graph: the time);
+  // the places go to the villages on the classes kept whole instead. Only
+  // a test sets it lower.
   std::size_t thinnedGraphSegments = 1'000'000;
   // The road graph in the result (OsmImportResult::graph), for the tests
   // that route on it; the command does without and its memory.
