@@ -3,6 +3,8 @@
 // that does not fit into the memory gives a message instead of an exception.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,55 @@ TEST(OsmImportMemory, ExtractLargerThanTheMemoryGivesAMessage) {
   }
   EXPECT_FALSE(imported);
   EXPECT_EQ(r.error, "not enough memory to read the extract");
+}
+
+// A street grid of side x side crossings about 110 m apart, a secondary road
+// on every tenth line, a village every ten crossings: more crossings than a
+// map has places for, so the streets are thinned.
+std::string StreetGrid(int side) {
+  std::string x = "<osm version=\"0.6\">\n";
+  char at[64];
+  const auto id = [side](int i, int j) { return std::to_string(i * side + j + 1); };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      std::snprintf(at, sizeof at, "%.7f\" lon=\"%.7f", 50.0 + 0.001 * i, 11.0 + 0.0015 * j);
+      x += "<node id=\"" + id(i, j) + "\" lat=\"" + at + "\"/>\n";
+    }
+  for (int i = 5; i < side; i += 10)
+    for (int j = 5; j < side; j += 10) {
+      std::snprintf(at, sizeof at, "%.7f\" lon=\"%.7f", 50.0 + 0.001 * i + 0.0002, 11.0 + 0.0015 * j + 0.0003);
+      x += "<node id=\"" + std::to_string(10'000'000 + i * side + j) + "\" lat=\"" + at + "\">" +
+           Village(("Dorf " + std::to_string(i * side + j)).c_str()) + "</node>\n";
+    }
+  int way = 0;
+  for (int dir = 0; dir < 2; ++dir)
+    for (int line = 0; line < side; ++line)
+      for (int start = 0; start + 1 < side; start += 25) {
+        x += "<way id=\"" + std::to_string(++way) + "\">";
+        for (int k = start; k <= std::min(start + 25, side - 1); ++k)
+          x += "<nd ref=\"" + (dir == 0 ? id(line, k) : id(k, line)) + "\"/>";
+        x += std::string("<tag k=\"highway\" v=\"") + (line % 10 == 3 ? "secondary" : "residential") + "\"/></way>\n";
+      }
+  return x + "</osm>\n";
+}
+
+TEST(OsmImportMemory, ThinnedStreetGridNeedsLittleMemoryPerCrossing) {
+  // 90,000 crossings, 180,000 segments: the road graph, the search that
+  // thins the streets and the reductions take some 80 bytes a crossing
+  // besides the map of 16,383 places itself (about 22 MB in all), not the
+  // 500 that a graph of vectors and strings per node takes.
+  const std::string x = StreetGrid(300);
+  OsmImportOptions options;
+  options.keepGraph = false;
+  OsmImportResult r;
+  bool imported = false;
+  {
+    const test::HeapLimit limit(32 * kMiB);
+    imported = ImportOsmBytes(x, options, r);
+  }
+  ASSERT_TRUE(imported) << r.error;
+  EXPECT_TRUE(r.stats.classThinned);
+  EXPECT_LE(r.map.size(), 16383u);
 }
 
 }  // namespace
