@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Times `kwmap import` on generated country-like extracts of 1 to 50 million
-# nodes and on the 2000 x 2000 grid, each as PBF, against Routino's
+# nodes (or up to about 500 million with --sizes) and on the 2000 x 2000 grid, each as PBF, against Routino's
 # planetsplitter on the same files, in alternating runs, and prints for each
 # the median wall time, the median CPU time (user + system) and the largest
 # peak memory (resident set) of the runs, with the ratios kwmap/planetsplitter.
-# A benchmark, not a test: the extracts take minutes to write and up to some
-# GB of disk (kept in the directory of --dir for the next run).
+# A benchmark, not a test: the extracts take minutes to write (200 million
+# nodes: about 10 minutes, 0.2 GB of PBF and some GB of ways in the
+# temporary directory meanwhile) and are kept in --dir for the next run.
 #
 #   scripts/bench-country.sh [--sizes "1 5 10 20 50"] [--runs N] [--grid SIDE|--no-grid]
 #                            [--kwmap PATH] [--dir DIR] [--setup]
@@ -58,9 +59,11 @@ for n in $sizes; do
   f=$dir/country-${n}m.osm.pbf
   if [[ ! -s $f ]]; then
     echo "writing $f" >&2
-    awk -v nodes=$((n * 1000000)) -v ways="$tmp/ways.opl" -f bench/import/country-extract.awk > "$tmp/nodes.opl"
-    cat "$tmp/nodes.opl" "$tmp/ways.opl" | osmium cat -F opl - -o "$f" -O
-    rm -f "$tmp/nodes.opl" "$tmp/ways.opl"
+    # The nodes go straight into osmium, the ways (written meanwhile) after them.
+    { awk -v nodes=$((n * 1000000)) -v ways="$tmp/ways.opl" -f bench/import/country-extract.awk
+      cat "$tmp/ways.opl"; } | osmium cat -F opl - -o "$tmp/extract.osm.pbf" -O
+    mv "$tmp/extract.osm.pbf" "$f"
+    rm -f "$tmp/ways.opl"
   fi
   inputs+=("$f")
 done

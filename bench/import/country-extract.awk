@@ -25,6 +25,7 @@ function lat(y) { return sprintf("%.7f", 47.0 + y * 0.05 / 111.2) }
 function lon(x) { return sprintf("%.7f", 6.0 + x * 0.05 / 75.5) }
 function rid(x, y) { return y * (M + 1) + x + 1 }
 function pnode(id, x, y, tags) {
+  if (id > 2147483647) { print "country-extract: node id " id " is beyond awk's integers" > "/dev/stderr"; exit 1 }
   printf "n%d v1 T%s x%s y%s\n", id, tags, lon(x), lat(y)
   ++count
 }
@@ -67,6 +68,12 @@ BEGIN {
   C = int(sqrt(nodes / 1306) + 0.5); if (C < 4) C = 4
   M = 60 * C
   MW = int(M / 5) + 1
+  # Ids are written as awk's integers (mawk's end at 2^31 - 1): the raster's,
+  # the motorways', then one for each of the other nodes (about 1306 a cell).
+  if ((M + 1) * (M + 1) + 2 * (int(M / 480) + 1) * MW + 1320 * C * C > 2147483647) {
+    print "country-extract: ids beyond 2147483647 (at most about 560 million nodes)" > "/dev/stderr"
+    exit 1
+  }
   # The motorways: rows and columns of raster lines 60 * (8m + 4) + 45.
   nm = 0; for (v = 285; v < M; v += 480) mline[nm++] = v
   srand(1)
