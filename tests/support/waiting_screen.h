@@ -17,9 +17,12 @@
 // on cyan (a hotkey letter).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "support/screen_picture.h"
 #include "support/ui_harness.h"
@@ -33,7 +36,15 @@ struct WaitingScreen {
   std::string hintColours;
   // "x,y top-bottom" (column, row, shape as scan lines) or "hidden".
   std::string cursor;
+
+  bool operator==(const WaitingScreen&) const = default;
 };
+
+// A whole shot in a failing comparison, one picture after the other.
+inline void PrintTo(const WaitingScreen& shot, std::ostream* out) {
+  *out << "\ntext:" << shot.text << "colours:" << shot.colours << "hints:" << shot.hints
+       << "hint colours:" << shot.hintColours << "cursor: " << shot.cursor << "\n";
+}
 
 inline WaitingScreen ScreenWhileWaiting(UiHarness& h, ScreenArea area, const std::function<void()>& run,
                                         std::initializer_list<ColourLetter> legend = {
@@ -55,6 +66,31 @@ inline WaitingScreen ScreenWhileWaiting(UiHarness& h, ScreenArea area, const std
   };
   run();
   h.console().onScriptEnd = nullptr;
+  return shot;
+}
+
+// Where a message box that waits for one event stands: 53 x 5 cells from
+// column 14 of row 16.
+inline constexpr ScreenArea kMessageBoxArea{14, 16, 53, 5};
+
+// The shot of such a box over kMessageBoxArea: a double frame white on red
+// round one text row, `row` (the frame's sides included, so that its blanks
+// show), no key hints on a hint line of the colour letter `hintColour`, and
+// the cursor hidden.
+inline WaitingScreen MessageBoxPicture(std::u8string_view row, char hintColour = '.') {
+  const auto inside = static_cast<std::size_t>(kMessageBoxArea.width - 2);
+  const std::string blank(inside, ' ');
+  std::string border;
+  for (std::size_t i = 0; i < inside; ++i) border += Picture(u8"═");
+  const std::string side = Picture(u8"║");
+  WaitingScreen shot;
+  shot.text = "\n" + Picture(u8"╔") + border + Picture(u8"╗") + "\n" + side + blank + side + "\n" + Picture(row) +
+              "\n" + side + blank + side + "\n" + Picture(u8"╚") + border + Picture(u8"╝") + "\n";
+  shot.colours = "\n";
+  for (int y = 0; y < kMessageBoxArea.height; ++y) shot.colours += std::string(static_cast<std::size_t>(kMessageBoxArea.width), 'r') + "\n";
+  shot.hints = "\n\n";
+  shot.hintColours = "\n" + std::string(80, hintColour) + "\n";
+  shot.cursor = "hidden";
   return shot;
 }
 

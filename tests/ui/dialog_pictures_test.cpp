@@ -198,28 +198,8 @@ ccccccccccccccccccccccc.
 }
 
 TEST_F(DialogPictures, ShowSaveError) {
-  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowSaveError(h.tk()); });
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔═══════════════════════════════════════════════════╗
-║                                                   ║
-║       Fehler!  Daten nicht abgespeichert!         ║
-║                                                   ║
-╚═══════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
-
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-................................................................................
-)");
-  EXPECT_EQ(shot.cursor, "hidden");
+  EXPECT_EQ(ScreenWhileWaiting(h, test::kMessageBoxArea, [&] { ShowSaveError(h.tk()); }),
+            test::MessageBoxPicture(u8"║       Fehler!  Daten nicht abgespeichert!         ║"));
 }
 
 TEST_F(DialogPictures, CheckListDialogTakesTheMenuBarOff) {

@@ -247,29 +247,8 @@ ggggyyyyyygggyyyyygggyyyyyyyyyyyyyyyggggggggyyyyyyyyygggggyyyyyyyyggggggggggyyyy
 TEST_F(ColumnEditorTest, ThePictureOfTheRefusal) {
   // The active box "min ges" dragged by its frame onto the column of "km ges".
   h.console().Drag(3, 16, 13, 16);
-  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { Edit(); },
-                                                {{'.', 0x70}, {'b', 0x1F}, {'G', 0x2F}, {'r', 0x4F}});
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔═══════════════════════════════════════════════════╗
-║                                                   ║
-║           Die Spalte ist schon belegt.            ║
-║                                                   ║
-╚═══════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
-
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-????????????????????????????????????????????????????????????????????????????????
-)");
-  EXPECT_EQ(shot.cursor, "hidden");
+  EXPECT_EQ(ScreenWhileWaiting(h, kMessageBoxArea, [&] { Edit(); }, {{'.', 0x70}, {'b', 0x1F}, {'G', 0x2F}, {'r', 0x4F}}),
+            MessageBoxPicture(u8"║           Die Spalte ist schon belegt.            ║", '?'));
 }
 
 }  // namespace

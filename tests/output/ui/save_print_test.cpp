@@ -692,53 +692,13 @@ gggyyyyyyyygggggyyyyyyyy--------------------------------------------------------
 }
 
 TEST_F(SavePrintTest, ThePrinterNotReadyMessageAsAPicture) {
-  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowPrinterNotReady(h.tk()); });
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔═══════════════════════════════════════════════════╗
-║                                                   ║
-║            Drucker ist nicht bereit!              ║
-║                                                   ║
-╚═══════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
-
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-................................................................................
-)");
-  EXPECT_EQ(shot.cursor, "hidden");
+  EXPECT_EQ(ScreenWhileWaiting(h, kMessageBoxArea, [&] { ShowPrinterNotReady(h.tk()); }),
+            MessageBoxPicture(u8"║            Drucker ist nicht bereit!              ║"));
 }
 
 TEST_F(SavePrintTest, AFileErrorAsAPicture) {
-  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowFileError(h.tk(), kDosAccessDenied); });
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔═══════════════════════════════════════════════════╗
-║                                                   ║
-║         Fehler! Dateizugriff verweigert.          ║
-║                                                   ║
-╚═══════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
-
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-................................................................................
-)");
-  EXPECT_EQ(shot.cursor, "hidden");
+  EXPECT_EQ(ScreenWhileWaiting(h, kMessageBoxArea, [&] { ShowFileError(h.tk(), kDosAccessDenied); }),
+            MessageBoxPicture(u8"║         Fehler! Dateizugriff verweigert.          ║"));
 }
 
 }  // namespace

@@ -277,55 +277,14 @@ TEST_F(SettingsDialogPictures, RefusedCostFactorsWaitForOneEvent) {
   TempDir dir;
   std::string lastFile;
   h.Keys({kKeyTab, kKeyCtrlY}).Type(u8"999999").Keys({kKeyReturn});
-  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] {
-    CostDialog(h.tk(), {settings.costs, settings.windows, lastFile, dir.path()});
-  });
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔═══════════════════════════════════════════════════╗
-║                                                   ║
-║          Fehler!  Kostenfaktor zu groß            ║
-║                                                   ║
-╚═══════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
-
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
---------------------------------------------------------------------------------
-)");
-  EXPECT_EQ(shot.cursor, "hidden");
+  EXPECT_EQ(ScreenWhileWaiting(h, kMessageBoxArea,
+                               [&] { CostDialog(h.tk(), {settings.costs, settings.windows, lastFile, dir.path()}); }),
+            MessageBoxPicture(u8"║          Fehler!  Kostenfaktor zu groß            ║", '-'));
 }
 
 TEST_F(SettingsDialogPictures, FileMessage) {
-  const WaitingScreen shot = ScreenWhileWaiting(h, {14, 16, 53, 5}, [&] { ShowFileMessage(h.tk(), kMsgFileFormat); });
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔═══════════════════════════════════════════════════╗
-║                                                   ║
-║        Fehler! Dateiformat nicht korrekt          ║
-║                                                   ║
-╚═══════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
-
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-................................................................................
-)");
-  EXPECT_EQ(shot.cursor, "hidden");
+  EXPECT_EQ(ScreenWhileWaiting(h, kMessageBoxArea, [&] { ShowFileMessage(h.tk(), kMsgFileFormat); }),
+            MessageBoxPicture(u8"║        Fehler! Dateiformat nicht korrekt          ║"));
 }
 
 }  // namespace
