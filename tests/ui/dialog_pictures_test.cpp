@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "settings/settings.h"
 #include "support/waiting_screen.h"
@@ -74,21 +78,37 @@ TEST_F(DialogPictures, AskYesNoCutsItsHints) {
 )");
 }
 
-TEST_F(DialogPictures, AskFileNameWithTheCursorInItsField) {
-  HideCursor(h.tk());
-  h.Keys({kKeyLeft, kKeyLeft, 'x'});
+// The file-name dialog after a few keys: the field as they leave it, and the
+// cursor where and as they leave it (a line in insert mode, half a cell in
+// overwrite mode), even after the program hid it.
+struct AskFileNameCase {
+  const char* name;
+  bool cursorHiddenBefore;
+  std::vector<std::uint16_t> keys;
+  std::u8string_view fieldRow;
+  const char* cursor;
+};
+
+void PrintTo(const AskFileNameCase& c, std::ostream* out) { *out << c.name; }
+
+class AskFileNamePictures : public DialogPictures, public ::testing::WithParamInterface<AskFileNameCase> {};
+
+TEST_P(AskFileNamePictures, Dialog) {
+  const AskFileNameCase& c = GetParam();
+  if (c.cursorHiddenBefore) HideCursor(h.tk());
+  for (const std::uint16_t key : c.keys) h.Keys({key});
   const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 64, 7}, [&] {
     AskFileName(h.tk(), Pos(WindowSlot::kAskFileName), "Route speichern", "kwroute.txt", "Route speichern");
   });
   EXPECT_EQ(shot.text, Picture(u8R"(
 ╔[■]═══════════════════ Route speichern ══════════════════════╗
 ║                                                             ║
-║ Dateiname: kwroute.txxt                                     ║
+)") + Picture(c.fieldRow).substr(1) + Picture(u8R"(
 ║                                                             ║
 ║          Speichern  ▄                     Abbruch   ▄       ║
 ║         ▀▀▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀▀▀▀       ║
 ╚═════════════════════════════════════════════════════════════╝
-)"));
+)").substr(1));
   EXPECT_EQ(shot.colours, R"(
 ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
 ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
@@ -104,40 +124,19 @@ ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
   EXPECT_EQ(shot.hintColours, R"(
 ggggyyyyyyggggggggyyyyyyyyyygggggyyyyyyyy---------------------------------------
 )");
-  EXPECT_EQ(shot.cursor, "32,9 17-17");
+  EXPECT_EQ(shot.cursor, c.cursor);
 }
 
-TEST_F(DialogPictures, AskFileNameInOverwriteMode) {
-  h.Keys({kKeyIns, kKeyHome});
-  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 64, 7}, [&] {
-    AskFileName(h.tk(), Pos(WindowSlot::kAskFileName), "Route speichern", "kwroute.txt", "Route speichern");
-  });
-  EXPECT_EQ(shot.text, Picture(u8R"(
-╔[■]═══════════════════ Route speichern ══════════════════════╗
-║                                                             ║
+INSTANTIATE_TEST_SUITE_P(
+    DialogPictures, AskFileNamePictures,
+    ::testing::Values(AskFileNameCase{"WithTheCursorInItsField", true, {kKeyLeft, kKeyLeft, 'x'},
+                                      u8R"(
+║ Dateiname: kwroute.txxt                                     ║
+)", "32,9 17-17"},
+                      AskFileNameCase{"InOverwriteMode", false, {kKeyIns, kKeyHome}, u8R"(
 ║ Dateiname: kwroute.txt                                      ║
-║                                                             ║
-║          Speichern  ▄                     Abbruch   ▄       ║
-║         ▀▀▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀▀▀▀       ║
-╚═════════════════════════════════════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
-ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
-cccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyc.
-ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
-cccccccccBBBBBBBBBBBBBsccccccccccccccccccBBBBBBBBBBBBBscccccccc.
-ccccccccccssssssssssssscccccccccccccccccccssssssssssssscccccccc.
-ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc.
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
- F1 Hilfe  Return Speichern  Esc Abbruch
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-ggggyyyyyyggggggggyyyyyyyyyygggggyyyyyyyy---------------------------------------
-)");
-  EXPECT_EQ(shot.cursor, "22,9 15-17");
-}
+)", "22,9 15-17"}),
+    [](const ::testing::TestParamInfo<AskFileNameCase>& c) { return std::string(c.param.name); });
 
 TEST_F(DialogPictures, ConfirmOverwrite) {
   const WaitingScreen shot = ScreenWhileWaiting(h, {3, 13, 74, 7}, [&] {
