@@ -2,6 +2,10 @@
 // the dialog on the virtual console.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "output/ui/daily_limit_dialog.h"
 #include "shell/screen_fixture.h"
 #include "support/itinerary_lines.h"
@@ -81,60 +85,49 @@ TEST_F(DailyLimitTest, PlainMinutesAndTheWaysToCancel) {
   EXPECT_EQ(limit, 4);
 }
 
+// The dialog's shot with the text picture `text` and the cursor `cursor`:
+// whatever its field and its message row say, the field is the same yellow
+// input line and the hints are the same.
+WaitingScreen DialogPicture(std::u8string_view text, std::string cursor) {
+  return {Picture(text), R"(
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+cccccccccccccccccyyyyyycccccccccc
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+ccccccccccccccccccccccccccccccccc
+)",
+          Picture(u8R"(
+ F1 Hilfe  Esc Abbruch
+)"),
+          R"(
+ggggyyyyyygggggyyyyyyyy---------------------------------------------------------
+)",
+          std::move(cursor)};
+}
+
 TEST_F(DailyLimitTest, ThePictureOfTheDialogAndItsHints) {
-  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 33, 6}, [&] { Edit(); });
-  EXPECT_EQ(shot.text, Picture(u8R"(
+  EXPECT_EQ(ScreenWhileWaiting(h, {9, 7, 33, 6}, [&] { Edit(); }), DialogPicture(u8R"(
 ╔[■]══ Übernachtung ändern ═════╗
 ║                               ║
 ║ Tagesfahrzeit: 10:00          ║
 ║                               ║
 ║                               ║
 ╚═══════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-ccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccccccccccccccc
-cccccccccccccccccyyyyyycccccccccc
-ccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccccccccccccccc
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
- F1 Hilfe  Esc Abbruch
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-ggggyyyyyygggggyyyyyyyy---------------------------------------------------------
-)");
-  EXPECT_EQ(shot.cursor, "31,9 17-17");
+)", "31,9 17-17"));
 }
 
 TEST_F(DailyLimitTest, ThePictureOfARefusedTime) {
   Replace(u8"1:45");
   h.Keys({kKeyReturn});
-  const WaitingScreen shot = ScreenWhileWaiting(h, {9, 7, 33, 6}, [&] { Edit(); });
-  EXPECT_EQ(shot.text, Picture(u8R"(
+  EXPECT_EQ(ScreenWhileWaiting(h, {9, 7, 33, 6}, [&] { Edit(); }), DialogPicture(u8R"(
 ╔[■]══ Übernachtung ändern ═════╗
 ║                               ║
 ║ Tagesfahrzeit: 1:45           ║
 ║                               ║
 ║ Nur 2 bis 12 Stunden erlaubt  ║
 ╚═══════════════════════════════╝
-)"));
-  EXPECT_EQ(shot.colours, R"(
-ccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccccccccccccccc
-cccccccccccccccccyyyyyycccccccccc
-ccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccccccccccccccc
-ccccccccccccccccccccccccccccccccc
-)");
-  EXPECT_EQ(shot.hints, Picture(u8R"(
- F1 Hilfe  Esc Abbruch
-)"));
-  EXPECT_EQ(shot.hintColours, R"(
-ggggyyyyyygggggyyyyyyyy---------------------------------------------------------
-)");
-  EXPECT_EQ(shot.cursor, "30,9 17-17");
+)", "30,9 17-17"));
 }
 
 }  // namespace
