@@ -134,6 +134,19 @@ namespace {
 
 enum class Choice { kHelp, kTake, kCancel };
 
+// Waits until the table's commands, the close box or a field left with Return
+// or Esc answer the dialog: take or cancel.
+Choice TakeOrCancel(Toolkit& tk, const CommandTable<Choice>& commands, std::string_view helpTopic) {
+  std::optional<Choice> choice;
+  return RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
+                               .handle =
+                                   [&](Event& ev) {
+                                     choice = DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel);
+                                     return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
+                                   },
+                               .settle = [&] { return choice; }});
+}
+
 }  // namespace
 
 std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_view title,
@@ -156,17 +169,10 @@ std::optional<std::string> AskFileName(Toolkit& tk, WindowPos pos, std::string_v
   Control* input = NewInputLine(tk, width, 99, DefaultCharset(), proposal);
   SetColors(tk, palette::kDialog);
 
-  std::optional<Choice> choice;
-  RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
-                        .handle =
-                            [&](Event& ev) {
-                              choice = DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel);
-                              return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
-                            },
-                        .settle = [&] { return choice; }});
+  const Choice choice = TakeOrCancel(tk, commands, helpTopic);
   const std::string text = input->Input().text;
   CloseStoring(tk, pos);
-  if (*choice != Choice::kTake || IsInputCancelled(text)) return std::nullopt;
+  if (choice != Choice::kTake || IsInputCancelled(text)) return std::nullopt;
   return UpperCaseFileName(text);
 }
 
@@ -193,16 +199,9 @@ bool ConfirmOverwrite(Toolkit& tk, WindowPos pos, std::string_view name,
   const Control* cancel = NewButton(tk, 40, 3, " Abbruch ");
   const Control* overwrite = NewButton(tk, 8, 3, u8"Überschreiben"_cp);
   const CommandTable<Choice> commands = rows.Table({{overwrite, Choice::kTake}, {cancel, Choice::kCancel}});
-  std::optional<Choice> choice;
-  RunModal<Choice>(tk, {.help = [helpTopic] { return HelpContext{helpTopic, 0}; },
-                        .handle =
-                            [&](Event& ev) {
-                              choice = DialogAnswer(commands, ev, Choice::kTake, Choice::kCancel);
-                              return choice.has_value() ? EventUse::kTaken : EventUse::kPass;
-                            },
-                        .settle = [&] { return choice; }});
+  const Choice choice = TakeOrCancel(tk, commands, helpTopic);
   CloseStoring(tk, pos);
-  return *choice == Choice::kTake;
+  return choice == Choice::kTake;
 }
 
 void WaitOneEvent(Toolkit& tk, std::string_view helpTopic) {
