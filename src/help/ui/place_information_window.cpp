@@ -148,16 +148,7 @@ void PlaceInformation::Ask(bool startAtOnce, const CommandTable<InfoCommand>& co
                                 Do(*command, startAtOnce);
                                 return EventUse::kTaken;
                               }
-                              switch (ev.kind) {
-                                case evKey: mode_ = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
-                                case evButton: return EventUse::kTaken;
-                                case evInputDone:
-                                  if (ev.flag != 0) closing_ = true;
-                                  else Accept(startAtOnce);
-                                  return EventUse::kTaken;
-                                case evCloseBox: closing_ = true; return EventUse::kTaken;
-                                default: return EventUse::kPass;
-                              }
+                              return PlaceLineEvent(tk_, ev, mode_, closing_, [&] { Accept(startAtOnce); });
                             },
                         .settle = [&] { return closing_; },
                     });

@@ -30,4 +30,18 @@ void InsertPlaceKey(Toolkit& tk, Control* inputLine, Event& ev, const PlaceKeys&
   ev.ch = 0;
 }
 
+EventUse PlaceLineEvent(Toolkit& tk, const Event& ev, std::uint8_t& mode, bool& closing,
+                        const std::function<void()>& accept) {
+  switch (ev.kind) {
+    case evKey: mode = SetInputMode(tk, kInputModeNormal); return EventUse::kPass;
+    case evButton: return EventUse::kTaken;
+    case evInputDone:
+      if (ev.flag != 0) closing = true;
+      else accept();
+      return EventUse::kTaken;
+    case evCloseBox: closing = true; return EventUse::kTaken;
+    default: return EventUse::kPass;
+  }
+}
+
 }  // namespace kw

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "settings/settings.h"
+#include "ui/modal.h"
 
 namespace kw {
 
@@ -26,5 +28,12 @@ std::uint8_t SetInputMode(Toolkit& tk, std::uint8_t mode);
 // is not empty becomes the input line's text, and the event is spent (code
 // 0xFFFF, character 0). Other keys are left alone.
 void InsertPlaceKey(Toolkit& tk, Control* inputLine, Event& ev, const PlaceKeys& keys);
+
+// What a window with a place input line does with an event its commands did
+// not take: another key ends the one-key mode and goes on to the line; a
+// button is taken; the line left with Return calls `accept`, left with Esc
+// (or the close box) sets `closing`.
+EventUse PlaceLineEvent(Toolkit& tk, const Event& ev, std::uint8_t& mode, bool& closing,
+                        const std::function<void()>& accept);
 
 }  // namespace kw

@@ -610,16 +610,7 @@ EventUse FindPlace::Handle(Event& ev) {
     Do(*command);
     return EventUse::kTaken;
   }
-  switch (ev.kind) {
-    case evKey: mode_ = SetInputMode(tk_, kInputModeNormal); return EventUse::kPass;
-    case evButton: return EventUse::kTaken;
-    case evInputDone:
-      if (ev.flag != 0) closing_ = true;
-      else Search();
-      return EventUse::kTaken;
-    case evCloseBox: closing_ = true; return EventUse::kTaken;
-    default: return EventUse::kPass;
-  }
+  return PlaceLineEvent(tk_, ev, mode_, closing_, [this] { Search(); });
 }
 
 PlaceId FindPlace::Run() {
