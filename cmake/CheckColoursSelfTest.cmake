@@ -4,6 +4,7 @@
 # calls that pass raw colours, which must fail and name each with file and
 # line, and one whose calls name palette pairs, which must pass.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckSelfTestSupport.cmake)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 
@@ -26,30 +27,17 @@ file(WRITE "${WORK_DIR}/clean/src/ui/screen_output.cpp"
 file(WRITE "${WORK_DIR}/clean/src/ui/controls.cpp"
      "void UseColors(Toolkit& tk, const Control& c) { SetColors(tk, c.fg, c.bg); }\n")
 
-function(run_check tree rc_var out_var)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${WORK_DIR}/${tree} -P "${CHECK}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(${rc_var} "${rc}" PARENT_SCOPE)
-  set(${out_var} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
 set(failures 0)
 run_check(bad rc out)
 if(rc EQUAL 0)
   message("the tree with raw colours passed the check")
   math(EXPR failures "${failures} + 1")
 endif()
-foreach(expected
+expect_in_report("${out}" failures
     "src/search/ui/a.cpp:2: colours not from the palette"
     "src/search/ui/a.cpp:3: colours not from the palette"
     "src/ui/dialogs.cpp:1: colours not from the palette"
     "3 SetColors call")
-  string(FIND "${out}" "${expected}" at)
-  if(at LESS 0)
-    message("missing in the report: ${expected}")
-    math(EXPR failures "${failures} + 1")
-  endif()
-endforeach()
 
 run_check(clean rc_clean out_clean)
 if(NOT rc_clean EQUAL 0)

@@ -4,6 +4,7 @@
 # key codes, which must fail and name each of them with file and line, and
 # one with values that only look like key codes, which must pass.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckSelfTestSupport.cmake)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 
@@ -33,31 +34,18 @@ file(WRITE "${WORK_DIR}/clean/src/ui/a.cpp"
 file(WRITE "${WORK_DIR}/clean/src/text/cp437.h" "const char32_t kBox[] = {0x2500, 0x2550};\n")
 file(WRITE "${WORK_DIR}/clean/tests/e2e/keys.sh" "key F1 0x3B00\n")
 
-function(run_check tree rc_var out_var)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${WORK_DIR}/${tree} -P "${CHECK}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(${rc_var} "${rc}" PARENT_SCOPE)
-  set(${out_var} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
 set(failures 0)
 run_check(bad rc out)
 if(rc EQUAL 0)
   message("the tree with raw key codes passed the check")
   math(EXPR failures "${failures} + 1")
 endif()
-foreach(expected
+expect_in_report("${out}" failures
     "src/ui/a.cpp:2: raw key code 0x3B00"
     "tests/ui/b_test.cpp:1: raw key code 0x48e0"
     "tests/ui/b_test.cpp:1: raw key code 0x84E0u"
     "fuzz/ui/c_fuzzer.cpp:2: raw key code 0x1F00"
     "4 raw key code")
-  string(FIND "${out}" "${expected}" at)
-  if(at LESS 0)
-    message("missing in the report: ${expected}")
-    math(EXPR failures "${failures} + 1")
-  endif()
-endforeach()
 if(out MATCHES "keys\\.h:")
   message("the check looked into src/ui/keys.h")
   math(EXPR failures "${failures} + 1")

@@ -6,6 +6,7 @@
 # the file. The tree clean/ holds includes that only look like violations
 # (down the order, system headers, text that is no directive) and must pass.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckSelfTestSupport.cmake)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 
@@ -47,13 +48,6 @@ set(bad_cases
   "no_library_folder|map/d.cpp|#include \"nowhere/e.h\"\n")
 
 set(failures 0)
-function(run_check tree rc_var out_var)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${WORK_DIR}/${tree} -P "${CHECK}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(${rc_var} "${rc}" PARENT_SCOPE)
-  set(${out_var} "${out}${err}" PARENT_SCOPE)
-endfunction()
-
 foreach(case IN LISTS bad_cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
