@@ -39,11 +39,7 @@ expect_in_report("${out}" failures
     "src/ui/dialogs.cpp:1: colours not from the palette"
     "3 SetColors call")
 
-run_check(clean rc_clean out_clean)
-if(NOT rc_clean EQUAL 0)
-  message("the tree whose calls name pairs failed the check:\n${out_clean}")
-  math(EXPR failures "${failures} + 1")
-endif()
+expect_check_passes(clean "whose calls name pairs" failures)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} failure(s); the report on the tree with raw colours was:\n${out}")

@@ -51,11 +51,7 @@ if(out MATCHES "keys\\.h:")
   math(EXPR failures "${failures} + 1")
 endif()
 
-run_check(clean rc_clean out_clean)
-if(NOT rc_clean EQUAL 0)
-  message("the tree without raw key codes failed the check:\n${out_clean}")
-  math(EXPR failures "${failures} + 1")
-endif()
+expect_check_passes(clean "without raw key codes" failures)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} failure(s); the report on the tree with raw key codes was:\n${out}")

@@ -95,11 +95,7 @@ file(WRITE "${WORK_DIR}/clean/src/search/ui/b.cpp"
      "#include \"search/ui/list.h\"\n")
 file(WRITE "${WORK_DIR}/clean/src/ui/virtual/c.cpp" "#include \"../toolkit.h\"\n#include \"console.h\"\n")
 file(WRITE "${WORK_DIR}/clean/src/shell/d.cpp" "#include \"../search/ui/list.h\"\n#include \"x.h\"\n")
-run_check(clean rc_clean out_clean)
-if(NOT rc_clean EQUAL 0)
-  message("the tree that keeps the order failed the check:\n${out_clean}")
-  math(EXPR failures "${failures} + 1")
-endif()
+expect_check_passes(clean "that keeps the order" failures)
 
 if(failures GREATER 0)
   list(LENGTH bad_cases cases)

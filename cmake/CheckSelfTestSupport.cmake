@@ -24,3 +24,15 @@ function(expect_in_report out failures_var)
   endforeach()
   set(${failures_var} "${failures}" PARENT_SCOPE)
 endfunction()
+
+# Runs the check on ${WORK_DIR}/<tree>, which must pass; when it fails, says
+# so with the tree's `description` and its report, and adds one to the
+# variable `failures_var`.
+function(expect_check_passes tree description failures_var)
+  run_check(${tree} rc out)
+  if(NOT rc EQUAL 0)
+    message("the tree ${description} failed the check:\n${out}")
+    math(EXPR failures "${${failures_var}} + 1")
+    set(${failures_var} "${failures}" PARENT_SCOPE)
+  endif()
+endfunction()
