@@ -587,5 +587,53 @@ TEST(OsmPlaceLimit, WithoutTheGraphTheMapsAreTheSame) {
   }
 }
 
+// A large extract is read without the roads of the classes below the first
+// one whose roads alone meet at more nodes than the map may have places
+// (and whose graph is too large to be thinned out), nor the positions of
+// their nodes; should the reduction need such a class after all, the
+// extract is read again whole. Either way the map, its coordinates and the
+// summary are those of reading everything.
+TEST(OsmPlaceLimit, ClassesNoMapKeepsAreNotRead) {
+  struct Case {
+    const char* what;
+    std::string xml;
+    std::size_t limit;
+    std::size_t nodesKept;  // of the first reading's node table; 0: the whole reading's
+  };
+  const MainRoads land;
+  // The main roads' nodes (their crossings shared) and the residential ring's.
+  const auto mainRoadNodes =
+      static_cast<std::size_t>(2 * land.lines * land.Side() - land.lines * land.lines + 4);
+  const Case cases[] = {
+      {"streets left out", land.Xml(), 70, mainRoadNodes},
+      {"the class left out thinned", Grid{24, 2, false}.Xml(), 100, 0},
+  };
+  const auto files = [](const OsmImportResult& r) {
+    test::TempDir dir;
+    std::string error;
+    EXPECT_TRUE(WriteDraftFile(r.map, dir.Path("GRID.MAP"), error)) << error;
+    return std::vector<std::string>{dir.ReadFile("GRID.MAP"), dir.ReadFile("GRID.GEO"), OsmImportSummary(r.stats)};
+  };
+  for (const Case& c : cases) {
+    OsmImportOptions options;
+    options.maxPlaces = c.limit;
+    options.largeGraphSegments = 1;
+    options.thinnedGraphSegments = 1;
+    options.xmlTwoPassBytes = 0;  // read as a PBF file is: the ways, then the nodes
+    options.keepGraph = false;
+    OsmImportResult read;
+    ASSERT_TRUE(ImportOsmBytes(c.xml, options, read)) << c.what << ": " << read.error;
+    options.leaveOutClasses = false;
+    OsmImportResult whole;
+    ASSERT_TRUE(ImportOsmBytes(c.xml, options, whole)) << c.what << ": " << whole.error;
+    EXPECT_EQ(files(read), files(whole)) << c.what;
+    const std::size_t kept = c.nodesKept != 0 ? c.nodesKept : whole.stats.nodeTable;
+    EXPECT_EQ(read.stats.nodeTable, kept) << c.what;
+    if (c.nodesKept != 0) {
+      EXPECT_LT(c.nodesKept, whole.stats.nodeTable) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kw

@@ -5,7 +5,9 @@
 // extract's node table, so that the reduction looks nothing up by OSM id.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -66,8 +68,23 @@ struct OsmExtract {
   std::vector<std::int64_t> nodeIds;
   std::vector<OsmFixedPoint> nodePoints;
   OsmImportStats stats;  // the counts of reading
+  // The reading may leave out the roads of the classes below `keptDownTo`
+  // (when their roads alone, with the classes above, meet at more nodes
+  // than the map may have places, so that no reduction can be expected to
+  // keep them): what the reduction still asks of them is kept here, the
+  // segments of the ways left out by class and the nodes where the roads of
+  // the classes down to keptDownTo + 1 meet (counted as MeetingNodes would).
+  int keptDownTo = kOsmClassNebenstrasse;
+  std::array<std::size_t, kOsmClassNebenstrasse + 1> leftOutSegments{};
+  std::size_t meetingNodesBelow = 0;
 
   OsmPoint NodeAt(std::uint32_t i) const { return nodePoints[i].Degrees(); }
+};
+
+// Thrown by the reduction when it needs a graph of a class the reading
+// left out: the extract is then read again, whole.
+struct OsmLeftOutClassNeeded : std::exception {
+  const char* what() const noexcept override { return "a class left out at reading is needed"; }
 };
 
 // Turns what was read into the map, keeping the roads of the classes and

@@ -59,6 +59,11 @@ struct OsmImportOptions {
   // The road graph in the result (OsmImportResult::graph), for the tests
   // that route on it; the command does without and its memory.
   bool keepGraph = true;
+  // The reading of a large extract leaves out the ways of the classes that
+  // the map cannot be expected to keep, and the positions of their nodes
+  // (see OsmExtract::keptDownTo); the map is the same either way. Only a
+  // test turns it off, to compare.
+  bool leaveOutClasses = true;
 };
 
 // One OSM node used by a kept road.
@@ -99,6 +104,7 @@ struct OsmImportStats {
   std::size_t droppedReversible = 0;     // oneway=reversible/alternating
   std::size_t droppedNoNodes = 0;        // fewer than two nodes with a position
   std::size_t cutAtEdge = 0;             // kept ways missing nodes outside the extract
+  std::size_t nodeTable = 0;             // nodes whose positions were kept for the roads and rings
   // The reduction.
   std::size_t graphNodes = 0;
   std::size_t graphEdges = 0;

@@ -126,7 +126,7 @@ void ReadNodeTags(std::int64_t id, const Tags& tags, osmium::Location loc, OsmEx
 // land-use rings, with the ids of their nodes in one list each, way after way.
 class WayPass : public osmium::handler::Handler {
  public:
-  WayPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), options_(options) {
+  WayPass(OsmExtract& x, const OsmImportOptions& options) : x_(x), options_(options), asked_(options) {
     // Every class is read; the reduction picks the classes it keeps.
     options_.lowestClass = kOsmClassNebenstrasse;
   }
@@ -162,12 +162,14 @@ class WayPass : public osmium::handler::Handler {
     roadEnds_.push_back(roadIds_.size());
   }
 
-  // The ids of every node the roads and rings use, sorted, each once.
+  // The ids of every node the roads and rings use and of the nodes where
+  // the roads left out meet, sorted, each once.
   std::vector<std::int64_t> UsedIds() const {
     std::vector<std::int64_t> ids;
-    ids.reserve(roadIds_.size() + ringIds_.size());
+    ids.reserve(roadIds_.size() + ringIds_.size() + meetingIds_.size());
     ids.insert(ids.end(), roadIds_.begin(), roadIds_.end());
     ids.insert(ids.end(), ringIds_.begin(), ringIds_.end());
+    ids.insert(ids.end(), meetingIds_.begin(), meetingIds_.end());
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     ids.shrink_to_fit();
@@ -178,6 +180,7 @@ class WayPass : public osmium::handler::Handler {
   // position in `nodes` (sorted by id, each id once; an invalid location for
   // one without), and their indexes in place of the ids.
   void Resolve(std::vector<std::int64_t> ids, std::vector<osmium::Location> locs) {
+    CountMeetingNodes(ids, locs);
     std::vector<std::uint32_t> table(ids.size(), kOsmMissingNode);  // index in the node table, once used
     const auto use = [&](std::int64_t id) {
       const auto it = std::lower_bound(ids.begin(), ids.end(), id);
@@ -216,6 +219,7 @@ class WayPass : public osmium::handler::Handler {
     std::vector<osmium::Location>().swap(locs);
     ids.resize(kept);
     ids.shrink_to_fit();
+    x_.stats.nodeTable = kept;
     x_.nodeIds = std::move(ids);
     const auto renumber = [&](std::vector<std::uint32_t>& list) {
       for (std::uint32_t& n : list)
@@ -229,9 +233,131 @@ class WayPass : public osmium::handler::Handler {
     }
   }
 
+  // Leaves out the roads of the classes below the first one (counted from
+  // the highest down) whose graph would be too large to thin out and whose
+  // roads meet, with those above, at more nodes than the map may have
+  // places: the reduction of such an extract goes down the classes from the
+  // highest and stops there (see the reduction). Only when the roads asked
+  // for are too many for one graph, and never on the word of the ids alone:
+  // the meeting nodes are counted again once it is known which have a
+  // position, and should the reduction need a class left out after all, the
+  // extract is read again whole.
+  void LeaveOutLowClasses() {
+    if (!asked_.leaveOutClasses || Segments(asked_.lowestClass, asked_.paths) <= asked_.largeGraphSegments) return;
+    const std::size_t limit = std::min(asked_.maxPlaces, kMaxPlaces);
+    std::vector<std::uint64_t> ends;
+    int below = -1;  // the first class that stops the reduction
+    for (int c = kOsmClassAutobahn; c <= asked_.lowestClass && below < 0; ++c) {
+      if (!AddEnds(c, ends)) return;
+      std::size_t meeting = 0;
+      WalkMeetingNodes(ends, [&](std::int64_t) { ++meeting; });
+      if (Segments(c, false) > asked_.thinnedGraphSegments && meeting > limit) below = c;
+    }
+    // Nothing is left out when no class stops it, or nothing would be kept.
+    if (below <= kOsmClassAutobahn || Segments(below - 1, false) == 0) return;
+    WalkMeetingNodes(ends, [&](std::int64_t id) { meetingIds_.push_back(id); });
+    std::vector<std::uint64_t>().swap(ends);
+    x_.keptDownTo = below - 1;
+    DropWaysBelow(below - 1);
+  }
+
  private:
+  static bool CountsForMeeting(const OsmRoadWay& w) {
+    return w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry;
+  }
+
+  // The segments of the ways down to `lowestClass`, as the reduction counts them.
+  std::size_t Segments(int lowestClass, bool paths) const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < x_.roads.size(); ++i) {
+      const OsmRoadWay& w = x_.roads[i];
+      const std::size_t refs = roadEnds_[i] - (i > 0 ? roadEnds_[i - 1] : 0);
+      if (w.road.roadClass <= lowestClass && (paths || CountsForMeeting(w)) && refs > 1) n += refs - 1;
+    }
+    return n;
+  }
+
+  // Adds to `ends` the nodes of the ways of class `c` (with the ferries of
+  // no class to the first), once per way that uses them: the id and how
+  // many ends of segments the way gives there (1 at its ends, 2 inside), in
+  // one number each, all kept sorted so that the entries of a node come
+  // together. False when an id is too large to be packed so.
+  bool AddEnds(int c, std::vector<std::uint64_t>& ends) const {
+    constexpr std::int64_t kLargest = std::int64_t{1} << 60;
+    const std::size_t before = ends.size();
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < x_.roads.size(); ++i) {
+      const OsmRoadWay& w = x_.roads[i];
+      const std::size_t end = roadEnds_[i];
+      if (CountsForMeeting(w) && std::max(w.road.roadClass, kOsmClassAutobahn) == c) {
+        for (std::size_t k = begin; k < end; ++k) {
+          const std::int64_t id = roadIds_[k];
+          if (id >= kLargest || id <= -kLargest) return false;
+          const std::uint64_t count = k == begin || k + 1 == end ? 1 : 2;
+          ends.push_back((static_cast<std::uint64_t>(id) << 2) | count);
+        }
+      }
+      begin = end;
+    }
+    const auto middle = ends.begin() + static_cast<std::ptrdiff_t>(before);
+    std::sort(middle, ends.end());
+    std::inplace_merge(ends.begin(), middle, ends.end());
+    return true;
+  }
+
+  // Calls `meet(id)` for every node of `ends` with three or more ends of
+  // segments: where the roads meet, as the reduction counts them.
+  template <typename Meet>
+  static void WalkMeetingNodes(const std::vector<std::uint64_t>& ends, Meet meet) {
+    for (std::size_t i = 0; i < ends.size();) {
+      const std::uint64_t node = ends[i] >> 2;
+      unsigned sum = 0;
+      for (; i < ends.size() && ends[i] >> 2 == node; ++i) sum += static_cast<unsigned>(ends[i] & 3);
+      if (sum >= 3) meet(static_cast<std::int64_t>(ends[i - 1]) >> 2);
+    }
+  }
+
+  // The ways of the classes below `lowest` go, with their nodes' ids; what
+  // the reduction counts of them stays.
+  void DropWaysBelow(int lowest) {
+    std::size_t kept = 0, at = 0, begin = 0;
+    for (std::size_t i = 0; i < x_.roads.size(); ++i) {
+      OsmRoadWay& w = x_.roads[i];
+      const std::size_t end = roadEnds_[i];
+      if (w.road.roadClass > lowest) {
+        if (w.road.roadClass <= kOsmClassNebenstrasse && end - begin > 1)
+          x_.leftOutSegments[static_cast<std::size_t>(w.road.roadClass)] += end - begin - 1;
+        ++x_.stats.droppedBelowClass;
+      } else {
+        for (std::size_t k = begin; k < end; ++k) roadIds_[at++] = roadIds_[k];
+        roadEnds_[kept] = at;
+        if (kept != i) x_.roads[kept] = std::move(w);
+        ++kept;
+      }
+      begin = end;
+    }
+    x_.roads.resize(kept);
+    x_.roads.shrink_to_fit();
+    roadIds_.resize(at);
+    roadIds_.shrink_to_fit();
+    roadEnds_.resize(kept);
+    roadEnds_.shrink_to_fit();
+  }
+
+  // The meeting nodes below the classes kept that have a position.
+  void CountMeetingNodes(const std::vector<std::int64_t>& ids, const std::vector<osmium::Location>& locs) {
+    for (const std::int64_t id : meetingIds_) {
+      const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+      if (it != ids.end() && *it == id && locs[static_cast<std::size_t>(it - ids.begin())].valid())
+        ++x_.meetingNodesBelow;
+    }
+    std::vector<std::int64_t>().swap(meetingIds_);
+  }
+
   OsmExtract& x_;
   OsmImportOptions options_;
+  OsmImportOptions asked_;             // the options as given
+  std::vector<std::int64_t> meetingIds_;  // where the roads left out meet, with those above
   std::vector<std::int64_t> roadIds_;  // the node ids of x_.roads, one way after the other
   std::vector<std::size_t> roadEnds_;  // where the ids of x_.roads[i] end
   std::vector<std::int64_t> ringIds_;  // of x_.landUseRings
@@ -715,6 +841,7 @@ void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions
   WayPass ways(x, options);
   XmlWayPass wayPass(ways);
   ReadXmlText(in, wayPass, {progress, "reading the ways", bytes, x.stats});
+  ways.LeaveOutLowClasses();
   std::vector<std::int64_t> ids = ways.UsedIds();
   NodePass nodes(x, ids);
   XmlNodePass nodePass(nodes);
@@ -724,12 +851,14 @@ void ReadXml(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions
 
 // A PBF extract is read twice: its ways, then only the positions of the
 // nodes they use (and the place and junction nodes), so that the memory
-// follows the roads and not the extract's other nodes.
+// follows the roads and not the extract's other nodes; of a large extract
+// only the roads of the classes the map can keep.
 void ReadPbf(const osmium::io::File& file, std::uint64_t bytes, const OsmImportOptions& options,
              const OsmProgressReport& progress, OsmExtract& x) {
   ReaderThreads threads(bytes);
   WayPass ways(x, options);
   Apply(file, osmium::osm_entity_bits::way, threads.pool(), ways, {progress, "reading the ways", bytes, x.stats});
+  ways.LeaveOutLowClasses();
   std::vector<std::int64_t> ids = ways.UsedIds();
   NodePass nodes(x, ids);
   Apply(file, osmium::osm_entity_bits::node, threads.pool(), nodes, {progress, "reading the nodes", bytes, x.stats});
@@ -762,8 +891,9 @@ bool ReadExtract(const ExtractInput& in, std::uint64_t bytes, const OsmImportOpt
   return true;
 }
 
-bool ImportExtract(OsmExtract& x, const OsmImportOptions& options, const OsmProgressReport& progress,
-                   OsmImportResult& result) {
+// Nothing when the reduction needs a class the reading left out.
+std::optional<bool> ImportExtract(OsmExtract& x, const OsmImportOptions& options, const OsmProgressReport& progress,
+                                  OsmImportResult& result) {
   if (progress) progress({"making the map", x.stats.nodesRead, x.stats.waysRead, -1.0});
   // Without the graph in the result the nodes' ids are not needed (the table
   // is in their order): their room goes to the reduction.
@@ -773,11 +903,32 @@ bool ImportExtract(OsmExtract& x, const OsmImportOptions& options, const OsmProg
     for (const OsmPlaceNode& p : x.places)
       if (!p.facts.empty()) result.placeFacts.push_back({p.name, GeoFromDegrees(p.at.lat, p.at.lon), p.facts});
     return true;
+  } catch (const OsmLeftOutClassNeeded&) {
+    result = OsmImportResult{};
+    return std::nullopt;
   } catch (const std::bad_alloc&) {
     result = OsmImportResult{};
     result.error = "not enough memory for the road graph of the extract";
     return false;
   }
+}
+
+// Reads the extract and makes the map of it; a second time, whole, when the
+// reduction needs a class the first reading left out.
+bool ReadAndImport(const ExtractInput& in, std::uint64_t bytes, const OsmImportOptions& options,
+                   const OsmProgressReport& progress, OsmImportResult& result) {
+  OsmImportOptions whole = options;
+  whole.leaveOutClasses = false;
+  for (const OsmImportOptions* o : std::array<const OsmImportOptions*, 2>{&options, &whole}) {
+    std::optional<bool> made;
+    {
+      OsmExtract x;
+      if (!ReadExtract(in, bytes, *o, progress, x, result.error)) return false;
+      made = ImportExtract(x, *o, progress, result);
+    }
+    if (made) return *made;
+  }
+  return false;
 }
 
 }  // namespace
@@ -817,10 +968,7 @@ bool ImportOsmFile(const std::string& path, const OsmImportOptions& options, Osm
     };
     if (!CheckPbfBlobs(readAt, total, result.error)) return false;
   }
-  OsmExtract x;
-  if (!ReadExtract({osmium::io::File(path, format), ::fileno(f), {}}, total, options, progress, x, result.error))
-    return false;
-  return ImportExtract(x, options, progress, result);
+  return ReadAndImport({osmium::io::File(path, format), ::fileno(f), {}}, total, options, progress, result);
 }
 
 bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, OsmImportResult& result,
@@ -839,11 +987,8 @@ bool ImportOsmBytes(std::string_view bytes, const OsmImportOptions& options, Osm
     };
     if (!CheckPbfBlobs(readAt, bytes.size(), result.error)) return false;
   }
-  OsmExtract x;
-  if (!ReadExtract({osmium::io::File(bytes.data(), bytes.size(), format), -1, bytes}, bytes.size(), options, progress,
-                   x, result.error))
-    return false;
-  return ImportExtract(x, options, progress, result);
+  return ReadAndImport({osmium::io::File(bytes.data(), bytes.size(), format), -1, bytes}, bytes.size(), options,
+                       progress, result);
 }
 
 }  // namespace kw

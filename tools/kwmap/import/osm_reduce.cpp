@@ -101,6 +101,7 @@ class Reducer {
 // without the paths, as BuildGraph would make it at most.
 std::size_t GraphSegments(const OsmExtract& x, int lowestClass, bool paths) {
   std::size_t n = 0;
+  for (int c = x.keptDownTo + 1; c <= lowestClass; ++c) n += x.leftOutSegments[static_cast<std::size_t>(c)];
   for (const OsmRoadWay& w : x.roads)
     if (w.road.roadClass <= lowestClass && (paths || w.road.roadClass >= 0 || w.road.roadType == kRoadTypeFerry) &&
         w.nodes.size() > 1)
@@ -129,6 +130,7 @@ class Reduction {
 
   // A fresh result and a graph of the classes down to `lowestClass`.
   void Build(int lowestClass, bool paths) {
+    if (lowestClass > x_.keptDownTo) throw OsmLeftOutClassNeeded{};
     r_ = OsmImportResult{};
     r_.stats = x_.stats;
     r_.stats.maxPlaces = limit_;
@@ -256,6 +258,9 @@ bool Reduction::ByJunctions() {
 // The nodes where the roads of the classes down to `lowestClass` meet (three
 // or more ends of segments), counted in the extract without a graph.
 std::size_t Reduction::MeetingNodes(int lowestClass) const {
+  // Below the classes the reading kept, it counted them.
+  if (lowestClass == x_.keptDownTo + 1) return x_.meetingNodesBelow;
+  if (lowestClass > x_.keptDownTo) throw OsmLeftOutClassNeeded{};
   std::vector<std::uint8_t> ends(x_.nodePoints.size(), 0);  // the ids may be given up already
   const auto add = [&](std::uint32_t n, int k) {
     if (n != kOsmMissingNode) ends[n] = static_cast<std::uint8_t>(std::min(ends[n] + k, 3));
