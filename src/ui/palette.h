@@ -1,6 +1,6 @@
-// The program's colours in one place: the sixteen text-mode colours by name,
-// and the foreground/background pairs of the screens, each named for what it
-// colours. Screens take their colours from here, so a pair is changed once
+// The colours in one place: the sixteen text-mode colours by name, and the
+// foreground/background pairs of the screens, each named for the part of a
+// screen it colours. Screens take their colours from here, so a pair is changed once
 // and every place that shows it changes with it.
 #pragma once
 
@@ -43,14 +43,13 @@ namespace palette {
 // ---- the screen as a whole ----
 // A screen given back or freshly set up: light grey on black.
 inline constexpr ColourPair kPlainScreen{kLightGrey, kBlack};
-// The route input screen's patterned desktop.
+// A patterned desktop behind the windows.
 inline constexpr ColourPair kDesktop{kLightGrey, kBlack};
 // A page dimmed under a dialog that covers it.
 inline constexpr ColourPair kDimmedPage{kBlack, kDarkGrey};
-// The grey row above the key hints on the route input screen.
+// A grey row above the key hints.
 inline constexpr ColourPair kGreyRow{kLightGrey, kDarkGrey};
-// Full pages on light grey (route display, indexes, keyboard overview, the
-// column editor): their plain text.
+// Full pages on light grey: their plain text.
 inline constexpr ColourPair kPageText{kBlack, kLightGrey};
 
 // ---- menu bar and key-hint line ----
@@ -68,48 +67,45 @@ inline constexpr ColourPair kHintText{kYellow, kBlue};
 inline constexpr ColourPair kDialog{kWhite, kCyan};
 // An input field, in any dialog.
 inline constexpr ColourPair kInputField{kYellow, kBlue};
-// The blue windows (route input, continuation, road type edit): frame and
-// text.
+// Windows in blue: frame and text.
 inline constexpr ColourPair kBlueWindow{kYellow, kBlue};
-// The file selection's lists of files and of places.
+// The lists of a file selection (files, folders and drives).
 inline constexpr ColourPair kFileList{kYellow, kBlue};
 // A list (and its title) or a check box in a dialog.
 inline constexpr ColourPair kDialogList{kYellow, kCyan};
-// The letter that ticks or picks an item (check lists, places on keys).
+// The letter that ticks or picks an item of a list.
 inline constexpr ColourPair kChoiceLetter{kLightGreen, kCyan};
-// A dialog's warning line ("no information for this map").
+// A dialog's warning line.
 inline constexpr ColourPair kDialogWarning{kLightRed, kCyan};
-// The details beside a list entry that the list does not select (the
-// length, road and road type of a road connection).
+// The details beside a list entry that the list does not select.
 inline constexpr ColourPair kDialogDetail{kDarkGrey, kCyan};
-// A place field that answers "not found".
+// An input field whose text was not found.
 inline constexpr ColourPair kNotFoundField{kWhite, kRed};
 // A button that cannot be used, drawn over its own green.
 inline constexpr ColourPair kDisabledButton{kDarkGrey, kGreen};
 
 // ---- messages ----
-// A window that reports a problem (place not found, a map that will not open).
+// A window that reports a problem.
 inline constexpr ColourPair kProblemWindow{kYellow, kRed};
-// A message of failure in one line (short memory, a map that cannot be
-// changed now).
+// A message of failure in one line.
 inline constexpr ColourPair kErrorMessage{kWhite, kRed};
 
-// ---- windows on light grey (indexes, help, the search's progress) ----
+// ---- windows on light grey ----
 inline constexpr ColourPair kGreyWindow{kWhite, kLightGrey};
 
-// ---- index lists on a page (location index, information index) ----
-// The names are kPageText; the cursor line, the typed prefix of the cursor's
-// name, and the part details of a place.
-inline constexpr ColourPair kIndexCursor{kLightBlue, kLightGrey};
-inline constexpr ColourPair kIndexPrefix{kWhite, kLightGrey};
-inline constexpr ColourPair kIndexDetail{kBlue, kLightGrey};
+// ---- lists that fill a page ----
+// The entries are kPageText; the cursor line, the typed prefix of the
+// cursor's entry, and the details of an entry.
+inline constexpr ColourPair kPageListCursor{kLightBlue, kLightGrey};
+inline constexpr ColourPair kPageListPrefix{kWhite, kLightGrey};
+inline constexpr ColourPair kPageListDetail{kBlue, kLightGrey};
 
-// ---- column editor ----
-// A column's box: its label, and the letter of its style.
-inline constexpr ColourPair kColumnLabel{kWhite, kGreen};
-inline constexpr ColourPair kColumnStyle{kYellow, kGreen};
-// The blue bands of the editor page.
-inline constexpr ColourPair kEditorBand{kWhite, kBlue};
+// ---- boxes and bands on a page ----
+// A green box on a page: its label, and a letter that marks its kind.
+inline constexpr ColourPair kGreenBoxLabel{kWhite, kGreen};
+inline constexpr ColourPair kGreenBoxLetter{kYellow, kGreen};
+// A blue band across a page.
+inline constexpr ColourPair kPageBand{kWhite, kBlue};
 
 }  // namespace palette
 

@@ -1,5 +1,4 @@
-// The checks and messages every save of the program shares (the route, the
-// settings files, the configuration): what lies under the typed name is
+// The checks and messages every save of a file shares: what lies under the typed name is
 // looked at first, a directory, device, FIFO, socket or loop of links is
 // refused, an existing file is replaced only after "Überschreiben" and only
 // when it may be written, a link is written through to its target, and a

@@ -129,9 +129,9 @@ void InfoIndex::Draw() {
     name.resize(kListWidth, ' ');
     if (i == cursor_.record) {
       const std::size_t typed = std::min(cursor_.prefix.size(), kListWidth);
-      SetColors(tk_, palette::kIndexPrefix);
+      SetColors(tk_, palette::kPageListPrefix);
       WriteAt(tk_, kListColumn, r, name.substr(0, typed));
-      SetColors(tk_, palette::kIndexCursor);
+      SetColors(tk_, palette::kPageListCursor);
       WriteAt(tk_, kListColumn + static_cast<int>(typed), r, name.substr(typed));
     } else {
       SetColors(tk_, palette::kPageText);

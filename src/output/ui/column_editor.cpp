@@ -147,7 +147,7 @@ void ColumnEditor::Build(const ColumnTable& table) {
     x = std::clamp(x, 1, std::max(1, maxColumn - 1 - width));
     box.madeColumn = x;
     box.madeRow = y;
-    box.window = CreateWindow(tk_, x, y, x + width, y, palette::kColumnLabel, "");
+    box.window = CreateWindow(tk_, x, y, x + width, y, palette::kGreenBoxLabel, "");
     EditorRows().AddHints(tk_);
     Draw(box);
     boxes_.push_back(box);
@@ -163,9 +163,9 @@ void ColumnEditor::Draw(const Box& box) {
   const int width = ColumnKinds[box.entry.kind].width;
   std::string label(ColumnKinds[box.entry.kind].label);
   label.resize(static_cast<std::size_t>(width + 1), ' ');
-  SetColors(tk_, palette::kColumnLabel);
+  SetColors(tk_, palette::kGreenBoxLabel);
   WriteAt(tk_, 0, 0, label);
-  SetColors(tk_, palette::kColumnStyle);
+  SetColors(tk_, palette::kGreenBoxLetter);
   switch (box.entry.style) {
     case kStyleBold: WriteAt(tk_, width, 0, "F"); break;
     case kStyleUnderlined: WriteAt(tk_, width, 0, "U"); break;
@@ -358,7 +358,7 @@ bool ColumnEditor::Run() {
   SetColors(tk_, palette::kPageText);
   ClearScreen(tk_, ' ');
   DisableCloseBox(tk_);
-  SetColors(tk_, palette::kEditorBand);
+  SetColors(tk_, palette::kPageBand);
   const std::string band(79, ' ');
   for (int row : {16, 17, 18, 20, 21, 22}) WriteAt(tk_, 0, row, band);
   // The boxes are selected by a click or Ctrl+Tab.

@@ -238,11 +238,11 @@ void LocationIndex::DrawNameRow(int row, PlaceId k, bool cursorRow) {
     const ShortStr<kMaxPlaceName> stripped = StripJunctionPrefix(text);
     const std::size_t k0 = text.size() - stripped.size();  // characters of the junction prefix
     const std::size_t typed = std::min(cursor_.prefix.size(), text.size() - k0);
-    SetColors(tk_, palette::kIndexCursor);
+    SetColors(tk_, palette::kPageListCursor);
     if (k0 > 0) WriteAt(tk_, 1, row, text.substr(0, k0));
-    SetColors(tk_, palette::kIndexPrefix);
+    SetColors(tk_, palette::kPageListPrefix);
     if (typed > 0) WriteAt(tk_, 1 + static_cast<int>(k0), row, text.substr(k0, typed));
-    SetColors(tk_, palette::kIndexCursor);
+    SetColors(tk_, palette::kPageListCursor);
     WriteAt(tk_, 1 + static_cast<int>(k0 + typed), row,
             PadTo(text.substr(k0 + typed), kNameColumns - static_cast<int>(k0 + typed)));
   }
@@ -251,7 +251,7 @@ void LocationIndex::DrawNameRow(int row, PlaceId k, bool cursorRow) {
   const std::string& detail = PartDetail(k);
   if (!detail.empty() && text.size() + 2 < static_cast<std::size_t>(kNameColumns)) {
     const int column = 1 + static_cast<int>(text.size()) + 1;
-    SetColors(tk_, palette::kIndexDetail);
+    SetColors(tk_, palette::kPageListDetail);
     WriteAt(tk_, column, row, std::string_view(detail).substr(0, static_cast<std::size_t>(kNameColumns + 1 - column)));
   }
   const bool info = ctx_.hasInformationPage && ctx_.hasInformationPage(text);
